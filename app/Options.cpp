@@ -1,0 +1,102 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace forge::app {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, s) || s < 0) {
+                r.error = "--seconds needs a number of seconds, 0 or more, not '" + v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--step-ms") {
+            double s = 0;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, s) || s <= 0 || s > 1000) {
+                r.error = "--step-ms needs a step in milliseconds above 0 and at most 1000, not '" + v + "'";
+                return r;
+            }
+            o.stepMs = s;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, s)) {
+                r.error = "--seed needs a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else {
+            r.error = "unknown option '" + a + "' (see forge --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string UsageText() {
+    return "usage: forge [--headless] [options]\n"
+           "  --headless         run without a window, as fast as the machine allows\n"
+           "  --data-dir DIR     where the save folder and the preferences live\n"
+           "  --seconds N        stop after N seconds of game time (headless default 60)\n"
+           "  --step-ms MS       fixed frame step in milliseconds (headless default 20)\n"
+           "  --seed N           seed of the random numbers\n"
+           "  --autoplay         let a scripted player play\n"
+           "  --report FILE      write a JSON summary of the run at exit\n"
+           "  --screenshot FILE  write the last frame as PNG (desktop backend)\n";
+}
+
+}  // namespace forge::app
