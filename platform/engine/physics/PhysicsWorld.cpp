@@ -1,0 +1,675 @@
+#include "platform/engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <numbers>
+#include <utility>
+
+#include "platform/engine/log/EngineLog.h"
+
+namespace forge::eng {
+
+namespace {
+
+// Box2D asserts (and aborts) on degenerate input, so every value from outside is made safe here first.
+constexpr float kMinExtent = 0.001f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kMaxMass = 1e6f;
+constexpr float kMaxRayDistance = 1e6f;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+float Extent(float v) { return Finite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
+float NonNegative(float v) { return Finite(v) ? std::max(v, 0.0f) : 0.0f; }
+float ClampMass(float v) { return Finite(v) ? std::clamp(v, kMinMass, kMaxMass) : 1.0f; }
+
+b2BodyType ToB2(BodyType type) {
+    switch (type) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+const std::vector<ColliderId> kNoColliders;
+const ColliderDef kNoColliderDef;
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+    struct BodySlot {
+        uint32_t generation = 0;
+        bool live = false;
+        b2Body* body = nullptr;
+        BodyDef def;
+        std::vector<ColliderId> colliders;
+    };
+    struct ColliderSlot {
+        uint32_t generation = 0;
+        bool live = false;
+        b2Fixture* fixture = nullptr;  // null while disabled
+        BodyId body;
+        ColliderDef def;
+        uint64_t serial = 0;           // creation order: ties in queries and event order follow it
+    };
+    // A trigger pair, keyed by the two colliders' serials (lower first).
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct Pair {
+        ColliderId a, b;
+        bool entered = false;  // Enter has been handed out
+    };
+
+    explicit Impl(const PhysicsWorldDef& d) : def(d), world(ToB2(d.gravity)) {
+        if (!(def.fixedStep > 0.0f) || !Finite(def.fixedStep)) def.fixedStep = 0.02f;
+        world.SetContactListener(this);
+        // Every body is stepped every time: a sleeping body would miss a trigger that is moved onto it.
+        world.SetAllowSleeping(false);
+    }
+
+    PhysicsWorldDef def;
+    b2World world;
+    std::vector<BodySlot> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<ColliderSlot> colliders;
+    std::vector<uint32_t> freeColliders;
+    uint64_t nextSerial = 1;
+    double accumulator = 0.0;
+    bool stepping = false;  // inside a step, its hooks or its trigger events
+
+    std::map<PairKey, Pair> pairs;
+    std::vector<std::pair<ColliderId, ColliderId>> exits;
+    TriggerHandler handler;
+    StepHook before, after;
+
+    BodySlot* Get(BodyId id) {
+        if (!id || id.index >= bodies.size()) return nullptr;
+        BodySlot& s = bodies[id.index];
+        return s.live && s.generation == id.generation ? &s : nullptr;
+    }
+    const BodySlot* Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
+    ColliderSlot* Get(ColliderId id) {
+        if (!id || id.index >= colliders.size()) return nullptr;
+        ColliderSlot& s = colliders[id.index];
+        return s.live && s.generation == id.generation ? &s : nullptr;
+    }
+    const ColliderSlot* Get(ColliderId id) const { return const_cast<Impl*>(this)->Get(id); }
+
+    ColliderId IdOf(b2Fixture* f) const {
+        auto index = static_cast<uint32_t>(f->GetUserData().pointer);
+        return {index, colliders[index].generation};
+    }
+
+    // Mass comes from the body's definition, not from collider areas: densities only place the centre of
+    // mass and shape the inertia, which are then scaled to the wanted mass.
+    void ApplyMass(BodySlot& s) {
+        if (s.body->GetType() != b2_dynamicBody) return;
+        s.body->ResetMassData();
+        b2MassData md;
+        s.body->GetMassData(&md);
+        float computed = 0.0f;
+        for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData fm;
+            f->GetShape()->ComputeMass(&fm, f->GetDensity());
+            computed += fm.mass;
+        }
+        if (computed > 0.0f) {
+            float k = s.def.mass / computed;
+            md.mass = s.def.mass;
+            md.I *= k;
+        } else {
+            md = {s.def.mass, b2Vec2_zero, 0.0f};
+        }
+        s.body->SetMassData(&md);
+    }
+
+    void BuildFixture(ColliderId id) {
+        ColliderSlot& c = colliders[id.index];
+        BodySlot& b = bodies[c.body.index];
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef fd;
+        if (c.def.shape == ColliderShape::Box) {
+            box.SetAsBox(c.def.size.x * 0.5f, c.def.size.y * 0.5f, ToB2(c.def.offset), 0.0f);
+            fd.shape = &box;
+        } else {
+            circle.m_p = ToB2(c.def.offset);
+            circle.m_radius = c.def.radius;
+            fd.shape = &circle;
+        }
+        fd.isSensor = c.def.isTrigger;
+        fd.friction = c.def.friction;
+        fd.density = 1.0f;
+        fd.userData.pointer = id.index;
+        c.fixture = b.body->CreateFixture(&fd);
+        ApplyMass(b);
+    }
+
+    // Box2D reports the end of every touching contact of the fixture from inside DestroyFixture.
+    void DropFixture(ColliderSlot& c) {
+        if (!c.fixture) return;
+        BodySlot& b = bodies[c.body.index];
+        b.body->DestroyFixture(c.fixture);
+        c.fixture = nullptr;
+        ApplyMass(b);
+    }
+
+    void Rebuild(ColliderId id) {
+        ColliderSlot& c = colliders[id.index];
+        if (!c.fixture) return;
+        DropFixture(c);
+        BuildFixture(id);
+    }
+
+    static void Sanitize(ColliderDef& d) {
+        if (!Finite(d.offset)) d.offset = {};
+        d.size = {Extent(d.size.x), Extent(d.size.y)};
+        d.radius = Extent(d.radius);
+        d.friction = NonNegative(d.friction);
+    }
+
+    // Contact listener: called by Box2D inside Step and inside fixture and body destruction. It only
+    // records; nothing of the caller runs here.
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        ColliderId a = IdOf(fa), b = IdOf(fb);
+        uint64_t sa = colliders[a.index].serial, sb = colliders[b.index].serial;
+        if (sb < sa) {
+            std::swap(a, b);
+            std::swap(sa, sb);
+        }
+        pairs.try_emplace({sa, sb}, Pair{a, b, false});
+    }
+
+    void EndContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        uint64_t sa = colliders[IdOf(fa).index].serial, sb = colliders[IdOf(fb).index].serial;
+        auto it = pairs.find({std::min(sa, sb), std::max(sa, sb)});
+        if (it == pairs.end()) return;
+        // A pair that ends before its Enter was handed out is dropped whole: nobody hears of it.
+        if (it->second.entered) exits.emplace_back(it->second.a, it->second.b);
+        pairs.erase(it);
+    }
+
+    void Call(const TriggerEvent& e) {
+        if (!handler) return;
+        TriggerHandler h = handler;  // the handler may replace itself
+        try {
+            h(e);
+        } catch (const std::exception& ex) {
+            EngineLogError(std::string("trigger handler failed: ") + ex.what());
+        } catch (...) {
+            EngineLogError("trigger handler failed");
+        }
+    }
+
+    void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
+        if (!Get(a) || !Get(b)) return;
+        Call({phase, a, b});
+        if (!Get(a) || !Get(b)) return;
+        if (stillPaired && !pairs.contains(*stillPaired)) return;
+        Call({phase, b, a});
+    }
+
+    // Exits first (those of the last step and those caused since by changes), then Enter for new pairs
+    // and Stay for every pair that overlaps after the step, in the pairs' creation order.
+    void Dispatch() {
+        auto ended = std::move(exits);
+        exits.clear();
+        for (auto& [a, b] : ended) Deliver(TriggerPhase::Exit, a, b, nullptr);
+        std::vector<PairKey> keys;
+        keys.reserve(pairs.size());
+        for (auto& [key, pair] : pairs) keys.push_back(key);
+        for (const PairKey& key : keys) {
+            auto it = pairs.find(key);
+            if (it == pairs.end()) continue;
+            if (!it->second.entered) {
+                it->second.entered = true;
+                Pair p = it->second;
+                Deliver(TriggerPhase::Enter, p.a, p.b, nullptr);
+                it = pairs.find(key);
+                if (it == pairs.end()) continue;
+            }
+            Pair p = it->second;
+            Deliver(TriggerPhase::Stay, p.a, p.b, &key);
+        }
+    }
+
+    void StepOnce() {
+        struct Clear {
+            bool& flag;
+            ~Clear() { flag = false; }
+        } clear{stepping};
+        stepping = true;
+        if (before) before();
+        world.Step(def.fixedStep, kVelocityIterations, kPositionIterations);
+        if (after) after();
+        Dispatch();
+    }
+
+    // Box2D is never locked while our code runs (hooks and handlers run outside b2World::Step), so
+    // everything may be changed from them; only stepping again from inside a step is refused.
+    bool RefuseNested(const char* what) const {
+        if (!stepping) return false;
+        EngineLogError(std::string("physics: ") + what + " called from inside a physics step");
+        return true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Destroying the b2World reports nothing to the listener, but clear it anyway so no callback can
+    // reach a half-destroyed Impl.
+    impl_->world.SetContactListener(nullptr);
+}
+
+int PhysicsWorld::Advance(float seconds) {
+    Impl& m = *impl_;
+    if (m.RefuseNested("Advance")) return 0;
+    if (!(seconds > 0.0f) || !Finite(seconds)) return 0;
+    m.accumulator += seconds;
+    const double step = m.def.fixedStep;
+    // Frame times that add up to a step in decimal (0.019 + 0.001) may fall short in binary by a few ulps;
+    // they still make the step.
+    constexpr double kSlack = 1e-6;
+    int n = 0;
+    while (m.accumulator + kSlack >= step) {
+        if (n == m.def.maxStepsPerAdvance) {
+            m.accumulator = 0.0;
+            break;
+        }
+        m.StepOnce();
+        m.accumulator -= step;
+        ++n;
+    }
+    return n;
+}
+
+void PhysicsWorld::Step() {
+    if (impl_->RefuseNested("Step")) return;
+    impl_->StepOnce();
+}
+
+float PhysicsWorld::FixedStep() const { return impl_->def.fixedStep; }
+
+void PhysicsWorld::SetTriggerHandler(TriggerHandler handler) { impl_->handler = std::move(handler); }
+
+void PhysicsWorld::SetStepHooks(StepHook before, StepHook after) {
+    impl_->before = std::move(before);
+    impl_->after = std::move(after);
+}
+
+// ---- bodies ----
+
+BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
+    Impl& m = *impl_;
+    BodyDef def = input;
+    if (!Finite(def.position)) def.position = {};
+    if (!Finite(def.rotation)) def.rotation = 0.0f;
+    if (!Finite(def.velocity)) def.velocity = {};
+    def.mass = ClampMass(def.mass);
+    def.linearDrag = NonNegative(def.linearDrag);
+    def.angularDrag = NonNegative(def.angularDrag);
+
+    b2BodyDef bd;
+    bd.type = ToB2(def.type);
+    bd.position = ToB2(def.position);
+    bd.angle = def.rotation * kDegToRad;
+    bd.linearVelocity = ToB2(def.velocity);
+    bd.linearDamping = def.linearDrag;
+    bd.angularDamping = def.angularDrag;
+    bd.fixedRotation = def.fixedRotation;
+    bd.enabled = def.simulated;
+
+    uint32_t index;
+    if (!m.freeBodies.empty()) {
+        index = m.freeBodies.back();
+        m.freeBodies.pop_back();
+    } else {
+        index = static_cast<uint32_t>(m.bodies.size());
+        m.bodies.emplace_back();
+    }
+    Impl::BodySlot& s = m.bodies[index];
+    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+    s.live = true;
+    s.def = def;
+    s.colliders.clear();
+    s.body = m.world.CreateBody(&bd);
+    m.ApplyMass(s);
+    return {index, s.generation};
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+    Impl& m = *impl_;
+    Impl::BodySlot* s = m.Get(id);
+    if (!s) return;
+    // The body's contacts end (and are recorded) while its colliders still resolve.
+    m.world.DestroyBody(s->body);
+    for (ColliderId c : s->colliders) {
+        Impl::ColliderSlot& cs = m.colliders[c.index];
+        cs.live = false;
+        cs.fixture = nullptr;
+        m.freeColliders.push_back(c.index);
+    }
+    s->colliders.clear();
+    s->body = nullptr;
+    s->live = false;
+    m.freeBodies.push_back(id.index);
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; }
+
+uint64_t PhysicsWorld::Owner(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->def.owner : 0;
+}
+
+BodyType PhysicsWorld::Type(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->def.type : BodyType::Static;
+}
+
+void PhysicsWorld::SetType(BodyId id, BodyType type) {
+    auto* s = impl_->Get(id);
+    if (!s || s->def.type == type) return;
+    s->def.type = type;
+    s->body->SetType(ToB2(type));
+    impl_->ApplyMass(*s);
+}
+
+bool PhysicsWorld::IsSimulated(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s && s->def.simulated;
+}
+
+void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
+    auto* s = impl_->Get(id);
+    if (!s || s->def.simulated == simulated) return;
+    s->def.simulated = simulated;
+    // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
+    s->body->SetEnabled(simulated);
+}
+
+Vec2 PhysicsWorld::Position(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? FromB2(s->body->GetPosition()) : Vec2{};
+}
+
+void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(position)) return;
+    s->body->SetTransform(ToB2(position), s->body->GetAngle());
+}
+
+float PhysicsWorld::Rotation(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->body->GetAngle() / kDegToRad : 0.0f;
+}
+
+void PhysicsWorld::SetRotation(BodyId id, float degrees) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(degrees)) return;
+    s->body->SetTransform(s->body->GetPosition(), degrees * kDegToRad);
+}
+
+Vec2 PhysicsWorld::Velocity(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? FromB2(s->body->GetLinearVelocity()) : Vec2{};
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
+    auto* s = impl_->Get(id);
+    if (!s || !Finite(velocity)) return;
+    s->body->SetLinearVelocity(ToB2(velocity));
+}
+
+float PhysicsWorld::Mass(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->def.mass : 0.0f;
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+    auto* s = impl_->Get(id);
+    if (!s) return;
+    s->def.mass = ClampMass(mass);
+    impl_->ApplyMass(*s);
+}
+
+float PhysicsWorld::LinearDrag(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->def.linearDrag : 0.0f;
+}
+
+void PhysicsWorld::SetLinearDrag(BodyId id, float drag) {
+    auto* s = impl_->Get(id);
+    if (!s) return;
+    s->def.linearDrag = NonNegative(drag);
+    s->body->SetLinearDamping(s->def.linearDrag);
+}
+
+bool PhysicsWorld::FixedRotation(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s && s->def.fixedRotation;
+}
+
+void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
+    auto* s = impl_->Get(id);
+    if (!s) return;
+    s->def.fixedRotation = fixed;
+    s->body->SetFixedRotation(fixed);
+    impl_->ApplyMass(*s);
+}
+
+void PhysicsWorld::AddForce(BodyId id, Vec2 force) {
+    auto* s = impl_->Get(id);
+    if (!s || !s->def.simulated || !Finite(force)) return;
+    s->body->ApplyForceToCenter(ToB2(force), true);
+}
+
+const std::vector<ColliderId>& PhysicsWorld::Colliders(BodyId id) const {
+    auto* s = impl_->Get(id);
+    return s ? s->colliders : kNoColliders;
+}
+
+// ---- colliders ----
+
+ColliderId PhysicsWorld::CreateCollider(BodyId bodyId, const ColliderDef& input) {
+    Impl& m = *impl_;
+    Impl::BodySlot* b = m.Get(bodyId);
+    if (!b) return {};
+    uint32_t index;
+    if (!m.freeColliders.empty()) {
+        index = m.freeColliders.back();
+        m.freeColliders.pop_back();
+    } else {
+        index = static_cast<uint32_t>(m.colliders.size());
+        m.colliders.emplace_back();
+    }
+    Impl::ColliderSlot& c = m.colliders[index];
+    c.generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
+    c.live = true;
+    c.fixture = nullptr;
+    c.body = bodyId;
+    c.def = input;
+    Impl::Sanitize(c.def);
+    c.serial = m.nextSerial++;
+    ColliderId id{index, c.generation};
+    m.bodies[bodyId.index].colliders.push_back(id);
+    if (c.def.enabled) m.BuildFixture(id);
+    return id;
+}
+
+void PhysicsWorld::DestroyCollider(ColliderId id) {
+    Impl& m = *impl_;
+    Impl::ColliderSlot* c = m.Get(id);
+    if (!c) return;
+    m.DropFixture(*c);
+    auto& list = m.bodies[c->body.index].colliders;
+    list.erase(std::find(list.begin(), list.end(), id));
+    c->live = false;
+    m.freeColliders.push_back(id.index);
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Get(id) != nullptr; }
+
+uint64_t PhysicsWorld::Owner(ColliderId id) const {
+    auto* c = impl_->Get(id);
+    return c ? c->def.owner : 0;
+}
+
+BodyId PhysicsWorld::Body(ColliderId id) const {
+    auto* c = impl_->Get(id);
+    return c ? c->body : BodyId{};
+}
+
+const ColliderDef& PhysicsWorld::Definition(ColliderId id) const {
+    auto* c = impl_->Get(id);
+    return c ? c->def : kNoColliderDef;
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    Impl& m = *impl_;
+    auto* c = m.Get(id);
+    if (!c || c->def.enabled == enabled) return;
+    c->def.enabled = enabled;
+    if (enabled) {
+        m.BuildFixture(id);
+    } else {
+        m.DropFixture(*c);
+    }
+}
+
+// Shape and trigger changes rebuild the fixture: its overlaps end and begin afresh, as Box2D sees them.
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+    auto* c = impl_->Get(id);
+    if (!c || c->def.isTrigger == isTrigger) return;
+    c->def.isTrigger = isTrigger;
+    impl_->Rebuild(id);
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, std::string_view layer) {
+    if (auto* c = impl_->Get(id)) c->def.layer = layer;
+}
+
+void PhysicsWorld::SetOffset(ColliderId id, Vec2 offset) {
+    auto* c = impl_->Get(id);
+    if (!c || !Finite(offset) || c->def.offset == offset) return;
+    c->def.offset = offset;
+    impl_->Rebuild(id);
+}
+
+void PhysicsWorld::SetSize(ColliderId id, Vec2 size) {
+    auto* c = impl_->Get(id);
+    if (!c) return;
+    Vec2 s{Extent(size.x), Extent(size.y)};
+    if (c->def.size == s) return;
+    c->def.size = s;
+    if (c->def.shape == ColliderShape::Box) impl_->Rebuild(id);
+}
+
+void PhysicsWorld::SetRadius(ColliderId id, float radius) {
+    auto* c = impl_->Get(id);
+    if (!c) return;
+    float r = Extent(radius);
+    if (c->def.radius == r) return;
+    c->def.radius = r;
+    if (c->def.shape == ColliderShape::Circle) impl_->Rebuild(id);
+}
+
+bool PhysicsWorld::IsActive(ColliderId id) const {
+    auto* c = impl_->Get(id);
+    return c && c->fixture && impl_->bodies[c->body.index].def.simulated;
+}
+
+// ---- queries ----
+
+std::vector<ColliderId> PhysicsWorld::OverlapPointAll(Vec2 point, const LayerFilter& filter) const {
+    const Impl& m = *impl_;
+    std::vector<ColliderId> result;
+    if (!Finite(point)) return result;
+    std::vector<std::pair<uint64_t, ColliderId>> found;
+    struct Query : b2QueryCallback {
+        const Impl* m;
+        const LayerFilter* filter;
+        b2Vec2 p;
+        std::vector<std::pair<uint64_t, ColliderId>>* found;
+        bool ReportFixture(b2Fixture* f) override {
+            ColliderId id = m->IdOf(f);
+            const Impl::ColliderSlot& c = m->colliders[id.index];
+            if (filter->Accepts(c.def.layer) && f->TestPoint(p)) found->emplace_back(c.serial, id);
+            return true;
+        }
+    } query;
+    query.m = &m;
+    query.filter = &filter;
+    query.p = ToB2(point);
+    query.found = &found;
+    b2AABB box;
+    box.lowerBound = query.p;
+    box.upperBound = query.p;
+    m.world.QueryAABB(&query, box);
+    std::sort(found.begin(), found.end(), [](auto& l, auto& r) { return l.first < r.first; });
+    result.reserve(found.size());
+    for (auto& [serial, id] : found) result.push_back(id);
+    return result;
+}
+
+ColliderId PhysicsWorld::OverlapPoint(Vec2 point, const LayerFilter& filter) const {
+    auto all = OverlapPointAll(point, filter);
+    return all.empty() ? ColliderId{} : all.front();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                const LayerFilter& filter) const {
+    const Impl& m = *impl_;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return std::nullopt;
+    distance = std::clamp(distance, 0.0f, kMaxRayDistance);
+    float length = std::hypot(direction.x, direction.y);
+    Vec2 dir = length > 0.0f ? Vec2{direction.x / length, direction.y / length} : Vec2{};
+
+    // A ray that starts inside a collider meets it at once.
+    if (ColliderId inside = OverlapPoint(origin, filter)) {
+        return RaycastHit{inside, origin, {-dir.x, -dir.y}, 0.0f, 0.0f};
+    }
+    if (length == 0.0f || distance == 0.0f) return std::nullopt;
+    b2Vec2 p1 = ToB2(origin);
+    b2Vec2 p2{origin.x + dir.x * distance, origin.y + dir.y * distance};
+    if ((p2 - p1).LengthSquared() <= 0.0f) return std::nullopt;  // too short to survive the float sum
+
+    struct Ray : b2RayCastCallback {
+        const Impl* m;
+        const LayerFilter* filter;
+        std::optional<RaycastHit> hit;
+        uint64_t hitSerial = 0;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            ColliderId id = m->IdOf(f);
+            const Impl::ColliderSlot& c = m->colliders[id.index];
+            if (!filter->Accepts(c.def.layer)) return -1.0f;
+            // Equal fractions keep the older collider, whatever order the tree reports them in.
+            if (hit && fraction == hit->fraction && c.serial > hitSerial) return fraction;
+            hit = RaycastHit{id, FromB2(point), FromB2(normal), 0.0f, fraction};
+            hitSerial = c.serial;
+            return fraction;
+        }
+    } ray;
+    ray.m = &m;
+    ray.filter = &filter;
+    m.world.RayCast(&ray, p1, p2);
+    if (ray.hit) ray.hit->distance = ray.hit->fraction * distance;
+    return ray.hit;
+}
+
+}  // namespace forge::eng

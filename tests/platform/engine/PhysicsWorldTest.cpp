@@ -1,0 +1,272 @@
+#include "platform/engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace forge::eng {
+namespace {
+
+const char* const kCartLayer = "运输传送带的物体";
+const char* const kTapLayer = "射线交互";
+
+// A floor of belts and racks: belts push every body that stays in them, racks count what enters them.
+struct Floor {
+    PhysicsWorld world;
+    BodyId ground = world.CreateBody({.type = BodyType::Static});
+    std::map<uint32_t, Vec2> beltForce;  // by collider index
+    std::vector<TriggerEvent> events;
+
+    Floor() {
+        world.SetTriggerHandler([this](const TriggerEvent& e) {
+            events.push_back(e);
+            auto belt = beltForce.find(e.self.index);
+            if (e.phase == TriggerPhase::Stay && belt != beltForce.end()) {
+                world.AddForce(world.Body(e.other), belt->second);
+            }
+        });
+    }
+
+    ColliderId Belt(Vec2 centre, Vec2 size, Vec2 force) {
+        ColliderId c = world.CreateCollider(ground, {.offset = centre, .size = size, .isTrigger = true});
+        beltForce[c.index] = force;
+        return c;
+    }
+    ColliderId Rack(Vec2 centre, Vec2 size) {
+        return world.CreateCollider(ground, {.offset = centre, .size = size, .isTrigger = true});
+    }
+    std::pair<BodyId, ColliderId> Cart(Vec2 at, float drag, bool enabled = true) {
+        BodyId b = world.CreateBody({.position = at, .linearDrag = drag, .fixedRotation = true});
+        ColliderId c = world.CreateCollider(b, {.size = {0.5f, 0.5f}, .enabled = enabled, .layer = kCartLayer});
+        return {b, c};
+    }
+    int Count(TriggerPhase phase, ColliderId self, ColliderId other = {}) const {
+        int n = 0;
+        for (const auto& e : events) {
+            if (e.phase == phase && e.self == self && (!other || e.other == other)) ++n;
+        }
+        return n;
+    }
+    void Run(int steps) {
+        for (int i = 0; i < steps; ++i) world.Step();
+    }
+};
+
+TEST(PhysicsWorld, BeltCarriesCartIntoRackThatEntersOnce) {
+    Floor f;
+    ColliderId belt = f.Belt({5, 0}, {10, 2}, {2, 0});
+    ColliderId rack = f.Rack({9, 0}, {1, 2});
+    auto [cart, cartCollider] = f.Cart({0.5f, 0}, 2.0f);
+
+    f.Run(600);  // 12 s: at 1 unit/s the cart has crossed the belt and rolled to a stop past its end
+
+    EXPECT_GT(f.world.Position(cart).x, 9.5f);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, cartCollider), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, cartCollider, rack), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, belt, cartCollider), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Exit, belt, cartCollider), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Exit, rack, cartCollider), 1);
+    EXPECT_GT(f.Count(TriggerPhase::Stay, rack, cartCollider), 0);
+}
+
+TEST(PhysicsWorld, TerminalSpeedIsForceOverMassTimesDrag) {
+    struct Case {
+        float drag, force;
+    };
+    std::vector<float> speeds;
+    for (Case c : {Case{2, 2}, Case{6, 2}, Case{2, 4}}) {
+        Floor f;
+        f.Belt({0, 50}, {2, 200}, {0, c.force});
+        auto [cart, collider] = f.Cart({0, 0}, c.drag);
+        f.Run(500);
+        float v = f.world.Velocity(cart).y;
+        EXPECT_NEAR(v, c.force / c.drag, 1e-4f) << "drag " << c.drag << " force " << c.force;
+        speeds.push_back(v);
+    }
+    EXPECT_NEAR(speeds[0] / speeds[1], 3.0f, 1e-4f);  // a rare item's drag 6 rolls at a third of drag 2
+    EXPECT_NEAR(speeds[2] / speeds[0], 2.0f, 1e-4f);  // a faster belt moves carts proportionally faster
+}
+
+TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
+    enum class Off { CartCollider, RackCollider, CartBody };
+    for (Off off : {Off::CartCollider, Off::RackCollider, Off::CartBody}) {
+        Floor f;
+        ColliderId rack = f.Rack({0, 0}, {2, 2});
+        auto [cart, cartCollider] = f.Cart({0, 0}, 0.0f);
+        auto setOn = [&](bool on) {
+            if (off == Off::CartCollider) f.world.SetEnabled(cartCollider, on);
+            if (off == Off::RackCollider) f.world.SetEnabled(rack, on);
+            if (off == Off::CartBody) f.world.SetSimulated(cart, on);
+        };
+        setOn(false);
+        f.Run(10);
+        EXPECT_TRUE(f.events.empty()) << static_cast<int>(off);
+        if (off != Off::RackCollider) {
+            EXPECT_FALSE(f.world.OverlapPoint({0, 0}, kCartLayer));
+        }
+
+        setOn(true);
+        f.Run(1);
+        EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, cartCollider), 1) << static_cast<int>(off);
+
+        // Switching off while overlapping ends the overlap: one exit at the next step, then silence.
+        setOn(false);
+        f.events.clear();
+        f.Run(5);
+        EXPECT_EQ(f.Count(TriggerPhase::Exit, rack, cartCollider), 1) << static_cast<int>(off);
+        EXPECT_EQ(f.Count(TriggerPhase::Stay, rack), 0);
+        EXPECT_EQ(f.events.size(), 2u);  // the exit, once to each side
+    }
+}
+
+TEST(PhysicsWorld, PointAndRayCastsSeeOnlyTheAskedLayer) {
+    PhysicsWorld w;
+    BodyId ground = w.CreateBody({.type = BodyType::Static});
+    ColliderId cart = w.CreateCollider(ground, {.offset = {0, 0}, .layer = kCartLayer});
+    ColliderId cask = w.CreateCollider(ground, {.offset = {0.2f, 0}, .isTrigger = true, .layer = kTapLayer});
+    ColliderId plain = w.CreateCollider(ground, {.shape = ColliderShape::Circle, .offset = {-0.2f, 0}});
+    ColliderId off = w.CreateCollider(ground, {.offset = {0, 0}, .enabled = false, .layer = kTapLayer});
+    BodyId parked = w.CreateBody({.position = {0, 0}, .simulated = false});
+    w.CreateCollider(parked, {.layer = kTapLayer});
+
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kTapLayer), std::vector<ColliderId>{cask});
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kCartLayer), std::vector<ColliderId>{cart});
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, LayerFilter::All()), (std::vector<ColliderId>{cart, cask, plain}));
+    EXPECT_FALSE(w.OverlapPoint({0, 0}, "UI"));
+    EXPECT_FALSE(w.OverlapPoint({5, 5}, LayerFilter::All()));
+    w.SetEnabled(off, true);
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kTapLayer), (std::vector<ColliderId>{cask, off}));
+
+    // A tap from an orthographic camera is a ray with no 2D direction: it asks what lies under the point.
+    auto tap = w.Raycast({0.6f, 0.3f}, {0, 0}, 200, kTapLayer);
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->collider, cask);
+    EXPECT_EQ(tap->distance, 0.0f);
+
+    // Along a ray the nearest collider of the layer wins; nearer ones on other layers are passed through.
+    auto hit = w.Raycast({-5, 0}, {1, 0}, 200, kTapLayer);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, off);
+    EXPECT_NEAR(hit->point.x, -0.5f, 0.02f);
+    EXPECT_NEAR(hit->distance, 4.5f, 0.02f);
+    EXPECT_FALSE(w.Raycast({-5, 0}, {1, 0}, 4.0f, kTapLayer));  // out of reach
+    EXPECT_FALSE(w.Raycast({-5, 0}, {-1, 0}, 200, LayerFilter::All()));
+    auto first = w.Raycast({-5, 0}, {1, 0}, 200, LayerFilter::All());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->collider, plain);
+    // Degenerate input is answered, never handed to Box2D.
+    EXPECT_FALSE(w.Raycast({NAN, 0}, {1, 0}, 200, LayerFilter::All()));
+    EXPECT_FALSE(w.Raycast({-5, 0}, {INFINITY, 0}, 200, LayerFilter::All()));
+    EXPECT_TRUE(w.Raycast({-5, 0}, {1, 0}, INFINITY, LayerFilter::All()));
+}
+
+TEST(PhysicsWorld, HandlersMayDestroyWhatTheEventsName) {
+    // Three carts enter one rack in the same step; the rack's handler destroys every cart body and then
+    // the rack itself on the first event, so every later queued event names something gone.
+    Floor f;
+    ColliderId rack = f.Rack({0, 0}, {4, 4});
+    ColliderId belt = f.Belt({0, 0}, {4, 4}, {1, 0});
+    std::vector<BodyId> carts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).first);
+    int calls = 0;
+    f.world.SetTriggerHandler([&](const TriggerEvent& e) {
+        ++calls;
+        if (e.self == rack) {
+            for (BodyId b : carts) f.world.DestroyBody(b);
+            f.world.DestroyCollider(rack);
+            f.world.DestroyCollider(belt);
+        }
+    });
+    f.Run(3);
+    EXPECT_EQ(calls, 1);  // the rack pair sorts first; nothing survives to hear of the others
+    for (BodyId b : carts) EXPECT_FALSE(f.world.IsValid(b));
+    EXPECT_FALSE(f.world.IsValid(rack));
+    // The freed slots are reused with new generations; the old handles stay dead.
+    BodyId again = f.world.CreateBody({});
+    EXPECT_FALSE(f.world.IsValid(carts.back()));
+    EXPECT_TRUE(f.world.IsValid(again));
+    EXPECT_EQ(f.world.Position(carts.back()), Vec2{});
+}
+
+TEST(PhysicsWorld, HandlerDisablingCartStopsItsOtherEvents) {
+    // What a rack does to a caught cart: switch its body and collider off from the enter event.
+    Floor f;
+    ColliderId rack = f.Rack({0, 0}, {2, 2});
+    ColliderId belt = f.Belt({0, 0}, {2, 2}, {1, 0});
+    auto [cart, cartCollider] = f.Cart({0, 0}, 0.0f);
+    f.world.SetTriggerHandler([&, cart = cart](const TriggerEvent& e) {
+        f.events.push_back(e);
+        if (e.phase == TriggerPhase::Enter && e.self == rack) {
+            f.world.SetSimulated(cart, false);
+            f.world.SetEnabled(f.world.Colliders(cart).front(), false);
+        }
+    });
+    f.Run(5);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, rack), 1);
+    // The rack told the cart too (the pair was live when its enter began); the belt pair ended before
+    // its enter was handed out, so it is never heard of, and no exit is owed for it.
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, cartCollider, rack), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, belt), 0);
+    EXPECT_EQ(f.Count(TriggerPhase::Exit, belt), 0);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, rack), 0);
+    EXPECT_EQ(f.Count(TriggerPhase::Exit, rack, cartCollider), 1);
+    EXPECT_EQ(f.world.Position(cart), Vec2{});
+}
+
+TEST(PhysicsWorld, AccumulatorRunsWholeStepsOnly) {
+    PhysicsWorld w;
+    struct Case {
+        float seconds;
+        int steps;
+    };
+    // 0.05 leaves 0.01 over, which the next 0.01 completes.
+    for (Case c : {Case{0.02f, 1}, Case{0.05f, 2}, Case{0.01f, 1}, Case{0.019f, 0}, Case{0.001f, 1},
+                   Case{-1.0f, 0}, Case{NAN, 0}, Case{INFINITY, 0}, Case{5.0f, 50}, Case{0.02f, 1}}) {
+        EXPECT_EQ(w.Advance(c.seconds), c.steps) << c.seconds;
+    }
+}
+
+TEST(PhysicsWorld, SameInputsGiveTheSameBits) {
+    auto run = [] {
+        Floor f;
+        f.Belt({5, 0}, {10, 2}, {2, 0.3f});
+        f.Belt({5, 3}, {10, 2}, {-2, 0});
+        std::vector<BodyId> carts;
+        for (int i = 0; i < 6; ++i) carts.push_back(f.Cart({0.3f * static_cast<float>(i), 0.1f}, 2.0f).first);
+        std::vector<float> out;
+        for (int i = 0; i < 300; ++i) {
+            f.world.Advance(1.0f / 60.0f);
+            for (BodyId b : carts) {
+                out.push_back(f.world.Position(b).x);
+                out.push_back(f.world.Position(b).y);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
+    PhysicsWorld w;
+    BodyId b = w.CreateBody({.mass = 3.0f});
+    w.CreateCollider(b, {.size = {0, 0}});
+    w.CreateCollider(b, {.shape = ColliderShape::Circle, .radius = NAN});
+    EXPECT_EQ(w.Mass(b), 3.0f);
+    w.SetMass(b, -1.0f);
+    EXPECT_GT(w.Mass(b), 0.0f);
+    w.SetMass(b, 2.0f);
+    w.AddForce(b, {4, 0});
+    w.Step();
+    EXPECT_NEAR(w.Velocity(b).x, 4.0f / 2.0f * w.FixedStep(), 1e-6f);
+    w.SetPosition(b, {NAN, 1});
+    w.SetLinearDrag(b, -5);
+    EXPECT_EQ(w.LinearDrag(b), 0.0f);
+    w.Step();
+    EXPECT_TRUE(std::isfinite(w.Position(b).x));
+}
+
+}  // namespace
+}  // namespace forge::eng
