@@ -1,0 +1,41 @@
+#pragma once
+// A one-shot set of callbacks that end waits early. Owners make a token per wait (shared, so that a pending
+// wait can still unregister after the owner let go), pass it to the waits, and Cancel it when the wait is no
+// longer wanted; every wait on it then resumes inside the Cancel call.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace forge {
+
+class CoCancellationToken {
+public:
+    using Callback = std::function<void()>;
+    // Identifies a registered callback, in place of comparing callables.
+    using CallbackId = std::uint64_t;
+
+    CoCancellationToken() : actions(std::in_place) {}
+    CoCancellationToken(const CoCancellationToken&) = delete;
+    CoCancellationToken& operator=(const CoCancellationToken&) = delete;
+
+    // Registers a callback. On a cancelled token this throws InvalidOperationException and registers nothing.
+    CallbackId Add(Callback callback);
+    // Unregisters; an unknown id or a cancelled token is no error.
+    void Remove(CallbackId id);
+    // True once the token is cancelled.
+    bool IsDispose() const { return !actions.has_value(); }
+    // Cancels the token and runs each callback once, in the order added; nothing on a cancelled token. A
+    // callback that throws is reported through CoTask<>::ExceptionHandler and the others still run.
+    void Cancel();
+
+private:
+    void Invoke();
+
+    std::optional<std::map<CallbackId, Callback>> actions;
+    CallbackId nextId = 1;
+};
+
+}  // namespace forge
