@@ -1,0 +1,944 @@
+#include "platform/engine/tween/Tween.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <numbers>
+#include <string>
+
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Frame deltas are floats: 75 steps of 0.02f add up to a hair under 1.5 s. A tween this close to its end
+// finishes in that frame instead of lingering one more.
+constexpr double kEndSnap = 1e-5;
+// A sequence position before its first element, so elements at time 0 count as reached.
+constexpr double kBeforeStart = -1.0;
+
+using Values = std::array<double, 4>;
+
+// Offset of a punch at progress t, as a fraction of the strength: swings that shrink to nothing at the end.
+double PunchShape(double t, int vibrato, double elasticity) {
+    if (!(t > 0.0) || t >= 1.0) return 0.0;
+    const double swings = std::max(1, vibrato);
+    const double firstPeak = 1.0 / (4.0 * swings);
+    const double amplitude = std::min(1.0, (1.0 - t) / (1.0 - firstPeak));
+    double s = std::sin(2.0 * std::numbers::pi * swings * t);
+    if (s < 0.0) s *= elasticity;
+    return amplitude * s;
+}
+
+double WrapAngle(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d <= -180.0) d += 360.0;
+    return d;
+}
+
+}  // namespace
+
+struct TweenManager::Child {
+    uint32_t index = 0;  // the nested entry; unused for callbacks
+    double start = 0.0;
+    std::function<void()> callback;   // set for callback elements
+    double lastLocal = kBeforeStart;  // local time last applied
+};
+
+struct TweenManager::Entry {
+    uint32_t generation = 1;
+    bool used = false;
+    bool isSequence = false;
+
+    // Settings.
+    TweenTarget target;
+    Mode mode = Mode::To;
+    int size = 1;
+    RawGet get;
+    RawSet set;
+    std::function<bool()> alive;
+    Values arg{};
+    double duration = 0.0;
+    double delay = 0.0;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool relative = false;
+    bool autoKill = true;
+    bool unscaled = false;
+    bool shortestAngles = false;
+    int vibrato = 10;
+    double elasticity = 1.0;
+
+    // State.
+    Values from{};
+    Values to{};
+    bool captured = false;
+    double position = 0.0;  // seconds since the start, delay included
+    bool started = false;   // has been stepped at least once (a sequence only takes fresh tweens)
+    bool playing = true;
+    bool complete = false;
+    bool killed = false;
+    bool completing = false;  // jumping to the end: a loop boundary shows the loop's end
+    int64_t parent = -1;      // owning sequence
+
+    std::function<void()> onComplete;
+    std::function<void()> onKill;
+    std::vector<std::function<void(bool)>> onFinished;
+
+    // Sequence.
+    std::vector<Child> children;  // sorted by start, insertion order among equal starts
+    double intervalEnd = 0.0;     // end of the timeline as intervals extend it
+    double lastAddedStart = 0.0;
+    double seqLocal = kBeforeStart;
+};
+
+// Keeps slots alive while a public call runs: callbacks may kill tweens (even their own) or make new ones,
+// and a slot is only reset once the outermost call returns.
+class TweenManager::Scope {
+public:
+    explicit Scope(TweenManager& m) : m_(m) { ++m_.depth_; }
+    ~Scope() {
+        if (--m_.depth_ == 0 && m_.reclaimPending_) m_.Reclaim();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    TweenManager& m_;
+};
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+TweenManager& Tweens() {
+    static TweenManager manager;
+    return manager;
+}
+
+void UpdateTweens() {
+    Tweens().Update(Time().deltaTime, Time().unscaledDeltaTime);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Creation
+
+uint32_t TweenManager::Allocate() {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(entries_.size());
+        entries_.push_back(std::make_unique<Entry>());
+    }
+    Entry& e = *entries_[index];
+    const uint32_t generation = e.generation;
+    e = Entry{};
+    e.generation = generation;
+    e.used = true;
+    active_.push_back(index);
+    return index;
+}
+
+Tween TweenManager::Create(Mode mode, TweenTarget target, int size, RawGet get, RawSet set,
+                           const double* value, float duration) {
+    Scope scope(*this);
+    const uint32_t index = Allocate();
+    Entry& e = *entries_[index];
+    e.mode = mode;
+    e.target = target;
+    e.size = std::clamp(size, 1, 4);
+    e.get = std::move(get);
+    e.set = std::move(set);
+    std::copy(value, value + e.size, e.arg.begin());
+    e.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
+    if (mode == Mode::By) e.relative = true;
+    if (mode == Mode::Punch) e.ease = Ease::Linear;
+    if (mode == Mode::From) {
+        // A from tween shows its from value at once, not one frame late.
+        if (Capture(e)) SetValueAt(e, 0, 0.0);
+    }
+    return Tween(this, index, e.generation);
+}
+
+Tween TweenManager::SetPunchShape(Tween tween, int vibrato, float elasticity) {
+    if (Entry* e = Resolve(tween)) {
+        e->vibrato = vibrato;
+        e->elasticity = std::clamp(static_cast<double>(elasticity), 0.0, 1.0);
+    }
+    return tween;
+}
+
+Sequence TweenManager::NewSequence() {
+    Scope scope(*this);
+    const uint32_t index = Allocate();
+    Entry& e = *entries_[index];
+    e.isSequence = true;
+    e.ease = Ease::Linear;
+    return Sequence(this, index, e.generation);
+}
+
+void TweenManager::Reserve(int tweens, int sequences) {
+    const size_t n = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
+    entries_.reserve(n);
+    active_.reserve(n);
+    free_.reserve(n);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Lookup
+
+TweenManager::Entry* TweenManager::Resolve(const Tween& h) const {
+    if (h.manager_ != this || h.index_ >= entries_.size()) return nullptr;
+    Entry* e = entries_[h.index_].get();
+    if (!e->used || e->killed || e->generation != h.generation_) return nullptr;
+    return e;
+}
+
+TweenManager::Entry* TweenManager::ResolveTopLevel(const Tween& h) const {
+    Entry* e = Resolve(h);
+    return e && e->parent < 0 ? e : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Timing
+
+int TweenManager::Loops(const Entry& e) const {
+    // Inside a sequence endless loops would never let the timeline end; they count as one loop.
+    if (e.loops < 0) return e.parent >= 0 ? 1 : -1;
+    return std::max(1, e.loops);
+}
+
+double TweenManager::LoopLength(const Entry& e) const {
+    if (!e.isSequence) return e.duration;
+    double end = e.intervalEnd;
+    for (const Child& c : e.children) {
+        const double len = c.callback ? 0.0 : ChildLength(*entries_[c.index]);
+        end = std::max(end, c.start + len);
+    }
+    return end;
+}
+
+double TweenManager::TotalLength(const Entry& e) const {
+    const double loop = LoopLength(e);
+    const int loops = Loops(e);
+    // A tween without length cannot repeat: its loops would all fall into one instant.
+    if (loop <= 0.0) return e.delay;
+    if (loops < 0) return kInfinity;
+    return e.delay + loop * loops;
+}
+
+double TweenManager::ChildLength(const Entry& e) const {
+    return TotalLength(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Applying values
+
+bool TweenManager::Capture(Entry& e) {
+    if (e.captured) return true;
+    Values current{};
+    try {
+        e.get(current.data());
+    } catch (const std::exception& ex) {
+        EngineLogError(std::string("Tween target getter failed: ") + ex.what());
+        Fail(e, "getter");
+        return false;
+    }
+    switch (e.mode) {
+        case Mode::To:
+        case Mode::By:
+            e.from = current;
+            for (int i = 0; i < e.size; ++i) e.to[i] = e.relative ? current[i] + e.arg[i] : e.arg[i];
+            if (e.shortestAngles) {
+                for (int i = 0; i < e.size; ++i) e.to[i] = e.from[i] + WrapAngle(e.to[i] - e.from[i]);
+            }
+            break;
+        case Mode::From:
+            e.to = current;
+            for (int i = 0; i < e.size; ++i) e.from[i] = e.relative ? current[i] + e.arg[i] : e.arg[i];
+            break;
+        case Mode::Punch:
+            e.from = current;
+            e.to = current;
+            break;
+    }
+    e.captured = true;
+    return true;
+}
+
+void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
+    Values v{};
+    if (e.mode == Mode::Punch) {
+        const double shape = PunchShape(t, e.vibrato, e.elasticity);
+        for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
+    } else {
+        const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
+        const double p = EaseValue(e.ease, backwards ? 1.0 - t : t);
+        const double steps = e.loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
+        for (int i = 0; i < e.size; ++i) {
+            const double offset = steps * (e.to[i] - e.from[i]);
+            v[i] = std::lerp(e.from[i] + offset, e.to[i] + offset, p);
+        }
+    }
+    try {
+        e.set(v.data());
+    } catch (const std::exception& ex) {
+        EngineLogError(std::string("Tween target setter failed: ") + ex.what());
+        Fail(e, "setter");
+    }
+}
+
+void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
+    if (position < e.delay || (position <= 0.0 && backward)) {
+        // Inside the delay the target keeps its value; going back into it shows the start again.
+        if (backward && e.captured) SetValueAt(e, 0, 0.0);
+        return;
+    }
+    if (!Capture(e)) return;
+    const double local = position - e.delay;
+    int64_t loop = 0;
+    double t = 1.0;
+    const int loops = Loops(e);
+    if (e.duration > 0.0) {
+        const double k = std::floor(local / e.duration);
+        if (loops >= 0 && k >= loops) {
+            loop = loops - 1;
+        } else {
+            loop = static_cast<int64_t>(std::min(k, 9.0e15));
+            t = (local - k * e.duration) / e.duration;
+            // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
+            if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
+                --loop;
+                t = 1.0;
+            }
+        }
+    }
+    SetValueAt(e, loop, t);
+}
+
+void TweenManager::ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward) {
+    const double length = LoopLength(e);
+    auto locate = [&](double position, int64_t& loop) -> double {
+        // Position to (loop, timeline time), with yoyo loops running the timeline backwards.
+        if (position < e.delay) {
+            loop = 0;
+            return kBeforeStart;
+        }
+        const double local = position - e.delay;
+        if (length <= 0.0) {
+            loop = 0;
+            return 0.0;
+        }
+        const int loops = Loops(e);
+        double k = std::floor(local / length);
+        double t = local - k * length;
+        if (loops >= 0 && k >= loops) {
+            k = loops - 1;
+            t = length;
+        } else if (t == 0.0 && k > 0 && (e.completing || position >= TotalLength(e))) {
+            k -= 1;
+            t = length;
+        }
+        loop = static_cast<int64_t>(std::min(k, 9.0e15));
+        const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
+        return backwards ? length - t : t;
+    };
+    int64_t newLoop = 0;
+    const double target = locate(newPosition, newLoop);
+    if (backward || newPosition < oldPosition) {
+        // Rewinding: everything back to where it stands at the target time.
+        MoveChildren(e, e.seqLocal, target, true);
+        e.seqLocal = target;
+        return;
+    }
+    int64_t oldLoop = 0;
+    locate(oldPosition, oldLoop);
+    if (newLoop != oldLoop && e.seqLocal != kBeforeStart) {
+        // Finish the loop that was running, then begin the new one where the timeline restarts.
+        const bool oldBackwards = e.loopType == LoopType::Yoyo && oldLoop % 2 == 1;
+        MoveChildren(e, e.seqLocal, oldBackwards ? 0.0 : length, oldBackwards);
+        const bool newBackwards = e.loopType == LoopType::Yoyo && newLoop % 2 == 1;
+        if (newBackwards) {
+            e.seqLocal = length;
+        } else if (e.loopType == LoopType::Yoyo) {
+            e.seqLocal = 0.0;
+        } else {
+            MoveChildren(e, oldBackwards ? 0.0 : length, kBeforeStart, true);
+            e.seqLocal = kBeforeStart;
+        }
+    }
+    MoveChildren(e, e.seqLocal, target, target < e.seqLocal);
+    e.seqLocal = target;
+}
+
+void TweenManager::MoveChildren(Entry& seq, double from, double to, bool backward) {
+    const size_t n = seq.children.size();
+    for (size_t step = 0; step < n && !seq.killed; ++step) {
+        const size_t i = backward ? n - 1 - step : step;
+        if (i >= seq.children.size()) break;
+        Child& c = seq.children[i];
+        if (c.callback) {
+            if (!backward && c.start > from && c.start <= to) {
+                auto callback = c.callback;  // the sequence may be killed by it
+                try {
+                    callback();
+                } catch (const std::exception& ex) {
+                    EngineLogError(std::string("Tween sequence callback failed: ") + ex.what());
+                }
+            }
+            continue;
+        }
+        Entry& child = *entries_[c.index];
+        if (child.killed) continue;
+        if (!backward && to < c.start) continue;
+        if (backward && !child.captured && !child.isSequence) continue;
+        const double local = std::clamp(to - c.start, 0.0, ChildLength(child));
+        if (to < c.start && c.lastLocal == kBeforeStart) continue;
+        if (local == c.lastLocal && !(backward && local == 0.0)) continue;
+        ApplyChild(c, local, backward);
+    }
+}
+
+void TweenManager::ApplyChild(Child& c, double local, bool backward) {
+    Entry& child = *entries_[c.index];
+    const double old = c.lastLocal == kBeforeStart ? 0.0 : c.lastLocal;
+    c.lastLocal = local;
+    if (child.isSequence) {
+        if (backward && local <= 0.0) {
+            MoveChildren(child, child.seqLocal, kBeforeStart, true);
+            child.seqLocal = kBeforeStart;
+        } else {
+            ApplySequence(child, old, local, backward);
+        }
+    } else {
+        ApplyTweener(child, local, backward);
+    }
+    child.position = local;
+    const bool done = local >= ChildLength(child);
+    if (backward) {
+        child.complete = false;
+    } else if (done && !child.complete) {
+        child.complete = true;
+        if (child.onComplete) {
+            auto callback = child.onComplete;
+            try {
+                callback();
+            } catch (const std::exception& ex) {
+                EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
+            }
+        }
+        auto waiters = std::move(child.onFinished);
+        child.onFinished.clear();
+        for (auto& w : waiters) {
+            try {
+                w(true);
+            } catch (const std::exception& ex) {
+                EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
+            }
+        }
+    }
+}
+
+void TweenManager::GoTo(Entry& e, double position, bool backward) {
+    const double total = TotalLength(e);
+    position = std::clamp(position, 0.0, total);
+    if (std::isfinite(total) && total - position < kEndSnap) position = total;
+    const double old = e.position;
+    e.position = position;
+    if (e.isSequence) {
+        ApplySequence(e, old, position, backward);
+    } else {
+        ApplyTweener(e, position, backward);
+    }
+}
+
+void TweenManager::FinishIfDone(Entry& e, bool force) {
+    if (e.killed || e.complete || (!force && e.position < TotalLength(e))) return;
+    e.complete = true;
+    e.playing = false;
+    if (e.onComplete) {
+        auto callback = e.onComplete;
+        try {
+            callback();
+        } catch (const std::exception& ex) {
+            EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
+        }
+    }
+    if (e.killed) return;
+    auto waiters = std::move(e.onFinished);
+    e.onFinished.clear();
+    for (auto& w : waiters) {
+        try {
+            w(true);
+        } catch (const std::exception& ex) {
+            EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
+        }
+    }
+    if (e.autoKill && !e.killed && e.parent < 0) DoKill(e, false);
+}
+
+void TweenManager::Advance(Entry& e, double seconds) {
+    e.started = true;
+    GoTo(e, e.position + std::max(0.0, seconds), false);
+    FinishIfDone(e, false);
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (updating_) {
+        EngineLogWarning("TweenManager::Update called from inside a tween callback; ignored");
+        return;
+    }
+    Scope scope(*this);
+    updating_ = true;
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = *entries_[active_[i]];
+        if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
+        if (e.alive) {
+            bool alive = false;
+            try {
+                alive = e.alive();
+            } catch (const std::exception& ex) {
+                EngineLogError(std::string("Tween target check failed: ") + ex.what());
+            }
+            if (!alive) {
+                DoKill(e, false);
+                continue;
+            }
+        }
+        const double dt = static_cast<double>(e.unscaled ? unscaledDeltaTime : deltaTime) * timeScale_;
+        Advance(e, dt);
+    }
+    updating_ = false;
+    reclaimPending_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Control
+
+void TweenManager::DoRewind(Entry& e) {
+    GoTo(e, 0.0, true);
+    if (e.isSequence) {
+        // Elements at time 0 (callbacks too) count as not reached yet.
+        MoveChildren(e, e.seqLocal, kBeforeStart, true);
+        e.seqLocal = kBeforeStart;
+    }
+    e.position = 0.0;
+    e.complete = false;
+    e.playing = false;
+}
+
+void TweenManager::DoComplete(Entry& e) {
+    if (e.complete) return;
+    double end = TotalLength(e);
+    if (!std::isfinite(end)) {
+        // Endless: the end of the loop now running.
+        const double loop = LoopLength(e);
+        const double local = std::max(0.0, e.position - e.delay);
+        end = e.delay + (std::floor(local / loop) + 1.0) * loop;
+    }
+    e.started = true;
+    e.completing = true;
+    GoTo(e, end, false);
+    e.completing = false;
+    FinishIfDone(e, true);
+}
+
+void TweenManager::DoKill(Entry& e, bool complete) {
+    if (e.killed) return;
+    if (complete && !e.complete) {
+        DoComplete(e);
+        if (e.killed) return;
+    }
+    e.killed = true;
+    e.playing = false;
+    reclaimPending_ = true;
+    if (e.onKill) {
+        auto callback = e.onKill;
+        try {
+            callback();
+        } catch (const std::exception& ex) {
+            EngineLogError(std::string("Tween kill callback failed: ") + ex.what());
+        }
+    }
+    if (!e.complete) {
+        auto waiters = std::move(e.onFinished);
+        e.onFinished.clear();
+        for (auto& w : waiters) {
+            try {
+                w(false);
+            } catch (const std::exception& ex) {
+                EngineLogError(std::string("Tween kill callback failed: ") + ex.what());
+            }
+        }
+    }
+    for (const Child& c : e.children) {
+        if (!c.callback) DoKill(*entries_[c.index], false);
+    }
+}
+
+void TweenManager::Fail(Entry& e, const char* what) {
+    (void)what;
+    // A target that throws is as good as gone; a sequence loses the whole timeline with it.
+    Entry* top = &e;
+    while (top->parent >= 0) top = entries_[static_cast<size_t>(top->parent)].get();
+    DoKill(*top, false);
+}
+
+void TweenManager::Reclaim() {
+    reclaimPending_ = false;
+    std::vector<uint32_t> dead;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (!e.used || !e.killed) continue;
+        dead.push_back(i);
+    }
+    for (uint32_t i : dead) {
+        Entry& e = *entries_[i];
+        const uint32_t generation = e.generation + 1;
+        e = Entry{};
+        e.generation = generation;
+        free_.push_back(i);
+    }
+    std::erase_if(active_, [&](uint32_t i) {
+        const Entry& e = *entries_[i];
+        return !e.used || e.parent >= 0;
+    });
+}
+
+int TweenManager::Kill(TweenTarget target, bool complete) {
+    Scope scope(*this);
+    int n = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Entry& e = *entries_[active_[i]];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        DoKill(e, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Pause(TweenTarget target) {
+    Scope scope(*this);
+    int n = 0;
+    for (uint32_t i : active_) {
+        Entry& e = *entries_[i];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        e.playing = false;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Play(TweenTarget target) {
+    Scope scope(*this);
+    int n = 0;
+    for (uint32_t i : active_) {
+        Entry& e = *entries_[i];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target) || e.complete) continue;
+        e.playing = true;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Rewind(TweenTarget target) {
+    Scope scope(*this);
+    int n = 0;
+    // Latest first, so when several tweens drive the same value the oldest one's start wins.
+    for (size_t k = active_.size(); k-- > 0;) {
+        Entry& e = *entries_[active_[k]];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        DoRewind(e);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Restart(TweenTarget target) {
+    Scope scope(*this);
+    int n = 0;
+    for (size_t k = active_.size(); k-- > 0;) {
+        Entry& e = *entries_[active_[k]];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        DoRewind(e);
+        e.playing = true;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Complete(TweenTarget target) {
+    Scope scope(*this);
+    int n = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Entry& e = *entries_[active_[i]];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target) || e.complete) continue;
+        DoComplete(e);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Count(TweenTarget target, bool playingOnly) const {
+    int n = 0;
+    for (uint32_t i : active_) {
+        const Entry& e = *entries_[i];
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        if (playingOnly && !e.playing) continue;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+    Scope scope(*this);
+    int n = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Entry& e = *entries_[active_[i]];
+        if (!e.used || e.killed || e.parent >= 0) continue;
+        DoKill(e, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::ActiveCount() const {
+    int n = 0;
+    for (uint32_t i : active_) {
+        const Entry& e = *entries_[i];
+        n += e.used && !e.killed && e.parent < 0;
+    }
+    return n;
+}
+
+void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::function<void()> callback,
+                            bool join) {
+    Scope scope(*this);
+    Entry* s = ResolveTopLevel(seq);
+    if (!s || !s->isSequence) return;
+    if (s->started) {
+        EngineLogWarning("Tween sequence: elements can only be added before it runs");
+        return;
+    }
+    Child c;
+    if (callback) {
+        c.callback = std::move(callback);
+    } else {
+        Entry* t = ResolveTopLevel(tween);
+        if (!t || t == s || t->started) {
+            EngineLogWarning("Tween sequence: only a fresh top-level tween can be added");
+            return;
+        }
+        t->parent = seq.index_;
+        c.index = tween.index_;
+    }
+    if (join) at = s->lastAddedStart;
+    c.start = std::max(0.0, at);
+    s->lastAddedStart = c.start;
+    // Keep the timeline sorted by start; among equal starts, the order of adding.
+    auto pos = std::upper_bound(s->children.begin(), s->children.end(), c.start,
+                                [](double v, const Child& other) { return v < other.start; });
+    s->children.insert(pos, std::move(c));
+    reclaimPending_ = true;  // drops the tween from the top-level list
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Handles
+
+bool Tween::IsActive() const {
+    return manager_ && manager_->Resolve(*this);
+}
+
+bool Tween::IsPlaying() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e && e->playing && !e->complete;
+}
+
+bool Tween::IsComplete() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e && e->complete;
+}
+
+bool Tween::IsNested() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e && e->parent >= 0;
+}
+
+float Tween::Duration(bool includeLoops) const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    if (!e) return 0.0f;
+    if (!includeLoops) return static_cast<float>(manager_->LoopLength(*e));
+    return static_cast<float>(manager_->TotalLength(*e) - e->delay);
+}
+
+float Tween::Delay() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e ? static_cast<float>(e->delay) : 0.0f;
+}
+
+float Tween::Elapsed() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e ? static_cast<float>(e->position) : 0.0f;
+}
+
+TweenTarget Tween::Target() const {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    return e ? e->target : TweenTarget{};
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        e->loops = loops == 0 ? 1 : loops;
+        e->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        e->delay = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
+    }
+    return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    if (!e || e->isSequence || e->mode == TweenManager::Mode::Punch) return *this;
+    e->relative = relative;
+    if (e->mode == TweenManager::Mode::From && e->captured && !e->started) {
+        // The from value was shown at creation; show it again as an offset.
+        for (int i = 0; i < e->size; ++i) e->from[i] = relative ? e->to[i] + e->arg[i] : e->arg[i];
+        manager_->SetValueAt(*e, 0, 0.0);
+    }
+    return *this;
+}
+
+Tween& Tween::SetAutoKill(bool autoKill) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->autoKill = autoKill;
+    return *this;
+}
+
+Tween& Tween::SetUnscaledTime(bool unscaled) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->unscaled = unscaled;
+    return *this;
+}
+
+Tween& Tween::SetTarget(TweenTarget target) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->target = target;
+    return *this;
+}
+
+Tween& Tween::SetAlive(std::function<bool()> alive) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->alive = std::move(alive);
+    return *this;
+}
+
+Tween& Tween::SetShortestAngles(bool shortest) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->shortestAngles = shortest;
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnKill(std::function<void()> callback) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->onKill = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnFinished(std::function<void(bool)> callback) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        if (callback) e->onFinished.push_back(std::move(callback));
+    }
+    return *this;
+}
+
+void Tween::Play() {
+    if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) {
+        if (!e->complete) e->playing = true;
+    }
+}
+
+void Tween::Pause() {
+    if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) e->playing = false;
+}
+
+void Tween::Rewind() {
+    if (!manager_) return;
+    TweenManager::Scope scope(*manager_);
+    if (auto* e = manager_->ResolveTopLevel(*this)) manager_->DoRewind(*e);
+}
+
+void Tween::Restart() {
+    if (!manager_) return;
+    TweenManager::Scope scope(*manager_);
+    if (auto* e = manager_->ResolveTopLevel(*this)) {
+        manager_->DoRewind(*e);
+        e->playing = true;
+    }
+}
+
+void Tween::Complete() {
+    if (!manager_) return;
+    TweenManager::Scope scope(*manager_);
+    if (auto* e = manager_->ResolveTopLevel(*this)) manager_->DoComplete(*e);
+}
+
+void Tween::Kill(bool complete) {
+    if (!manager_) return;
+    TweenManager::Scope scope(*manager_);
+    if (auto* e = manager_->ResolveTopLevel(*this)) manager_->DoKill(*e, complete);
+}
+
+Sequence& Sequence::Append(Tween tween) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        manager_->AddChild(*this, manager_->LoopLength(*e), tween, nullptr, false);
+    }
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    if (manager_) manager_->AddChild(*this, 0.0, tween, nullptr, true);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float seconds, Tween tween) {
+    if (manager_) manager_->AddChild(*this, seconds, tween, nullptr, false);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr;
+    if (e && e->isSequence && !e->started && std::isfinite(seconds)) {
+        e->intervalEnd = manager_->LoopLength(*e) + std::max(0.0, static_cast<double>(seconds));
+    }
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    if (e && callback)
+        manager_->AddChild(*this, manager_->LoopLength(*e), Tween(), std::move(callback), false);
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
+    if (manager_ && callback) manager_->AddChild(*this, seconds, Tween(), std::move(callback), false);
+    return *this;
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace forge::eng {
+namespace {
+
+// A plain float target and a manager of the test's own, stepped with exact binary fractions of a second.
+class TweenTest : public ::testing::Test {
+protected:
+    static constexpr TweenTarget kA{tween_target::kValue, 1};
+    static constexpr TweenTarget kB{tween_target::kValue, 2};
+
+    Tween To(float& v, float end, float seconds, TweenTarget target = kA) {
+        return m.To(
+            target, [&v] { return v; }, [&v](float x) { v = x; }, end, seconds);
+    }
+    Tween By(float& v, float delta, float seconds, TweenTarget target = kA) {
+        return m.By(
+            target, [&v] { return v; }, [&v](float x) { v = x; }, delta, seconds);
+    }
+    void Step(double seconds, float dt = 0.125f) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) m.Update(dt, dt);
+    }
+
+    TweenManager m;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+TEST_F(TweenTest, EveryEaseStartsAndLandsExactly) {
+    const double mid[][2] = {
+        // ease value at 0.5 (or 0.25 for the in-out quad) of the standard curves
+        {static_cast<double>(Ease::Linear), 0.5},        {static_cast<double>(Ease::InQuad), 0.25},
+        {static_cast<double>(Ease::OutQuad), 0.75},      {static_cast<double>(Ease::OutBack), 1.0876975},
+        {static_cast<double>(Ease::OutCirc), 0.8660254},
+    };
+    for (const auto& [ease, value] : mid) EXPECT_NEAR(EaseValue(static_cast<Ease>(ease), 0.5), value, 1e-6);
+    EXPECT_DOUBLE_EQ(EaseValue(Ease::InOutQuad, 0.25), 0.125);
+
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const Ease ease = static_cast<Ease>(e);
+        x = 2.0f;
+        Tween t = To(x, 10.0f, 1.0f).SetEase(ease);
+        m.Update(0.0f, 0.0f);
+        EXPECT_EQ(x, 2.0f) << e;
+        Step(1.0);
+        EXPECT_EQ(x, 10.0f) << e;
+        EXPECT_FALSE(t.IsActive()) << e;
+    }
+    EXPECT_EQ(ParseEase("OutBack"), Ease::OutBack);
+    EXPECT_FALSE(ParseEase("outback").has_value());
+}
+
+TEST_F(TweenTest, FloatFrameStepsFinishOnTheLastFrame) {
+    // 75 frames of 0.02 s add up to a little less than 1.5 s in floats; the move still ends on frame 75.
+    bool done = false;
+    To(x, 3.0f, 1.5f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    for (int i = 0; i < 74; ++i) m.Update(0.02f, 0.02f);
+    EXPECT_FALSE(done);
+    m.Update(0.02f, 0.02f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(x, 3.0f);
+}
+
+TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
+    struct Case {
+        LoopType type;
+        int loops;
+        std::vector<std::pair<double, float>> samples;  // time, value
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 3, {{0.25, 0.25f}, {1.25, 0.25f}, {2.75, 0.75f}, {3.0, 1.0f}}},
+        {LoopType::Yoyo, 3, {{0.25, 0.25f}, {1.25, 0.75f}, {2.25, 0.25f}, {3.0, 1.0f}}},
+        {LoopType::Yoyo, 2, {{1.5, 0.5f}, {2.0, 0.0f}}},
+        {LoopType::Incremental, 3, {{0.5, 0.5f}, {1.5, 1.5f}, {2.25, 2.25f}, {3.0, 3.0f}}},
+    };
+    for (const auto& c : cases) {
+        float v = 0.0f;
+        Tween t = To(v, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        double now = 0;
+        for (const auto& [time, value] : c.samples) {
+            Step(time - now);
+            now = time;
+            EXPECT_FLOAT_EQ(v, value) << static_cast<int>(c.type) << " loops " << c.loops << " at " << time;
+        }
+        EXPECT_FALSE(t.IsActive());
+    }
+}
+
+TEST_F(TweenTest, EndlessIncrementalTurnKeepsGoing) {
+    // The glow of the reward window: -180 degrees every 2 s, each loop on from the last, forever.
+    float z = 0.0f;
+    Tween t = By(z, -180.0f, 2.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    Step(5.0);
+    EXPECT_FLOAT_EQ(z, -450.0f);
+    Step(100.0);
+    EXPECT_FLOAT_EQ(z, -9450.0f);
+    EXPECT_TRUE(t.IsPlaying());
+    EXPECT_TRUE(std::isinf(t.Duration(true)));
+
+    // Completing an endless tween ends the loop now running.
+    t.Complete();
+    EXPECT_FLOAT_EQ(z, -9540.0f);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, KillWithAndWithoutCompleting) {
+    int completed = 0;
+    std::vector<bool> finished;
+    Tween a = To(x, 8.0f, 1.0f, kA).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    a.OnFinished([&](bool c) { finished.push_back(c); });
+    Tween b = To(y, 8.0f, 1.0f, kB).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Step(0.5);
+    EXPECT_EQ(m.Kill(kA), 1);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_EQ(x, 4.0f);  // stays where it was
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    Step(0.25);
+    EXPECT_EQ(x, 4.0f);
+    EXPECT_EQ(y, 6.0f);  // the other target runs on
+
+    b.Kill(true);
+    EXPECT_EQ(y, 8.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(m.ActiveCount(), 0);
+    a.Kill(true);  // a dead handle does nothing
+    EXPECT_EQ(x, 4.0f);
+}
+
+TEST_F(TweenTest, RewindAndRestartByTarget) {
+    x = 1.0f;
+    Tween t = To(x, 5.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).SetAutoKill(false);
+    Step(1.0);
+    EXPECT_EQ(x, 3.0f);
+    EXPECT_EQ(m.Rewind(kA), 1);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_FALSE(t.IsPlaying());
+    Step(1.0);
+    EXPECT_EQ(x, 1.0f);  // rewound means paused
+
+    EXPECT_EQ(m.Restart(kA), 1);
+    Step(0.5);
+    EXPECT_EQ(x, 1.0f);  // the delay runs again
+    Step(1.0);
+    EXPECT_EQ(x, 5.0f);
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_TRUE(t.IsActive());  // auto-kill off: it can be played again
+    t.Restart();
+    Step(1.0);
+    EXPECT_EQ(x, 3.0f);  // from the start value taken the first time, not from where it ended
+}
+
+TEST_F(TweenTest, PauseAndPlayByTarget) {
+    To(x, 4.0f, 1.0f, kA).SetEase(Ease::Linear);
+    To(y, 4.0f, 1.0f, kB).SetEase(Ease::Linear);
+    Step(0.25);
+    EXPECT_EQ(m.Pause(kA), 1);
+    EXPECT_EQ(m.Count(kA, true), 0);
+    Step(0.5);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 3.0f);
+    m.Play(kA);
+    Step(0.25);
+    EXPECT_EQ(x, 2.0f);
+}
+
+TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
+    To(x, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Step(0.25);
+    x = 6.0f;  // moved by someone else during the delay
+    Step(0.25);
+    EXPECT_EQ(x, 6.0f);
+    Step(0.5);
+    EXPECT_EQ(x, 8.0f);
+}
+
+TEST_F(TweenTest, FromShowsItsValueAtOnceAndReturns) {
+    x = 1.3f;
+    Tween t = m.From(
+                   kA, [this] { return x; }, [this](float v) { x = v; }, 0.0f, 0.25f)
+                  .SetEase(Ease::Linear);
+    EXPECT_EQ(x, 0.0f);
+    Step(0.125);
+    EXPECT_FLOAT_EQ(x, 0.65f);
+    Step(0.125);
+    EXPECT_FLOAT_EQ(x, 1.3f);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, ShortestAnglesTurnTheShortWay) {
+    x = 350.0f;
+    To(x, 10.0f, 1.0f).SetEase(Ease::Linear).SetShortestAngles();
+    Step(0.5);
+    EXPECT_FLOAT_EQ(x, 360.0f);
+    Step(0.5);
+    EXPECT_FLOAT_EQ(x, 370.0f);
+}
+
+TEST_F(TweenTest, PunchSwingsAndSettlesAtTheStart) {
+    struct Case {
+        float elasticity;
+        bool swingsBack;
+    };
+    for (const Case c : {Case{1.0f, true}, Case{0.0f, false}}) {
+        x = 1.0f;
+        m.Punch(
+            kA, [this] { return x; }, [this](float v) { x = v; }, 0.3f, 0.25f, 3, c.elasticity);
+        float high = x, low = x;
+        for (int i = 0; i < 256; ++i) {
+            m.Update(1.0f / 1024, 1.0f / 1024);
+            high = std::max(high, x);
+            low = std::min(low, x);
+        }
+        EXPECT_EQ(x, 1.0f);
+        EXPECT_NEAR(high, 1.3f, 0.01f);  // the first swing reaches the full strength
+        EXPECT_LE(high, 1.3f + 1e-6f);
+        EXPECT_EQ(low < 1.0f - 0.05f, c.swingsBack) << c.elasticity;
+        EXPECT_EQ(m.ActiveCount(), 0);
+    }
+}
+
+TEST_F(TweenTest, SequenceTimeline) {
+    // x over [0, 1], a gap to 1.5, y over [1.5, 2.5] joined by a callback at 1.5, x back down inserted at 3.
+    std::vector<std::string> log;
+    Sequence s = m.NewSequence();
+    s.Append(To(x, 1.0f, 1.0f).SetEase(Ease::Linear))
+        .AppendInterval(0.5f)
+        .Append(To(y, 2.0f, 1.0f, kB).SetEase(Ease::Linear).OnComplete([&] { log.push_back("y"); }))
+        .InsertCallback(1.5f, [&] { log.push_back("at 1.5"); })
+        .Insert(3.0f, To(x, 0.0f, 0.5f).SetEase(Ease::Linear));
+    s.OnComplete([&] { log.push_back("sequence"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 3.5f);
+
+    const std::pair<double, std::pair<float, float>> samples[] = {
+        {0.5, {0.5f, 0.0f}},  {1.25, {1.0f, 0.0f}}, {2.0, {1.0f, 1.0f}},
+        {3.25, {0.5f, 2.0f}}, {3.5, {0.0f, 2.0f}},
+    };
+    double now = 0;
+    for (const auto& [time, xy] : samples) {
+        Step(time - now);
+        now = time;
+        EXPECT_FLOAT_EQ(x, xy.first) << time;
+        EXPECT_FLOAT_EQ(y, xy.second) << time;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"at 1.5", "y", "sequence"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, SequenceStepsOnOneTargetSurviveALongFrame) {
+    // The wheel button's press: 1 -> 0.95 -> 1.05 -> 1, each step starting where the last ended.
+    x = 1.0f;
+    Sequence s = m.NewSequence();
+    s.Append(To(x, 0.95f, 0.125f)).Append(To(x, 1.05f, 0.125f)).Append(To(x, 1.0f, 0.125f));
+    s.SetLoops(2, LoopType::Restart).SetAutoKill(false);
+    m.Update(0.1875f, 0.1875f);  // halfway into the second step
+    EXPECT_GT(x, 0.95f);
+    EXPECT_LT(x, 1.05f);
+    m.Update(10.0f, 10.0f);
+    EXPECT_FLOAT_EQ(x, 1.0f);
+    EXPECT_TRUE(s.IsComplete());
+    s.Rewind();
+    EXPECT_FLOAT_EQ(x, 1.0f);
+    s.Restart();
+    m.Update(0.125f, 0.125f);
+    EXPECT_FLOAT_EQ(x, 0.95f);
+}
+
+TEST_F(TweenTest, SequenceLoopsRestartOrRunBackwards) {
+    struct Case {
+        LoopType type;
+        std::vector<std::pair<double, std::pair<float, float>>> samples;  // time, (x, y)
+    };
+    const Case cases[] = {
+        // A new loop puts every element back to its start, y included, which has not begun again yet.
+        {LoopType::Restart, {{2.5, {0.5f, 0.0f}}, {3.5, {1.0f, 0.5f}}, {4.0, {1.0f, 1.0f}}}},
+        {LoopType::Yoyo, {{2.5, {1.0f, 0.5f}}, {3.5, {0.5f, 0.0f}}, {4.0, {0.0f, 0.0f}}}},
+    };
+    for (const auto& c : cases) {
+        x = y = 0.0f;
+        Sequence s = m.NewSequence();
+        s.Append(To(x, 1.0f, 1.0f).SetEase(Ease::Linear)).Append(To(y, 1.0f, 1.0f, kB).SetEase(Ease::Linear));
+        s.SetLoops(2, c.type);
+        double now = 0;
+        for (const auto& [time, xy] : c.samples) {
+            Step(time - now);
+            now = time;
+            EXPECT_FLOAT_EQ(x, xy.first) << static_cast<int>(c.type) << " at " << time;
+            EXPECT_FLOAT_EQ(y, xy.second) << static_cast<int>(c.type) << " at " << time;
+        }
+        EXPECT_FALSE(s.IsActive());
+    }
+}
+
+TEST_F(TweenTest, TimeScaleSlowsEveryTween) {
+    m.SetTimeScale(0.5f);
+    float z = 0.0f, w = 0.0f;
+    To(x, 1.0f, 1.0f).SetEase(Ease::Linear);
+    To(y, 1.0f, 1.0f).SetEase(Ease::Linear).SetUnscaledTime(true);
+    Sequence s = m.NewSequence();
+    s.AppendInterval(0.25f).Append(To(z, 1.0f, 0.75f).SetEase(Ease::Linear));
+    Tween punch = m.Punch(
+        kB, [&] { return w; }, [&](float v) { w = v; }, 1.0f, 1.0f);
+    for (int i = 0; i < 8; ++i) m.Update(0.125f, 0.25f);  // 1 s of game time, 2 s of real time
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_FLOAT_EQ(y, 1.0f);  // the unscaled frame time is halved as well
+    EXPECT_FLOAT_EQ(z, 1.0f / 3.0f);
+    EXPECT_TRUE(punch.IsPlaying());
+    EXPECT_EQ(m.ActiveCount(), 3);
+    for (int i = 0; i < 8; ++i) m.Update(0.125f, 0.25f);
+    EXPECT_FLOAT_EQ(x, 1.0f);
+    EXPECT_FLOAT_EQ(z, 1.0f);
+    EXPECT_EQ(w, 0.0f);
+    EXPECT_EQ(m.ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, GoneTargetEndsItsTweens) {
+    bool alive = true;
+    std::vector<bool> finished;
+    Tween t = To(x, 1.0f, 1.0f).SetAlive([&] { return alive; });
+    t.OnFinished([&](bool c) { finished.push_back(c); });
+    Step(0.25);
+    alive = false;
+    const float before = x;
+    Step(0.25);
+    EXPECT_EQ(x, before);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(finished, std::vector<bool>{false});
+}
+
+TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
+    Tween first;
+    Tween second = To(y, 1.0f, 2.0f, kB);
+    Tween made;
+    first = To(x, 1.0f, 0.25f).OnComplete([&] {
+        second.Kill();
+        first.Kill();  // its own, while completing
+        made = To(x, 5.0f, 0.25f).SetEase(Ease::Linear);
+    });
+    Step(0.25);
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(made.IsActive());
+    EXPECT_EQ(x, 1.0f);  // the new tween starts on the next frame
+    Step(0.25);
+    EXPECT_EQ(x, 5.0f);
+    // Slots are reused; the old handles never reach the tweens now living in them.
+    for (int i = 0; i < 4; ++i) To(y, 0.0f, 1.0f, kB);
+    first.Kill(true);
+    second.Kill(true);
+    EXPECT_EQ(m.Count(kB), 4);
+}
+
+TEST_F(TweenTest, FailingSetterEndsTheTweenAndIsLogged) {
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    int calls = 0;
+    Tween t = m.To(
+        kA, [] { return 0.0f; },
+        [&](float) {
+            ++calls;
+            throw std::runtime_error("target destroyed");
+        },
+        1.0f, 1.0f);
+    Step(0.5);
+    SetLogSink(previous);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(sink->Count(LogLevel::Error), 1);
+}
+
+}  // namespace
+}  // namespace forge::eng
