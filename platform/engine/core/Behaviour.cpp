@@ -1,0 +1,59 @@
+#include "platform/engine/core/Behaviour.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <typeindex>
+
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/TypeNames.h"
+#include "platform/engine/core/World.h"
+
+namespace forge::eng {
+namespace {
+
+std::map<std::type_index, std::string>& Names() {
+    static std::map<std::type_index, std::string> names;
+    return names;
+}
+
+}  // namespace
+
+void SetTypeName(std::type_index type, std::string name) { Names()[type] = std::move(name); }
+
+std::string TypeNameOf(std::type_index type) {
+    if (auto it = Names().find(type); it != Names().end()) return it->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return out;
+}
+
+Behaviour::Behaviour(const Behaviour& other)
+    : Object(other), cloneFn_(other.cloneFn_), enabled_(other.enabled_), animated_(other.animated_) {}
+
+Behaviour::~Behaviour() {
+    // Normally a behaviour is disabled before it is freed; this covers one freed with its world.
+    if (node_ && (updateIndex_ >= 0 || animateIndex_ >= 0)) {
+        World& w = node_->GetWorld();
+        w.Unregister(w.updateList_, updateIndex_);
+        w.Unregister(w.animateList_, animateIndex_);
+    }
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!node_ || !IsAlive()) return;
+    if (enabled) {
+        if (node_->ActiveInHierarchy()) node_->GetWorld().WakeAndEnable(this);
+    } else {
+        node_->GetWorld().DisableIfEnabled(this);
+    }
+}
+
+std::string Behaviour::TypeName() const { return TypeNameOf(typeid(*this)); }
+
+}  // namespace forge::eng

@@ -1,0 +1,108 @@
+#pragma once
+// A behaviour is a piece of logic or state attached to a node. The engine calls its steps; game code
+// overrides the ones it needs. Include Node.h for the typed lookups.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/core/Object.h"
+#include "platform/engine/fwd.h"
+
+namespace forge::eng {
+
+// After Node::Clone: maps the objects of the original tree to their copies.
+class CloneMap {
+public:
+    void Add(ObjectId original, Object* copy) { map_[original] = copy; }
+    Object* Find(ObjectId original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    // A handle to an object of the original tree becomes a handle to its copy; others stay as they are.
+    template <class T>
+    Ref<T> Remap(const Ref<T>& ref) const {
+        Object* copy = Find(ref.Id());
+        return copy ? Ref<T>(static_cast<T*>(copy)) : ref;
+    }
+
+private:
+    std::unordered_map<ObjectId, Object*> map_;
+};
+
+class Behaviour : public Object {
+public:
+    ~Behaviour() override;
+
+    // The node this behaviour is attached to; valid for the behaviour's whole life.
+    Node& GetNode() const { return *node_; }
+    bool Enabled() const { return enabled_; }
+    // Enabling a behaviour on an active node runs OnEnable (and Start before its next Update); disabling
+    // runs OnDisable. A disabled behaviour gets no Update.
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return enableCalled_; }
+    // The registered type name, else the C++ name.
+    std::string TypeName() const;
+
+    template <class T>
+    T* Get() const;  // defined in Node.h
+
+    // Steps, called by the engine on the main thread.
+    // Awake runs once, the first time the node is active in the hierarchy, even when the behaviour is disabled.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    // Once, before the first Update after the behaviour was enabled.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    // At the end of the frame in which the behaviour or its node was destroyed; only for behaviours that woke.
+    virtual void OnDestroy() {}
+
+    // Contacts of the node's 2D colliders, called by the physics step after it has finished.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+    // Pointer events, called by the interface pointer dispatcher.
+    virtual void OnPointerDown(PointerEventData& /*event*/) {}
+    virtual void OnPointerUp(PointerEventData& /*event*/) {}
+    virtual void OnPointerClick(PointerEventData& /*event*/) {}
+    virtual void OnPointerEnter(PointerEventData& /*event*/) {}
+    virtual void OnPointerExit(PointerEventData& /*event*/) {}
+    virtual void OnBeginDrag(PointerEventData& /*event*/) {}
+    virtual void OnDrag(PointerEventData& /*event*/) {}
+    virtual void OnEndDrag(PointerEventData& /*event*/) {}
+
+    // Called on a copy made by Node::Clone, once the whole tree is copied and before the copy wakes: turn
+    // handles into the original tree into handles into the copy (map.Remap).
+    virtual void OnCloned(const CloneMap& /*map*/) {}
+
+protected:
+    Behaviour() = default;
+    // Copies the fields; the copy starts unattached and not awake.
+    Behaviour(const Behaviour& other);
+
+    // Engine behaviours that advance with the frame's animation step (animators, particles, timelines,
+    // sounds) call this in their constructor; Animate then runs every frame while they are enabled.
+    void JoinAnimationStep() { animated_ = true; }
+    virtual void Animate(float /*deltaTime*/) {}
+
+private:
+    friend class Node;
+    friend class World;
+    using CloneFn = std::unique_ptr<Behaviour> (*)(const Behaviour&);
+
+    Node* node_ = nullptr;
+    CloneFn cloneFn_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool destroyCalled_ = false;
+    bool animated_ = false;
+    int updateIndex_ = -1;
+    int animateIndex_ = -1;
+};
+
+}  // namespace forge::eng

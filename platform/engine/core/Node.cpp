@@ -1,0 +1,259 @@
+#include "platform/engine/core/Node.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/core/World.h"
+#include "platform/engine/log/EngineLog.h"
+
+namespace forge::eng {
+
+Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Node::~Node() {
+    behaviours_.clear();
+    for (Node* c : children_) delete c;
+}
+
+Node* Node::Create(std::string name, Node* parent) { return World::Current().CreateNode(std::move(name), parent); }
+
+Node* Node::Root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+Node* Node::GetChild(int index) const {
+    return index >= 0 && index < ChildCount() ? children_[static_cast<size_t>(index)] : nullptr;
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive();
+}
+
+void Node::RefreshActive() {
+    const bool should = !destroyed_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (should == activeInHierarchy_) return;
+    if (should)
+        Activate();
+    else
+        Deactivate();
+}
+
+// Callbacks may add, remove or re-parent nodes while this runs; every step re-checks the state, and nodes
+// are only freed at the end of the frame, so the pointers held here stay valid.
+void Node::Activate() {
+    activeInHierarchy_ = true;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!activeInHierarchy_) return;
+        world_->WakeAndEnable(behaviours_[i].get());
+    }
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids)
+        if (c->parent_ == this) c->RefreshActive();
+}
+
+void Node::Deactivate() {
+    activeInHierarchy_ = false;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (activeInHierarchy_) return;
+        world_->DisableIfEnabled(behaviours_[i].get());
+    }
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids)
+        if (c->parent_ == this) c->RefreshActive();
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+void Node::SetParent(Node* parent, bool worldPositionStays) {
+    if (destroyed_) throw MissingObjectError("cannot move the destroyed node '" + name_ + "'");
+    if (parent == parent_) return;
+    if (parent && (!parent->IsAlive() || parent->destroyed_)) throw MissingObjectError("cannot parent '" + name_ + "' to a destroyed node");
+    if (parent && parent->IsChildOf(this))
+        throw std::invalid_argument("cannot parent '" + name_ + "' to itself or to one of its descendants");
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    const int scene = Scene();
+
+    world_->DetachFromParent(this);
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else {
+        scene_ = scene;
+        world_->roots_.push_back(this);
+    }
+
+    if (worldPositionStays) {
+        if (parent) {
+            localPosition_ = parent->LocalToWorld().Inverse().TransformPoint(worldPos);
+            localRotation_ = (parent->Rotation().Inverse() * worldRot).Normalized();
+            const Vec3 ps = parent->LossyScale();
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : localScale_.x, ps.y != 0 ? worldScale.y / ps.y : localScale_.y,
+                           ps.z != 0 ? worldScale.z / ps.z : localScale_.z};
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    RefreshActive();
+}
+
+int Node::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<int>(it - list.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Node* Node::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const Node* n = this;
+    while (n) {
+        const size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (const Node* c : n->children_)
+            if (c->name_ == segment) {
+                next = c;
+                break;
+            }
+        n = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Node*>(n);
+}
+
+Node* Node::FindDeep(std::string_view nameOrPath) const {
+    if (Node* n = Find(nameOrPath)) return n;
+    for (const Node* c : children_)
+        if (Node* n = c->FindDeep(nameOrPath)) return n;
+    return nullptr;
+}
+
+Vec3 Node::Position() const {
+    return parent_ ? parent_->LocalToWorld().TransformPoint(localPosition_) : localPosition_;
+}
+
+void Node::SetPosition(Vec3 worldPosition) {
+    localPosition_ = parent_ ? parent_->LocalToWorld().Inverse().TransformPoint(worldPosition) : worldPosition;
+}
+
+Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Node::SetRotation(Quat worldRotation) {
+    localRotation_ = (parent_ ? parent_->Rotation().Inverse() * worldRotation : worldRotation).Normalized();
+}
+
+Vec3 Node::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
+
+Affine Node::LocalToWorld() const {
+    const Affine local = Affine::FromTRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+RectData& Node::EnsureRect() {
+    if (!rect_) rect_ = std::make_unique<RectData>();
+    return *rect_;
+}
+
+Behaviour* Node::AttachWith(std::unique_ptr<Behaviour> behaviour, Behaviour::CloneFn clone) {
+    Behaviour* b = behaviour.get();
+    b->node_ = this;
+    b->cloneFn_ = clone;
+    behaviours_.push_back(std::move(behaviour));
+    if (destroyed_)
+        b->MarkDestroyed();  // goes with its node at the end of the frame
+    else if (activeInHierarchy_)
+        world_->WakeAndEnable(b);
+    return b;
+}
+
+Node* Node::CloneTree(CloneMap& map, std::vector<Behaviour*>& copies) const {
+    Node* copy = new Node(*world_, name_);
+    map.Add(Id(), copy);
+    copy->tag_ = tag_;
+    copy->layer_ = layer_;
+    copy->activeSelf_ = activeSelf_;
+    copy->localPosition_ = localPosition_;
+    copy->localRotation_ = localRotation_;
+    copy->localScale_ = localScale_;
+    if (rect_) copy->rect_ = std::make_unique<RectData>(*rect_);
+    for (const auto& b : behaviours_) {
+        if (!b->IsAlive()) continue;
+        std::unique_ptr<Behaviour> dup = b->cloneFn_ ? b->cloneFn_(*b) : nullptr;
+        if (!dup) {
+            EngineLogError("cannot copy behaviour " + b->TypeName() + " of '" + name_ + "'");
+            continue;
+        }
+        dup->node_ = copy;
+        dup->cloneFn_ = b->cloneFn_;
+        map.Add(b->Id(), dup.get());
+        copies.push_back(dup.get());
+        copy->behaviours_.push_back(std::move(dup));
+    }
+    for (const Node* c : children_) {
+        Node* cc = c->CloneTree(map, copies);
+        cc->parent_ = copy;
+        copy->children_.push_back(cc);
+    }
+    return copy;
+}
+
+Node* Node::Clone(Node* parent, bool worldPositionStays) const {
+    if (parent && !parent->IsAlive()) throw MissingObjectError("cannot clone '" + name_ + "' under a destroyed node");
+    CloneMap map;
+    std::vector<Behaviour*> copies;
+    Node* copy = CloneTree(map, copies);
+    // The copy is built detached and inactive, so nothing wakes before every handle is remapped.
+    const bool active = copy->activeSelf_;
+    copy->activeSelf_ = false;
+    copy->scene_ = world_->ActiveScene();
+    world_->roots_.push_back(copy);
+    for (Behaviour* b : copies) b->OnCloned(map);
+    if (!parent || worldPositionStays) {
+        copy->localPosition_ = Position();
+        copy->localRotation_ = Rotation();
+    }
+    if (parent) copy->SetParent(parent, worldPositionStays);
+    copy->SetActive(active);
+    return copy;
+}
+
+void Node::DontDestroyOnLoad() {
+    if (parent_) {
+        EngineLogWarning("DontDestroyOnLoad only keeps root nodes alive; '" + name_ + "' has a parent");
+        return;
+    }
+    scene_ = World::kKeepAliveScene;
+}
+
+bool Node::IsKeepAlive() const { return Scene() == World::kKeepAliveScene; }
+
+int Node::Scene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->scene_;
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,236 @@
+#pragma once
+// A node of the scene graph: a name, an active flag, a layer and a tag, a place among its parent's ordered
+// children, a local placement (position, rotation, scale), optional rectangle data for interface nodes, and
+// the behaviours attached to it. Nodes belong to a World; they are made with Node::Create (or by
+// instantiating a template) and end with World::Destroy. Keep a Ref<Node> across frames, never a pointer.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+
+namespace forge::eng {
+
+// Placement data of an interface node, relative to its parent's rectangle. The engine keeps it for the
+// interface layer, which does the layout maths.
+struct RectData {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100.0f, 100.0f};
+    constexpr bool operator==(const RectData&) const = default;
+};
+
+class Node final : public Object {
+public:
+    // A new active node in the current world, the last child of `parent` (or a root of the active scene).
+    static Node* Create(std::string name, Node* parent = nullptr);
+    ~Node() override;
+
+    World& GetWorld() const { return *world_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    // Active itself and every ancestor active; a destroyed node is never active.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Activation wakes (first time only) and enables the behaviours of every node that becomes active in
+    // the hierarchy, parents before children; deactivation disables them.
+    void SetActive(bool active);
+
+    Node* Parent() const { return parent_; }
+    Node* Root();
+    const std::vector<Node*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Node* GetChild(int index) const;  // null when out of range
+    // Moves the node under `parent` (null: to the roots), as its last child. With worldPositionStays the
+    // node keeps its world position, rotation and scale; without, it keeps its local values. Throws
+    // std::invalid_argument when `parent` is the node itself or one of its descendants.
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // True when this node is `ancestor` or lies below it.
+    bool IsChildOf(const Node* ancestor) const;
+
+    // The direct child of that name, or the node at a "a/b/c" path below this one (inactive nodes
+    // included; the first match in sibling order at every step). Null when there is none.
+    Node* Find(std::string_view path) const;
+    // Find here first; failing that, the same search from each child in sibling order, depth-first.
+    Node* FindDeep(std::string_view nameOrPath) const;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 worldPosition);
+    Quat Rotation() const;
+    void SetRotation(Quat worldRotation);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    // The world scale, ignoring the skew that rotated non-uniform parents would give.
+    Vec3 LossyScale() const;
+    Affine LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().TransformPoint(world); }
+
+    // Interface nodes carry rectangle data; other nodes have none (null).
+    RectData* Rect() { return rect_.get(); }
+    const RectData* Rect() const { return rect_.get(); }
+    RectData& EnsureRect();
+
+    // Behaviours in the order they were added; destroyed ones stay listed until the frame ends.
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    // The first live behaviour that is a T (or derives from it), or null.
+    template <class T>
+    T* Get() const;
+    template <class T>
+    std::vector<T*> GetAll() const;
+    // Self first, then the descendants depth-first; inactive nodes are skipped unless includeInactive.
+    template <class T>
+    T* GetInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetAllInChildren(bool includeInactive = false) const;
+    // Self first, then each ancestor.
+    template <class T>
+    T* GetInParent() const;
+    // Attaches a new T. On a node active in the hierarchy it wakes and enables at once.
+    template <class T, class... Args>
+    T* Add(Args&&... args);
+    template <class T>
+    T* AddOrGet();
+
+    // A deep copy of this node, its descendants and their behaviours (behaviours that cannot be copied
+    // are left out, with an error in the log). The copy keeps the names, wakes as the original would, and
+    // is placed under `parent` keeping the original's local values, or with worldPositionStays its world
+    // placement. Without a parent it becomes a root at the original's world placement.
+    Node* Clone(Node* parent = nullptr, bool worldPositionStays = false) const;
+
+    // Keeps this root node (and all below it) alive when a scene is loaded in single mode. Only roots can
+    // be kept; on any other node this logs a warning and does nothing.
+    void DontDestroyOnLoad();
+    bool IsKeepAlive() const;
+    // The scene the node's root belongs to.
+    int Scene() const;
+
+private:
+    friend class World;
+    Node(World& world, std::string name);
+
+    template <class T>
+    static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);
+    Behaviour* AttachWith(std::unique_ptr<Behaviour> behaviour, Behaviour::CloneFn clone);
+    void RefreshActive();
+    void Activate();
+    void Deactivate();
+    Node* CloneTree(CloneMap& map, std::vector<Behaviour*>& copies) const;
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int scene_ = 0;  // roots only
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    std::unique_ptr<RectData> rect_;
+};
+
+template <class T>
+T* Node::Get() const {
+    for (const auto& b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Node::GetAll() const {
+    std::vector<T*> out;
+    for (const auto& b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Node::GetInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = Get<T>()) return t;
+    for (Node* c : children_)
+        if (T* t = c->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Node::GetAllInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    out = GetAll<T>();
+    for (Node* c : children_) {
+        auto more = c->GetAllInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <class T>
+T* Node::GetInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (T* t = n->Get<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::unique_ptr<Behaviour> Node::CloneAs(const Behaviour& b) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b)));
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T, class... Args>
+T* Node::Add(Args&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to nodes");
+    auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T*>(AttachWith(std::move(b), &CloneAs<T>));
+}
+
+template <class T>
+T* Node::AddOrGet() {
+    if (T* t = Get<T>()) return t;
+    return Add<T>();
+}
+
+template <class T>
+T* Behaviour::Get() const {
+    return node_->Get<T>();
+}
+
+using NodeRef = Ref<Node>;
+
+}  // namespace forge::eng

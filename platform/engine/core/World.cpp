@@ -1,0 +1,254 @@
+#include "platform/engine/core/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/Guard.h"
+#include "platform/engine/core/Node.h"
+
+namespace forge::eng {
+namespace {
+
+World*& CurrentSlot() {
+    static World* current = nullptr;
+    return current;
+}
+
+// Walks a copy of each child list: the callbacks that f runs may change the tree.
+template <class F>
+void ForSubtree(Node* n, const F& f) {
+    f(n);
+    const std::vector<Node*> kids = n->Children();
+    for (Node* c : kids) ForSubtree(c, f);
+}
+
+}  // namespace
+
+World::World() {
+    if (!CurrentSlot()) CurrentSlot() = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    const std::vector<Node*> roots = roots_;
+    for (Node* r : roots) Destroy(r);
+    ReclaimDestroyed();
+    for (Node* r : roots_) delete r;  // anything re-created by OnDestroy calls during teardown
+    roots_.clear();
+    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+World& World::Current() {
+    World* w = CurrentSlot();
+    if (!w) throw MissingObjectError("no world is current");
+    return *w;
+}
+
+World* World::TryCurrent() { return CurrentSlot(); }
+
+void World::MakeCurrent() { CurrentSlot() = this; }
+
+Node* World::CreateNode(std::string name, Node* parent) {
+    if (parent && (!parent->IsAlive() || parent->destroyed_))
+        throw MissingObjectError("cannot create '" + name + "' under a destroyed node");
+    Node* n = new Node(*this, std::move(name));
+    n->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(n);
+    } else {
+        n->scene_ = activeScene_;
+        roots_.push_back(n);
+    }
+    n->RefreshActive();
+    return n;
+}
+
+Node* World::Find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Node* r : roots_) {
+        if (r->Name() != first) continue;
+        return slash == std::string_view::npos ? r : r->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void World::WakeAndEnable(Behaviour* b) {
+    if (!b->IsAlive()) return;
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        GuardedCall([b] { b->Awake(); });
+    }
+    if (!b->IsAlive() || !b->node_->ActiveInHierarchy() || !b->enabled_ || b->enableCalled_) return;
+    b->enableCalled_ = true;
+    Register(updateList_, b->updateIndex_, b);
+    if (b->animated_) Register(animateList_, b->animateIndex_, b);
+    GuardedCall([b] { b->OnEnable(); });
+}
+
+void World::DisableIfEnabled(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    Unregister(updateList_, b->updateIndex_);
+    if (b->animated_) Unregister(animateList_, b->animateIndex_);
+    GuardedCall([b] { b->OnDisable(); });
+}
+
+void World::Register(std::vector<Behaviour*>& list, int& index, Behaviour* b) {
+    index = static_cast<int>(list.size());
+    list.push_back(b);
+}
+
+void World::Unregister(std::vector<Behaviour*>& list, int& index) {
+    if (index < 0) return;
+    list[static_cast<size_t>(index)] = nullptr;
+    index = -1;
+    needsCompact_ = true;
+}
+
+void World::CompactLists() {
+    if (iterating_ > 0 || !needsCompact_) return;
+    needsCompact_ = false;
+    auto compact = [](std::vector<Behaviour*>& list, int Behaviour::*index) {
+        size_t out = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->*index = static_cast<int>(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    };
+    compact(updateList_, &Behaviour::updateIndex_);
+    compact(animateList_, &Behaviour::animateIndex_);
+}
+
+void World::RunUpdate() {
+    ++iterating_;
+    // Start every behaviour enabled since the last pass, including those that a Start enables.
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Behaviour* b = updateList_[i];
+        if (!b || b->started_) continue;
+        b->started_ = true;
+        GuardedCall([b] { b->Start(); });
+    }
+    // Behaviours enabled during Update start and update from the next frame on.
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updateList_[i];
+        if (b && b->started_) GuardedCall([b] { b->Update(); });
+    }
+    --iterating_;
+    CompactLists();
+}
+
+void World::RunLateUpdate() {
+    ++iterating_;
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updateList_[i];
+        if (b && b->started_) GuardedCall([b] { b->LateUpdate(); });
+    }
+    --iterating_;
+    CompactLists();
+}
+
+void World::RunAnimate(float deltaTime) {
+    ++iterating_;
+    const size_t n = animateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = animateList_[i];
+        if (b) GuardedCall([b, deltaTime] { b->Animate(deltaTime); });
+    }
+    --iterating_;
+    CompactLists();
+}
+
+void World::Destroy(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* n = dynamic_cast<Node*>(object))
+        DestroyNode(n);
+    else if (auto* b = dynamic_cast<Behaviour*>(object))
+        DestroyBehaviour(b);
+}
+
+void World::DestroyNode(Node* n) {
+    // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
+    ForSubtree(n, [](Node* x) { x->destroyed_ = true; });
+    n->RefreshActive();
+    ForSubtree(n, [](Node* x) {
+        for (auto& b : x->behaviours_)
+            if (b->IsAlive()) b->MarkDestroyed();
+        x->MarkDestroyed();
+    });
+    DetachFromParent(n);
+    n->parent_ = nullptr;
+    pendingNodes_.push_back(n);
+}
+
+void World::DestroyBehaviour(Behaviour* b) {
+    DisableIfEnabled(b);
+    b->MarkDestroyed();
+    pendingBehaviours_.push_back(b);
+}
+
+void World::DetachFromParent(Node* n) {
+    auto& list = n->parent_ ? n->parent_->children_ : roots_;
+    auto it = std::find(list.begin(), list.end(), n);
+    if (it != list.end()) list.erase(it);
+}
+
+void World::ReclaimDestroyed() {
+    while (!pendingBehaviours_.empty() || !pendingNodes_.empty()) {
+        const std::vector<Behaviour*> behaviours = std::move(pendingBehaviours_);
+        pendingBehaviours_.clear();
+        for (Behaviour* b : behaviours) {
+            if (!b->awoken_ || b->destroyCalled_) continue;
+            b->destroyCalled_ = true;
+            GuardedCall([b] { b->OnDestroy(); });
+        }
+        for (Behaviour* b : behaviours) {
+            auto& list = b->node_->behaviours_;
+            auto it = std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; });
+            if (it != list.end()) list.erase(it);
+        }
+
+        const std::vector<Node*> nodes = std::move(pendingNodes_);
+        pendingNodes_.clear();
+        for (Node* n : nodes)
+            ForSubtree(n, [](Node* x) {
+                for (size_t i = 0; i < x->behaviours_.size(); ++i) {
+                    Behaviour* b = x->behaviours_[i].get();
+                    if (!b->awoken_ || b->destroyCalled_) continue;
+                    b->destroyCalled_ = true;
+                    GuardedCall([b] { b->OnDestroy(); });
+                }
+            });
+        for (Node* n : nodes) delete n;
+    }
+}
+
+int World::NewScene(std::string name) {
+    sceneNames_.push_back(std::move(name));
+    activeScene_ = static_cast<int>(sceneNames_.size() - 1);
+    return activeScene_;
+}
+
+const std::string& World::SceneName(int scene) const {
+    static const std::string none;
+    return scene >= 0 && scene < static_cast<int>(sceneNames_.size()) ? sceneNames_[static_cast<size_t>(scene)]
+                                                                       : none;
+}
+
+void World::DestroyScene(int scene) {
+    const std::vector<Node*> roots = roots_;
+    for (Node* r : roots)
+        if (r->scene_ == scene) Destroy(r);
+}
+
+void World::DestroyAllButKeepAlive() {
+    const std::vector<Node*> roots = roots_;
+    for (Node* r : roots)
+        if (r->scene_ != kKeepAliveScene) Destroy(r);
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,77 @@
+#include "platform/engine/loop/FrameLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/core/Guard.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+
+FrameLoop::FrameLoop(World& world) : world_(world) {}
+
+int FrameLoop::AddHook(FramePhase phase, Hook hook) {
+    const int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void FrameLoop::RemoveHook(int id) {
+    // Cleared, not erased: the hook may be removing itself while RunHooks walks the list.
+    for (auto& h : hooks_)
+        if (h.id == id) h.hook = nullptr;
+}
+
+void FrameLoop::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].hook) continue;
+        Hook hook = hooks_[i].hook;  // a copy: the hook may add hooks, which moves the list
+        GuardedCall(hook);
+    }
+}
+
+void FrameLoop::RunFrame(float unscaledSeconds) {
+    if (!(unscaledSeconds >= 0.0f)) unscaledSeconds = 0.0f;  // also NaN
+    BeginFrame(std::min(unscaledSeconds, kMaxDeltaSeconds));
+    RunHooks(FramePhase::Assets);
+    RunHooks(FramePhase::Physics);
+    RunHooks(FramePhase::Input);
+    world_.RunUpdate();
+    RunHooks(FramePhase::Update);
+    RunHooks(FramePhase::EntryUpdate);
+    RunHooks(FramePhase::Tweens);
+    world_.RunLateUpdate();
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::EntryLateUpdate);
+    world_.RunAnimate(Time().deltaTime);
+    RunHooks(FramePhase::Animators);
+    world_.ReclaimDestroyed();
+    RunHooks(FramePhase::Reclaim);
+    RunHooks(FramePhase::Draw);
+    std::erase_if(hooks_, [](const HookEntry& h) { return !h.hook; });
+    ++framesRun_;
+}
+
+void FrameLoop::AddFocusListener(std::function<void(bool)> listener) { focusListeners_.push_back(std::move(listener)); }
+void FrameLoop::AddPauseListener(std::function<void(bool)> listener) { pauseListeners_.push_back(std::move(listener)); }
+void FrameLoop::AddQuitListener(std::function<void()> listener) { quitListeners_.push_back(std::move(listener)); }
+
+void FrameLoop::Focus(bool hasFocus) {
+    const auto listeners = focusListeners_;
+    for (const auto& l : listeners) GuardedCall([&] { l(hasFocus); });
+}
+
+void FrameLoop::Pause(bool paused) {
+    const auto listeners = pauseListeners_;
+    for (const auto& l : listeners) GuardedCall([&] { l(paused); });
+}
+
+void FrameLoop::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    const auto listeners = quitListeners_;
+    for (const auto& l : listeners) GuardedCall(l);
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+std::vector<std::string> events;
+
+// Writes every step it gets into `events` as "<tag>:<step>".
+class Probe : public Behaviour {
+public:
+    std::string tag = "p";
+    Ref<Node> target;
+    void Awake() override { events.push_back(tag + ":Awake"); }
+    void OnEnable() override { events.push_back(tag + ":OnEnable"); }
+    void Start() override { events.push_back(tag + ":Start"); }
+    void Update() override { events.push_back(tag + ":Update"); }
+    void LateUpdate() override { events.push_back(tag + ":LateUpdate"); }
+    void OnDisable() override { events.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { events.push_back(tag + ":OnDestroy"); }
+    void OnCloned(const CloneMap& map) override { target = map.Remap(target); }
+};
+
+class Thrower : public Behaviour {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+Probe* AddProbe(Node* n, const std::string& tag) {
+    Probe* p = n->Add<Probe>();
+    p->tag = tag;
+    return p;
+}
+
+class NodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        ResetTime();
+    }
+    World world;
+    FrameLoop loop{world};
+};
+
+TEST_F(NodeTest, AwakeRunsOnFirstActivationOnly) {
+    Node* parent = Node::Create("parent");
+    parent->SetActive(false);
+    Node* child = Node::Create("child", parent);
+    Probe* p = child->Add<Probe>();
+    p->tag = "c";
+    EXPECT_TRUE(events.empty()) << "nothing wakes below an inactive parent";
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    events.clear();
+
+    parent->SetActive(false);
+    parent->SetActive(true);
+    child->SetActive(false);
+    child->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+
+    // A disabled behaviour still wakes when its node first activates, but is not enabled.
+    events.clear();
+    Node* other = Node::Create("other");
+    other->SetActive(false);
+    Probe* q = AddProbe(other, "q");
+    q->SetEnabled(false);
+    other->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"q:Awake"}));
+    q->SetEnabled(true);
+    EXPECT_EQ(events.back(), "q:OnEnable");
+}
+
+TEST_F(NodeTest, StartRunsOnceBeforeTheFirstUpdate) {
+    Node* n = Node::Create("n");
+    Probe* p = AddProbe(n, "a");
+    events.clear();
+    loop.RunFrame(0.02f);
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
+
+    events.clear();
+    p->SetEnabled(false);
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:OnDisable"}));
+}
+
+TEST_F(NodeTest, ThrowingBehaviourIsLoggedAndOthersStillRun) {
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    Node* n = Node::Create("n");
+    n->Add<Thrower>();
+    AddProbe(n, "after");
+    events.clear();
+    loop.RunFrame(0.02f);
+    SetLogSink(previous);
+    ASSERT_EQ(sink->Count(LogLevel::Error), 1);
+    EXPECT_EQ(sink->entries[0].text, "boom");
+    EXPECT_NE(std::find(events.begin(), events.end(), "after:Update"), events.end());
+}
+
+TEST_F(NodeTest, DestroyedNodeReadsEmptyAtOnceAndIsFreedAtFrameEnd) {
+    Node* root = Node::Create("root");
+    Node* child = Node::Create("child", root);
+    Probe* p = AddProbe(child, "c");
+    Ref<Node> rootRef = root;
+    Ref<Node> childRef = child;
+    Ref<Probe> probeRef = p;
+    events.clear();
+
+    world.Destroy(root);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_THROW(probeRef->tag, MissingObjectError);
+    EXPECT_EQ(world.Find("root"), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable"})) << "no more steps once destroyed";
+
+    world.Destroy(root);  // again: nothing
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_EQ(world.PendingDestroyCount(), 0u);
+
+    // A handle to a freed slot stays empty when the slot is reused.
+    Node* fresh = Node::Create("fresh");
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(Ref<Node>(fresh).Get(), fresh);
+}
+
+TEST_F(NodeTest, DestroyedBehaviourLeavesItsNode) {
+    Node* n = Node::Create("n");
+    Probe* p = AddProbe(n, "p");
+    world.Destroy(p);
+    EXPECT_EQ(n->Get<Probe>(), nullptr);
+    EXPECT_NE(n->AddOrGet<Probe>(), p);
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(n->Behaviours().size(), 1u);
+}
+
+TEST_F(NodeTest, FindWalksPathsThenDescendsDepthFirst) {
+    // root
+    //   A
+    //     B
+    //       X   (first X in the first child's subtree)
+    //   C
+    //     X
+    //   X2
+    Node* root = Node::Create("root");
+    Node* a = Node::Create("A", root);
+    Node* b = Node::Create("B", a);
+    Node* deepX = Node::Create("X", b);
+    Node* c = Node::Create("C", root);
+    Node* cx = Node::Create("X", c);
+    c->SetActive(false);
+
+    struct Case {
+        const char* query;
+        Node* find;
+        Node* findDeep;
+    } cases[] = {
+        {"A", a, a},
+        {"A/B", b, b},
+        {"A/B/X", deepX, deepX},
+        {"C/X", cx, cx},  // inactive nodes are found
+        {"X", nullptr, deepX},
+        {"B", nullptr, b},
+        {"A/X", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"A//B", nullptr, nullptr},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(root->Find(k.query), k.find) << k.query;
+        EXPECT_EQ(root->FindDeep(k.query), k.findDeep) << k.query;
+    }
+    Node* directX = Node::Create("X", root);
+    EXPECT_EQ(root->FindDeep("X"), directX) << "a direct child wins over deeper matches";
+    EXPECT_EQ(world.Find("/root/A/B"), b);
+    EXPECT_EQ(world.Find("root/C"), c);
+    EXPECT_EQ(world.Find("nothing"), nullptr);
+}
+
+TEST_F(NodeTest, SetParentKeepsWorldPlacementOrLocalValues) {
+    Node* parent = Node::Create("parent");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 2});
+    Node* n = Node::Create("n");
+    n->SetLocalPosition({10, 2, 0});
+
+    n->SetParent(parent, true);
+    EXPECT_NEAR(n->Position().x, 10, 1e-4);
+    EXPECT_NEAR(n->Position().y, 2, 1e-4);
+    EXPECT_NEAR(n->LocalPosition().x, 1, 1e-4);  // (0,2) rotated back by 90 degrees, halved
+    EXPECT_NEAR(n->LocalPosition().y, 0, 1e-4);
+    EXPECT_NEAR(n->LocalScale().x, 0.5f, 1e-6);
+    EXPECT_NEAR(n->EulerAngles().z, 0, 1e-3);
+
+    Node* m = Node::Create("m");
+    m->SetLocalPosition({1, 0, 0});
+    m->SetParent(parent, false);
+    EXPECT_EQ(m->LocalPosition(), Vec3(1, 0, 0));
+    EXPECT_NEAR(m->Position().x, 10, 1e-4);
+    EXPECT_NEAR(m->Position().y, 2, 1e-4);
+
+    m->SetPosition({0, 0, 5});
+    EXPECT_NEAR(m->Position().x, 0, 1e-4);
+    EXPECT_NEAR(m->Position().z, 5, 1e-4);
+
+    EXPECT_THROW(parent->SetParent(m), std::invalid_argument);
+}
+
+TEST_F(NodeTest, ReparentingChangesActivation) {
+    Node* hidden = Node::Create("hidden");
+    hidden->SetActive(false);
+    Node* n = Node::Create("n");
+    AddProbe(n, "n");
+    events.clear();
+    n->SetParent(hidden);
+    n->SetParent(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"n:OnDisable", "n:OnEnable"}));
+}
+
+TEST_F(NodeTest, SiblingOrder) {
+    Node* root = Node::Create("root");
+    Node* a = Node::Create("a", root);
+    Node* b = Node::Create("b", root);
+    Node* c = Node::Create("c", root);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->Children(), (std::vector<Node*>{b, c, a}));
+    a->SetSiblingIndex(1);
+    EXPECT_EQ(root->Children(), (std::vector<Node*>{b, a, c}));
+    c->SetAsFirstSibling();
+    EXPECT_EQ(root->Children(), (std::vector<Node*>{c, b, a}));
+    EXPECT_EQ(b->SiblingIndex(), 1);
+}
+
+TEST_F(NodeTest, CloneCopiesTreeAndRemapsInnerHandles) {
+    Node* original = Node::Create("cell");
+    original->SetLocalPosition({3, 4, 0});
+    original->SetLayer(5);
+    original->SetTag("pickup");
+    Node* label = Node::Create("label", original);
+    label->EnsureRect().sizeDelta = {40, 20};
+    Node* outside = Node::Create("outside");
+    Probe* p = AddProbe(original, "orig");
+    p->target = label;
+    Probe* q = AddProbe(label, "label");
+    q->target = outside;
+    Node* parent = Node::Create("list");
+    parent->SetLocalPosition({100, 0, 0});
+    events.clear();
+
+    Node* copy = original->Clone(parent);
+    EXPECT_EQ(copy->Parent(), parent);
+    EXPECT_EQ(copy->LocalPosition(), Vec3(3, 4, 0));
+    EXPECT_EQ(copy->Layer(), 5);
+    EXPECT_EQ(copy->Tag(), "pickup");
+    Node* copyLabel = copy->Find("label");
+    ASSERT_NE(copyLabel, nullptr);
+    ASSERT_NE(copyLabel, label);
+    EXPECT_EQ(copyLabel->Rect()->sizeDelta, Vec2(40, 20));
+    EXPECT_EQ(copy->Get<Probe>()->target.Get(), copyLabel);
+    EXPECT_EQ(copyLabel->Get<Probe>()->target.Get(), outside);
+    EXPECT_EQ(events, (std::vector<std::string>{"orig:Awake", "orig:OnEnable", "label:Awake", "label:OnEnable"}));
+
+    Node* loose = label->Clone();
+    EXPECT_EQ(loose->Parent(), nullptr);
+    EXPECT_EQ(loose->Position(), label->Position());
+}
+
+TEST_F(NodeTest, KeepAliveRootsSurviveSceneReplacement) {
+    Node* global = Node::Create("Global");
+    global->DontDestroyOnLoad();
+    Node* child = Node::Create("child", global);
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    child->DontDestroyOnLoad();  // not a root: ignored with a warning
+    SetLogSink(previous);
+    EXPECT_EQ(sink->Count(LogLevel::Warning), 1);
+    Node* level = Node::Create("level");
+    Ref<Node> levelRef = level;
+    world.DestroyAllButKeepAlive();
+    EXPECT_FALSE(levelRef);
+    EXPECT_EQ(world.Find("Global/child"), child);
+    EXPECT_TRUE(child->IsKeepAlive());
+}
+
+TEST_F(NodeTest, FrameLoopRunsPhasesInOrderAndCapsTheDelta) {
+    std::vector<std::string> order;
+    for (auto phase : {FramePhase::Draw, FramePhase::Assets, FramePhase::Tweens, FramePhase::Physics,
+                       FramePhase::EntryLateUpdate, FramePhase::Input, FramePhase::EntryUpdate,
+                       FramePhase::Animators})
+        loop.AddHook(phase, [&order, phase] { order.push_back(std::to_string(static_cast<int>(phase))); });
+    Node* n = Node::Create("n");
+    AddProbe(n, "b");
+    events.clear();
+    loop.AddHook(FramePhase::EntryUpdate, [&] { order.push_back(events.back()); });
+    loop.AddHook(FramePhase::EntryLateUpdate, [&] { order.push_back(events.back()); });
+    loop.RunFrame(5.0f);
+    EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "4", "b:Update", "5", "7", "b:LateUpdate", "8", "10"}));
+    EXPECT_FLOAT_EQ(Time().deltaTime, FrameLoop::kMaxDeltaSeconds);
+    EXPECT_EQ(Time().frameCount, 1);
+}
+
+TEST(MathTest, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 315}, {30, 0, 0}, {10, 20, 30}, {0, 180, 0}, {80, 45, 10}};
+    for (Vec3 e : cases) {
+        const Vec3 back = Quat::Euler(e).EulerAngles();
+        const Quat again = Quat::Euler(back);
+        EXPECT_LT(Quat::Angle(Quat::Euler(e), again), 1e-2f) << e.x << "," << e.y << "," << e.z;
+    }
+    EXPECT_NEAR(Quat::Euler(0, 0, -45).EulerAngles().z, 315, 1e-3);
+    const Vec3 r = Quat::Euler(0, 0, 90) * Vec3{1, 0, 0};
+    EXPECT_NEAR(r.x, 0, 1e-6);
+    EXPECT_NEAR(r.y, 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace forge::eng
