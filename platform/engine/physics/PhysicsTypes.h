@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/core/Math.h"
+
 namespace forge::eng {
 
-struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-    friend bool operator==(const Vec2&, const Vec2&) = default;
-};
 
 // Checked handles: an empty handle (generation 0) names nothing; a handle of a destroyed object stops
 // resolving because its slot's generation moves on.
