@@ -1,0 +1,41 @@
+#include "platform/services/Services.h"
+
+#include <stdexcept>
+
+namespace forge::eng {
+namespace {
+
+std::shared_ptr<FileStore>& InstalledFiles() {
+    static std::shared_ptr<FileStore> store;
+    return store;
+}
+
+std::shared_ptr<IPreferences>& InstalledPrefs() {
+    static std::shared_ptr<IPreferences> prefs = std::make_shared<Preferences>();
+    return prefs;
+}
+
+}  // namespace
+
+FileStore& Files() {
+    if (!InstalledFiles()) throw std::logic_error("no file store installed");
+    return *InstalledFiles();
+}
+
+std::shared_ptr<FileStore> SetFiles(std::shared_ptr<FileStore> store) {
+    auto previous = std::move(InstalledFiles());
+    InstalledFiles() = std::move(store);
+    return previous;
+}
+
+IPreferences& Prefs() {
+    return *InstalledPrefs();
+}
+
+std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs) {
+    auto previous = InstalledPrefs();
+    InstalledPrefs() = prefs ? std::move(prefs) : std::make_shared<Preferences>();
+    return previous;
+}
+
+}  // namespace forge::eng

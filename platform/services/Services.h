@@ -1,0 +1,24 @@
+#pragma once
+// The outside services the game talks to, installed once at start-up by the application (tests install
+// their own). Each further service (ads, store, analytics, consent...) gets an interface in its own folder
+// here and an accessor pair beside these.
+
+#include <memory>
+
+#include "platform/services/files/FileStore.h"
+#include "platform/services/prefs/Preferences.h"
+
+namespace forge::eng {
+
+// The raw file store. Reading it before one is installed is a program error (std::logic_error): nothing may
+// guess where the player's files live.
+FileStore& Files();
+// Installs `store` (null uninstalls); returns the one it replaced.
+std::shared_ptr<FileStore> SetFiles(std::shared_ptr<FileStore> store);
+
+// The platform preferences; in memory only until a persisted one is installed.
+IPreferences& Prefs();
+// Installs `prefs` (null puts a fresh in-memory one back); returns the one it replaced.
+std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs);
+
+}  // namespace forge::eng

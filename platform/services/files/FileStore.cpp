@@ -1,0 +1,134 @@
+#include "platform/services/files/FileStore.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace forge::eng {
+namespace {
+
+// Closes a handle that a failed write leaves open.
+class HandleGuard {
+public:
+    HandleGuard(IFileSystem& fs, int handle) : fs_(fs), handle_(handle) {}
+    ~HandleGuard() {
+        if (handle_ < 0) return;
+        try {
+            fs_.Close(handle_);
+        } catch (...) {
+            // Already failing; the first error is the one reported.
+        }
+    }
+    int Get() const { return handle_; }
+    void Close() {
+        const int h = handle_;
+        handle_ = -1;
+        fs_.Close(h);
+    }
+    HandleGuard(const HandleGuard&) = delete;
+    HandleGuard& operator=(const HandleGuard&) = delete;
+
+private:
+    IFileSystem& fs_;
+    int handle_;
+};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suffix) {
+    std::filesystem::path result = p;
+    result += suffix;
+    return result;
+}
+
+}  // namespace
+
+FileStore::FileStore(std::filesystem::path dataFolder, std::shared_ptr<IFileSystem> fileSystem)
+    : root_(std::move(dataFolder)),
+      fs_(fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>()) {}
+
+bool FileStore::IsValidPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") return false;
+        if (end == path.size() && (part.empty() || part == ".")) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::filesystem::path FileStore::FullPath(std::string_view relativePath) const {
+    if (!IsValidPath(relativePath)) {
+        throw std::invalid_argument("file store path must be relative, without '..': \"" +
+                                    std::string(relativePath.substr(0, relativePath.find('\0'))) + "\"");
+    }
+    return root_ / std::filesystem::path(std::string(relativePath));
+}
+
+bool FileStore::Exists(std::string_view relativePath) const {
+    return fs_->IsFile(FullPath(relativePath));
+}
+
+std::vector<uint8_t> FileStore::Read(std::string_view relativePath) const {
+    return fs_->ReadAll(FullPath(relativePath));
+}
+
+void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
+                      const FileWriteOptions& options) {
+    const std::filesystem::path target = FullPath(relativePath);
+    const std::filesystem::path folder = target.parent_path();
+    const std::filesystem::path temp = WithSuffix(target, ".tmp");
+    const std::filesystem::path backup = WithSuffix(target, ".bak");
+    bool movedAside = false;
+    try {
+        fs_->CreateDirectories(folder);
+        {
+            HandleGuard file(*fs_, fs_->OpenForWrite(temp));
+            fs_->Write(file.Get(), bytes.data(), bytes.size());
+            fs_->Sync(file.Get());
+            file.Close();
+        }
+        if (options.keepBackup && fs_->IsFile(target)) {
+            fs_->Rename(target, backup);
+            movedAside = true;
+        }
+        fs_->Rename(temp, target);
+    } catch (const FileStoreError&) {
+        // Leave the folder as it was: the old file in its place and no temporary file.
+        try {
+            if (movedAside) fs_->Rename(backup, target);
+        } catch (const FileStoreError&) {
+            // The old file then stays as the backup, where a reader looks next.
+        }
+        try {
+            fs_->Remove(temp);
+        } catch (const FileStoreError&) {
+            // A stale temporary file is emptied by the next write.
+        }
+        throw;
+    }
+    fs_->SyncDirectory(folder);
+}
+
+void FileStore::Rename(std::string_view from, std::string_view to) {
+    const std::filesystem::path a = FullPath(from);
+    const std::filesystem::path b = FullPath(to);
+    fs_->CreateDirectories(b.parent_path());
+    fs_->Rename(a, b);
+    fs_->SyncDirectory(b.parent_path());
+    if (a.parent_path() != b.parent_path()) fs_->SyncDirectory(a.parent_path());
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "forge";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "forge";
+    }
+    return std::filesystem::path(".local") / "share" / "forge";
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,58 @@
+#pragma once
+// The raw file store: whole byte files by relative path under the application's data folder ("Save/
+// SaveFile1.data"). Writes are atomic: the bytes go to "<path>.tmp", are flushed to the disk, and the
+// temporary file is renamed over the old one, then the folder is flushed. A kill or a failure at any moment
+// leaves either the old file or the new one, never a mix.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/files/FileSystem.h"
+
+namespace forge::eng {
+
+struct FileWriteOptions {
+    // Keep the file being replaced as "<path>.bak" (renamed aside just before the new file takes its place).
+    bool keepBackup = false;
+};
+
+class FileStore {
+public:
+    // `dataFolder` is created on the first write. A null file system means the machine's.
+    explicit FileStore(std::filesystem::path dataFolder, std::shared_ptr<IFileSystem> fileSystem = nullptr);
+
+    const std::filesystem::path& DataFolder() const { return root_; }
+
+    // Every path is relative: no leading "/", no ".." component, no empty name, no NUL byte. Another path is
+    // a program error and throws std::invalid_argument.
+    static bool IsValidPath(std::string_view relativePath);
+
+    // A regular file exists at the path.
+    bool Exists(std::string_view relativePath) const;
+    // The whole file; FileStoreError when it is missing (NotFound) or cannot be read.
+    std::vector<uint8_t> Read(std::string_view relativePath) const;
+    // Replaces the file atomically, creating its folders; FileStoreError on failure, after which the old file
+    // is still in place (or, when only the final folder flush failed, the new one).
+    void Write(std::string_view relativePath, std::span<const uint8_t> bytes,
+               const FileWriteOptions& options = {});
+    // Renames a file within the data folder (replacing `to`), for keeping a damaged file aside.
+    void Rename(std::string_view from, std::string_view to);
+
+    // The absolute path of a relative one (checked).
+    std::filesystem::path FullPath(std::string_view relativePath) const;
+
+private:
+    std::filesystem::path root_;
+    std::shared_ptr<IFileSystem> fs_;
+};
+
+// The default data folder: $XDG_DATA_HOME/forge, else ~/.local/share/forge (relative to the working folder
+// when neither HOME nor XDG_DATA_HOME is set).
+std::filesystem::path DefaultDataFolder();
+
+}  // namespace forge::eng

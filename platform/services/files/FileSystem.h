@@ -1,0 +1,63 @@
+#pragma once
+// The file-system calls the file store is made of, behind an interface so that tests can fail or cut off
+// any single step (a full disk, a kill between write and rename) and show that no data is lost.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace forge::eng {
+
+// An input/output failure of the file store or of the file system beneath it.
+class FileStoreError : public std::runtime_error {
+public:
+    explicit FileStoreError(const std::string& message, bool notFound = false)
+        : std::runtime_error(message), notFound_(notFound) {}
+    // The file does not exist (as opposed to a failure to read or write it).
+    bool NotFound() const { return notFound_; }
+
+private:
+    bool notFound_;
+};
+
+// Every call throws FileStoreError on failure. Paths are absolute; the store has checked them.
+class IFileSystem {
+public:
+    virtual ~IFileSystem() = default;
+    virtual void CreateDirectories(const std::filesystem::path& dir) = 0;
+    // Creates or empties the file and opens it for writing; returns a handle for the calls below.
+    virtual int OpenForWrite(const std::filesystem::path& file) = 0;
+    virtual void Write(int handle, const uint8_t* data, size_t size) = 0;
+    // Flushes the file's data to the disk (fsync).
+    virtual void Sync(int handle) = 0;
+    virtual void Close(int handle) = 0;
+    // Replaces `to` in one step.
+    virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Flushes the folder's entries to the disk, so a rename survives a power cut.
+    virtual void SyncDirectory(const std::filesystem::path& dir) = 0;
+    // Removes the file; a missing file is not an error.
+    virtual void Remove(const std::filesystem::path& file) = 0;
+    // A regular file exists at the path.
+    virtual bool IsFile(const std::filesystem::path& file) = 0;
+    virtual std::vector<uint8_t> ReadAll(const std::filesystem::path& file) = 0;
+};
+
+// The machine's file system through POSIX calls.
+class PosixFileSystem final : public IFileSystem {
+public:
+    void CreateDirectories(const std::filesystem::path& dir) override;
+    int OpenForWrite(const std::filesystem::path& file) override;
+    void Write(int handle, const uint8_t* data, size_t size) override;
+    void Sync(int handle) override;
+    void Close(int handle) override;
+    void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void SyncDirectory(const std::filesystem::path& dir) override;
+    void Remove(const std::filesystem::path& file) override;
+    bool IsFile(const std::filesystem::path& file) override;
+    std::vector<uint8_t> ReadAll(const std::filesystem::path& file) override;
+};
+
+}  // namespace forge::eng

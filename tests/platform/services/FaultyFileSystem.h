@@ -1,0 +1,91 @@
+#pragma once
+// The machine's file system with one step made to fail: either an input/output error, or a kill (the process
+// stops right there; nothing after it runs, not even the store's own clean-up).
+
+#include <string>
+#include <vector>
+
+#include "platform/services/files/FileSystem.h"
+
+namespace forge::eng::testing {
+
+// Thrown to cut a write off the way a kill would; the store does not catch it.
+struct Killed {};
+
+class FaultyFileSystem final : public IFileSystem {
+public:
+    enum class Fault { None, Error, Kill };
+
+    // Fails the step numbered `failAt` (0-based, counting every call that changes the disk).
+    FaultyFileSystem(Fault fault = Fault::None, int failAt = -1) : fault_(fault), failAt_(failAt) {}
+
+    // The steps taken (and the failed one), as "open SaveFile1.data.tmp", "rename a -> b", ...
+    std::vector<std::string> steps;
+    bool Failed() const { return !failedStep.empty(); }
+    std::string failedStep;
+
+    void CreateDirectories(const std::filesystem::path& dir) override {
+        Step("mkdir " + dir.filename().string());
+        real_.CreateDirectories(dir);
+    }
+    int OpenForWrite(const std::filesystem::path& file) override {
+        Step("open " + file.filename().string());
+        return real_.OpenForWrite(file);
+    }
+    void Write(int handle, const uint8_t* data, size_t size) override {
+        Step("write");
+        // A kill in the middle of writing leaves part of the bytes behind.
+        real_.Write(handle, data, size / 2);
+        if (killNow_) throw Killed{};
+        real_.Write(handle, data + size / 2, size - size / 2);
+    }
+    void Sync(int handle) override {
+        Step("sync");
+        real_.Sync(handle);
+    }
+    void Close(int handle) override {
+        // Closing after a kill is what the system does for a dead process.
+        if (dead_) return real_.Close(handle);
+        Step("close");
+        real_.Close(handle);
+    }
+    void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        Step("rename " + from.filename().string() + " -> " + to.filename().string());
+        real_.Rename(from, to);
+    }
+    void SyncDirectory(const std::filesystem::path& dir) override {
+        Step("syncdir " + dir.filename().string());
+        real_.SyncDirectory(dir);
+    }
+    void Remove(const std::filesystem::path& file) override {
+        Step("remove " + file.filename().string());
+        real_.Remove(file);
+    }
+    bool IsFile(const std::filesystem::path& file) override { return real_.IsFile(file); }
+    std::vector<uint8_t> ReadAll(const std::filesystem::path& file) override { return real_.ReadAll(file); }
+
+private:
+    void Step(const std::string& name) {
+        if (dead_) throw Killed{};
+        const int index = count_++;
+        steps.push_back(name);
+        if (index != failAt_ || fault_ == Fault::None) return;
+        failedStep = name;
+        if (fault_ == Fault::Error) throw FileStoreError("injected failure at " + name);
+        dead_ = true;
+        if (name == "write") {
+            killNow_ = true;  // the write itself dies halfway
+            return;
+        }
+        throw Killed{};
+    }
+
+    PosixFileSystem real_;
+    Fault fault_;
+    int failAt_;
+    int count_ = 0;
+    bool dead_ = false;
+    bool killNow_ = false;
+};
+
+}  // namespace forge::eng::testing

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/time/DeviceClock.h"
+#include "platform/services/Services.h"
+#include "platform/services/prefs/Preferences.h"
+#include "tests/platform/services/FaultyFileSystem.h"
+#include "tests/platform/services/TempFolder.h"
+
+namespace forge::eng {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::Killed;
+using testing::TempFolder;
+
+std::shared_ptr<FileStore> StoreAt(const TempFolder& dir, std::shared_ptr<IFileSystem> fs = nullptr) {
+    return std::make_shared<FileStore>(dir.Path(), std::move(fs));
+}
+
+TEST(Preferences, TypedValuesPersistOnSave) {
+    TempFolder dir;
+    {
+        Preferences prefs(StoreAt(dir));
+        prefs.SetInt("PLAYER_AD_COUNT", std::numeric_limits<int32_t>::min());
+        prefs.SetInt("AD_IS_FIRST_OPEN", -1);
+        prefs.SetFloat("AD_REVENUE_001", 0.1f);
+        prefs.SetFloat("huge", std::numeric_limits<float>::infinity());
+        prefs.SetFloat("odd", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetString("QZSDK_FIRST_TIME_KEY", "1/2/2026 12:00:00 AM");
+        prefs.SetString("AB_PARAMS_JSON", "{\"a\": \"中文\\n\"}");
+        prefs.SetString("gone", "x");
+        prefs.DeleteKey("gone");
+        EXPECT_FALSE(dir.Has("prefs.json"));  // nothing on disk before Save
+        prefs.Save();
+    }
+    Preferences prefs(StoreAt(dir));
+    EXPECT_EQ(prefs.LoadError(), "");
+    EXPECT_EQ(prefs.GetInt("PLAYER_AD_COUNT"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(prefs.GetInt("AD_IS_FIRST_OPEN", 1), -1);
+    EXPECT_EQ(prefs.GetFloat("AD_REVENUE_001"), 0.1f);
+    EXPECT_TRUE(std::isinf(prefs.GetFloat("huge")));
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("odd")));
+    EXPECT_EQ(prefs.GetString("QZSDK_FIRST_TIME_KEY"), "1/2/2026 12:00:00 AM");
+    EXPECT_EQ(prefs.GetString("AB_PARAMS_JSON"), "{\"a\": \"中文\\n\"}");
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+
+    // A key holds one type: read as another it gives the default; set as another it changes type.
+    EXPECT_EQ(prefs.GetInt("AD_REVENUE_001", 5), 5);
+    EXPECT_EQ(prefs.GetString("PLAYER_AD_COUNT", "none"), "none");
+    prefs.SetString("PLAYER_AD_COUNT", "3");
+    EXPECT_EQ(prefs.GetInt("PLAYER_AD_COUNT", 9), 9);
+
+    prefs.DeleteAll();
+    prefs.Save();
+    EXPECT_FALSE(Preferences(StoreAt(dir)).HasKey("AD_REVENUE_001"));
+}
+
+TEST(Preferences, AKillDuringSaveLeavesTheOldValuesWhole) {
+    for (int step = 0;; ++step) {
+        TempFolder dir;
+        {
+            Preferences before(StoreAt(dir));
+            before.SetInt("count", 1);
+            before.SetString("name", "old");
+            before.Save();
+        }
+        auto fs = std::make_shared<FaultyFileSystem>(FaultyFileSystem::Fault::Kill, step);
+        Preferences prefs(StoreAt(dir, fs));
+        prefs.SetInt("count", 2);
+        prefs.SetString("name", "new");
+        try {
+            prefs.Save();
+        } catch (const Killed&) {
+        }
+        if (!fs->Failed()) break;
+        Preferences after(StoreAt(dir));
+        EXPECT_EQ(after.LoadError(), "") << fs->failedStep;
+        const bool replaced = fs->failedStep == "syncdir " + dir.Path().filename().string();
+        EXPECT_EQ(after.GetInt("count"), replaced ? 2 : 1) << fs->failedStep;
+        EXPECT_EQ(after.GetString("name"), replaced ? "new" : "old") << fs->failedStep;
+    }
+}
+
+TEST(Preferences, AFailedSaveIsReportedAndRetried) {
+    TempFolder dir;
+    auto fs = std::make_shared<FaultyFileSystem>(FaultyFileSystem::Fault::Error, 2);  // the write step
+    Preferences prefs(StoreAt(dir, fs));
+    prefs.SetInt("count", 4);
+    EXPECT_THROW(prefs.Save(), FileStoreError);
+    prefs.Save();  // still has unsaved changes
+    EXPECT_EQ(Preferences(StoreAt(dir)).GetInt("count"), 4);
+}
+
+TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
+    const char* broken[] = {"{not json",
+                            "[1, 2]",
+                            "{\"k\": 5}",
+                            "{\"k\": {\"int\": 3000000000}}",
+                            "{\"k\": {\"float\": \"many\"}}",
+                            "{\"k\": {\"int\": 1, \"string\": \"x\"}}"};
+    auto clock = std::make_shared<FakeDeviceClock>(1767225600000, "UTC0");
+    auto previousClock = SetDeviceClock(clock);
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previousSink = SetLogSink(sink);
+    for (const char* text : broken) {
+        TempFolder dir;
+        dir.WriteText("prefs.json", text);
+        Preferences prefs(StoreAt(dir));
+        EXPECT_NE(prefs.LoadError(), "") << text;
+        EXPECT_FALSE(prefs.HasKey("k")) << text;
+        EXPECT_FALSE(dir.Has("prefs.json")) << text;
+        EXPECT_EQ(dir.ReadText("prefs.json.unreadable-1767225600"), text);
+        prefs.SetInt("k", 1);
+        prefs.Save();
+        EXPECT_EQ(Preferences(StoreAt(dir)).GetInt("k"), 1);
+        EXPECT_EQ(dir.ReadText("prefs.json.unreadable-1767225600"), text);
+    }
+    SetLogSink(previousSink);
+    SetDeviceClock(previousClock);
+    EXPECT_EQ(sink->Count(LogLevel::Error), static_cast<int>(std::size(broken)));
+}
+
+TEST(Services, InstalledStoresAreWhatEveryoneReads) {
+    EXPECT_THROW(Files(), std::logic_error);
+    TempFolder dir;
+    auto store = StoreAt(dir);
+    auto previousFiles = SetFiles(store);
+    EXPECT_EQ(&Files(), store.get());
+
+    Prefs().SetInt("k", 1);  // the default is in memory only
+    auto prefs = std::make_shared<Preferences>(store);
+    auto previousPrefs = SetPrefs(prefs);
+    EXPECT_FALSE(Prefs().HasKey("k"));
+    Prefs().SetInt("k", 2);
+    Prefs().Save();
+    EXPECT_TRUE(dir.Has("prefs.json"));
+
+    SetPrefs(previousPrefs);
+    SetFiles(previousFiles);
+}
+
+}  // namespace
+}  // namespace forge::eng
