@@ -825,6 +825,19 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
+Tween& Tween::From() {
+    auto* e = manager_ ? manager_->Resolve(*this) : nullptr;
+    if (!e || e->isSequence || e->started || e->mode == TweenManager::Mode::Punch ||
+        e->mode == TweenManager::Mode::From) {
+        return *this;
+    }
+    TweenManager::Scope scope(*manager_);
+    e->mode = TweenManager::Mode::From;
+    e->captured = false;
+    if (manager_->Capture(*e)) manager_->SetValueAt(*e, 0, 0.0);
+    return *this;
+}
+
 Tween& Tween::SetAutoKill(bool autoKill) {
     if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->autoKill = autoKill;
     return *this;

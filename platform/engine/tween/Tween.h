@@ -101,6 +101,9 @@ public:
     // Checked before every step; once it answers false the tween is killed without completing (its target is
     // gone). Adapters of destroyable targets set it.
     Tween& SetAlive(std::function<bool()> alive);
+    // Turns a To or By tween into a from tween: the target jumps to the given value (an offset from its
+    // current value for By) at once and tweens back to where it was. Only before the tween first runs.
+    Tween& From();
     // Rotation tweens: each component of the end value is brought within 180 degrees of the start, so the
     // turn takes the short way.
     Tween& SetShortestAngles(bool shortest = true);

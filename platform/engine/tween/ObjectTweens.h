@@ -1,0 +1,54 @@
+#pragma once
+// Tweens of a value of an engine object (a node, an image, a canvas group, a camera...), through a checked
+// handle: once the object is destroyed the tween ends by itself without completing, and no call reaches
+// the object. Every adapter of a target family is one of these:
+//
+//   Tween TweenFill(Image& image, float end, float seconds) {
+//       return TweenObjectValue(image, {tween_target::kImage, TweenTargetId(image.Id())},
+//           [](Image& i) { return i.FillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); },
+//           end, seconds);
+//   }
+
+#include <cstdint>
+
+#include "platform/engine/core/Object.h"
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/TweenValues.h"
+
+namespace forge::eng {
+
+// A target id made from an engine object's handle; unique for the run, never reused.
+inline uint64_t TweenTargetId(ObjectId id) {
+    return (static_cast<uint64_t>(id.generation) << 32) | id.slot;
+}
+
+// To tween of the value `get(object)` / `set(object, value)` on the process-wide manager.
+template <class O, class T, class Get, class Set>
+Tween TweenObjectValue(O& object, TweenTarget target, Get get, Set set, T end, float seconds) {
+    const Ref<O> ref(&object);
+    return Tweens()
+        .To(
+            target, [ref, get] { return ref ? static_cast<T>(get(*ref.Get())) : T{}; },
+            [ref, set](T v) {
+                if (O* o = ref.Get()) set(*o, v);
+            },
+            end, seconds)
+        .SetAlive([ref] { return static_cast<bool>(ref); });
+}
+
+// Punch tween of the value (see TweenManager::Punch).
+template <class O, class T, class Get, class Set>
+Tween PunchObjectValue(O& object, TweenTarget target, Get get, Set set, T strength, float seconds,
+                       int vibrato, float elasticity) {
+    const Ref<O> ref(&object);
+    return Tweens()
+        .Punch(
+            target, [ref, get] { return ref ? static_cast<T>(get(*ref.Get())) : T{}; },
+            [ref, set](T v) {
+                if (O* o = ref.Get()) set(*o, v);
+            },
+            strength, seconds, vibrato, elasticity)
+        .SetAlive([ref] { return static_cast<bool>(ref); });
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/time/FrameTime.h"
+#include "platform/engine/tween/NodeTweens.h"
+
+namespace forge::eng {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+// Node tweens on the process-wide manager, run by the frame loop's tween step.
+class NodeTweenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTime();
+        Tweens().KillAll();
+        Tweens().SetTimeScale(1.0f);
+        loop.AddHook(FramePhase::Tweens, UpdateTweens);
+    }
+    void TearDown() override { Tweens().KillAll(); }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.125) loop.RunFrame(0.125f);
+    }
+
+    World world;
+    FrameLoop loop{world};
+};
+
+TEST_F(NodeTweenTest, PlacementTweensReachTheirEnds) {
+    Node* parent = Node::Create("parent");
+    parent->SetLocalPosition({10, 0, 0});
+    Node* item = Node::Create("item", parent);
+    item->SetLocalScale({0.5f, 0.5f, 0.5f});
+
+    TweenPosition(*item, {0, 5, 0}, 0.5f);  // world position, under a moved parent
+    TweenScale(*item, 0.9f, 0.5f);
+    TweenLocalRotation(*item, {0, 0, 90}, 0.5f);
+    Run(0.5);
+    ExpectNear(item->Position(), {0, 5, 0}, "world position");
+    ExpectNear(item->LocalPosition(), {-10, 5, 0}, "local position");
+    ExpectNear(item->LocalScale(), {0.9f, 0.9f, 0.9f}, "scale");
+    EXPECT_NEAR(item->LocalEulerAngles().z, 90.0f, 1e-3f);
+
+    TweenLocalPosition(*item, {1, 1, 0}, 0.25f).SetRelative();
+    TweenScale(*item, 0.0f, 0.25f).From();
+    ExpectNear(item->LocalScale(), {0, 0, 0}, "from shows at once");
+    Run(0.25);
+    ExpectNear(item->LocalPosition(), {-9, 6, 0}, "by");
+    ExpectNear(item->LocalScale(), {0.9f, 0.9f, 0.9f}, "from returns");
+    EXPECT_EQ(Tweens().ActiveCount(), 0);
+}
+
+TEST_F(NodeTweenTest, RotationsShortWayOrBeyondAFullTurn) {
+    Node* glow = Node::Create("glow");
+    Node* wheel = Node::Create("wheel");
+    glow->SetLocalEulerAngles({0, 0, 350});
+    TweenLocalRotation(*glow, {0, 0, 10}, 1.0f).SetEase(Ease::Linear);
+    TweenLocalRotation(*wheel, {0, 0, -180}, 2.0f, RotateMode::FastBeyond360)
+        .SetRelative()
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+    Run(0.5);
+    EXPECT_NEAR(glow->LocalEulerAngles().z, 0.0f, 1e-3f);  // through 0, not back through 180
+    Run(4.5);
+    EXPECT_NEAR(glow->LocalEulerAngles().z, 10.0f, 1e-3f);
+    EXPECT_NEAR(wheel->LocalEulerAngles().z, 270.0f, 1e-2f);  // -450 degrees, read back in [0, 360)
+    EXPECT_EQ(Tweens().Count(TweenTargetOf(*wheel), true), 1);
+}
+
+TEST_F(NodeTweenTest, OneAxisPunchAndKillByNode) {
+    Node* popup = Node::Create("popup");
+    Node* other = Node::Create("other");
+    TweenLocalPositionAxis(*popup, Axis::Y, 150.0f, 1.5f).SetEase(Ease::Linear);
+    TweenLocalPositionAxis(*popup, Axis::X, 30.0f, 1.5f).SetEase(Ease::Linear);  // the other axis is free
+    PunchScale(*popup, {0.6f, 0.6f, 0.6f}, 0.375f, 3, 1.0f);
+    TweenScale(*other, 2.0f, 2.0f);
+    Run(0.75);
+    ExpectNear(popup->LocalPosition(), {15, 75, 0}, "half way on both axes");
+    ExpectNear(popup->LocalScale(), {1, 1, 1}, "the punch settles back");
+
+    bool completed = false;
+    Tween y = TweenLocalPositionAxis(*popup, Axis::Y, 0.0f, 1.0f).OnComplete([&] { completed = true; });
+    EXPECT_EQ(KillTweens(*popup), 3);
+    EXPECT_FALSE(y.IsActive());
+    EXPECT_FALSE(completed);
+    Run(0.25);
+    ExpectNear(popup->LocalPosition(), {15, 75, 0}, "killed where it stood");
+    EXPECT_EQ(Tweens().Count(TweenTargetOf(*other)), 1);
+}
+
+TEST_F(NodeTweenTest, ADestroyedNodeEndsItsTweensQuietly) {
+    Node* coin = Node::Create("coin");
+    std::vector<bool> finished;
+    Tween t = TweenPosition(*coin, {0, 10, 0}, 1.0f);
+    t.OnFinished([&](bool completed) { finished.push_back(completed); });
+    Run(0.25);
+    world.Destroy(coin);
+    Run(0.25);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    t.Complete();  // nothing reaches the gone node
+    EXPECT_EQ(Tweens().ActiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace forge::eng
