@@ -40,7 +40,9 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() : id_(Table().Add(this)), instanceId_(++Table().nextInstanceId) {}
+Object::Object() : id_(Table().Add(this)), instanceId_(NewInstanceId()) {}
+
+int32_t NewInstanceId() { return ++Table().nextInstanceId; }
 
 Object::Object(const Object&) : Object() {}
 

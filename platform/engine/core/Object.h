@@ -51,6 +51,9 @@ private:
 // The live object behind an id, or null.
 Object* ResolveObject(ObjectId id);
 
+// A fresh instance id, from the same sequence as objects' (assets carry one too).
+int32_t NewInstanceId();
+
 template <class T>
 class Ref {
 public:

@@ -1,0 +1,98 @@
+#include "platform/engine/assets/Catalog.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace forge::eng {
+namespace {
+
+struct KindName {
+    AssetKind kind;
+    const char* name;
+};
+constexpr KindName kKinds[] = {{AssetKind::Template, "template"}, {AssetKind::Scene, "scene"},
+                               {AssetKind::Sprite, "sprite"},     {AssetKind::Audio, "audio"},
+                               {AssetKind::Text, "text"},         {AssetKind::Data, "data"}};
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+    for (const auto& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+void Catalog::AddFile(const std::filesystem::path& catalogFile) {
+    std::ifstream in(catalogFile, std::ios::binary);
+    if (!in) throw AssetError(catalogFile.string() + ": cannot open the catalogue");
+    Json json;
+    try {
+        json = Json::parse(in);
+    } catch (const std::exception& e) {
+        throw AssetError(catalogFile.string() + ": " + e.what());
+    }
+    AddJson(json, catalogFile.parent_path(), catalogFile.string());
+}
+
+void Catalog::AddJson(const Json& json, const std::filesystem::path& baseDir, const std::string& source) {
+    auto fail = [&](const std::string& what) { throw AssetError(source + ": " + what); };
+    if (!json.is_object() || !json.contains("assets") || !json["assets"].is_object())
+        fail("a catalogue is {\"assets\": {address: entry, ...}}");
+    for (const auto& [address, e] : json["assets"].items()) {
+        const std::string at = "\"" + address + "\": ";
+        if (!e.is_object()) fail(at + "an entry must be an object");
+        if (byAddress_.contains(address)) fail(at + "listed twice (also in " + Find(address)->source + ")");
+        for (const auto& [key, value] : e.items()) {
+            static const char* const allowed[] = {"kind", "file", "labels", "size", "rect", "texture", "pivot", "ppu", "length"};
+            if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
+                fail(at + "unknown key \"" + key + "\"");
+        }
+        CatalogEntry entry;
+        entry.address = address;
+        entry.source = source;
+        entry.settings = e;
+        const std::string kind = e.value("kind", "");
+        bool known = false;
+        for (const auto& k : kKinds)
+            if (kind == k.name) {
+                entry.kind = k.kind;
+                known = true;
+            }
+        if (!known) fail(at + "unknown kind \"" + kind + "\"");
+        if (auto f = e.find("file"); f != e.end()) {
+            if (!f->is_string() || f->get<std::string>().empty()) fail(at + "\"file\" must be a file name");
+            entry.file = baseDir / f->get<std::string>();
+        } else if (entry.kind != AssetKind::Sprite && entry.kind != AssetKind::Audio) {
+            fail(at + "needs a \"file\"");
+        }
+        if (auto l = e.find("labels"); l != e.end()) {
+            if (!l->is_array()) fail(at + "\"labels\" must be an array of names");
+            for (const auto& label : *l) {
+                if (!label.is_string()) fail(at + "\"labels\" must be an array of names");
+                entry.labels.push_back(label.get<std::string>());
+            }
+        }
+        byAddress_.emplace(address, entries_.size());
+        entries_.push_back(std::move(entry));
+    }
+}
+
+const CatalogEntry* Catalog::Find(std::string_view address) const {
+    auto it = byAddress_.find(address);
+    return it == byAddress_.end() ? nullptr : &entries_[it->second];
+}
+
+std::vector<const CatalogEntry*> Catalog::WithLabel(std::string_view label) const {
+    std::vector<const CatalogEntry*> out;
+    for (const auto& e : entries_)
+        for (const auto& l : e.labels)
+            if (l == label) {
+                out.push_back(&e);
+                break;
+            }
+    return out;
+}
+
+}  // namespace forge::eng
