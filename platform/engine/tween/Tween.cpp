@@ -33,6 +33,31 @@ double PunchShape(double t, int vibrato, double elasticity) {
     return amplitude * s;
 }
 
+// Runs game code handed to a tween; a failure is logged and the tween goes on.
+template <class F>
+bool Guarded(const char* what, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& ex) {
+        EngineLogError(std::string("Tween ") + what + " failed: " + ex.what());
+        return false;
+    }
+}
+
+// Callbacks may kill or re-arm the tween they belong to, so each runs from a copy.
+void RunCallback(const std::function<void()>& callback, const char* what) {
+    if (!callback) return;
+    auto copy = callback;
+    Guarded(what, copy);
+}
+
+void RunWaiters(std::vector<std::function<void(bool)>>& waiters, bool completed) {
+    auto ready = std::move(waiters);
+    waiters.clear();
+    for (auto& w : ready) Guarded("completion callback", [&] { w(completed); });
+}
+
 double WrapAngle(double degrees) {
     double d = std::fmod(degrees, 360.0);
     if (d > 180.0) d -= 360.0;
@@ -243,11 +268,8 @@ double TweenManager::ChildLength(const Entry& e) const {
 bool TweenManager::Capture(Entry& e) {
     if (e.captured) return true;
     Values current{};
-    try {
-        e.get(current.data());
-    } catch (const std::exception& ex) {
-        EngineLogError(std::string("Tween target getter failed: ") + ex.what());
-        Fail(e, "getter");
+    if (!Guarded("target getter", [&] { e.get(current.data()); })) {
+        Fail(e);
         return false;
     }
     switch (e.mode) {
@@ -286,12 +308,7 @@ void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
             v[i] = std::lerp(e.from[i] + offset, e.to[i] + offset, p);
         }
     }
-    try {
-        e.set(v.data());
-    } catch (const std::exception& ex) {
-        EngineLogError(std::string("Tween target setter failed: ") + ex.what());
-        Fail(e, "setter");
-    }
+    if (!Guarded("target setter", [&] { e.set(v.data()); })) Fail(e);
 }
 
 void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
@@ -384,14 +401,7 @@ void TweenManager::MoveChildren(Entry& seq, double from, double to, bool backwar
         if (i >= seq.children.size()) break;
         Child& c = seq.children[i];
         if (c.callback) {
-            if (!backward && c.start > from && c.start <= to) {
-                auto callback = c.callback;  // the sequence may be killed by it
-                try {
-                    callback();
-                } catch (const std::exception& ex) {
-                    EngineLogError(std::string("Tween sequence callback failed: ") + ex.what());
-                }
-            }
+            if (!backward && c.start > from && c.start <= to) RunCallback(c.callback, "sequence callback");
             continue;
         }
         Entry& child = *entries_[c.index];
@@ -425,23 +435,8 @@ void TweenManager::ApplyChild(Child& c, double local, bool backward) {
         child.complete = false;
     } else if (done && !child.complete) {
         child.complete = true;
-        if (child.onComplete) {
-            auto callback = child.onComplete;
-            try {
-                callback();
-            } catch (const std::exception& ex) {
-                EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
-            }
-        }
-        auto waiters = std::move(child.onFinished);
-        child.onFinished.clear();
-        for (auto& w : waiters) {
-            try {
-                w(true);
-            } catch (const std::exception& ex) {
-                EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
-            }
-        }
+        RunCallback(child.onComplete, "completion callback");
+        RunWaiters(child.onFinished, true);
     }
 }
 
@@ -462,24 +457,9 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.killed || e.complete || (!force && e.position < TotalLength(e))) return;
     e.complete = true;
     e.playing = false;
-    if (e.onComplete) {
-        auto callback = e.onComplete;
-        try {
-            callback();
-        } catch (const std::exception& ex) {
-            EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
-        }
-    }
+    RunCallback(e.onComplete, "completion callback");
     if (e.killed) return;
-    auto waiters = std::move(e.onFinished);
-    e.onFinished.clear();
-    for (auto& w : waiters) {
-        try {
-            w(true);
-        } catch (const std::exception& ex) {
-            EngineLogError(std::string("Tween completion callback failed: ") + ex.what());
-        }
-    }
+    RunWaiters(e.onFinished, true);
     if (e.autoKill && !e.killed && e.parent < 0) DoKill(e, false);
 }
 
@@ -502,11 +482,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
         if (e.alive) {
             bool alive = false;
-            try {
-                alive = e.alive();
-            } catch (const std::exception& ex) {
-                EngineLogError(std::string("Tween target check failed: ") + ex.what());
-            }
+            Guarded("target check", [&] { alive = e.alive(); });
             if (!alive) {
                 DoKill(e, false);
                 continue;
@@ -559,32 +535,14 @@ void TweenManager::DoKill(Entry& e, bool complete) {
     e.killed = true;
     e.playing = false;
     reclaimPending_ = true;
-    if (e.onKill) {
-        auto callback = e.onKill;
-        try {
-            callback();
-        } catch (const std::exception& ex) {
-            EngineLogError(std::string("Tween kill callback failed: ") + ex.what());
-        }
-    }
-    if (!e.complete) {
-        auto waiters = std::move(e.onFinished);
-        e.onFinished.clear();
-        for (auto& w : waiters) {
-            try {
-                w(false);
-            } catch (const std::exception& ex) {
-                EngineLogError(std::string("Tween kill callback failed: ") + ex.what());
-            }
-        }
-    }
+    RunCallback(e.onKill, "kill callback");
+    if (!e.complete) RunWaiters(e.onFinished, false);
     for (const Child& c : e.children) {
         if (!c.callback) DoKill(*entries_[c.index], false);
     }
 }
 
-void TweenManager::Fail(Entry& e, const char* what) {
-    (void)what;
+void TweenManager::Fail(Entry& e) {
     // A target that throws is as good as gone; a sequence loses the whole timeline with it.
     Entry* top = &e;
     while (top->parent >= 0) top = entries_[static_cast<size_t>(top->parent)].get();
@@ -612,78 +570,64 @@ void TweenManager::Reclaim() {
     });
 }
 
-int TweenManager::Kill(TweenTarget target, bool complete) {
+template <class F>
+int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
     Scope scope(*this);
     int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Entry& e = *entries_[active_[i]];
+    // Index loops: what `f` calls may add tweens at the end of the list.
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Entry& e = *entries_[active_[latestFirst ? count - 1 - k : k]];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
-        DoKill(e, complete);
-        ++n;
+        n += f(e) ? 1 : 0;
     }
     return n;
+}
+
+int TweenManager::Kill(TweenTarget target, bool complete) {
+    return ForTarget(target, false, [&](Entry& e) {
+        DoKill(e, complete);
+        return true;
+    });
 }
 
 int TweenManager::Pause(TweenTarget target) {
-    Scope scope(*this);
-    int n = 0;
-    for (uint32_t i : active_) {
-        Entry& e = *entries_[i];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+    return ForTarget(target, false, [](Entry& e) {
         e.playing = false;
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenManager::Play(TweenTarget target) {
-    Scope scope(*this);
-    int n = 0;
-    for (uint32_t i : active_) {
-        Entry& e = *entries_[i];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target) || e.complete) continue;
+    return ForTarget(target, false, [](Entry& e) {
+        if (e.complete) return false;
         e.playing = true;
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
+// Latest first, so when several tweens drive the same value the oldest one's start wins.
 int TweenManager::Rewind(TweenTarget target) {
-    Scope scope(*this);
-    int n = 0;
-    // Latest first, so when several tweens drive the same value the oldest one's start wins.
-    for (size_t k = active_.size(); k-- > 0;) {
-        Entry& e = *entries_[active_[k]];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+    return ForTarget(target, true, [this](Entry& e) {
         DoRewind(e);
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenManager::Restart(TweenTarget target) {
-    Scope scope(*this);
-    int n = 0;
-    for (size_t k = active_.size(); k-- > 0;) {
-        Entry& e = *entries_[active_[k]];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+    return ForTarget(target, true, [this](Entry& e) {
         DoRewind(e);
         e.playing = true;
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenManager::Complete(TweenTarget target) {
-    Scope scope(*this);
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Entry& e = *entries_[active_[i]];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target) || e.complete) continue;
+    return ForTarget(target, false, [this](Entry& e) {
+        if (e.complete) return false;
         DoComplete(e);
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenManager::Count(TweenTarget target, bool playingOnly) const {

@@ -225,6 +225,8 @@ private:
     struct Child;
     class Scope;
 
+    template <class T, class Get, class Set>
+    Tween Make(Mode mode, TweenTarget target, Get get, Set set, T value, float duration);
     Entry* Resolve(const Tween& handle) const;
     Entry* ResolveTopLevel(const Tween& handle) const;
     uint32_t Allocate();
@@ -240,7 +242,9 @@ private:
     void DoRewind(Entry& e);
     void DoComplete(Entry& e);
     void DoKill(Entry& e, bool complete);
-    void Fail(Entry& e, const char* what);
+    void Fail(Entry& e);
+    template <class F>
+    int ForTarget(TweenTarget target, bool latestFirst, F f);
     void Reclaim();
     int Loops(const Entry& e) const;
     double LoopLength(const Entry& e) const;
@@ -277,37 +281,33 @@ TweenManager::RawSet WrapSet(Set set) {
 }  // namespace tween_detail
 
 template <class T, class Get, class Set>
-Tween TweenManager::To(TweenTarget target, Get get, Set set, T end, float duration) {
+Tween TweenManager::Make(Mode mode, TweenTarget target, Get get, Set set, T value, float duration) {
     double v[4] = {};
-    TweenTraits<T>::Write(end, v);
-    return Create(Mode::To, target, TweenTraits<T>::kSize, tween_detail::WrapGet<T>(std::move(get)),
+    TweenTraits<T>::Write(value, v);
+    return Create(mode, target, TweenTraits<T>::kSize, tween_detail::WrapGet<T>(std::move(get)),
                   tween_detail::WrapSet<T>(std::move(set)), v, duration);
+}
+
+template <class T, class Get, class Set>
+Tween TweenManager::To(TweenTarget target, Get get, Set set, T end, float duration) {
+    return Make(Mode::To, target, std::move(get), std::move(set), end, duration);
 }
 
 template <class T, class Get, class Set>
 Tween TweenManager::By(TweenTarget target, Get get, Set set, T delta, float duration) {
-    double v[4] = {};
-    TweenTraits<T>::Write(delta, v);
-    return Create(Mode::By, target, TweenTraits<T>::kSize, tween_detail::WrapGet<T>(std::move(get)),
-                  tween_detail::WrapSet<T>(std::move(set)), v, duration);
+    return Make(Mode::By, target, std::move(get), std::move(set), delta, duration);
 }
 
 template <class T, class Get, class Set>
 Tween TweenManager::From(TweenTarget target, Get get, Set set, T from, float duration) {
-    double v[4] = {};
-    TweenTraits<T>::Write(from, v);
-    return Create(Mode::From, target, TweenTraits<T>::kSize, tween_detail::WrapGet<T>(std::move(get)),
-                  tween_detail::WrapSet<T>(std::move(set)), v, duration);
+    return Make(Mode::From, target, std::move(get), std::move(set), from, duration);
 }
 
 template <class T, class Get, class Set>
 Tween TweenManager::Punch(TweenTarget target, Get get, Set set, T strength, float duration, int vibrato,
                           float elasticity) {
-    double v[4] = {};
-    TweenTraits<T>::Write(strength, v);
-    Tween t = Create(Mode::Punch, target, TweenTraits<T>::kSize, tween_detail::WrapGet<T>(std::move(get)),
-                     tween_detail::WrapSet<T>(std::move(set)), v, duration);
-    return SetPunchShape(t, vibrato, elasticity);
+    return SetPunchShape(Make(Mode::Punch, target, std::move(get), std::move(set), strength, duration),
+                         vibrato, elasticity);
 }
 
 }  // namespace forge::eng

@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "platform/engine/core/Node.h"
-#include "platform/engine/core/World.h"
-#include "platform/engine/loop/FrameLoop.h"
-#include "platform/engine/time/FrameTime.h"
 #include "platform/engine/tween/NodeTweens.h"
+#include "tests/platform/engine/tween/TweenLoopFixture.h"
 
 namespace forge::eng {
 namespace {
@@ -17,23 +15,7 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
 }
 
-// Node tweens on the process-wide manager, run by the frame loop's tween step.
-class NodeTweenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetTime();
-        Tweens().KillAll();
-        Tweens().SetTimeScale(1.0f);
-        loop.AddHook(FramePhase::Tweens, UpdateTweens);
-    }
-    void TearDown() override { Tweens().KillAll(); }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.125) loop.RunFrame(0.125f);
-    }
-
-    World world;
-    FrameLoop loop{world};
-};
+class NodeTweenTest : public testing::TweenLoopFixture {};
 
 TEST_F(NodeTweenTest, PlacementTweensReachTheirEnds) {
     Node* parent = Node::Create("parent");

@@ -3,31 +3,15 @@
 #include <memory>
 
 #include "platform/engine/core/Node.h"
-#include "platform/engine/core/World.h"
 #include "platform/engine/log/EngineLog.h"
-#include "platform/engine/loop/FrameLoop.h"
-#include "platform/engine/time/FrameTime.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/tween/TweenAnimation.h"
+#include "tests/platform/engine/tween/TweenLoopFixture.h"
 
 namespace forge::eng {
 namespace {
 
-class TweenAnimationTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetTime();
-        Tweens().KillAll();
-        loop.AddHook(FramePhase::Tweens, UpdateTweens);
-    }
-    void TearDown() override { Tweens().KillAll(); }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.125) loop.RunFrame(0.125f);
-    }
-
-    World world;
-    FrameLoop loop{world};
-};
+class TweenAnimationTest : public testing::TweenLoopFixture {};
 
 TEST_F(TweenAnimationTest, AuthoredMoveRestartsAndRewindsFromItsFirstStart) {
     // An income text: rises by 2 over 0.5 s after 0.25 s, played on demand, again and again from a pool.
