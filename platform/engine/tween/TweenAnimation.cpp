@@ -1,9 +1,12 @@
 #include "platform/engine/tween/TweenAnimation.h"
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
 #include "platform/engine/log/EngineLog.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/tween/NodeTweens.h"
 
 namespace forge::eng {
@@ -41,7 +44,55 @@ std::map<std::string, TweenAnimation::Factory, std::less<>>& Kinds() {
     return kinds;
 }
 
+// The template entry: {"type": "TweenAnimation", "animation": "LocalMove", "to": [0, 2, 0], "duration": 0.5,
+// "delay": 0, "ease": "OutQuad", "loops": 1, "loopType": "Restart", "relative": false, "from": false,
+// "beyond360": false, "vibrato": 10, "elasticity": 1, "autoPlay": true, "autoKill": false}; "to" is a number
+// or an array of 2 to 4 numbers.
+void ReadTweenAnimation(TweenAnimation& anim, FieldReader& f) {
+    TweenAnimationSpec s;
+    if (!f.Read("animation", s.animation)) f.Fail("animation", "missing");
+    if (!TweenAnimation::HasKind(s.animation))
+        f.Fail("animation", "unknown animation \"" + s.animation + "\"");
+    if (const Json* to = f.Raw("to")) {
+        if (to->is_number()) {
+            s.to[0] = to->get<float>();
+            s.count = 1;
+        } else if (to->is_array() && to->size() >= 1 && to->size() <= 4) {
+            for (const auto& v : *to) {
+                if (!v.is_number()) f.Fail("to", "expected numbers");
+                s.to[static_cast<size_t>(s.count++)] = v.get<float>();
+            }
+        } else {
+            f.Fail("to", "expected a number or an array of 1 to 4 numbers");
+        }
+    }
+    f.Read("duration", s.duration);
+    f.Read("delay", s.delay);
+    if (!(s.duration >= 0.0f) || !std::isfinite(s.duration)) f.Fail("duration", "must be 0 or more");
+    if (!(s.delay >= 0.0f) || !std::isfinite(s.delay)) f.Fail("delay", "must be 0 or more");
+    std::string ease;
+    if (f.Read("ease", ease)) {
+        const auto parsed = ParseEase(ease);
+        if (!parsed) f.Fail("ease", "unknown ease \"" + ease + "\"");
+        s.ease = *parsed;
+    }
+    f.Read("loops", s.loops);
+    f.ReadEnum(
+        "loopType", s.loopType,
+        {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+    f.Read("relative", s.relative);
+    f.Read("from", s.from);
+    f.Read("beyond360", s.beyond360);
+    f.Read("vibrato", s.vibrato);
+    f.Read("elasticity", s.elasticity);
+    f.Read("autoPlay", s.autoPlay);
+    f.Read("autoKill", s.autoKill);
+    anim.SetSpec(std::move(s));
+}
+
 }  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(TweenAnimation, "TweenAnimation", &ReadTweenAnimation);
 
 void TweenAnimation::RegisterKind(std::string name, Factory factory) {
     if (!Kinds().emplace(name, std::move(factory)).second) {
