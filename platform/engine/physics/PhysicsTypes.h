@@ -3,13 +3,12 @@
 // One engine unit is one Box2D metre; angles are degrees, counter-clockwise, as on nodes.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "platform/engine/core/Layers.h"
 #include "platform/engine/core/Math.h"
 
 namespace forge::eng {
-
 
 // Checked handles: an empty handle (generation 0) names nothing; a handle of a destroyed object stops
 // resolving because its slot's generation moves on.
@@ -47,27 +46,33 @@ enum class ColliderShape { Box, Circle };
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
     Vec2 offset{};                // centre relative to the body's origin, in the body's frame
+    float angle = 0.0f;           // box: degrees relative to the body
     Vec2 size{1.0f, 1.0f};        // box: full width and height
     float radius = 0.5f;          // circle
     bool isTrigger = false;       // overlaps report enter/stay/exit and never push
     bool enabled = true;          // a disabled collider takes part in nothing
-    std::string layer = "Default";
+    int layer = 0;                // a named layer's index (NameToLayer)
     float friction = 0.4f;
     uint64_t owner = 0;
 };
 
-// Which colliders a query considers: one named layer, or all of them.
+// Which colliders a query considers: one named layer, a mask of layer bits, or all of them.
 class LayerFilter {
 public:
-    LayerFilter(std::string_view layer) : layer_(layer), all_(false) {}  // NOLINT: a layer name reads as a filter
-    LayerFilter(const char* layer) : LayerFilter(std::string_view(layer)) {}
-    static LayerFilter All() { return LayerFilter(); }
-    bool Accepts(std::string_view layer) const { return all_ || layer == layer_; }
+    // A layer name reads as a filter: Raycast(o, d, 200, "射线交互").
+    LayerFilter(std::string_view layer) : mask_(LayerMask(layer)) {}  // NOLINT(google-explicit-constructor)
+    LayerFilter(const char* layer) : LayerFilter(std::string_view(layer)) {}  // NOLINT
+    static LayerFilter All() { return Mask(~0u); }
+    static LayerFilter Mask(uint32_t mask) {
+        LayerFilter f;
+        f.mask_ = mask;
+        return f;
+    }
+    bool Accepts(int layer) const { return layer >= 0 && layer < kMaxLayers && (mask_ >> layer & 1u) != 0; }
 
 private:
     LayerFilter() = default;
-    std::string layer_;
-    bool all_ = true;
+    uint32_t mask_ = 0;
 };
 
 struct RaycastHit {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <numbers>
 #include <utility>
 
+#include "platform/engine/core/Guard.h"
 #include "platform/engine/log/EngineLog.h"
 
 namespace forge::eng {
@@ -139,7 +139,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2CircleShape circle;
         b2FixtureDef fd;
         if (c.def.shape == ColliderShape::Box) {
-            box.SetAsBox(c.def.size.x * 0.5f, c.def.size.y * 0.5f, ToB2(c.def.offset), 0.0f);
+            box.SetAsBox(c.def.size.x * 0.5f, c.def.size.y * 0.5f, ToB2(c.def.offset), c.def.angle * kDegToRad);
             fd.shape = &box;
         } else {
             circle.m_p = ToB2(c.def.offset);
@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
     static void Sanitize(ColliderDef& d) {
         if (!Finite(d.offset)) d.offset = {};
+        if (!Finite(d.angle)) d.angle = 0.0f;
         d.size = {Extent(d.size.x), Extent(d.size.y)};
         d.radius = Extent(d.radius);
         d.friction = NonNegative(d.friction);
@@ -206,13 +207,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
     void Call(const TriggerEvent& e) {
         if (!handler) return;
         TriggerHandler h = handler;  // the handler may replace itself
-        try {
-            h(e);
-        } catch (const std::exception& ex) {
-            EngineLogError(std::string("trigger handler failed: ") + ex.what());
-        } catch (...) {
-            EngineLogError("trigger handler failed");
-        }
+        GuardedCall([&] { h(e); });
     }
 
     void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
@@ -560,7 +555,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
     impl_->Rebuild(id);
 }
 
-void PhysicsWorld::SetLayer(ColliderId id, std::string_view layer) {
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (auto* c = impl_->Get(id)) c->def.layer = layer;
 }
 
@@ -569,6 +564,13 @@ void PhysicsWorld::SetOffset(ColliderId id, Vec2 offset) {
     if (!c || !Finite(offset) || c->def.offset == offset) return;
     c->def.offset = offset;
     impl_->Rebuild(id);
+}
+
+void PhysicsWorld::SetAngle(ColliderId id, float degrees) {
+    auto* c = impl_->Get(id);
+    if (!c || !Finite(degrees) || c->def.angle == degrees) return;
+    c->def.angle = degrees;
+    if (c->def.shape == ColliderShape::Box) impl_->Rebuild(id);
 }
 
 void PhysicsWorld::SetSize(ColliderId id, Vec2 size) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/engine/physics/PhysicsTypes.h"
@@ -81,8 +80,9 @@ public:
 
     void SetEnabled(ColliderId collider, bool enabled);
     void SetTrigger(ColliderId collider, bool isTrigger);
-    void SetLayer(ColliderId collider, std::string_view layer);
+    void SetLayer(ColliderId collider, int layer);
     void SetOffset(ColliderId collider, Vec2 offset);
+    void SetAngle(ColliderId collider, float degrees);
     void SetSize(ColliderId collider, Vec2 size);
     void SetRadius(ColliderId collider, float radius);
     // True when the collider takes part in contacts and queries now: enabled, and its body simulated.

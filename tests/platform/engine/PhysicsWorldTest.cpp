@@ -40,7 +40,7 @@ struct Floor {
     }
     std::pair<BodyId, ColliderId> Cart(Vec2 at, float drag, bool enabled = true) {
         BodyId b = world.CreateBody({.position = at, .linearDrag = drag, .fixedRotation = true});
-        ColliderId c = world.CreateCollider(b, {.size = {0.5f, 0.5f}, .enabled = enabled, .layer = kCartLayer});
+        ColliderId c = world.CreateCollider(b, {.size = {0.5f, 0.5f}, .enabled = enabled, .layer = NameToLayer(kCartLayer)});
         return {b, c};
     }
     int Count(TriggerPhase phase, ColliderId self, ColliderId other = {}) const {
@@ -125,12 +125,12 @@ TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
 TEST(PhysicsWorld, PointAndRayCastsSeeOnlyTheAskedLayer) {
     PhysicsWorld w;
     BodyId ground = w.CreateBody({.type = BodyType::Static});
-    ColliderId cart = w.CreateCollider(ground, {.offset = {0, 0}, .layer = kCartLayer});
-    ColliderId cask = w.CreateCollider(ground, {.offset = {0.2f, 0}, .isTrigger = true, .layer = kTapLayer});
+    ColliderId cart = w.CreateCollider(ground, {.offset = {0, 0}, .layer = NameToLayer(kCartLayer)});
+    ColliderId cask = w.CreateCollider(ground, {.offset = {0.2f, 0}, .isTrigger = true, .layer = NameToLayer(kTapLayer)});
     ColliderId plain = w.CreateCollider(ground, {.shape = ColliderShape::Circle, .offset = {-0.2f, 0}});
-    ColliderId off = w.CreateCollider(ground, {.offset = {0, 0}, .enabled = false, .layer = kTapLayer});
+    ColliderId off = w.CreateCollider(ground, {.offset = {0, 0}, .enabled = false, .layer = NameToLayer(kTapLayer)});
     BodyId parked = w.CreateBody({.position = {0, 0}, .simulated = false});
-    w.CreateCollider(parked, {.layer = kTapLayer});
+    w.CreateCollider(parked, {.layer = NameToLayer(kTapLayer)});
 
     EXPECT_EQ(w.OverlapPointAll({0, 0}, kTapLayer), std::vector<ColliderId>{cask});
     EXPECT_EQ(w.OverlapPointAll({0, 0}, kCartLayer), std::vector<ColliderId>{cart});

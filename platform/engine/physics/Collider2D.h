@@ -1,0 +1,89 @@
+#pragma once
+// 2D colliders on nodes: a box or a circle, optionally a trigger. The collider takes its layer from its
+// node and its placement from its node and offset, scaled by the node's world scale. Enabling and
+// disabling the behaviour (or its node) switches the collider in the physics world on and off.
+// Overlaps with triggers reach the OnTrigger*2D hooks of every behaviour on the collider's node, and on
+// the node of its rigid body when that is another one.
+
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/physics/PhysicsTypes.h"
+
+namespace forge::eng {
+
+class Physics2D;
+class Rigidbody2D;
+
+class Collider2D : public Behaviour {
+public:
+    ~Collider2D() override;
+
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool isTrigger);
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+
+    // The body this collider moves with, or null when it is static (no rigid body on its node or above).
+    Rigidbody2D* AttachedRigidbody() const;
+    // The collider in the physics world; empty while it has never been enabled with a Physics2D current.
+    ColliderId ColliderHandle() const { return link_.collider; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    Collider2D() = default;
+    Collider2D(const Collider2D& other);
+    // Fills the shape, its size and radius, in the node's own units (before scaling).
+    virtual void Shape(ColliderDef& def) const = 0;
+    // Tells the physics world that a setting changed.
+    void Changed();
+
+private:
+    friend class Physics2D;
+    struct Link {
+        Physics2D* physics = nullptr;
+        ColliderId collider;
+        BodyId ownBody;          // the static body of a collider without a rigid body
+        Vec3 syncedPosition;     // the node's world placement as last given to ownBody
+        Quat syncedRotation;
+        Link() = default;
+        Link(const Link&) {}
+        Link& operator=(const Link&) { return *this; }
+        void Reset() {
+            physics = nullptr;
+            collider = {};
+            ownBody = {};
+        }
+    };
+    bool isTrigger_ = false;
+    Vec2 offset_;
+    Link link_;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size);
+
+protected:
+    void Shape(ColliderDef& def) const override;
+
+private:
+    Vec2 size_{1.0f, 1.0f};
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+
+protected:
+    void Shape(ColliderDef& def) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace forge::eng

@@ -1,0 +1,309 @@
+#include "platform/engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/core/Guard.h"
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/physics/Collider2D.h"
+#include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+
+namespace {
+
+Physics2D*& CurrentSlot() {
+    static Physics2D* current = nullptr;
+    return current;
+}
+
+float ZAngle(const Quat& q) { return q.EulerAngles().z; }
+
+// Values recomputed from node transforms every step carry rounding; only a real change rebuilds a shape
+// (a rebuild ends and restarts its overlaps).
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
+bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+bool NearAngle(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return Near(std::min(d, 360.0f - d) + 360.0f, 360.0f);
+}
+
+}  // namespace
+
+uint64_t PackOwner(ObjectId id) { return static_cast<uint64_t>(id.slot) << 32 | id.generation; }
+
+Object* ResolveOwner(uint64_t owner) {
+    return ResolveObject({static_cast<uint32_t>(owner >> 32), static_cast<uint32_t>(owner)});
+}
+
+Physics2D::Physics2D(const PhysicsWorldDef& def) : world_(def) {
+    if (!CurrentSlot()) CurrentSlot() = this;
+    world_.SetStepHooks([this] { SyncTransforms(); }, [this] { PullBodies(); });
+    world_.SetTriggerHandler([this](const TriggerEvent& e) { Deliver(e); });
+}
+
+Physics2D::~Physics2D() {
+    if (loop_) loop_->RemoveHook(hook_);
+    for (Rigidbody2D* rb : bodies_) rb->link_.Reset();
+    for (Collider2D* c : colliders_) c->link_.Reset();
+    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+Physics2D* Physics2D::TryCurrent() { return CurrentSlot(); }
+
+Physics2D& Physics2D::Current() {
+    if (!CurrentSlot()) throw MissingObjectError("no 2D physics is current");
+    return *CurrentSlot();
+}
+
+void Physics2D::MakeCurrent() { CurrentSlot() = this; }
+
+int Physics2D::Simulate(float seconds) { return world_.Advance(seconds); }
+
+void Physics2D::AttachTo(FrameLoop& loop) {
+    if (loop_) loop_->RemoveHook(hook_);
+    loop_ = &loop;
+    hook_ = loop.AddHook(FramePhase::Physics, [this] { Simulate(Time().deltaTime); });
+}
+
+void Physics2D::SyncTransforms() {
+    PushBodies();
+    ReconcileAll();
+}
+
+// ---- bodies ----
+
+void Physics2D::Enable(Rigidbody2D& rb) {
+    if (!rb.link_.physics) {
+        rb.link_.physics = this;
+        bodies_.push_back(&rb);
+    }
+    Node& n = rb.GetNode();
+    auto& link = rb.link_;
+    if (!world_.IsValid(link.body)) {
+        BodyDef def = rb.def_;
+        def.position = n.Position().XY();
+        def.rotation = ZAngle(n.Rotation());
+        def.owner = PackOwner(rb.Id());
+        link.body = world_.CreateBody(def);
+    } else {
+        world_.SetPosition(link.body, n.Position().XY());
+        world_.SetRotation(link.body, ZAngle(n.Rotation()));
+        world_.SetSimulated(link.body, rb.def_.simulated);
+    }
+    link.syncedPosition = n.Position();
+    link.syncedRotation = n.Rotation();
+    link.syncedAngle = world_.Rotation(link.body);
+    // Colliders already enabled on this node or below now move with this body.
+    ReconcileAll();
+}
+
+void Physics2D::Disable(Rigidbody2D& rb) { world_.SetSimulated(rb.link_.body, false); }
+
+void Physics2D::Release(Rigidbody2D& rb) {
+    // Destroying the body takes its colliders with it; those still enabled fall back to static bodies.
+    world_.DestroyBody(rb.link_.body);
+    std::erase(bodies_, &rb);
+    rb.link_.Reset();
+    ReconcileAll();
+}
+
+void Physics2D::PushBodies() {
+    for (Rigidbody2D* rb : bodies_) {
+        auto& link = rb->link_;
+        const Node& n = rb->GetNode();
+        const Vec3 p = n.Position();
+        const Quat q = n.Rotation();
+        if (p == link.syncedPosition && q == link.syncedRotation) continue;
+        world_.SetPosition(link.body, p.XY());
+        world_.SetRotation(link.body, ZAngle(q));
+        link.syncedPosition = p;
+        link.syncedRotation = q;
+        link.syncedAngle = world_.Rotation(link.body);
+    }
+}
+
+void Physics2D::PullBodies() {
+    for (Rigidbody2D* rb : bodies_) {
+        auto& link = rb->link_;
+        if (!rb->IsActiveAndEnabled() || !world_.IsSimulated(link.body) ||
+            world_.Type(link.body) == BodyType::Static) {
+            continue;
+        }
+        Node& n = rb->GetNode();
+        const Vec2 pos = world_.Position(link.body);
+        const Vec3 p = n.Position();
+        if (pos != p.XY()) n.SetPosition({pos.x, pos.y, p.z});
+        const float angle = world_.Rotation(link.body);
+        if (angle != link.syncedAngle) {
+            const Vec3 e = n.EulerAngles();
+            n.SetRotation(Quat::Euler(e.x, e.y, angle));
+            link.syncedAngle = angle;
+        }
+        link.syncedPosition = n.Position();
+        link.syncedRotation = n.Rotation();
+    }
+}
+
+// ---- colliders ----
+
+void Physics2D::Enable(Collider2D& c) {
+    if (!c.link_.physics) {
+        c.link_.physics = this;
+        colliders_.push_back(&c);
+    }
+    Reconcile(c);
+}
+
+void Physics2D::Disable(Collider2D& c) { world_.SetEnabled(c.link_.collider, false); }
+
+void Physics2D::Release(Collider2D& c) {
+    world_.DestroyCollider(c.link_.collider);
+    world_.DestroyBody(c.link_.ownBody);
+    std::erase(colliders_, &c);
+    c.link_.Reset();
+}
+
+void Physics2D::ReconcileAll() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i]->IsActiveAndEnabled()) Reconcile(*colliders_[i]);
+    }
+}
+
+void Physics2D::Reconcile(Collider2D& c) {
+    auto& link = c.link_;
+    Node& n = c.GetNode();
+
+    // The nearest rigid body of this world on the node or above it carries the collider.
+    Rigidbody2D* rb = nullptr;
+    for (Node* x = &n; x && !rb; x = x->Parent()) {
+        Rigidbody2D* r = x->Get<Rigidbody2D>();
+        if (r && r->link_.physics == this && world_.IsValid(r->link_.body)) rb = r;
+    }
+    BodyId body;
+    const Node* bodyNode;
+    if (rb) {
+        if (link.ownBody) {
+            world_.DestroyBody(link.ownBody);  // with the collider, when it was still on it
+            link.ownBody = {};
+        }
+        body = rb->link_.body;
+        bodyNode = &rb->GetNode();
+    } else {
+        const Vec3 p = n.Position();
+        const Quat q = n.Rotation();
+        if (!world_.IsValid(link.ownBody)) {
+            BodyDef def{.type = BodyType::Static, .position = p.XY(), .rotation = ZAngle(q)};
+            def.owner = PackOwner(c.Id());
+            link.ownBody = world_.CreateBody(def);
+        } else if (p != link.syncedPosition || q != link.syncedRotation) {
+            world_.SetPosition(link.ownBody, p.XY());
+            world_.SetRotation(link.ownBody, ZAngle(q));
+        }
+        link.syncedPosition = p;
+        link.syncedRotation = q;
+        body = link.ownBody;
+        bodyNode = &n;
+    }
+
+    // The shape in the body's frame: the chain of local placements from the collider's node up to the
+    // body's node (none when they are the same node), scaled by the body node's world scale, which the
+    // body itself does not carry. Built from local values only, so a moving body adds no rounding.
+    ColliderDef def;
+    c.Shape(def);
+    def.isTrigger = c.isTrigger_;
+    def.layer = n.Layer();
+    def.owner = PackOwner(c.Id());
+    const Vec3 scale = n.LossyScale();
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    def.size = {def.size.x * sx, def.size.y * sy};
+    def.radius *= std::max(sx, sy);
+    Affine chain;
+    Quat turn;
+    for (const Node* x = &n; x && x != bodyNode; x = x->Parent()) {
+        chain = Affine::FromTRS(x->LocalPosition(), x->LocalRotation(), x->LocalScale()) * chain;
+        turn = x->LocalRotation() * turn;
+    }
+    const Vec3 local = chain.TransformPoint(Vec3(c.offset_));
+    const Vec3 bodyScale = bodyNode->LossyScale();
+    def.offset = {local.x * bodyScale.x, local.y * bodyScale.y};
+    def.angle = ZAngle(turn);
+
+    if (!world_.IsValid(link.collider) || world_.Body(link.collider) != body) {
+        world_.DestroyCollider(link.collider);
+        link.collider = world_.CreateCollider(body, def);
+        return;
+    }
+    const ColliderDef& now = world_.Definition(link.collider);
+    world_.SetLayer(link.collider, def.layer);
+    world_.SetTrigger(link.collider, def.isTrigger);
+    if (!Near(now.offset, def.offset)) world_.SetOffset(link.collider, def.offset);
+    if (!NearAngle(now.angle, def.angle)) world_.SetAngle(link.collider, def.angle);
+    if (!Near(now.size, def.size)) world_.SetSize(link.collider, def.size);
+    if (!Near(now.radius, def.radius)) world_.SetRadius(link.collider, def.radius);
+    world_.SetEnabled(link.collider, true);
+}
+
+// ---- trigger events and casts ----
+
+Collider2D* Physics2D::Resolve(ColliderId id) const {
+    return dynamic_cast<Collider2D*>(ResolveOwner(world_.Owner(id)));
+}
+
+void Physics2D::Deliver(const TriggerEvent& e) {
+    Ref<Collider2D> self = Resolve(e.self);
+    Ref<Collider2D> other = Resolve(e.other);
+    if (!self || !other) return;
+    auto send = [&](Node& node) {
+        std::vector<Ref<Behaviour>> targets;
+        for (const auto& b : node.Behaviours())
+            if (b->IsAlive()) targets.emplace_back(b.get());
+        for (const auto& t : targets) {
+            Behaviour* b = t.Get();
+            Collider2D* o = other.Get();
+            if (!b || !o) continue;
+            GuardedCall([&] {
+                switch (e.phase) {
+                    case TriggerPhase::Enter: b->OnTriggerEnter2D(*o); break;
+                    case TriggerPhase::Stay: b->OnTriggerStay2D(*o); break;
+                    case TriggerPhase::Exit: b->OnTriggerExit2D(*o); break;
+                }
+            });
+        }
+    };
+    Node& node = self->GetNode();
+    Rigidbody2D* rb = self->AttachedRigidbody();
+    Ref<Node> bodyNode = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
+    send(node);
+    if (Node* n = bodyNode.Get()) send(*n);
+}
+
+std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                               const LayerFilter& filter) {
+    SyncTransforms();
+    auto hit = world_.Raycast(origin, direction, distance, filter);
+    if (!hit) return std::nullopt;
+    Collider2D* c = Resolve(hit->collider);
+    if (!c) return std::nullopt;
+    return RaycastHit2D{c, hit->point, hit->normal, hit->distance, hit->fraction};
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, const LayerFilter& filter) {
+    SyncTransforms();
+    std::vector<Collider2D*> out;
+    for (ColliderId id : world_.OverlapPointAll(point, filter))
+        if (Collider2D* c = Resolve(id)) out.push_back(c);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, const LayerFilter& filter) {
+    auto all = OverlapPointAll(point, filter);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace forge::eng

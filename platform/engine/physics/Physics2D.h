@@ -1,0 +1,85 @@
+#pragma once
+// The 2D physics of the node world: one PhysicsWorld, the rigid bodies and colliders of the nodes in it,
+// their placement kept in step with the nodes, and trigger events delivered to the nodes' behaviours.
+// The first Physics2D made becomes the current one; bodies and colliders join the current one when they
+// are first enabled and stay with it.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/fwd.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+
+namespace forge::eng {
+
+class Rigidbody2D;
+
+// Bodies and colliders in the physics world carry the id of the behaviour that owns them.
+uint64_t PackOwner(ObjectId id);
+Object* ResolveOwner(uint64_t owner);  // null once the behaviour is gone
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;  // valid for this frame; keep a Ref to hold on to it
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0.0f;
+    float fraction = 0.0f;
+};
+
+class Physics2D {
+public:
+    explicit Physics2D(const PhysicsWorldDef& def = {});
+    // Bodies and colliders still registered keep their settings and lose their physics objects.
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    static Physics2D* TryCurrent();
+    // Throws MissingObjectError when there is none.
+    static Physics2D& Current();
+    void MakeCurrent();
+
+    PhysicsWorld& Simulation() { return world_; }
+
+    // Runs the fixed steps due after `seconds` more of game time; returns how many ran.
+    int Simulate(float seconds);
+    // Runs Simulate(Time().deltaTime) in the frame loop's physics phase until this object is destroyed.
+    // The loop must outlive it.
+    void AttachTo(FrameLoop& loop);
+    // Gives the physics world the nodes' current placement, layers and settings (done before every step
+    // and every cast, so casts see nodes moved earlier in the frame).
+    void SyncTransforms();
+
+    std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, const LayerFilter& filter);
+    Collider2D* OverlapPoint(Vec2 point, const LayerFilter& filter);
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, const LayerFilter& filter);
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+
+    void Enable(Rigidbody2D& rb);
+    void Disable(Rigidbody2D& rb);
+    void Release(Rigidbody2D& rb);
+    void Enable(Collider2D& c);
+    void Disable(Collider2D& c);
+    void Release(Collider2D& c);
+    // Puts the collider on the body it belongs to now and gives it its current shape and flags.
+    void Reconcile(Collider2D& c);
+    void ReconcileAll();
+    void PushBodies();
+    void PullBodies();
+    void Deliver(const TriggerEvent& e);
+    Collider2D* Resolve(ColliderId id) const;
+
+    PhysicsWorld world_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    FrameLoop* loop_ = nullptr;
+    int hook_ = 0;
+};
+
+}  // namespace forge::eng

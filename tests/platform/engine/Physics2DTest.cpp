@@ -1,0 +1,280 @@
+#include "platform/engine/physics/Physics2D.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Layers.h"
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/physics/Collider2D.h"
+#include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+const char* const kCartLayer = "运输传送带的物体";
+const char* const kTapLayer = "射线交互";
+
+// A belt segment: pushes every body that stays in its trigger.
+class Belt : public Behaviour {
+public:
+    Vec2 direction{0, 1};
+    float speed = 2;
+    void OnTriggerStay2D(Collider2D& other) override {
+        if (Rigidbody2D* rb = other.AttachedRigidbody()) rb->AddForce(direction.Normalized() * speed);
+    }
+};
+
+// A rack's catcher: counts the entries of colliders on the cart layer and may act on them.
+class Catcher : public Behaviour {
+public:
+    std::vector<Ref<Node>> caught;
+    std::function<void(Collider2D&)> action;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        if (other.GetNode().Layer() != NameToLayer(kCartLayer)) return;
+        caught.emplace_back(&other.GetNode());
+        if (action) action(other);
+    }
+};
+
+// Everything the node heard, as "phase:other node name".
+class Listener : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    void OnTriggerEnter2D(Collider2D& o) override { heard.push_back("enter:" + o.GetNode().Name()); }
+    void OnTriggerExit2D(Collider2D& o) override { heard.push_back("exit:" + o.GetNode().Name()); }
+};
+
+class Physics2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTime();
+        physics.AttachTo(loop);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.RunFrame(0.02f);
+    }
+    Node* Cart(const std::string& name, Vec2 at, float drag, Node* parent = nullptr) {
+        Node* n = Node::Create(name, parent);
+        n->SetLayer(NameToLayer(kCartLayer));
+        n->SetPosition({at.x, at.y, 5.0f});
+        Rigidbody2D* rb = n->Add<Rigidbody2D>();
+        rb->SetDrag(drag);
+        rb->SetFreezeRotation(true);
+        n->Add<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+        return n;
+    }
+    Node* Trigger(const std::string& name, Node* parent, Vec2 at, Vec2 size) {
+        Node* n = Node::Create(name, parent);
+        n->SetLocalPosition({at.x, at.y, 0});
+        auto* box = n->Add<BoxCollider2D>();
+        box->SetTrigger(true);
+        box->SetSize(size);
+        return n;
+    }
+
+    World world;
+    FrameLoop loop{world};
+    Physics2D physics;
+};
+
+TEST_F(Physics2DTest, BeltCarriesCartNodeIntoRackOnce) {
+    // The floor sits away from the origin, so the belts' world placement comes through their parents.
+    Node* floor = Node::Create("floor");
+    floor->SetPosition({100, 20, 0});
+    Node* belt = Trigger("belt", floor, {0, 5}, {2, 10});
+    belt->Add<Belt>()->direction = {0, 3};  // normalised before use
+    Catcher* rack = Trigger("rack", floor, {0, 9}, {2, 1})->Add<Catcher>();
+    Node* cart = Cart("cart", {100, 20.5f}, 2.0f);
+    auto* cartEars = cart->Add<Listener>();
+
+    Frames(600);
+
+    ASSERT_EQ(rack->caught.size(), 1u);
+    EXPECT_EQ(rack->caught[0].Get(), cart);
+    EXPECT_GT(cart->Position().y, 29.5f);         // the node followed its body to the belt's end
+    EXPECT_NEAR(cart->Position().x, 100.0f, 1e-3f);
+    EXPECT_EQ(cart->Position().z, 5.0f);          // depth is the node's own
+    EXPECT_EQ(cartEars->heard, (std::vector<std::string>{"enter:belt", "enter:rack", "exit:rack", "exit:belt"}));
+}
+
+TEST_F(Physics2DTest, DragSetsCartSpeedInverselyAndRareCartRollsAtAThird) {
+    Node* lanes = Node::Create("lanes");
+    Trigger("laneA", lanes, {0, 50}, {2, 200})->Add<Belt>();
+    Trigger("laneB", lanes, {10, 50}, {2, 200})->Add<Belt>();
+    Node* normal = Cart("normal", {0, 0}, 2.0f);
+    Node* rare = Cart("rare", {10, 0}, 2.0f);
+    Frames(50);
+    rare->Get<Rigidbody2D>()->SetDrag(6.0f);  // as a rare item's cart, once its badge shows
+    Frames(400);
+    const float vNormal = normal->Get<Rigidbody2D>()->Velocity().y;
+    const float vRare = rare->Get<Rigidbody2D>()->Velocity().y;
+    EXPECT_NEAR(vNormal, 1.0f, 1e-4f);  // speed 2 / (mass 1 * drag 2)
+    EXPECT_NEAR(vNormal / vRare, 3.0f, 1e-3f);
+}
+
+TEST_F(Physics2DTest, SwitchedOffPartsFireNothing) {
+    enum class Off { Collider, ColliderNode, Body, RackCollider };
+    for (Off off : {Off::Collider, Off::ColliderNode, Off::Body, Off::RackCollider}) {
+        SCOPED_TRACE(static_cast<int>(off));
+        Node* rackNode = Trigger("rack", nullptr, {0, 0}, {2, 2});
+        Catcher* rack = rackNode->Add<Catcher>();
+        // The cart's collider sits on a child of the body's node.
+        Node* cart = Cart("cart", {0, 0}, 0.0f);
+        Node* shape = Node::Create("shape", cart);
+        auto* box = shape->Add<BoxCollider2D>();
+        shape->SetLayer(NameToLayer(kCartLayer));
+        cart->Get<BoxCollider2D>()->SetEnabled(false);
+        auto set = [&](bool on) {
+            if (off == Off::Collider) box->SetEnabled(on);
+            if (off == Off::ColliderNode) shape->SetActive(on);
+            if (off == Off::Body) cart->Get<Rigidbody2D>()->SetSimulated(on);
+            if (off == Off::RackCollider) rackNode->Get<BoxCollider2D>()->SetEnabled(on);
+        };
+        set(false);
+        Frames(5);
+        EXPECT_TRUE(rack->caught.empty());
+        if (off != Off::RackCollider) {
+            EXPECT_FALSE(physics.OverlapPoint({0, 0}, kCartLayer));
+        }
+
+        set(true);
+        Frames(1);
+        ASSERT_EQ(rack->caught.size(), 1u);
+        EXPECT_EQ(rack->caught[0].Get(), shape);
+        EXPECT_EQ(box->AttachedRigidbody(), cart->Get<Rigidbody2D>());
+        world.Destroy(rackNode);
+        world.Destroy(cart);
+        Frames(1);
+    }
+}
+
+TEST_F(Physics2DTest, TapCastsSeeOnlyTheTapLayerWhereNodesAreNow) {
+    Node* pickups = Node::Create("pickups");
+    Node* cask = Trigger("cask", pickups, {0, 0}, {1, 1});
+    cask->SetLayer(NameToLayer(kTapLayer));
+    cask->SetTag("桶钱");
+    Node* clock = Node::Create("clock", pickups);
+    clock->SetLayer(NameToLayer(kTapLayer));
+    clock->SetLocalPosition({3, 0, 0});
+    clock->Add<CircleCollider2D>()->SetRadius(0.5f);
+    Cart("cart", {0, 0}, 0.0f)->Get<Rigidbody2D>()->SetSimulated(false);
+    Cart("cart2", {0.2f, 0}, 0.0f);
+    Frames(1);
+
+    EXPECT_EQ(physics.OverlapPointAll({0, 0}, kTapLayer), std::vector<Collider2D*>{cask->Get<Collider2D>()});
+    EXPECT_EQ(physics.OverlapPointAll({0, 0}, LayerFilter::All()).size(), 2u);  // the parked cart is unseen
+
+    // Moved this frame, before any physics step: the cast still finds them where they are now.
+    pickups->SetPosition({-10, 0, 0});
+    clock->SetLocalScale({2, 2, 1});
+    auto hit = physics.Raycast({-10.2f, 0.3f}, {0, 0}, 200, kTapLayer);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->collider->GetNode().CompareTag("桶钱"));
+    EXPECT_FALSE(physics.Raycast({0, 0}, {0, 0}, 200, kTapLayer));
+    auto side = physics.Raycast({-3, 0}, {-1, 0}, 200, kTapLayer);
+    ASSERT_TRUE(side);
+    EXPECT_EQ(&side->collider->GetNode(), clock);
+    EXPECT_NEAR(side->distance, 3.0f, 0.02f);  // the scaled circle reaches to x = -6
+}
+
+TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {
+    // Several carts reach the rack in one step; the first catch destroys every cart node and the rack.
+    Node* rackNode = Trigger("rack", nullptr, {0, 0}, {4, 4});
+    Catcher* rack = rackNode->Add<Catcher>();
+    Trigger("belt", nullptr, {0, 0}, {4, 4})->Add<Belt>();
+    std::vector<Node*> carts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(Cart("cart", {x, 0}, 0.0f));
+    int catches = 0;
+    rack->action = [&](Collider2D&) {
+        ++catches;
+        for (Node* c : carts) world.Destroy(c);
+        world.Destroy(rackNode);
+    };
+    Frames(5);
+    EXPECT_EQ(catches, 1);
+    EXPECT_EQ(world.PendingDestroyCount(), 0u);
+    EXPECT_EQ(physics.OverlapPointAll({0, 0}, LayerFilter::All()).size(), 1u);  // the belt is all that is left
+}
+
+TEST_F(Physics2DTest, CaughtCartSwitchedOffInsideTheCatchStaysPut) {
+    // What a rack does to a caught cart: body not simulated, collider off, node hidden, then recycled.
+    Catcher* rack = Trigger("rack", nullptr, {0, 3}, {2, 1})->Add<Catcher>();
+    Trigger("belt", nullptr, {0, 2}, {2, 6})->Add<Belt>();
+    Node* cart = Cart("cart", {0, 0}, 2.0f);
+    rack->action = [](Collider2D& other) {
+        Node& n = other.GetNode();
+        n.Get<Rigidbody2D>()->SetSimulated(false);
+        other.SetEnabled(false);
+        n.SetActive(false);
+    };
+    Frames(300);
+    ASSERT_EQ(rack->caught.size(), 1u);
+    const Vec3 where = cart->Position();
+    EXPECT_GT(where.y, 2.0f);
+    EXPECT_LT(where.y, 3.0f);
+
+    // Fetched again from the pool: placed back at the start and switched on, it rides and is caught again.
+    cart->SetPosition({0, 0, 5});
+    cart->SetActive(true);
+    cart->Get<Collider2D>()->SetEnabled(true);
+    cart->Get<Rigidbody2D>()->SetSimulated(true);
+    Frames(300);
+    EXPECT_EQ(rack->caught.size(), 2u);
+}
+
+TEST_F(Physics2DTest, ClonedCartHasItsOwnBody) {
+    Trigger("belt", nullptr, {0, 5}, {2, 10})->Add<Belt>();
+    Node* original = Cart("cart", {0, 0}, 2.0f);
+    original->Get<Rigidbody2D>()->SetSimulated(false);
+    Node* copy = original->Clone();
+    copy->Get<Rigidbody2D>()->SetSimulated(true);
+    Frames(100);
+    EXPECT_EQ(original->Position().y, 0.0f);
+    EXPECT_GT(copy->Position().y, 1.0f);
+    EXPECT_NE(copy->Get<Rigidbody2D>()->BodyHandle(), original->Get<Rigidbody2D>()->BodyHandle());
+    EXPECT_EQ(copy->Get<Rigidbody2D>()->Drag(), 2.0f);
+}
+
+TEST_F(Physics2DTest, WorldAndPhysicsMayEndInEitherOrder) {
+    {
+        Physics2D own;
+        own.MakeCurrent();
+        {
+            World nodes;
+            nodes.MakeCurrent();
+            Trigger("belt", nullptr, {0, 0}, {2, 2})->Add<Belt>();
+            Cart("cart", {0, 0}, 1.0f);
+            own.Simulate(0.1f);
+        }  // the nodes go first: their bodies and colliders leave the physics world
+        EXPECT_FALSE(own.OverlapPoint({0, 0}, LayerFilter::All()));
+        own.Simulate(0.1f);
+    }
+    {
+        World nodes;
+        nodes.MakeCurrent();
+        Node* cart;
+        {
+            Physics2D own;
+            own.MakeCurrent();
+            cart = Cart("cart", {0, 0}, 1.0f);
+            own.Simulate(0.1f);
+        }  // the physics goes first: the behaviours keep their settings and lose their bodies
+        EXPECT_FALSE(cart->Get<Rigidbody2D>()->BodyHandle());
+        cart->Get<Rigidbody2D>()->AddForce({1, 0});
+        cart->SetActive(false);
+        cart->SetActive(true);  // no physics is current now: the cart stays inert
+        EXPECT_FALSE(cart->Get<Rigidbody2D>()->BodyHandle());
+        EXPECT_EQ(cart->Get<Rigidbody2D>()->Drag(), 1.0f);
+    }
+    world.MakeCurrent();
+    physics.MakeCurrent();
+}
+
+}  // namespace
+}  // namespace forge::eng
