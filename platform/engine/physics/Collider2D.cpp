@@ -1,9 +1,47 @@
 #include "platform/engine/physics/Collider2D.h"
 
+#include <cmath>
+
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
 
 namespace forge::eng {
+
+namespace {
+
+void ReadCollider(Collider2D& c, FieldReader& f) {
+    bool trigger = false;
+    if (f.Read("isTrigger", trigger)) c.SetTrigger(trigger);
+    Vec2 offset;
+    if (f.Read("offset", offset)) c.SetOffset(offset);
+}
+
+// {"type": "BoxCollider2D", "isTrigger": true, "offset": [0, 0.5], "size": [2, 1]}
+void ReadBoxCollider2D(BoxCollider2D& c, FieldReader& f) {
+    ReadCollider(c, f);
+    Vec2 size;
+    if (f.Read("size", size)) {
+        if (!(size.x >= 0 && size.y >= 0)) f.Fail("size", "must not be negative");
+        c.SetSize(size);
+    }
+}
+
+// {"type": "CircleCollider2D", "isTrigger": false, "offset": [0, 0], "radius": 0.5}
+void ReadCircleCollider2D(CircleCollider2D& c, FieldReader& f) {
+    ReadCollider(c, f);
+    float radius = 0;
+    if (f.Read("radius", radius)) {
+        if (!(radius >= 0)) f.Fail("radius", "must not be negative");
+        c.SetRadius(radius);
+    }
+}
+
+}  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(BoxCollider2D, "BoxCollider2D", &ReadBoxCollider2D);
+FORGE_REGISTER_BEHAVIOUR(CircleCollider2D, "CircleCollider2D", &ReadCircleCollider2D);
 
 Collider2D::Collider2D(const Collider2D& other)
     : Behaviour(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {}

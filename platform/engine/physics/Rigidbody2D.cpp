@@ -1,8 +1,43 @@
 #include "platform/engine/physics/Rigidbody2D.h"
 
+#include <cmath>
+
 #include "platform/engine/physics/Physics2D.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
 
 namespace forge::eng {
+
+namespace {
+
+// {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 1, "drag": 2, "angularDrag": 0.05,
+//  "simulated": true, "freezeRotation": true}
+void ReadRigidbody2D(Rigidbody2D& rb, FieldReader& f) {
+    BodyType type = rb.Type();
+    f.ReadEnum("bodyType", type,
+               {{"Dynamic", BodyType::Dynamic}, {"Kinematic", BodyType::Kinematic}, {"Static", BodyType::Static}});
+    rb.SetType(type);
+    float v = 0;
+    if (f.Read("mass", v)) {
+        if (!(v > 0) || !std::isfinite(v)) f.Fail("mass", "must be above 0");
+        rb.SetMass(v);
+    }
+    if (f.Read("drag", v)) {
+        if (!(v >= 0) || !std::isfinite(v)) f.Fail("drag", "must not be negative");
+        rb.SetDrag(v);
+    }
+    if (f.Read("angularDrag", v)) {
+        if (!(v >= 0) || !std::isfinite(v)) f.Fail("angularDrag", "must not be negative");
+        rb.SetAngularDrag(v);
+    }
+    bool b = false;
+    if (f.Read("simulated", b)) rb.SetSimulated(b);
+    if (f.Read("freezeRotation", b)) rb.SetFreezeRotation(b);
+}
+
+}  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(Rigidbody2D, "Rigidbody2D", &ReadRigidbody2D);
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other) : Behaviour(other), def_(other.def_) { def_.owner = 0; }
 

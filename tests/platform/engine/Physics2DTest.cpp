@@ -12,6 +12,7 @@
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/template/Template.h"
 #include "platform/engine/time/FrameTime.h"
 
 namespace forge::eng {
@@ -239,6 +240,35 @@ TEST_F(Physics2DTest, ClonedCartHasItsOwnBody) {
     EXPECT_GT(copy->Position().y, 1.0f);
     EXPECT_NE(copy->Get<Rigidbody2D>()->BodyHandle(), original->Get<Rigidbody2D>()->BodyHandle());
     EXPECT_EQ(copy->Get<Rigidbody2D>()->Drag(), 2.0f);
+}
+
+TEST_F(Physics2DTest, CartAndBeltBuildFromTemplates) {
+    auto build = [](const std::string& text) {
+        return Template::Parse(Json::parse(text), "t", "test.json", nullptr)->Instantiate();
+    };
+    Node* belt = build(R"({"name": "belt", "t": {"p": [0, 5, 0]},
+        "c": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 10]}]})");
+    belt->Add<Belt>();
+    Node* cart = build(R"({"name": "cart", "layer": "运输传送带的物体", "t": {"p": [0, 0.5, 0]},
+        "c": [{"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 2, "drag": 2, "angularDrag": 1,
+               "simulated": true, "freezeRotation": true},
+              {"type": "CircleCollider2D", "offset": [0, 0], "radius": 0.25}]})");
+    auto* rb = cart->Get<Rigidbody2D>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->Mass(), 2.0f);
+    EXPECT_TRUE(rb->FreezeRotation());
+    EXPECT_EQ(cart->Get<CircleCollider2D>()->Radius(), 0.25f);
+    EXPECT_TRUE(belt->Get<Collider2D>()->IsTrigger());
+    Frames(300);
+    EXPECT_NEAR(rb->Velocity().y, 0.5f, 1e-4f);  // speed 2 / (mass 2 * drag 2)
+
+    for (const char* bad : {R"({"type": "Rigidbody2D", "bodyType": "Floating"})",
+                            R"({"type": "Rigidbody2D", "drag": -1})", R"({"type": "Rigidbody2D", "mass": 0})",
+                            R"({"type": "BoxCollider2D", "size": [1, -1]})",
+                            R"({"type": "CircleCollider2D", "radius": "big"})",
+                            R"({"type": "BoxCollider2D", "isTriger": true})"}) {
+        EXPECT_THROW(build(std::string(R"({"name": "x", "c": [)") + bad + "]}"), TemplateError) << bad;
+    }
 }
 
 TEST_F(Physics2DTest, WorldAndPhysicsMayEndInEitherOrder) {
