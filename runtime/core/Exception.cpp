@@ -1,49 +1,41 @@
 #include "runtime/core/Exception.h"
 
+#include "runtime/core/StackTrace.h"
+
 #include <cxxabi.h>
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 namespace forge {
-namespace {
 
-std::string CaptureStackTrace() {
-    void* frames[48];
-    int count = backtrace(frames, 48);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
-    if (!symbols) return {};
-    std::string out;
-    // Skip the capture itself and the exception constructor.
-    for (int i = 2; i < count; ++i) {
-        std::string line = symbols.get()[i];
-        // "binary(mangled+0x12) [0x...]": demangle the function name where there is one.
-        auto open = line.find('(');
-        auto plus = line.find('+', open == std::string::npos ? 0 : open);
-        if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-            std::string mangled = line.substr(open + 1, plus - open - 1);
-            int status = 0;
-            std::unique_ptr<char, decltype(&std::free)> name(
-                abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
-            if (status == 0 && name) line = name.get();
-        }
-        out += "   at ";
-        out += line;
-        out += '\n';
-    }
-    return out;
+// The trace starts at the throw point: the constructors of the exception classes are left out.
+Exception::Exception(const std::string& message)
+    : std::runtime_error(message), stackTrace_(StackTraceText(0, {"Exception::"})) {}
+
+Exception::Exception(const std::string& message, std::exception_ptr inner) : Exception(message) {
+    inner_ = std::move(inner);
 }
-
-}  // namespace
-
-Exception::Exception(const std::string& message) : std::runtime_error(message), stackTrace_(CaptureStackTrace()) {}
 
 std::string Exception::ToString() const {
     std::string text = TypeName();
     text += ": ";
     text += what();
+    if (inner_) {
+        // The cause first, as a .NET exception prints its inner exception.
+        std::string innerText;
+        try {
+            std::rethrow_exception(inner_);
+        } catch (const std::exception& e) {
+            innerText = ExceptionText(e);
+        } catch (...) {
+            innerText = "unknown exception";
+        }
+        text += " ---> ";
+        text += innerText;
+        text += "\n   --- End of inner exception stack trace ---";
+    }
     if (!stackTrace_.empty()) {
         text += '\n';
         text += stackTrace_;

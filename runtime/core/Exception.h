@@ -3,6 +3,7 @@
 // boundaries catch them and log them with Log.Error. Each exception records where it was thrown, so the log
 // shows the origin of a failure that travelled through several awaits.
 
+#include <exception>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,8 @@ namespace forge {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message);
+    // With the failure that caused this one, printed before this exception's own trace.
+    Exception(const std::string& message, std::exception_ptr inner);
     ~Exception() override = default;
 
     // The full class name as a log shows it ("System.Exception").
@@ -24,12 +27,16 @@ public:
     // Where the exception was constructed, one frame per line (may be empty when unavailable).
     const std::string& StackTrace() const { return stackTrace_; }
 
+    // The failure that caused this one, or null.
+    const std::exception_ptr& InnerException() const { return inner_; }
+
     // "<TypeName>: <message>" followed by the stack trace of the throw point.
     std::string ToString() const;
 
 private:
     std::map<std::string, std::string> data_;
     std::string stackTrace_;
+    std::exception_ptr inner_;
 };
 
 #define FORGE_EXCEPTION_TYPE(Name, FullName)                                   \

@@ -1,0 +1,172 @@
+#pragma once
+// Class records without reflection. Every class that the runtime finds by itself (entity classes, entity
+// systems, event and invoke handlers, the handler classes of other subsystems) is declared with one of the
+// FORGE_ declaration macros. The macro gives the class its TypeInfo (full and short name, base, abstract flag,
+// registration attributes declared and inherited, marker bits, a factory) and enters it into the class table
+// from a static initialiser, so declaring a class and registering it are one step: there is no separate list
+// to forget. Start-up hands the table to EventSystem::Add.
+//
+// Libraries that declare classes must be linked whole (forge_link), or the linker drops their registrars.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace forge {
+
+struct TypeInfo;
+
+// Root of every class that the class table can create. GetType answers the exact class of the object.
+class TypedObject {
+public:
+    virtual ~TypedObject() = default;
+    virtual const TypeInfo& GetType() const = 0;
+};
+
+// Base of the attributes by which the type registry files classes. A class may carry several of one kind.
+class BaseAttribute {
+public:
+    virtual ~BaseAttribute() = default;
+};
+
+using AttributePtr = std::shared_ptr<const BaseAttribute>;
+using AttributeList = std::vector<AttributePtr>;
+
+template <typename... A>
+AttributeList MakeAttributeList(A&&... attributes) {
+    return AttributeList{std::make_shared<const std::decay_t<A>>(std::forward<A>(attributes))...};
+}
+
+// Every full name is the game's namespace followed by the short class name.
+inline constexpr const char* kTypeNamespace = "Forge.";
+
+struct TypeInfo {
+    std::string fullName;   // "Forge.PlayerInfoComponent": the key of the class table
+    std::string shortName;  // "PlayerInfoComponent": used in messages
+    std::type_index typeIndex = typeid(void);
+    const TypeInfo* base = nullptr;  // the declared base when it is itself a declared class
+    bool isAbstract = false;
+    AttributeList declaredAttributes;  // declared on the class itself, in declaration order
+    AttributeList attributes;          // declared ones, then those of the base classes
+    uint32_t markers = 0;              // marker interfaces of entity classes (see runtime/entity/Markers.h)
+    TypedObject* (*create)() = nullptr;  // parameterless construction; null for abstract classes
+
+    // True when this class is `other` or derives from it through declared classes.
+    bool DerivesFrom(const TypeInfo& other) const;
+    bool HasMarkers(uint32_t m) const { return (markers & m) == m; }
+
+    // The attributes of exactly class A, declared and inherited (or only declared).
+    template <typename A>
+    std::vector<const A*> GetAttributes(bool inherited = true) const {
+        std::vector<const A*> out;
+        for (const AttributePtr& a : inherited ? attributes : declaredAttributes) {
+            if (typeid(*a) == typeid(A)) out.push_back(static_cast<const A*>(a.get()));
+        }
+        return out;
+    }
+
+    // A new instance made with the parameterless constructor; fails for a class that has none.
+    std::unique_ptr<TypedObject> CreateInstance() const;
+};
+
+// The table of every declared class, keyed (and so ordered) by full name. Built on first use; two classes
+// declared under one full name make it fail with a message naming the name.
+using TypeTable = std::map<std::string, const TypeInfo*>;
+const TypeTable& ClassTable();
+
+// Enters a class into the table; used by the declaration macros only.
+class TypeRegistrar {
+public:
+    explicit TypeRegistrar(const TypeInfo& (*typeInfo)()) noexcept;
+};
+
+namespace detail {
+
+template <typename T>
+TypedObject* CreateInstance() {
+    return new T();
+}
+
+template <typename B>
+const TypeInfo* DeclaredTypeOf() {
+    if constexpr (requires { typename B::ForgeSelf; }) {
+        if constexpr (std::is_same_v<typename B::ForgeSelf, B>) return &B::StaticType();
+    }
+    return nullptr;
+}
+
+// What a base contributes to a class's attributes: a declared class gives all of its own; a base template
+// (the entity system bases) gives the ones it states in ForgeClassAttributes().
+template <typename B>
+AttributeList AttributesOf() {
+    if constexpr (std::is_void_v<B>) {
+        return {};
+    } else if constexpr (requires { B::ForgeClassAttributes(); }) {
+        return B::ForgeClassAttributes();
+    } else if (const TypeInfo* t = DeclaredTypeOf<B>()) {
+        return t->attributes;
+    } else {
+        return {};
+    }
+}
+
+}  // namespace detail
+
+// Builds the record of class T with base Base (void for a root).
+template <typename T, typename Base>
+TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t markers, bool abstract = false) {
+    TypeInfo info;
+    info.shortName = shortName;
+    info.fullName = std::string(kTypeNamespace) + shortName;
+    info.typeIndex = typeid(T);
+    if constexpr (!std::is_void_v<Base>) info.base = detail::DeclaredTypeOf<Base>();
+    info.isAbstract = abstract || std::is_abstract_v<T>;
+    info.declaredAttributes = declared;
+    info.attributes = std::move(declared);
+    AttributeList inherited = detail::AttributesOf<Base>();
+    info.attributes.insert(info.attributes.end(), inherited.begin(), inherited.end());
+    info.markers = markers;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        if (!info.isAbstract) info.create = &detail::CreateInstance<T>;
+    }
+    return info;
+}
+
+}  // namespace forge
+
+// The members every declared class gets. `MakeExpr` builds its TypeInfo (parenthesised, commas allowed).
+#define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                                 \
+public:                                                                                     \
+    using ForgeSelf = Name;                                                                 \
+    static const ::forge::TypeInfo& StaticType() {                                          \
+        static const ::forge::TypeInfo forgeTypeInfo = MakeExpr;                            \
+        return forgeTypeInfo;                                                               \
+    }                                                                                       \
+    const ::forge::TypeInfo& GetType() const override { return StaticType(); }              \
+                                                                                            \
+private:                                                                                    \
+    inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType};     \
+                                                                                            \
+public:
+
+// Opens the declaration of a registered class with the given registration attributes (a parenthesised list,
+// possibly empty: `(EventAttribute(SceneType::Client))`) and base class. The body follows; close it with `};`.
+//     FORGE_CLASS(SomeHandler, (SomeAttribute(3)), SomeHandlerBase<Args>)
+//         void Run(...) override { ... }
+//     };
+// A class that misses one of its base's operations (a misspelt override) fails here instead of being left
+// out of the registry as abstract.
+#define FORGE_CLASS(Name, Attributes, ...)                                                                  \
+    class Name final : public __VA_ARGS__ {                                                                 \
+        using ForgeBase = __VA_ARGS__;                                                                      \
+        static void ForgeCheckConcrete_() {                                                                 \
+            static_assert(!std::is_abstract_v<Name>, #Name " does not implement every operation of its base"); \
+        }                                                                                                   \
+        FORGE_TYPE_MEMBERS_(Name,                                                                           \
+                            (::forge::MakeTypeInfo<Name, ForgeBase>(#Name, ::forge::MakeAttributeList Attributes, 0)))

@@ -1,0 +1,243 @@
+#pragma once
+// Insertion-ordered hash containers that enumerate as C#'s Dictionary and HashSet do. Entries live in slots;
+// enumeration walks the slots in order, so a container without removals yields its entries in the order
+// they were added, and an entry added after removals takes the most recently freed slot. Children,
+// components, the saved sets and every registry the game walks depend on this order (dispose order, save
+// order, handler order), which std::unordered_map does not give.
+//
+// Changing a container while enumerating it throws InvalidOperationException at the next step of the
+// enumeration, as C# does, instead of walking freed memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/Exception.h"
+
+namespace forge {
+
+namespace detail {
+
+[[noreturn]] void ThrowDuplicateKey();
+[[noreturn]] void ThrowKeyNotFound();
+[[noreturn]] void ThrowModifiedDuringEnumeration();
+
+// The slot storage shared by both containers: `Item` is what one slot holds, `KeyOf` reads its key.
+template <typename Key, typename Item, typename KeyOf, typename Hash, typename Eq>
+class OrderedSlots {
+public:
+    size_t Count() const { return index_.size(); }
+    bool Empty() const { return index_.empty(); }
+    uint64_t Version() const { return version_; }
+
+    Item* FindItem(const Key& key) {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &*slots_[it->second];
+    }
+    const Item* FindItem(const Key& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &*slots_[it->second];
+    }
+
+    // Adds a new entry; returns null when the key is present (nothing changes then).
+    template <typename... Args>
+    Item* TryEmplace(const Key& key, Args&&... args) {
+        if (index_.count(key)) return nullptr;
+        int slot;
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            slot = static_cast<int>(slots_.size());
+            slots_.emplace_back();
+        }
+        slots_[slot].emplace(std::forward<Args>(args)...);
+        index_.emplace(key, slot);
+        ++version_;
+        return &*slots_[slot];
+    }
+
+    bool Erase(const Key& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        int slot = it->second;
+        index_.erase(it);
+        ++version_;
+        // Detach before destroying: the item's destructor may release the last hold on other objects.
+        std::optional<Item> gone = std::move(slots_[slot]);
+        slots_[slot].reset();
+        freeSlots_.push_back(slot);
+        return true;
+    }
+
+    void Clear() {
+        if (slots_.empty() && freeSlots_.empty()) return;
+        std::vector<std::optional<Item>> gone = std::move(slots_);
+        slots_.clear();
+        index_.clear();
+        freeSlots_.clear();
+        ++version_;
+    }
+
+    template <typename Owner, typename Value>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::remove_const_t<Value>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iterator() = default;
+        Iterator(Owner* owner, size_t slot) : owner_(owner), slot_(slot), version_(owner->version_) { Skip(); }
+
+        reference operator*() const { return *owner_->slots_[slot_]; }
+        pointer operator->() const { return &*owner_->slots_[slot_]; }
+        Iterator& operator++() {
+            if (owner_->version_ != version_) ThrowModifiedDuringEnumeration();
+            ++slot_;
+            Skip();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& o) const { return slot_ == o.slot_; }
+
+    private:
+        void Skip() {
+            while (slot_ < owner_->slots_.size() && !owner_->slots_[slot_]) ++slot_;
+        }
+        Owner* owner_ = nullptr;
+        size_t slot_ = 0;
+        uint64_t version_ = 0;
+    };
+
+    using iterator = Iterator<OrderedSlots, Item>;
+    using const_iterator = Iterator<const OrderedSlots, const Item>;
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, slots_.size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, slots_.size()); }
+
+private:
+    std::vector<std::optional<Item>> slots_;
+    std::unordered_map<Key, int, Hash, Eq> index_;
+    std::vector<int> freeSlots_;  // most recently freed last
+    uint64_t version_ = 0;
+};
+
+template <typename K, typename V>
+struct PairKey {
+    const K& operator()(const std::pair<const K, V>& p) const { return p.first; }
+};
+
+}  // namespace detail
+
+template <typename K, typename V, typename Hash = std::hash<K>, typename Eq = std::equal_to<K>>
+class CsDictionary {
+    using Slots = detail::OrderedSlots<K, std::pair<const K, V>, detail::PairKey<K, V>, Hash, Eq>;
+
+public:
+    using value_type = std::pair<const K, V>;
+    using iterator = typename Slots::iterator;
+    using const_iterator = typename Slots::const_iterator;
+
+    size_t Count() const { return slots_.Count(); }
+    bool Empty() const { return slots_.Empty(); }
+
+    // Adds a new entry; a key already present throws ArgumentException and leaves the entry in place.
+    V& Add(const K& key, V value) {
+        value_type* item = slots_.TryEmplace(key, key, std::move(value));
+        if (!item) detail::ThrowDuplicateKey();
+        return item->second;
+    }
+    // Adds or replaces (C#'s indexer assignment).
+    V& Set(const K& key, V value) {
+        // The freed slot is taken again at once, so the entry keeps its place; an enumeration running over
+        // the dictionary fails at its next step, as it does in C#.
+        if (slots_.FindItem(key)) slots_.Erase(key);
+        return slots_.TryEmplace(key, key, std::move(value))->second;
+    }
+    bool TryAdd(const K& key, V value) { return slots_.TryEmplace(key, key, std::move(value)) != nullptr; }
+
+    bool Remove(const K& key) { return slots_.Erase(key); }
+    void Clear() { slots_.Clear(); }
+
+    bool ContainsKey(const K& key) const { return slots_.FindItem(key) != nullptr; }
+    V* Find(const K& key) {
+        value_type* item = slots_.FindItem(key);
+        return item ? &item->second : nullptr;
+    }
+    const V* Find(const K& key) const {
+        const value_type* item = slots_.FindItem(key);
+        return item ? &item->second : nullptr;
+    }
+    bool TryGetValue(const K& key, V& out) const {
+        const V* v = Find(key);
+        if (!v) return false;
+        out = *v;
+        return true;
+    }
+    // The value under `key`; a missing key throws KeyNotFoundException.
+    V& At(const K& key) {
+        V* v = Find(key);
+        if (!v) detail::ThrowKeyNotFound();
+        return *v;
+    }
+    const V& At(const K& key) const {
+        const V* v = Find(key);
+        if (!v) detail::ThrowKeyNotFound();
+        return *v;
+    }
+
+    iterator begin() { return slots_.begin(); }
+    iterator end() { return slots_.end(); }
+    const_iterator begin() const { return slots_.begin(); }
+    const_iterator end() const { return slots_.end(); }
+
+private:
+    Slots slots_;
+};
+
+namespace detail {
+template <typename T>
+struct SelfKey {
+    const T& operator()(const T& t) const { return t; }
+};
+}  // namespace detail
+
+template <typename T, typename Hash = std::hash<T>, typename Eq = std::equal_to<T>>
+class CsHashSet {
+    using Slots = detail::OrderedSlots<T, T, detail::SelfKey<T>, Hash, Eq>;
+
+public:
+    using value_type = T;
+    using iterator = typename Slots::const_iterator;
+    using const_iterator = typename Slots::const_iterator;
+
+    size_t Count() const { return slots_.Count(); }
+    bool Empty() const { return slots_.Empty(); }
+
+    // False when the element is present already (nothing changes then).
+    bool Add(const T& item) { return slots_.TryEmplace(item, item) != nullptr; }
+    bool Remove(const T& item) { return slots_.Erase(item); }
+    void Clear() { slots_.Clear(); }
+    bool Contains(const T& item) const { return slots_.FindItem(item) != nullptr; }
+
+    const_iterator begin() const { return slots_.begin(); }
+    const_iterator end() const { return slots_.end(); }
+
+private:
+    Slots slots_;
+};
+
+}  // namespace forge

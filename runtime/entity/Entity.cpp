@@ -1,0 +1,341 @@
+#include "runtime/entity/Entity.h"
+
+#include "runtime/core/Log.h"
+#include "runtime/entity/IdGenerater.h"
+#include "runtime/entity/ObjectPool.h"
+#include "runtime/entity/Root.h"
+
+namespace forge {
+namespace {
+
+bool Carries(Entity* e, uint32_t marker) { return e->GetType().HasMarkers(marker); }
+
+template <typename Map>
+void ReleaseIfEmpty(std::unique_ptr<Map>& map) {
+    if (map && map->Empty()) RecyclePooled(std::move(map));
+}
+
+}  // namespace
+
+std::unique_ptr<EntitySet>& EntitySerializeAccess::ChildrenDB(Entity& e) { return e.childrenDB_; }
+std::unique_ptr<EntitySet>& EntitySerializeAccess::ComponentsDB(Entity& e) { return e.componentsDB_; }
+
+Entity::Entity() = default;
+
+Entity::~Entity() = default;
+
+ChildMap& Entity::Children() {
+    if (!children_) children_ = FetchPooled<ChildMap>();
+    return *children_;
+}
+
+ComponentMap& Entity::Components() {
+    if (!components_) components_ = FetchPooled<ComponentMap>();
+    return *components_;
+}
+
+std::string Entity::ViewName() const { return GetType().shortName; }
+
+int64_t Entity::NewId() {
+    IdGenerater* ids = IdGenerater::Instance();
+    if (!ids) throw InvalidOperationException("no IdGenerater: entities need the id generator singleton");
+    return ids->GenerateId();
+}
+
+Ref<Entity> Entity::Create(const TypeInfo& type, bool isFromPool) {
+    Ref<Object> made;
+    if (isFromPool) {
+        if (ObjectPool* pool = ObjectPool::Instance()) made = pool->Fetch(type);
+    }
+    if (!made) {
+        std::unique_ptr<TypedObject> instance = type.CreateInstance();
+        made = Ref<Object>(dynamic_cast<Object*>(instance.get()));
+        if (made) instance.release();
+    }
+    Ref<Entity> e = DynamicRefCast<Entity>(made);
+    if (!e) throw InvalidOperationException("not an entity class: " + type.fullName);
+    // A class that forgot FORGE_ENTITY would answer its base's record and be filed under the wrong class.
+    if (std::type_index(typeid(*e)) != type.typeIndex) {
+        throw InvalidOperationException("entity class not declared with FORGE_ENTITY: " + type.fullName);
+    }
+    e->Set(EntityStatus::IsFromPool, isFromPool);
+    e->Set(EntityStatus::IsCreated, true);
+    e->Set(EntityStatus::IsNew, true);
+    e->Id = 0;
+    return e;
+}
+
+void Entity::IsRegister(bool value) {
+    if (IsRegister() == value) return;
+    Set(EntityStatus::IsRegister, value);
+    Root* root = Root::Instance();
+    if (value) {
+        if (root) root->Add(this);
+        if (EventSystem* es = EventSystem::Instance()) es->RegisterSystem(this);
+    } else if (root) {
+        root->Remove(instanceId_);
+    }
+}
+
+// --- attaching ----------------------------------------------------------------------------------------------
+
+void Entity::CheckNewParent(Entity* parent) const {
+    if (!parent) throw Exception("cant set parent null: " + ShortName());
+    if (parent == this) throw Exception("cant set parent self: " + ShortName());
+    if (!parent->domain_) {
+        throw Exception("cant set parent because parent domain is null: " + ShortName() + " " + parent->ShortName());
+    }
+}
+
+bool Entity::IsSameParentLogged(Entity* parent) const {
+    if (parent_ != parent) return false;
+    Log::Error("重复设置了Parent: " + ShortName() + " parent: " + parent_->ShortName());
+    return true;
+}
+
+// Takes this entity out of whichever collection of its old parent holds it, so that an entity moved from
+// one relation to the other never stays in both.
+void Entity::LeaveParent() {
+    if (!parent_) return;
+    if (IsComponent()) {
+        parent_->RemoveFromComponents(this);
+    } else {
+        parent_->RemoveFromChildren(this);
+    }
+}
+
+void Entity::SetParent(Entity* parent) {
+    CheckNewParent(parent);
+    if (IsSameParentLogged(parent)) return;
+    // Refuse a taken Id before anything moves, so a failed attach leaves the entity where it was.
+    if (parent->children_ && parent->children_->ContainsKey(Id)) detail::ThrowDuplicateKey();
+    Ref<Entity> keep(this);
+    LeaveParent();
+    parent_ = parent;
+    Set(EntityStatus::IsComponent, false);
+    parent->AddToChildren(this);
+    SetDomain(parent_->domain_);
+}
+
+void Entity::SetComponentParent(Entity* parent) {
+    CheckNewParent(parent);
+    if (IsSameParentLogged(parent)) return;
+    if (parent->components_ && parent->components_->ContainsKey(&GetType())) detail::ThrowDuplicateKey();
+    Ref<Entity> keep(this);
+    LeaveParent();
+    parent_ = parent;
+    Set(EntityStatus::IsComponent, true);
+    parent->AddToComponents(this);
+    SetDomain(parent_->domain_);
+}
+
+void Entity::SetDomain(Entity* domain) {
+    if (!domain) throw Exception("domain cant set null: " + ShortName());
+    if (domain_ == domain) return;
+    Entity* before = domain_;
+    domain_ = domain;
+    if (!before) {
+        IdGenerater* ids = IdGenerater::Instance();
+        if (!ids) throw InvalidOperationException("no IdGenerater: entities need the id generator singleton");
+        instanceId_ = ids->GenerateInstanceId();
+        IsRegister(true);
+        // An entity read from a save rebuilds its maps from the saved sets.
+        if (componentsDB_) {
+            for (const Ref<Entity>& c : *componentsDB_) {
+                c->Set(EntityStatus::IsComponent, true);
+                Components().Add(&c->GetType(), c);
+                c->parent_ = this;
+            }
+        }
+        if (childrenDB_) {
+            for (const Ref<Entity>& c : *childrenDB_) {
+                c->Set(EntityStatus::IsComponent, false);
+                Children().Add(c->Id, c);
+                c->parent_ = this;
+            }
+        }
+    }
+    if (children_) {
+        for (auto& [id, child] : *children_) child->SetDomain(domain_);
+    }
+    if (components_) {
+        for (auto& [type, component] : *components_) component->SetDomain(domain_);
+    }
+    if (!IsCreated()) {
+        IsCreated(true);
+        if (EventSystem* es = EventSystem::Instance()) es->Deserialize(this);
+    }
+}
+
+// --- maps and sets ------------------------------------------------------------------------------------------
+
+void Entity::AddToChildren(Entity* e) {
+    Children().Add(e->Id, Ref<Entity>(e));
+    AddToChildrenDB(e);
+}
+
+void Entity::AddToChildrenDB(Entity* e) {
+    if (!Carries(e, kSerializeToEntityMarker)) return;
+    if (!childrenDB_) childrenDB_ = FetchPooled<EntitySet>();
+    childrenDB_->Add(Ref<Entity>(e));
+}
+
+void Entity::RemoveFromChildren(Entity* e) {
+    if (!children_) return;
+    Ref<Entity> keep(e);
+    children_->Remove(e->Id);
+    ReleaseIfEmpty(children_);
+    RemoveFromChildrenDB(e);
+}
+
+void Entity::RemoveFromChildrenDB(Entity* e) {
+    if (!Carries(e, kSerializeToEntityMarker) || !childrenDB_) return;
+    childrenDB_->Remove(Ref<Entity>(e));
+    // A set read from a save is kept, empty.
+    if (IsNew()) ReleaseIfEmpty(childrenDB_);
+}
+
+void Entity::AddToComponents(Entity* e) {
+    Components().Add(&e->GetType(), Ref<Entity>(e));
+    AddToComponentsDB(e);
+}
+
+void Entity::AddToComponentsDB(Entity* e) {
+    if (!Carries(e, kSerializeToEntityMarker)) return;
+    if (!componentsDB_) componentsDB_ = FetchPooled<EntitySet>();
+    componentsDB_->Add(Ref<Entity>(e));
+}
+
+void Entity::RemoveFromComponents(Entity* e) {
+    if (!components_) return;
+    Ref<Entity> keep(e);
+    components_->Remove(&e->GetType());
+    ReleaseIfEmpty(components_);
+    RemoveFromComponentsDB(e);
+}
+
+void Entity::RemoveFromComponentsDB(Entity* e) {
+    if (!Carries(e, kSerializeToEntityMarker) || !componentsDB_) return;
+    componentsDB_->Remove(Ref<Entity>(e));
+    if (IsNew()) ReleaseIfEmpty(componentsDB_);
+}
+
+// --- adding, finding, removing ------------------------------------------------------------------------------
+
+void Entity::ThrowIfHasComponent(const TypeInfo& type) const {
+    if (components_ && components_->ContainsKey(&type)) {
+        throw Exception("entity already has component: " + type.fullName);
+    }
+}
+
+void Entity::AfterAddComponent(Entity* component) {
+    if (!Carries(this, kAddComponentMarker)) return;
+    if (EventSystem* es = EventSystem::Instance()) es->AddComponent(this, component);
+}
+
+Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
+    ThrowIfHasComponent(type);
+    Ref<Entity> component = Create(type, isFromPool);
+    component->Id = Id;
+    component->SetComponentParent(this);
+    RunAwake(component);
+    AfterAddComponent(component);
+    return component;
+}
+
+Entity* Entity::AddComponent(Entity* component) {
+    ThrowIfHasComponent(component->GetType());
+    Ref<Entity> keep(component);
+    component->SetComponentParent(this);
+    AfterAddComponent(component);
+    return component;
+}
+
+Entity* Entity::AddChild(Entity* entity) {
+    Ref<Entity> keep(entity);
+    entity->SetParent(this);
+    return entity;
+}
+
+Entity* Entity::GetComponent(const TypeInfo& type) {
+    if (!components_) return nullptr;
+    Ref<Entity>* found = components_->Find(&type);
+    if (!found) return nullptr;
+    Entity* component = found->get();
+    if (Carries(this, kGetComponentMarker)) {
+        if (EventSystem* es = EventSystem::Instance()) es->GetComponent(this, component);
+    }
+    return component;
+}
+
+void Entity::RemoveComponent(const TypeInfo& type) {
+    if (IsDisposed()) return;
+    Ref<Entity> component(GetComponent(type));
+    if (!component) return;
+    RemoveFromComponents(component);
+    component->Dispose();
+}
+
+void Entity::RemoveComponent(Entity* component) {
+    if (IsDisposed() || !components_) return;
+    Ref<Entity>* held = components_->Find(&component->GetType());
+    if (!held || (*held)->InstanceId() != component->InstanceId()) return;
+    Ref<Entity> c = *held;
+    RemoveFromComponents(c);
+    c->Dispose();
+}
+
+void Entity::RemoveChild(int64_t id) {
+    if (!children_) return;
+    Ref<Entity>* found = children_->Find(id);
+    if (!found) return;
+    Ref<Entity> child = *found;
+    children_->Remove(id);
+    child->Dispose();
+}
+
+// --- disposal -----------------------------------------------------------------------------------------------
+
+void Entity::Dispose() {
+    if (instanceId_ == 0) return;
+    // The steps below may drop the last outside hold on this entity (its parent's map, Root's registry).
+    Ref<Entity> self(this);
+    IsRegister(false);
+    // From here on the components and children find their parent disposed and do not detach themselves,
+    // so the walks below never see the maps change.
+    instanceId_ = 0;
+    if (components_) {
+        for (auto& [type, component] : *components_) component->Dispose();
+        components_->Clear();
+        RecyclePooled(std::move(components_));
+        if (componentsDB_) {
+            componentsDB_->Clear();
+            if (IsNew()) RecyclePooled(std::move(componentsDB_));
+        }
+    }
+    if (children_) {
+        for (auto& [id, child] : *children_) child->Dispose();
+        children_->Clear();
+        RecyclePooled(std::move(children_));
+        if (childrenDB_) {
+            childrenDB_->Clear();
+            if (IsNew()) RecyclePooled(std::move(childrenDB_));
+        }
+    }
+    if (Carries(this, kDestroyMarker)) {
+        if (EventSystem* es = EventSystem::Instance()) es->Destroy(this);
+    }
+    domain_ = nullptr;
+    if (parent_ && !parent_->IsDisposed()) {
+        if (IsComponent()) {
+            parent_->RemoveComponent(this);
+        } else {
+            parent_->RemoveFromChildren(this);
+        }
+    }
+    parent_ = nullptr;
+    if (IsFromPool()) RecyclePooled(self);
+    status_ = EntityStatus::None;
+}
+
+}  // namespace forge

@@ -1,0 +1,134 @@
+#include "runtime/entity/IdGenerater.h"
+
+#include "runtime/core/Log.h"
+#include "runtime/time/DateTime.h"
+#include "runtime/time/TimeInfo.h"
+
+namespace forge {
+namespace {
+
+int64_t FrameTime() {
+    TimeInfo* t = TimeInfo::Instance();
+    if (!t) throw InvalidOperationException("no TimeInfo: the id generator reads the frame clock");
+    return t->FrameTime;
+}
+
+// Seconds since `epoch`, truncated toward zero and cut to the low 32 bits.
+uint32_t SecondsSince(int64_t epoch) { return static_cast<uint32_t>((FrameTime() - epoch) / 1000); }
+
+uint32_t AtLeastOne(uint32_t t, const char* name) {
+    if (t != 0) return t;
+    Log::Warning(std::string(name) + " less than 0: 0");
+    return 1;
+}
+
+}  // namespace
+
+IdGenerater::IdGenerater() {
+    epoch2020_ = (DateTime(2020, 1, 1).Ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
+    // 00:00 UTC on 1 January of the year the device's local calendar shows now.
+    epochThisYear_ = (DateTime(DateTime::Now().Year(), 1, 1).Ticks - DateTime::UnixEpochTicks) /
+                     DateTime::TicksPerMillisecond;
+    lastInstanceIdTime_ = AtLeastOne(TimeSinceThisYear(), "lastInstanceIdTime");
+    lastIdTime_ = AtLeastOne(TimeSince2020(), "lastIdTime");
+    lastUnitIdTime_ = AtLeastOne(TimeSince2020(), "lastUnitIdTime");
+}
+
+uint32_t IdGenerater::TimeSince2020() const { return SecondsSince(epoch2020_); }
+uint32_t IdGenerater::TimeSinceThisYear() const { return SecondsSince(epochThisYear_); }
+
+int64_t IdGenerater::GenerateId() {
+    uint32_t t = TimeSince2020();
+    if (t > lastIdTime_) {
+        lastIdTime_ = t;
+        value_ = 0;
+    } else {
+        ++value_;
+        if (value_ == 0xFFFF) {
+            value_ = 0;
+            ++lastIdTime_;
+            Log::Error("id count per sec overflow: " + std::to_string(t) + " " + std::to_string(lastIdTime_));
+        }
+    }
+    uint64_t id = uint64_t{value_} | (uint64_t{1} << 16) | (uint64_t{lastIdTime_ & 0x3FFFFFFFu} << 34);
+    return static_cast<int64_t>(id);
+}
+
+int64_t IdGenerater::GenerateInstanceId() {
+    uint32_t t = TimeSinceThisYear();
+    if (t > lastInstanceIdTime_) {
+        lastInstanceIdTime_ = t;
+        instanceIdValue_ = 0;
+    } else {
+        ++instanceIdValue_;
+        if (instanceIdValue_ >= 0x3FFFF) {
+            instanceIdValue_ = 0;
+            ++lastInstanceIdTime_;
+            Log::Error("instanceid count per sec overflow: " + std::to_string(t) + " " +
+                       std::to_string(lastInstanceIdTime_));
+        }
+    }
+    uint64_t id =
+        uint64_t{instanceIdValue_} | (uint64_t{1} << 18) | (uint64_t{lastInstanceIdTime_ & 0xFFFFFFFu} << 36);
+    return static_cast<int64_t>(id);
+}
+
+int64_t IdGenerater::GenerateUnitId(int zone) {
+    if (zone > MaxZone) throw Exception("zone > MaxZone: " + std::to_string(zone));
+    // The zone field (bits 24..33) sits just below the time (bit 34 up): zone 1024 or a negative zone would
+    // reach into the time bits and repeat the ids of a neighbouring second.
+    if (zone < 0 || zone == MaxZone) throw Exception("zone out of range: " + std::to_string(zone));
+    uint32_t t = TimeSince2020();
+    if (t > lastUnitIdTime_) {
+        lastUnitIdTime_ = t;
+        unitIdValue_ = 0;
+    } else {
+        ++unitIdValue_;
+        if (unitIdValue_ == 0xFFFF) {
+            unitIdValue_ = 0;
+            ++lastUnitIdTime_;
+            Log::Error("unitid count per sec overflow: " + std::to_string(t) + " " + std::to_string(lastUnitIdTime_));
+        }
+    }
+    uint64_t id = uint64_t{unitIdValue_} | (uint64_t{1} << 16) | (uint64_t(static_cast<uint32_t>(zone) & 0xFFFFu) << 24) |
+                  (uint64_t{lastUnitIdTime_} << 34);
+    return static_cast<int64_t>(id);
+}
+
+IdStruct::IdStruct(int64_t id) {
+    auto u = static_cast<uint64_t>(id);
+    Value = static_cast<uint16_t>(u & 0xFFFF);
+    Process = static_cast<int32_t>((u >> 16) & IdGenerater::Mask18bit);
+    Time = static_cast<uint32_t>(id >> 34);  // an arithmetic shift, as the 64-bit signed id is
+}
+
+int64_t IdStruct::ToLong() const {
+    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 16) |
+                 (uint64_t{Time} << 34);
+    return static_cast<int64_t>(u);
+}
+
+std::string IdStruct::ToString() const {
+    return "process: " + std::to_string(Process) + ", time: " + std::to_string(Time) +
+           ", value: " + std::to_string(Value);
+}
+
+InstanceIdStruct::InstanceIdStruct(int64_t instanceId) {
+    auto u = static_cast<uint64_t>(instanceId);
+    Value = static_cast<uint32_t>(u & IdGenerater::Mask18bit);
+    Process = static_cast<int32_t>((u >> 18) & IdGenerater::Mask18bit);
+    Time = static_cast<uint32_t>(instanceId >> 36);
+}
+
+int64_t InstanceIdStruct::ToLong() const {
+    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 18) |
+                 (uint64_t{Time} << 36);
+    return static_cast<int64_t>(u);
+}
+
+std::string InstanceIdStruct::ToString() const {
+    return "process: " + std::to_string(Process) + ", value: " + std::to_string(Value) +
+           " time: " + std::to_string(Time);
+}
+
+}  // namespace forge

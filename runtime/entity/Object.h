@@ -1,0 +1,29 @@
+#pragma once
+// Roots of the entity classes. Object is reference counted and knows its declared class; DisposeObject adds
+// disposal and the two hooks of two-phase initialisation.
+
+#include "runtime/core/Ref.h"
+#include "runtime/core/Type.h"
+
+namespace forge {
+
+class Object : public TypedObject, public RefCounted {
+    FORGE_TYPE_MEMBERS_(Object, (::forge::MakeTypeInfo<Object, void>("Object", {}, 0, true)))
+
+protected:
+    Object() = default;
+    ~Object() override = default;
+};
+
+class DisposeObject : public Object {
+    FORGE_TYPE_MEMBERS_(DisposeObject, (::forge::MakeTypeInfo<DisposeObject, Object>("DisposeObject", {}, 0, true)))
+
+    virtual void Dispose() {}
+    virtual void BeginInit() {}
+    virtual void EndInit() {}
+
+protected:
+    DisposeObject() = default;
+};
+
+}  // namespace forge

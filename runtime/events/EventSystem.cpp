@@ -1,0 +1,159 @@
+#include "runtime/events/EventSystem.h"
+
+#include <string>
+
+#include "runtime/entity/Entity.h"
+#include "runtime/entity/Root.h"
+
+namespace forge {
+
+// --- TypeSystems --------------------------------------------------------------------------------------------
+
+OneTypeSystems& TypeSystems::GetOrCreateOneTypeSystems(const TypeInfo& type) {
+    if (std::unique_ptr<OneTypeSystems>* found = typeSystemsMap_.Find(&type)) return **found;
+    return *typeSystemsMap_.Add(&type, std::make_unique<OneTypeSystems>());
+}
+
+OneTypeSystems* TypeSystems::GetOneTypeSystems(const TypeInfo& type) {
+    std::unique_ptr<OneTypeSystems>* found = typeSystemsMap_.Find(&type);
+    return found ? found->get() : nullptr;
+}
+
+const std::vector<ISystemType*>* TypeSystems::GetSystems(const TypeInfo& type, std::type_index systemType) {
+    OneTypeSystems* one = GetOneTypeSystems(type);
+    return one ? one->Map[systemType] : nullptr;
+}
+
+// --- EventSystem --------------------------------------------------------------------------------------------
+
+EventSystem::EventSystem() : typeSystems_(std::make_unique<TypeSystems>()) {}
+
+EventSystem::~EventSystem() = default;
+
+const TypeInfo& EventSystem::TypeOf(Entity* entity) { return entity->GetType(); }
+
+void EventSystem::Add(const TypeTable& addTypes) {
+    allTypes_.clear();
+    types_.Clear();
+    for (const auto& [name, type] : addTypes) {
+        allTypes_[name] = type;
+        if (type->isAbstract) continue;
+        for (const AttributePtr& attribute : type->attributes) types_.Add(typeid(*attribute), type);
+    }
+
+    // Instances are kept for the life of the registry, the ones of an earlier Add included: a handler of
+    // the old table may still be running (suspended in a wait) when a new table replaces it, and a failed
+    // Add leaves the registries pointing at what it made so far.
+    auto create = [this](const TypeInfo& type) {
+        instances_.push_back(type.CreateInstance());
+        return instances_.back().get();
+    };
+
+    auto systems = std::make_unique<TypeSystems>();
+    for (const TypeInfo* type : GetTypes<ObjectSystemAttribute>()) {
+        auto* system = dynamic_cast<ISystemType*>(create(*type));
+        if (!system) continue;
+        OneTypeSystems& one = systems->GetOrCreateOneTypeSystems(system->Type());
+        one.Map.Add(system->SystemType(), system);
+        auto index = static_cast<int32_t>(system->GetInstanceQueueIndex());
+        if (index >= 0 && index < static_cast<int32_t>(InstanceQueueIndex::Max)) one.QueueFlag[index] = true;
+    }
+    typeSystems_ = std::move(systems);
+
+    allEvents_.Clear();
+    for (const TypeInfo* type : GetTypes<EventAttribute>()) {
+        auto* handler = dynamic_cast<IEvent*>(create(*type));
+        if (!handler) throw Exception("type not is AEvent: " + type->shortName);
+        for (const EventAttribute* attribute : type->GetAttributes<EventAttribute>(false)) {
+            std::type_index record = handler->Type();
+            std::vector<EventInfo>* list = allEvents_.Find(record);
+            if (!list) list = &allEvents_.Add(record, {});
+            list->emplace_back(handler, attribute->SceneType);
+        }
+    }
+
+    allInvokes_ = {};
+    for (const TypeInfo* type : GetTypes<InvokeAttribute>()) {
+        auto* handler = dynamic_cast<IInvoke*>(create(*type));
+        if (!handler) throw Exception("type not is callback: " + type->shortName);
+        for (const InvokeAttribute* attribute : type->GetAttributes<InvokeAttribute>(false)) {
+            std::type_index argument = handler->Type();
+            auto* kinds = allInvokes_.Find(argument);
+            if (!kinds) kinds = &allInvokes_.Add(argument, {});
+            try {
+                kinds->Add(attribute->Type, handler);
+            } catch (...) {
+                throw Exception("action type duplicate: " + ShortTypeName(handler->Type()) + " " +
+                                    std::to_string(attribute->Type),
+                                std::current_exception());
+            }
+        }
+    }
+}
+
+const CsHashSet<const TypeInfo*>& EventSystem::GetTypes(std::type_index attributeType) const {
+    return types_[attributeType];
+}
+
+const TypeInfo& EventSystem::GetType(const std::string& typeName) const {
+    auto it = allTypes_.find(typeName);
+    if (it == allTypes_.end()) throw KeyNotFoundException("The given key was not present in the dictionary.");
+    return *it->second;
+}
+
+void EventSystem::Destroy(Entity* component) {
+    Dispatch<IDestroySystem>(component, [&](IDestroySystem& s) { s.Run(component); });
+}
+
+void EventSystem::Deserialize(Entity* component) {
+    Dispatch<IDeserializeSystem>(component, [&](IDeserializeSystem& s) { s.Run(component); });
+}
+
+void EventSystem::AddComponent(Entity* entity, Entity* component) {
+    Dispatch<IAddComponentSystem>(entity, [&](IAddComponentSystem& s) { s.Run(entity, component); });
+}
+
+void EventSystem::GetComponent(Entity* entity, Entity* component) {
+    Dispatch<IGetComponentSystem>(entity, [&](IGetComponentSystem& s) { s.Run(entity, component); });
+}
+
+void EventSystem::RegisterSystem(Entity* component) {
+    OneTypeSystems* one = typeSystems_->GetOneTypeSystems(component->GetType());
+    if (!one) return;
+    for (size_t i = 0; i < queues_.size(); ++i) {
+        if (one->QueueFlag[i]) queues_[i].push_back(component->InstanceId());
+    }
+}
+
+template <typename Interface>
+void EventSystem::RunPass(InstanceQueueIndex index) {
+    std::deque<int64_t>& queue = queues_[static_cast<size_t>(index)];
+    // Ids queued during the pass wait behind this count for the next pass.
+    size_t count = queue.size();
+    if (count == 0) return;
+    Root* root = Root::Instance();
+    while (count-- > 0) {
+        int64_t id = queue.front();
+        queue.pop_front();
+        Entity* entity = root ? root->Get(id) : nullptr;
+        if (!entity || entity->IsDisposed()) continue;
+        const std::vector<ISystemType*>* list = typeSystems_->GetSystems(entity->GetType(), typeid(Interface));
+        if (!list) continue;
+        queue.push_back(id);
+        // Keep the entity alive while its systems run, even if one of them disposes it.
+        Ref<Entity> keep(entity);
+        for (ISystemType* system : *list) {
+            try {
+                static_cast<Interface&>(*system).Run(entity);
+            } catch (...) {
+                Report(std::current_exception());
+            }
+        }
+    }
+}
+
+void EventSystem::Update() { RunPass<IUpdateSystem>(InstanceQueueIndex::Update); }
+void EventSystem::LateUpdate() { RunPass<ILateUpdateSystem>(InstanceQueueIndex::LateUpdate); }
+void EventSystem::Load() { RunPass<ILoadSystem>(InstanceQueueIndex::Load); }
+
+}  // namespace forge

@@ -1,0 +1,163 @@
+#pragma once
+// The type registry and the entity-system dispatch. Add files every class of the class table under its
+// registration attributes, makes one instance of every entity system, event handler and invoke handler
+// class, and builds the registries from them; the dispatch then runs an entity class's systems at the points
+// of its life, and the per-frame passes run the update and late-update systems of registered entities.
+// Event publishing reads allEvents and invoking reads allInvokes, both filled here.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "runtime/core/Log.h"
+#include "runtime/core/Singleton.h"
+#include "runtime/core/Type.h"
+#include "runtime/entity/CsDictionary.h"
+#include "runtime/entity/SceneType.h"
+#include "runtime/entity/UnOrderMultiMap.h"
+#include "runtime/entity/UnOrderMultiMapSet.h"
+#include "runtime/events/SystemTypes.h"
+
+namespace forge {
+
+class Entity;
+
+// Marks an event handler class and the kind of scene whose events it receives.
+class EventAttribute final : public BaseAttribute {
+public:
+    explicit EventAttribute(forge::SceneType sceneType) : SceneType(sceneType) {}
+    const forge::SceneType SceneType;
+};
+
+// Marks an invoke handler class and its kind among the handlers of one argument record type.
+class InvokeAttribute final : public BaseAttribute {
+public:
+    explicit InvokeAttribute(int32_t type = 0) : Type(type) {}
+    const int32_t Type;
+};
+
+// How the registry sees an event handler: the record type it serves.
+class IEvent : public TypedObject {
+public:
+    virtual const std::type_info& Type() const = 0;
+};
+
+// How the registry sees an invoke handler: the argument record type it serves.
+class IInvoke : public TypedObject {
+public:
+    virtual const std::type_info& Type() const = 0;
+};
+
+class EventInfo {
+public:
+    EventInfo(forge::IEvent* iEvent, forge::SceneType sceneType) : iEvent_(iEvent), sceneType_(sceneType) {}
+    forge::IEvent* IEvent() const { return iEvent_; }
+    forge::SceneType SceneType() const { return sceneType_; }
+
+private:
+    forge::IEvent* iEvent_;
+    forge::SceneType sceneType_;
+};
+
+class OneTypeSystems {
+public:
+    UnOrderMultiMap<std::type_index, ISystemType*> Map;
+    std::array<bool, 3> QueueFlag{};
+};
+
+class TypeSystems {
+public:
+    OneTypeSystems& GetOrCreateOneTypeSystems(const TypeInfo& type);
+    OneTypeSystems* GetOneTypeSystems(const TypeInfo& type);
+    // The systems of one kind for one entity class, or null.
+    const std::vector<ISystemType*>* GetSystems(const TypeInfo& type, std::type_index systemType);
+
+private:
+    CsDictionary<const TypeInfo*, std::unique_ptr<OneTypeSystems>> typeSystemsMap_;
+};
+
+class EventSystem final : public Singleton<EventSystem>, public ISingletonUpdate, public ISingletonLateUpdate {
+public:
+    EventSystem();
+    ~EventSystem() override;
+
+    // Rebuilds every registry from `addTypes` (full name to class). Catches nothing: a failure leaves the
+    // registries as far as they were filled.
+    void Add(const TypeTable& addTypes);
+
+    // The non-abstract classes that carry an attribute of exactly class `attributeType` (the registry's own
+    // set; an empty one when no class carries it).
+    const CsHashSet<const TypeInfo*>& GetTypes(std::type_index attributeType) const;
+    template <typename A>
+    const CsHashSet<const TypeInfo*>& GetTypes() const {
+        return GetTypes(typeid(A));
+    }
+    // The whole table of the last Add.
+    const TypeTable& GetTypes() const { return allTypes_; }
+    // The class of that full name; a missing name throws KeyNotFoundException.
+    const TypeInfo& GetType(const std::string& typeName) const;
+
+    // On-demand dispatch. Each runs the systems of one kind for the exact class of the entity, in
+    // registration order; a failing system is logged and the others still run.
+    template <typename... A>
+    void Awake(Entity* component, A... a) {
+        Dispatch<IAwakeSystem<A...>>(component, [&](IAwakeSystem<A...>& s) { s.Run(component, a...); });
+    }
+    void Destroy(Entity* component);
+    void Deserialize(Entity* component);
+    // These look up the systems of the parent `entity`'s class.
+    void AddComponent(Entity* entity, Entity* component);
+    void GetComponent(Entity* entity, Entity* component);
+
+    // Enters the entity's InstanceId into each per-frame queue its class's systems ask for.
+    void RegisterSystem(Entity* component);
+
+    void Update() override;
+    void LateUpdate() override;
+    void Load();
+
+    // Read by publishing and invoking.
+    const CsDictionary<std::type_index, std::vector<EventInfo>>& AllEvents() const { return allEvents_; }
+    const CsDictionary<std::type_index, CsDictionary<int32_t, TypedObject*>>& AllInvokes() const {
+        return allInvokes_;
+    }
+    TypeSystems& GetTypeSystems() { return *typeSystems_; }
+    // Ids waiting in one per-frame queue.
+    size_t QueueLength(InstanceQueueIndex index) const { return queues_[static_cast<size_t>(index)].size(); }
+
+private:
+    static const TypeInfo& TypeOf(Entity* entity);
+    static void Report(const std::exception_ptr& e) { Log::Error(e); }
+
+    template <typename Interface, typename Call>
+    void Dispatch(Entity* entity, Call call) {
+        const std::vector<ISystemType*>* list = typeSystems_->GetSystems(TypeOf(entity), typeid(Interface));
+        if (!list) return;
+        for (ISystemType* system : *list) {
+            try {
+                call(static_cast<Interface&>(*system));
+            } catch (...) {
+                Report(std::current_exception());
+            }
+        }
+    }
+
+    template <typename Interface>
+    void RunPass(InstanceQueueIndex index);
+
+    TypeTable allTypes_;
+    UnOrderMultiMapSet<std::type_index, const TypeInfo*> types_;
+    CsDictionary<std::type_index, std::vector<EventInfo>> allEvents_;
+    CsDictionary<std::type_index, CsDictionary<int32_t, TypedObject*>> allInvokes_;
+    std::unique_ptr<TypeSystems> typeSystems_;
+    std::array<std::deque<int64_t>, 3> queues_;
+    // Every system and handler instance Add made.
+    std::vector<std::unique_ptr<TypedObject>> instances_;
+};
+
+}  // namespace forge

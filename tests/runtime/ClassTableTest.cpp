@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "RuntimeFixture.h"
+#include "runtime/core/Type.h"
+#include "runtime/entity/Entity.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
+
+namespace forge {
+namespace {
+
+using ClassTableTest = test::RuntimeTest;
+
+// Every declared class can be found and made as what it says it is, and every system class is filed where
+// the dispatch looks for it.
+TEST_F(ClassTableTest, EveryDeclaredClassIsFindableAndFiled) {
+    const TypeTable& table = ClassTable();
+    ASSERT_FALSE(table.empty());
+    EventSystem* es = EventSystem::Instance();
+    EXPECT_EQ(es->GetTypes().size(), table.size());
+    for (const auto& [name, type] : table) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name, type->fullName);
+        EXPECT_EQ(type->fullName, kTypeNamespace + type->shortName);
+        EXPECT_EQ(&es->GetType(name), type);
+        if (type->create) {
+            std::unique_ptr<TypedObject> instance = type->CreateInstance();
+            EXPECT_EQ(&instance->GetType(), type);
+            EXPECT_EQ(std::type_index(typeid(*instance)), type->typeIndex);
+            if (auto* entity = dynamic_cast<Entity*>(instance.get())) {
+                // Entities are reference counted: hand the instance to a Ref so that it is freed that way.
+                instance.release();
+                Ref<Entity> held(entity);
+                EXPECT_TRUE(type->DerivesFrom(Entity::StaticType()));
+            }
+        } else {
+            EXPECT_TRUE(type->isAbstract || type == &Scene::StaticType()) << "a concrete class without a factory";
+        }
+        if (!type->isAbstract && !type->GetAttributes<ObjectSystemAttribute>().empty()) {
+            std::unique_ptr<TypedObject> made = type->CreateInstance();
+            auto* system = dynamic_cast<ISystemType*>(made.get());
+            ASSERT_NE(system, nullptr);
+            const std::vector<ISystemType*>* filed =
+                es->GetTypeSystems().GetSystems(system->Type(), system->SystemType());
+            ASSERT_NE(filed, nullptr);
+            bool found = false;
+            for (ISystemType* s : *filed) found = found || &s->GetType() == type;
+            EXPECT_TRUE(found);
+        }
+    }
+    // The runtime's own classes are among them, with their chain up to Object.
+    EXPECT_TRUE(Scene::StaticType().DerivesFrom(Object::StaticType()));
+    EXPECT_TRUE(table.count("Forge.Entity"));
+    EXPECT_TRUE(table.at("Forge.Object")->isAbstract);
+}
+
+}  // namespace
+}  // namespace forge

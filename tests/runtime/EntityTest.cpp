@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RuntimeFixture.h"
+#include "runtime/entity/Entity.h"
+#include "runtime/entity/Scene.h"
+
+namespace forge {
+namespace {
+
+std::vector<std::string>& Trace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+// What a destroy system saw of its entity.
+struct DestroySeen {
+    std::string name;
+    bool disposed;
+    bool hasParent;
+    bool hasDomain;
+    size_t children;
+    size_t components;
+};
+std::vector<DestroySeen>& Destroyed() {
+    static std::vector<DestroySeen> seen;
+    return seen;
+}
+
+template <typename T>
+void RecordDestroy(T* self) {
+    Destroyed().push_back({self->name, self->IsDisposed(), self->Parent() != nullptr, self->Domain() != nullptr,
+                           self->Children().Count(), self->Components().Count()});
+}
+
+class EtNode : public Entity, public IAwake<>, public IAwake<std::string>, public IDestroy, public ISerializeToEntity {
+    FORGE_ENTITY(EtNode, Entity)
+    std::string name;
+};
+
+class EtPartA : public Entity, public IAwake<std::string>, public IDestroy {
+    FORGE_ENTITY(EtPartA, Entity)
+    std::string name;
+};
+
+class EtPartB : public Entity, public IAwake<std::string>, public IDestroy, public ISerializeToEntity {
+    FORGE_ENTITY(EtPartB, Entity)
+    std::string name;
+};
+
+// A component class derived from another: never found under its base.
+class EtPartDerived : public EtPartA {
+    FORGE_ENTITY(EtPartDerived, EtPartA)
+};
+
+FORGE_SYSTEM(EtNodeAwakeSystem, AwakeSystem<EtNode>)
+    void Awake(EtNode* self) override { Trace().push_back("awake node"); self->name = "unnamed"; }
+};
+
+FORGE_SYSTEM(EtNodeNameAwakeSystem, AwakeSystem<EtNode, std::string>)
+    void Awake(EtNode* self, std::string name) override {
+        Trace().push_back("awake " + name);
+        self->name = name;
+    }
+};
+
+FORGE_SYSTEM(EtNodeDestroySystem, DestroySystem<EtNode>)
+    void Destroy(EtNode* self) override { RecordDestroy(self); }
+};
+
+FORGE_SYSTEM(EtPartAAwakeSystem, AwakeSystem<EtPartA, std::string>)
+    void Awake(EtPartA* self, std::string name) override {
+        Trace().push_back("awake " + name);
+        self->name = name;
+    }
+};
+
+FORGE_SYSTEM(EtPartADestroySystem, DestroySystem<EtPartA>)
+    void Destroy(EtPartA* self) override { RecordDestroy(self); }
+};
+
+FORGE_SYSTEM(EtPartBAwakeSystem, AwakeSystem<EtPartB, std::string>)
+    void Awake(EtPartB* self, std::string name) override {
+        Trace().push_back("awake " + name);
+        self->name = name;
+    }
+};
+
+FORGE_SYSTEM(EtPartBDestroySystem, DestroySystem<EtPartB>)
+    void Destroy(EtPartB* self) override { RecordDestroy(self); }
+};
+
+class EntityTest : public test::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Trace().clear();
+        Destroyed().clear();
+    }
+};
+
+std::vector<std::string> DestroyedNames() {
+    std::vector<std::string> out;
+    for (const auto& d : Destroyed()) out.push_back(d.name);
+    return out;
+}
+
+TEST_F(EntityTest, CreatedEntitiesAreAttachedRegisteredAndAwake) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>(std::string("n"));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake n"}));
+    EXPECT_EQ(node->Parent(), ProcessScene());
+    EXPECT_EQ(node->Domain(), ProcessScene());
+    EXPECT_NE(node->InstanceId(), 0);
+    EXPECT_EQ(Root::Instance()->Get(node->InstanceId()), node.get());
+    EXPECT_EQ(ProcessScene()->GetChild<EtNode>(node->Id), node.get());
+
+    // A component shares its parent's Id; a string literal reaches the std::string awake system.
+    Ref<EtPartA> part = node->AddComponent<EtPartA>("p");
+    EXPECT_EQ(part->Id, node->Id);
+    EXPECT_EQ(node->GetComponent<EtPartA>(), part.get());
+    EXPECT_NE(part->InstanceId(), node->InstanceId());
+    EXPECT_EQ(static_cast<int>(part->Status()) & static_cast<int>(EntityStatus::IsComponent),
+              static_cast<int>(EntityStatus::IsComponent));
+
+    // Only classes that carry ISerializeToEntity enter the saved sets.
+    ASSERT_NE(ProcessScene()->ChildrenDB(), nullptr);
+    EXPECT_TRUE(ProcessScene()->ChildrenDB()->Contains(Ref<Entity>(node.get())));
+    EXPECT_EQ(node->ComponentsDB(), nullptr);
+    node->AddComponent<EtPartB>("b");
+    ASSERT_NE(node->ComponentsDB(), nullptr);
+    EXPECT_EQ(node->ComponentsDB()->Count(), 1u);
+}
+
+TEST_F(EntityTest, SecondComponentOfOneClassIsRefusedAndAddOrGetAwakesOnce) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartA> first = node->AddComponent<EtPartA>("first");
+    Trace().clear();
+    try {
+        node->AddComponent<EtPartA>("second");
+        FAIL() << "a second component of one class was added";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "entity already has component: Forge.EtPartA");
+    }
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(node->GetComponent<EtPartA>(), first.get());
+    EXPECT_EQ(node->Components().Count(), 1u);
+
+    Ref<EtNode> other = ProcessScene()->AddChild<EtNode>();
+    Trace().clear();
+    EtNode* a = other->AddOrGetComponent<EtNode>();
+    EtNode* b = other->AddOrGetComponent<EtNode>();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake node"}));
+}
+
+TEST_F(EntityTest, LookupsOnEmptyEntitiesAndExactClasses) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
+    EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
+    EXPECT_EQ(node->GetChild<EtNode>(12345), nullptr);
+    ObjectPool* pool = ObjectPool::Instance();
+    size_t pooledMaps = pool->CountOf<ChildMap>();
+    EXPECT_EQ(node->Children().Count(), 0u);  // reading attaches an empty map taken from the pool
+    EXPECT_EQ(pool->CountOf<ChildMap>(), pooledMaps == 0 ? 0 : pooledMaps - 1);
+
+    // A component of a derived class is held under its own class only.
+    node->AddComponent<EtPartDerived>();
+    EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
+    EXPECT_NE(node->GetComponent<EtPartDerived>(), nullptr);
+
+    // A child is found by Id only when it is of the asked class.
+    Ref<EtNode> child = node->AddChild<EtNode>();
+    EXPECT_EQ(node->GetChild<EtPartA>(child->Id), nullptr);
+    EXPECT_EQ(node->GetChild<EtNode>(child->Id), child.get());
+    EXPECT_EQ(child->GetParent<EtNode>(), node.get());
+    EXPECT_EQ(child->GetParent<Scene>(), nullptr);
+}
+
+TEST_F(EntityTest, MisuseIsRefusedWithFixedMessagesBeforeAnyChange) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
+    Ref<EtNode> detached(new EtNode());  // made but never attached: in no tree
+    struct Case {
+        const char* name;
+        Entity* parent;
+        bool asComponent;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"self as child", node.get(), false, "cant set parent self: EtNode"},
+        {"self as component", node.get(), true, "cant set parent self: EtNode"},
+        {"child of a parent in no tree", detached.get(), false,
+         "cant set parent because parent domain is null: EtNode EtNode"},
+        {"component of a parent in no tree", detached.get(), true,
+         "cant set parent because parent domain is null: EtNode EtNode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            if (c.asComponent) {
+                c.parent->AddComponent(node.get());
+            } else {
+                c.parent->AddChild(node.get());
+            }
+            FAIL() << "not refused";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_EQ(node->Parent(), ProcessScene());
+        EXPECT_EQ(ProcessScene()->GetChild<EtNode>(node->Id), node.get());
+    }
+
+    // Attaching to the parent it already has is logged, and the parent still holds the child once.
+    size_t children = ProcessScene()->Children().Count();
+    ProcessScene()->AddChild(node.get());
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_EQ(log_.Errors()[0].rfind("重复设置了Parent: EtNode parent: Scene\n", 0), 0u);
+    EXPECT_EQ(ProcessScene()->Children().Count(), children);
+
+    // A taken child Id throws the map's error and leaves both entities where they were.
+    Ref<EtNode> holder = ProcessScene()->AddChild<EtNode>();
+    Ref<EtNode> first = holder->AddChildWithId<EtNode>(7);
+    EXPECT_THROW(holder->AddChildWithId<EtNode>(7), ArgumentException);
+    EXPECT_EQ(holder->GetChild<EtNode>(7), first.get());
+    Ref<EtNode> mover = ProcessScene()->AddChildWithId<EtNode>(7);
+    EXPECT_THROW(holder->AddChild(mover.get()), ArgumentException);
+    EXPECT_EQ(mover->Parent(), ProcessScene());
+    EXPECT_EQ(ProcessScene()->GetChild<EtNode>(7), mover.get());
+}
+
+TEST_F(EntityTest, DisposeTakesDownComponentsThenChildrenThenItself) {
+    Ref<EtNode> top = ProcessScene()->AddChild<EtNode>(std::string("top"));
+    top->AddComponent<EtPartA>("top.a");
+    top->AddComponent<EtPartB>("top.b");
+    Ref<EtNode> c1 = top->AddChild<EtNode>(std::string("c1"));
+    c1->AddComponent<EtPartA>("c1.a");
+    Ref<EtNode> c2 = top->AddChild<EtNode>(std::string("c2"));
+    std::vector<int64_t> ids;
+    for (Entity* e : {static_cast<Entity*>(top.get()), static_cast<Entity*>(c1.get()), static_cast<Entity*>(c2.get()),
+                      static_cast<Entity*>(c1->GetComponent<EtPartA>())}) {
+        ids.push_back(e->InstanceId());
+    }
+    int64_t topId = top->Id;
+
+    top->Dispose();
+    EXPECT_EQ(DestroyedNames(), (std::vector<std::string>{"top.a", "top.b", "c1.a", "c1", "c2", "top"}));
+    // Destroy systems see their entity disposed and emptied, with Parent and Domain still readable.
+    for (const DestroySeen& d : Destroyed()) {
+        SCOPED_TRACE(d.name);
+        EXPECT_TRUE(d.disposed);
+        EXPECT_TRUE(d.hasParent);
+        EXPECT_TRUE(d.hasDomain);
+        EXPECT_EQ(d.children, 0u);
+        EXPECT_EQ(d.components, 0u);
+    }
+    for (int64_t id : ids) EXPECT_EQ(Root::Instance()->Get(id), nullptr);
+    EXPECT_EQ(ProcessScene()->GetChild<EtNode>(topId), nullptr);
+    // Held objects stay readable after disposal.
+    EXPECT_TRUE(c1->IsDisposed());
+    EXPECT_EQ(c1->InstanceId(), 0);
+    EXPECT_EQ(c1->Parent(), nullptr);
+    EXPECT_EQ(c1->Status(), EntityStatus::None);
+    EXPECT_EQ(top->Id, topId);
+
+    Destroyed().clear();
+    top->Dispose();
+    EXPECT_TRUE(Destroyed().empty());
+}
+
+TEST_F(EntityTest, RemovingComponentsAndChildren) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartA> part = node->AddComponent<EtPartA>("held");
+
+    // Another live object of the same class is not the held component.
+    Ref<EtNode> elsewhere = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartA> other = elsewhere->AddComponent<EtPartA>("other");
+    node->RemoveComponent(other.get());
+    EXPECT_FALSE(part->IsDisposed());
+    EXPECT_FALSE(other->IsDisposed());
+
+    node->RemoveComponent<EtPartA>();
+    EXPECT_TRUE(part->IsDisposed());
+    EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
+
+    // The last child removed releases the map; the next read gives a fresh empty one.
+    Ref<EtNode> child = node->AddChild<EtNode>();
+    ChildMap* before = &node->Children();
+    node->RemoveChild(child->Id);
+    EXPECT_TRUE(child->IsDisposed());
+    EXPECT_EQ(node->ChildrenDB(), nullptr);
+    EXPECT_EQ(node->Children().Count(), 0u);
+    (void)before;
+
+    // On a disposed entity removal does nothing.
+    Ref<EtPartB> b = elsewhere->AddComponent<EtPartB>("b");
+    Ref<EtNode> gone = ProcessScene()->AddChild<EtNode>();
+    gone->Dispose();
+    gone->RemoveComponent<EtPartB>();
+    EXPECT_FALSE(b->IsDisposed());
+}
+
+TEST_F(EntityTest, MovingKeepsTheInstanceIdAndLeavesTheOldParent) {
+    Ref<EtNode> a = ProcessScene()->AddChild<EtNode>();
+    Ref<EtNode> b = ProcessScene()->AddChild<EtNode>();
+    Ref<EtNode> item = a->AddChild<EtNode>();
+    int64_t instanceId = item->InstanceId();
+
+    b->AddChild(item.get());
+    EXPECT_EQ(item->Parent(), b.get());
+    EXPECT_EQ(a->GetChild<EtNode>(item->Id), nullptr);
+    EXPECT_EQ(a->ChildrenDB(), nullptr);
+    EXPECT_EQ(b->GetChild<EtNode>(item->Id), item.get());
+    EXPECT_EQ(item->InstanceId(), instanceId);
+
+    // From child to component: the entity leaves the old parent's children too, so it has one owner.
+    a->AddComponent(item.get());
+    EXPECT_EQ(b->GetChild<EtNode>(item->Id), nullptr);
+    EXPECT_EQ(a->GetComponent<EtNode>(), item.get());
+    // And back from component to child.
+    b->AddChild(item.get());
+    EXPECT_EQ(a->GetComponent<EtNode>(), nullptr);
+    EXPECT_EQ(b->GetChild<EtNode>(item->Id), item.get());
+
+    a->Dispose();
+    EXPECT_FALSE(item->IsDisposed());
+}
+
+TEST_F(EntityTest, PooledEntitiesComeBackWithANewInstanceId) {
+    Ref<EtNode> node = ProcessScene()->AddChild<EtNode>(true);
+    EtNode* object = node.get();
+    int64_t oldId = node->InstanceId();
+    node->name = "left over";
+    node->Dispose();
+    node.reset();
+    EXPECT_EQ(ObjectPool::Instance()->CountOf<EtNode>(), 1u);
+
+    Ref<EtNode> again = ProcessScene()->AddChild<EtNode>(std::string("again"), true);
+    EXPECT_EQ(again.get(), object);
+    EXPECT_NE(again->InstanceId(), oldId);
+    EXPECT_EQ(Root::Instance()->Get(oldId), nullptr);
+    EXPECT_EQ(Root::Instance()->Get(again->InstanceId()), again.get());
+}
+
+// An entity as the save reader gives it: made by its factory, with its saved sets filled.
+Ref<Entity> ReadEntity(const TypeInfo& type, int64_t id) {
+    Ref<Entity> e(static_cast<Entity*>(type.CreateInstance().release()));
+    e->Id = id;
+    return e;
+}
+
+void AddSaved(std::unique_ptr<EntitySet>& set, Entity* e) {
+    if (!set) set = std::make_unique<EntitySet>();
+    set->Add(Ref<Entity>(e));
+}
+
+class EtLoaded : public Entity, public IDeserialize, public ISerializeToEntity {
+    FORGE_ENTITY(EtLoaded, Entity)
+    std::string name;
+};
+class EtLoadedPart : public Entity, public IDeserialize, public ISerializeToEntity {
+    FORGE_ENTITY(EtLoadedPart, Entity)
+    std::string name;
+};
+FORGE_SYSTEM(EtLoadedDeserializeSystem, DeserializeSystem<EtLoaded>)
+    void Deserialize(EtLoaded* self) override { Trace().push_back("deserialize " + self->name); }
+};
+FORGE_SYSTEM(EtLoadedPartDeserializeSystem, DeserializeSystem<EtLoadedPart>)
+    void Deserialize(EtLoadedPart* self) override { Trace().push_back("deserialize " + self->name); }
+};
+
+TEST_F(EntityTest, ALoadedSubtreeIsRebuiltOnceWhenAttached) {
+    Ref<Entity> root = ReadEntity(EtLoaded::StaticType(), 10);
+    static_cast<EtLoaded*>(root.get())->name = "root";
+    Ref<Entity> child = ReadEntity(EtLoaded::StaticType(), 11);
+    static_cast<EtLoaded*>(child.get())->name = "child";
+    Ref<Entity> part = ReadEntity(EtLoadedPart::StaticType(), 10);
+    static_cast<EtLoadedPart*>(part.get())->name = "part";
+    Ref<Entity> grandPart = ReadEntity(EtLoadedPart::StaticType(), 11);
+    static_cast<EtLoadedPart*>(grandPart.get())->name = "child.part";
+    AddSaved(EntitySerializeAccess::ChildrenDB(*root), child);
+    AddSaved(EntitySerializeAccess::ComponentsDB(*root), part);
+    AddSaved(EntitySerializeAccess::ComponentsDB(*child), grandPart);
+
+    Ref<EtNode> holder = ProcessScene()->AddChild<EtNode>();
+    Trace().clear();
+    holder->AddComponent(root.get());
+
+    // Children's (and their components') systems first, then the components', then the entity's own.
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"deserialize child.part", "deserialize child", "deserialize part",
+                                                 "deserialize root"}));
+    EXPECT_EQ(root->GetChild<EtLoaded>(11), child.get());
+    EXPECT_EQ(root->GetComponent<EtLoadedPart>(), part.get());
+    EXPECT_EQ(child->GetComponent<EtLoadedPart>(), grandPart.get());
+    EXPECT_EQ(part->Parent(), root.get());
+    EXPECT_EQ(static_cast<int>(part->Status()) & static_cast<int>(EntityStatus::IsComponent),
+              static_cast<int>(EntityStatus::IsComponent));
+    EXPECT_EQ(static_cast<int>(child->Status()) & static_cast<int>(EntityStatus::IsComponent), 0);
+    std::vector<int64_t> ids = {root->InstanceId(), child->InstanceId(), part->InstanceId(), grandPart->InstanceId()};
+    for (int64_t id : ids) EXPECT_NE(id, 0);
+    EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 4u);
+
+    // Moving it within the scene rebuilds nothing and runs no system again.
+    Ref<EtNode> other = ProcessScene()->AddChild<EtNode>();
+    Trace().clear();
+    other->AddComponent(root.get());
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ(root->InstanceId(), ids[0]);
+}
+
+}  // namespace
+}  // namespace forge

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RuntimeFixture.h"
+#include "runtime/entity/Entity.h"
+#include "runtime/events/EventSystem.h"
+
+namespace forge {
+namespace {
+
+std::vector<std::string>& Trace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+// An entity whose update system can be told to spawn, dispose another ticker or fail.
+class EsTicker : public Entity, public IAwake<std::string>, public IUpdate, public ILateUpdate {
+    FORGE_ENTITY(EsTicker, Entity)
+    enum class Act { None, Spawn, DisposeTarget, Throw };
+    std::string name;
+    Act act = Act::None;
+    Ref<EsTicker> target;
+};
+
+// Derived from a class with an update system: has no systems of its own, so it never runs.
+class EsTickerDerived : public EsTicker {
+    FORGE_ENTITY(EsTickerDerived, EsTicker)
+};
+
+FORGE_SYSTEM(EsTickerAwakeSystem, AwakeSystem<EsTicker, std::string>)
+    void Awake(EsTicker* self, std::string name) override { self->name = name; }
+};
+
+// Declares no attribute itself: the one of its base registers it.
+FORGE_SYSTEM(EsTickerUpdateSystem, UpdateSystem<EsTicker>)
+    void Update(EsTicker* self) override {
+        Trace().push_back("update " + self->name);
+        switch (self->act) {
+            case EsTicker::Act::Spawn:
+                self->act = EsTicker::Act::None;
+                self->Parent()->AddChild<EsTicker>(std::string("spawned"));
+                break;
+            case EsTicker::Act::DisposeTarget:
+                self->target->Dispose();
+                break;
+            case EsTicker::Act::Throw:
+                throw InvalidOperationException("ticker failed");
+            case EsTicker::Act::None:
+                break;
+        }
+    }
+};
+
+FORGE_SYSTEM(EsTickerLateUpdateSystem, LateUpdateSystem<EsTicker>)
+    void LateUpdate(EsTicker* self) override { Trace().push_back("late " + self->name); }
+};
+
+class EsAwakeLong : public Entity, public IAwake<int64_t> {
+    FORGE_ENTITY(EsAwakeLong, Entity)
+};
+
+FORGE_SYSTEM(EsAwakeLongAwakeSystem, AwakeSystem<EsAwakeLong, int64_t>)
+    void Awake(EsAwakeLong*, int64_t value) override { Trace().push_back("awake long " + std::to_string(value)); }
+};
+
+class EsParent : public Entity, public IAddComponent, public IGetComponent {
+    FORGE_ENTITY(EsParent, Entity)
+};
+
+class EsPart : public Entity, public IAwake<> {
+    FORGE_ENTITY(EsPart, Entity)
+};
+
+FORGE_SYSTEM(EsPartAwakeSystem, AwakeSystem<EsPart>)
+    void Awake(EsPart*) override { Trace().push_back("awake part"); }
+};
+
+FORGE_SYSTEM(EsParentAddComponentSystem, AddComponentSystem<EsParent>)
+    void AddComponent(EsParent*, Entity* component) override {
+        Trace().push_back("parent got " + component->GetType().shortName);
+    }
+};
+
+FORGE_SYSTEM(EsParentGetComponentSystem, GetComponentSystem<EsParent>)
+    void GetComponent(EsParent*, Entity* component) override {
+        Trace().push_back("parent looked up " + component->GetType().shortName);
+    }
+};
+
+class EventSystemTest : public test::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Trace().clear();
+    }
+    Ref<EsTicker> Ticker(const std::string& name) { return ProcessScene()->AddChild<EsTicker>(name); }
+};
+
+TEST_F(EventSystemTest, UpdatePassesRunRegisteredEntitiesInOrder) {
+    Ref<EsTicker> a = Ticker("a");
+    Ref<EsTicker> b = Ticker("b");
+    ProcessScene()->AddChild<EsTickerDerived>(std::string("derived"));
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update b", "late a", "late b"}));
+
+    // An entity registered during a pass runs from the next pass on; it was queued behind the entity that
+    // was running, ahead of those still waiting their turn.
+    Trace().clear();
+    a->act = EsTicker::Act::Spawn;
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update b", "late a", "late b", "late spawned"}));
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update spawned", "update b", "late a", "late b",
+                                                 "late spawned"}));
+}
+
+TEST_F(EventSystemTest, DisposedEntitiesLeaveAndFailuresAreLoggedEveryFrame) {
+    Ref<EsTicker> a = Ticker("a");
+    Ref<EsTicker> b = Ticker("b");
+    Ref<EsTicker> c = Ticker("c");
+    a->act = EsTicker::Act::DisposeTarget;
+    a->target = b;
+    c->act = EsTicker::Act::Throw;
+    Ref<EsTicker> d = Ticker("d");
+
+    for (int frame = 0; frame < 2; ++frame) {
+        Trace().clear();
+        Game::Update();
+        // b, disposed by a in the same pass, is dropped without running; c fails and d still runs.
+        EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update c", "update d"}));
+        EXPECT_EQ(log_.Errors().size(), static_cast<size_t>(frame + 1));
+    }
+    EXPECT_NE(log_.Errors()[0].find("System.InvalidOperationException: ticker failed"), std::string::npos);
+    EXPECT_EQ(EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update), 3u);
+}
+
+TEST_F(EventSystemTest, DispatchFindsSystemsByStatedArgumentTypesAndParentClass) {
+    Ref<EsAwakeLong> e = ProcessScene()->AddChild<EsAwakeLong>(int64_t{3});
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake long 3"}));
+    Trace().clear();
+    EventSystem::Instance()->Awake(e.get(), 5);  // an int: no awake system for one int
+    EXPECT_TRUE(Trace().empty());
+    EventSystem::Instance()->Awake(e.get(), int64_t{5});
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake long 5"}));
+
+    // A parent's AddComponent systems run after the new component's Awake; its GetComponent systems run on
+    // every successful lookup.
+    Ref<EsParent> parent = ProcessScene()->AddChild<EsParent>();
+    Trace().clear();
+    parent->AddComponent<EsPart>();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake part", "parent got EsPart"}));
+    Trace().clear();
+    EXPECT_NE(parent->GetComponent<EsPart>(), nullptr);
+    EXPECT_EQ(parent->GetComponent<EsAwakeLong>(), nullptr);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"parent looked up EsPart"}));
+    // The systems are the parent's: adding an EsParent as a component of something else runs none.
+    Trace().clear();
+    e->AddComponent<EsParent>();
+    EXPECT_TRUE(Trace().empty());
+}
+
+// --- the registry's view of the class table -----------------------------------------------------------------
+
+class EsUnusedAttribute final : public BaseAttribute {};
+class EsMarkAttribute final : public BaseAttribute {};
+
+class EsAbstractMarked : public TypedObject {
+    FORGE_TYPE_MEMBERS_(EsAbstractMarked, (::forge::MakeTypeInfo<EsAbstractMarked, void>(
+                                              "EsAbstractMarked", MakeAttributeList(EsMarkAttribute()), 0, true)))
+};
+
+class EsConcreteMarked : public EsAbstractMarked {
+    FORGE_TYPE_MEMBERS_(EsConcreteMarked,
+                        (::forge::MakeTypeInfo<EsConcreteMarked, EsAbstractMarked>("EsConcreteMarked", {}, 0)))
+};
+
+TEST_F(EventSystemTest, GetTypesFilesConcreteClassesUnderTheirExactAttributeClasses) {
+    EventSystem* es = EventSystem::Instance();
+    EXPECT_EQ(es->GetTypes<EsUnusedAttribute>().Count(), 0u);
+    EXPECT_EQ(es->GetTypes<BaseAttribute>().Count(), 0u);
+    const auto& marked = es->GetTypes<EsMarkAttribute>();
+    ASSERT_EQ(marked.Count(), 1u);
+    EXPECT_EQ(*marked.begin(), &EsConcreteMarked::StaticType());
+    EXPECT_TRUE(es->GetTypes<ObjectSystemAttribute>().Contains(&EsTickerUpdateSystem::StaticType()));
+    EXPECT_EQ(&es->GetType("Forge.EsConcreteMarked"), &EsConcreteMarked::StaticType());
+    EXPECT_THROW(es->GetType("Forge.NoSuchClass"), KeyNotFoundException);
+}
+
+// Hand-made tables for the refusals of Add: these classes stay out of the program's class table.
+struct EsArgs {};
+struct EsRecord {};
+
+template <typename T>
+TypeInfo& Unlisted() {
+    static TypeInfo info;
+    return info;
+}
+
+#define ES_UNLISTED_(Name, Base, TypeBody)                                              \
+    class Name : public Base {                                                          \
+    public:                                                                             \
+        const TypeInfo& GetType() const override { return Unlisted<Name>(); }          \
+        TypeBody                                                                        \
+    };
+
+ES_UNLISTED_(EsInvokeA, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
+ES_UNLISTED_(EsInvokeB, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
+ES_UNLISTED_(EsEventA, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
+ES_UNLISTED_(EsEventTwoScenes, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
+ES_UNLISTED_(EsNotAnEvent, TypedObject, )
+#undef ES_UNLISTED_
+
+template <typename T>
+const TypeInfo* Describe(const char* name, AttributeList attributes) {
+    Unlisted<T>() = MakeTypeInfo<T, void>(name, std::move(attributes), 0);
+    return &Unlisted<T>();
+}
+
+TEST_F(EventSystemTest, AddRefusesBadHandlerTables) {
+    {
+        EventSystem es;
+        TypeTable table = {
+            {"Forge.EsInvokeA", Describe<EsInvokeA>("EsInvokeA", MakeAttributeList(InvokeAttribute(7)))},
+            {"Forge.EsInvokeB", Describe<EsInvokeB>("EsInvokeB", MakeAttributeList(InvokeAttribute(7)))},
+        };
+        try {
+            es.Add(table);
+            FAIL() << "two handlers of one kind were accepted";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "action type duplicate: EsArgs 7");
+            ASSERT_TRUE(e.InnerException());
+            EXPECT_THROW(std::rethrow_exception(e.InnerException()), ArgumentException);
+        }
+        EXPECT_EQ(es.AllInvokes().At(typeid(EsArgs)).Count(), 1u);
+    }
+    {
+        EventSystem es;
+        TypeTable table = {
+            {"Forge.EsEventA", Describe<EsEventA>("EsEventA", MakeAttributeList(EventAttribute(SceneType::Client)))},
+            {"Forge.EsNotAnEvent",
+             Describe<EsNotAnEvent>("EsNotAnEvent", MakeAttributeList(EventAttribute(SceneType::Client)))},
+        };
+        try {
+            es.Add(table);
+            FAIL() << "a class that is no event handler was accepted";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "type not is AEvent: EsNotAnEvent");
+        }
+        // The handler met before the failure stays registered.
+        EXPECT_EQ(es.AllEvents().At(typeid(EsRecord)).size(), 1u);
+    }
+    {
+        EventSystem es;
+        TypeTable table = {
+            {"Forge.EsEventTwoScenes",
+             Describe<EsEventTwoScenes>("EsEventTwoScenes", MakeAttributeList(EventAttribute(SceneType::Client),
+                                                                              EventAttribute(SceneType::Process)))},
+        };
+        es.Add(table);
+        const std::vector<EventInfo>& list = es.AllEvents().At(typeid(EsRecord));
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].SceneType(), SceneType::Client);
+        EXPECT_EQ(list[1].SceneType(), SceneType::Process);
+        EXPECT_EQ(list[0].IEvent(), list[1].IEvent());
+    }
+}
+
+}  // namespace
+}  // namespace forge
