@@ -1,0 +1,222 @@
+#include "platform/engine/anim/Animator.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine/core/NameHash.h"
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+std::string Num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The effects below a node (not its own), inactive ones included.
+std::vector<ParticleEffect*> EffectsBelow(Node& node) {
+    std::vector<ParticleEffect*> out;
+    for (Node* c : node.Children()) {
+        auto more = c->GetAllInChildren<ParticleEffect>(true);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+void ReadAnimator(Animator& a, FieldReader& f) {
+    std::vector<std::pair<std::string, float>> clips;
+    if (f.Read("clips", clips)) {
+        a.clips.clear();
+        for (auto& [name, length] : clips) a.clips.push_back({name, length});
+    }
+    f.Read("default", a.defaultState);
+    f.Read("speed", a.speed);
+    if (!a.defaultState.empty() && !a.FindClip(a.defaultState))
+        f.Fail("default", "no clip named \"" + a.defaultState + "\"");
+}
+
+void ReadParticleEffect(ParticleEffect& p, FieldReader& f) {
+    f.Read("duration", p.duration);
+    f.Read("loop", p.loop);
+    f.Read("playOnAwake", p.playOnAwake);
+}
+
+void ReadTimeline(Timeline& t, FieldReader& f) {
+    f.Read("duration", t.duration);
+    f.Read("loop", t.loop);
+    f.Read("playOnAwake", t.playOnAwake);
+}
+
+}  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(Animator, "Animator", &ReadAnimator);
+FORGE_REGISTER_BEHAVIOUR(ParticleEffect, "ParticleEffect", &ReadParticleEffect);
+FORGE_REGISTER_BEHAVIOUR(Timeline, "Timeline", &ReadTimeline);
+
+int32_t Animator::StringToHash(std::string_view name) { return RememberName(name); }
+
+void Animator::Record(std::string call) {
+    if (calls_.size() >= kMaxCalls) calls_.pop_front();
+    calls_.push_back(std::move(call));
+}
+
+void Animator::SetTrigger(int32_t id) {
+    Record("SetTrigger " + NameOfHash(id));
+    for (int32_t t : triggers_)
+        if (t == id) return;
+    triggers_.push_back(id);
+}
+
+void Animator::ResetTrigger(int32_t id) {
+    Record("ResetTrigger " + NameOfHash(id));
+    std::erase(triggers_, id);
+}
+
+bool Animator::IsTriggerSet(int32_t id) const {
+    for (int32_t t : triggers_)
+        if (t == id) return true;
+    return false;
+}
+
+void Animator::SetFloat(int32_t id, float value) {
+    Record("SetFloat " + NameOfHash(id) + " " + Num(value));
+    floats_[id] = value;
+}
+
+float Animator::GetFloat(int32_t id) const {
+    auto it = floats_.find(id);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::SetBool(int32_t id, bool value) {
+    Record("SetBool " + NameOfHash(id) + (value ? " true" : " false"));
+    bools_[id] = value;
+}
+
+bool Animator::GetBool(int32_t id) const {
+    auto it = bools_.find(id);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::SetInteger(int32_t id, int value) {
+    Record("SetInteger " + NameOfHash(id) + " " + std::to_string(value));
+    ints_[id] = value;
+}
+
+int Animator::GetInteger(int32_t id) const {
+    auto it = ints_.find(id);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+void Animator::SetSpeed(float s) {
+    Record("SetSpeed " + Num(s));
+    speed = s;
+}
+
+const Animator::Clip* Animator::FindClip(std::string_view name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+float Animator::ClipLength(std::string_view name) const {
+    const Clip* c = FindClip(name);
+    return c ? c->length : 0.0f;
+}
+
+void Animator::Play(std::string_view state) {
+    Record("Play " + std::string(state));
+    if (!FindClip(state)) {
+        EngineLogWarning("animator on '" + GetNode().Name() + "' has no state " + std::string(state));
+        return;
+    }
+    Enter(std::string(state));
+}
+
+void Animator::Enter(const std::string& state) {
+    state_ = state;
+    stateTime_ = 0.0f;
+}
+
+void Animator::OnEnable() {
+    if (!state_.empty()) return;
+    if (!defaultState.empty())
+        Enter(defaultState);
+    else if (!clips.empty())
+        Enter(clips.front().name);
+}
+
+void Animator::Animate(float deltaTime) {
+    for (auto it = triggers_.begin(); it != triggers_.end(); ++it) {
+        const Clip* target = nullptr;
+        for (const auto& c : clips)
+            if (StringToHash(c.name) == *it) target = &c;
+        if (!target) continue;
+        Enter(target->name);
+        triggers_.erase(it);
+        break;  // one transition per step
+    }
+    stateTime_ += deltaTime * speed;
+}
+
+void ParticleEffect::Play(bool withChildren) {
+    playing_ = true;
+    time_ = 0.0f;
+    ++plays_;
+    if (withChildren)
+        for (ParticleEffect* e : EffectsBelow(GetNode())) e->Play(false);
+}
+
+void ParticleEffect::Stop(bool withChildren) {
+    playing_ = false;
+    if (withChildren)
+        for (ParticleEffect* e : EffectsBelow(GetNode())) e->Stop(false);
+}
+
+void ParticleEffect::OnEnable() {
+    if (playOnAwake) Play(false);
+}
+
+void ParticleEffect::Animate(float deltaTime) {
+    if (!playing_) return;
+    time_ += deltaTime;
+    if (time_ < duration) return;
+    if (loop)
+        time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
+    else
+        playing_ = false;
+}
+
+void Timeline::Play() {
+    if (!playing_) ++plays_;
+    playing_ = true;
+}
+
+void Timeline::Stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void Timeline::OnEnable() {
+    if (playOnAwake) {
+        time_ = 0.0f;
+        Play();
+    }
+}
+
+void Timeline::Animate(float deltaTime) {
+    if (!playing_) return;
+    time_ += deltaTime;
+    if (time_ < duration) return;
+    if (loop)
+        time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
+    else
+        Stop();
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,137 @@
+#pragma once
+// Animation behaviours: an animation state machine, a particle effect and a timeline player. They keep the
+// state the game asks for and advance it in the frame's animation step; headless nothing is drawn, and
+// every request is recorded so that tests can read what was asked.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Node.h"
+
+namespace forge::eng {
+
+// States are the template's clips. A trigger moves the machine to the state of the same name when the
+// animation step runs (and is used up); a trigger that names no state stays set, as a parameter.
+class Animator : public Behaviour {
+public:
+    struct Clip {
+        std::string name;
+        float length = 1.0f;  // seconds
+    };
+
+    Animator() { JoinAnimationStep(); }
+
+    std::vector<Clip> clips;      // from the template, in its order
+    std::string defaultState;     // empty: the first clip
+    float speed = 1.0f;
+
+    static int32_t StringToHash(std::string_view name);
+
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int32_t id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int32_t id);
+    bool IsTriggerSet(int32_t id) const;
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int32_t id, float value);
+    float GetFloat(int32_t id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int32_t id, bool value);
+    bool GetBool(int32_t id) const;
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int32_t id, int value);
+    int GetInteger(int32_t id) const;
+    void SetSpeed(float s);
+    // Jumps to a state now; an unknown state is logged and ignored.
+    void Play(std::string_view state);
+
+    const std::string& CurrentState() const { return state_; }
+    float StateTime() const { return stateTime_; }  // seconds in the current state, times speed
+    // The length of a clip, or 0 when the template has no clip of that name.
+    float ClipLength(std::string_view name) const;
+    const Clip* FindClip(std::string_view name) const;
+
+    // The last kMaxCalls requests, oldest first, one line each: "SetTrigger forge", "SetFloat speed 2".
+    static constexpr size_t kMaxCalls = 64;
+    const std::deque<std::string>& Calls() const { return calls_; }
+
+    void OnEnable() override;
+
+protected:
+    void Animate(float deltaTime) override;
+
+private:
+    void Enter(const std::string& state);
+    std::string state_;
+    float stateTime_ = 0.0f;
+    std::vector<int32_t> triggers_;  // in the order they were set
+    std::map<int32_t, float> floats_;
+    std::map<int32_t, bool> bools_;
+    std::map<int32_t, int> ints_;
+    void Record(std::string call);
+    std::deque<std::string> calls_;
+};
+
+class ParticleEffect : public Behaviour {
+public:
+    ParticleEffect() { JoinAnimationStep(); }
+
+    float duration = 1.0f;  // the main duration, seconds
+    bool loop = false;
+    bool playOnAwake = false;  // plays each time the node is enabled
+
+    // Plays from the start; with withChildren the effects below this node play too.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+    bool IsPlaying() const { return playing_; }
+    float Time() const { return time_; }
+    int PlayCount() const { return plays_; }
+
+    void OnEnable() override;
+    void OnDisable() override { playing_ = false; }
+
+protected:
+    void Animate(float deltaTime) override;
+
+private:
+    bool playing_ = false;
+    float time_ = 0.0f;
+    int plays_ = 0;
+};
+
+// Plays a sequence of a fixed length.
+class Timeline : public Behaviour {
+public:
+    Timeline() { JoinAnimationStep(); }
+
+    float duration = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Pause() { playing_ = false; }
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    float Time() const { return time_; }
+    void SetTime(float t) { time_ = t; }
+    int PlayCount() const { return plays_; }
+
+    void OnEnable() override;
+    void OnDisable() override { playing_ = false; }
+
+protected:
+    void Animate(float deltaTime) override;
+
+private:
+    bool playing_ = false;
+    float time_ = 0.0f;
+    int plays_ = 0;
+};
+
+}  // namespace forge::eng

@@ -1,0 +1,32 @@
+#include "platform/engine/haptics/Haptics.h"
+
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+class NoHaptics final : public IHaptics {
+public:
+    void Emphasis(float, float) override {}
+};
+
+std::shared_ptr<IHaptics>& Installed() {
+    static std::shared_ptr<IHaptics> haptics = std::make_shared<NoHaptics>();
+    return haptics;
+}
+
+}  // namespace
+
+void RecordingHaptics::Emphasis(float amplitude, float frequency) {
+    pulses.push_back({amplitude, frequency, Time().frameCount});
+}
+
+std::shared_ptr<IHaptics> SetHaptics(std::shared_ptr<IHaptics> haptics) {
+    auto previous = Installed();
+    Installed() = haptics ? std::move(haptics) : std::make_shared<NoHaptics>();
+    return previous;
+}
+
+IHaptics& Haptics() { return *Installed(); }
+
+}  // namespace forge::eng

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/assets/AssetSystem.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/haptics/Haptics.h"
+#include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/template/Template.h"
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+Catalog FixtureCatalog() {
+    Catalog c;
+    c.AddFile(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "catalog.json");
+    return c;
+}
+
+class AnimationAudioTest : public ::testing::Test {
+protected:
+    AnimationAudioTest() {
+        ResetTime();
+        previousAudio = SetAudioBackend(audio);
+    }
+    ~AnimationAudioTest() override { SetAudioBackend(previousAudio); }
+
+    Node* Build(const char* json) {
+        return Template::Parse(Json::parse(json), "T", "t.json", nullptr)->Instantiate(nullptr, false, &assets);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.RunFrame(0.1f);
+    }
+
+    World world;
+    FrameLoop loop{world};
+    AssetSystem assets{world, FixtureCatalog()};
+    std::shared_ptr<RecordingAudioBackend> audio = std::make_shared<RecordingAudioBackend>();
+    std::shared_ptr<IAudioBackend> previousAudio;
+};
+
+TEST_F(AnimationAudioTest, AnimatorStatesFollowTriggersAtTheAnimationStep) {
+    Node* smith = Build(R"({"name": "smith", "c": [{"type": "Animator", "clips": {"idle": 1.0, "forge": 0.5}}]})");
+    auto* anim = smith->Get<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->CurrentState(), "idle") << "the first clip is the default";
+    EXPECT_FLOAT_EQ(anim->ClipLength("forge"), 0.5f);
+    EXPECT_FLOAT_EQ(anim->ClipLength("none"), 0.0f);
+
+    const int32_t forge = Animator::StringToHash("forge");
+    anim->SetTrigger(forge);
+    anim->SetSpeed(2.0f);
+    anim->SetTrigger("jump");  // no such state: stays set
+    EXPECT_EQ(anim->CurrentState(), "idle") << "triggers act in the animation step";
+    Frames(1);
+    EXPECT_EQ(anim->CurrentState(), "forge");
+    EXPECT_FALSE(anim->IsTriggerSet(forge));
+    EXPECT_TRUE(anim->IsTriggerSet(Animator::StringToHash("jump")));
+    EXPECT_NEAR(anim->StateTime(), 0.2f, 1e-5);
+    EXPECT_EQ(anim->Calls(), (std::deque<std::string>{"SetTrigger forge", "SetSpeed 2", "SetTrigger jump"}));
+}
+
+TEST_F(AnimationAudioTest, ParticlesPlayWithTheirChildrenForTheirDuration) {
+    Node* fx = Build(R"({"name": "fx", "c": [{"type": "ParticleEffect", "duration": 0.25}],
+                         "children": [{"name": "sparks", "c": [{"type": "ParticleEffect", "duration": 1, "loop": true}]}]})");
+    auto* main = fx->Get<ParticleEffect>();
+    auto* sparks = fx->Find("sparks")->Get<ParticleEffect>();
+    EXPECT_FALSE(main->IsPlaying());
+    main->Play();
+    EXPECT_TRUE(sparks->IsPlaying());
+    Frames(3);
+    EXPECT_FALSE(main->IsPlaying()) << "0.3 s is past the 0.25 s duration";
+    EXPECT_TRUE(sparks->IsPlaying()) << "a looping effect goes on";
+    EXPECT_EQ(main->PlayCount(), 1);
+    main->Stop();
+    EXPECT_FALSE(sparks->IsPlaying());
+}
+
+TEST_F(AnimationAudioTest, AudioSourcePlaysItsClipThroughTheBackend) {
+    Node* player = Build(R"({"name": "音效模板", "c": [{"type": "AudioSource", "clip": "SE_吃金币"}]})");
+    auto* source = player->Get<AudioSource>();
+    ASSERT_NE(source->Clip(), nullptr);
+    EXPECT_FLOAT_EQ(source->Clip()->Length(), 0.4f);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    source->SetMute(true);
+    Frames(3);
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(source->IsPlaying()) << "ends after the clip's length";
+    source->Play();
+    player->SetActive(false);  // disabling stops it
+    ASSERT_EQ(audio->entries.size(), 4u);
+    EXPECT_EQ(audio->entries[0].event, RecordingAudioBackend::Event::Play);
+    EXPECT_EQ(audio->entries[0].clip, "SE_吃金币");
+    EXPECT_EQ(audio->entries[0].node, "音效模板");
+    EXPECT_EQ(audio->entries[1].event, RecordingAudioBackend::Event::Changed);
+    EXPECT_TRUE(audio->entries[1].mute);
+    EXPECT_EQ(audio->entries[3].event, RecordingAudioBackend::Event::Stop);
+    EXPECT_EQ(audio->PlayedClips(), std::vector<std::string>{"SE_吃金币"}) << "the muted second play is not heard";
+
+    source->Play();  // on an inactive node: nothing
+    EXPECT_EQ(audio->entries.size(), 4u);
+    EXPECT_THROW(Build(R"({"name": "x", "c": [{"type": "AudioSource", "clip": "没有"}]})"), TemplateError);
+}
+
+TEST_F(AnimationAudioTest, SpriteRendererOwnMaterialLeavesTheSharedOneAlone) {
+    Node* item = Build(R"({"name": "物品", "c": [{"type": "SpriteRenderer", "sprite": "物品图集",
+                            "material": {"name": "M_Item", "floats": {"_FadeAmount": 1}}}]})");
+    auto* r = item->Get<SpriteRenderer>();
+    ASSERT_NE(r->sprite, nullptr);
+    EXPECT_EQ(r->sprite->TextureRect().x, 256);
+    auto shared = r->SharedMaterial();
+    Node* copy = item->Clone();
+    r->GetMaterial().SetFloat("_FadeAmount", 0.25f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_FadeAmount"), 1.0f);
+    EXPECT_FLOAT_EQ(r->GetMaterial().GetFloat(Material::PropertyToID("_FadeAmount")), 0.25f);
+    EXPECT_FLOAT_EQ(copy->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_FadeAmount"), 1.0f);
+}
+
+TEST(HapticsTest, RecorderKeepsEachPulse) {
+    auto rec = std::make_shared<RecordingHaptics>();
+    auto previous = SetHaptics(rec);
+    Haptics().Emphasis(0.2f, 0.3f);
+    SetHaptics(previous);
+    Haptics().Emphasis(1, 1);  // the default does nothing
+    ASSERT_EQ(rec->pulses.size(), 1u);
+    EXPECT_FLOAT_EQ(rec->pulses[0].amplitude, 0.2f);
+    EXPECT_FLOAT_EQ(rec->pulses[0].frequency, 0.3f);
+}
+
+}  // namespace
+}  // namespace forge::eng
