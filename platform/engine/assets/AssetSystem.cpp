@@ -182,6 +182,8 @@ AssetSystem& AssetSystem::Current() {
 
 AssetSystem* AssetSystem::TryCurrent() { return CurrentSlot(); }
 
+void AssetSystem::MakeCurrent() { CurrentSlot() = this; }
+
 AssetHandle AssetSystem::Start(std::shared_ptr<AssetOp> op) {
     op->system = this;
     op->framesLeft = latencyFrames_;

@@ -90,6 +90,7 @@ public:
     AssetSystem& operator=(const AssetSystem&) = delete;
     static AssetSystem& Current();  // throws AssetError when there is none
     static AssetSystem* TryCurrent();
+    void MakeCurrent();
 
     const Catalog& GetCatalog() const { return catalog_; }
     int LatencyFrames() const { return latencyFrames_; }

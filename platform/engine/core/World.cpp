@@ -28,13 +28,16 @@ World::World() {
 }
 
 World::~World() {
-    tearingDown_ = true;
+    DestroyAll();
+    for (Node* r : roots_) delete r;  // anything made by OnDestroy calls during the teardown
+    roots_.clear();
+    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+void World::DestroyAll() {
     const std::vector<Node*> roots = roots_;
     for (Node* r : roots) Destroy(r);
     ReclaimDestroyed();
-    for (Node* r : roots_) delete r;  // anything re-created by OnDestroy calls during teardown
-    roots_.clear();
-    if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
 World& World::Current() {

@@ -58,6 +58,8 @@ public:
     void DestroyScene(int scene);
     // Destroys every root that is not kept alive (the first half of a single-mode scene load).
     void DestroyAllButKeepAlive();
+    // Destroys and reclaims every node now (the end of a run).
+    void DestroyAll();
 
 private:
     friend class Node;
@@ -81,7 +83,6 @@ private:
     std::vector<Behaviour*> pendingBehaviours_;
     std::vector<std::string> sceneNames_{"DontDestroyOnLoad", "Untitled"};
     int activeScene_ = 1;
-    bool tearingDown_ = false;
 };
 
 }  // namespace forge::eng

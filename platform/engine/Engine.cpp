@@ -1,0 +1,26 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/time/FrameTime.h"
+
+namespace forge::eng {
+namespace {
+
+Catalog ReadCatalogs(const EngineConfig& config) {
+    Catalog catalog;
+    for (const auto& file : config.catalogs) catalog.AddFile(file);
+    return catalog;
+}
+
+}  // namespace
+
+Engine::Engine(const EngineConfig& config)
+    : assets_(world_, ReadCatalogs(config), config.assetLatencyFrames), loop_(world_) {
+    ResetTime();
+    world_.MakeCurrent();
+    assets_.MakeCurrent();
+    loop_.AddHook(FramePhase::Assets, [this] { assets_.Pump(); });
+}
+
+Engine::~Engine() { world_.DestroyAll(); }
+
+}  // namespace forge::eng
