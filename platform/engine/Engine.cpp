@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/time/FrameTime.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace forge::eng {
 namespace {
@@ -19,8 +20,16 @@ Engine::Engine(const EngineConfig& config)
     world_.MakeCurrent();
     assets_.MakeCurrent();
     loop_.AddHook(FramePhase::Assets, [this] { assets_.Pump(); });
+    physics_.MakeCurrent();
+    physics_.AttachTo(loop_);
+    // The tween manager is process-wide: a new run starts without the last run's tweens.
+    Tweens().KillAll();
+    loop_.AddHook(FramePhase::Tweens, [] { UpdateTweens(); });
 }
 
-Engine::~Engine() { world_.DestroyAll(); }
+Engine::~Engine() {
+    world_.DestroyAll();
+    Tweens().KillAll();
+}
 
 }  // namespace forge::eng

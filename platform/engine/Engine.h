@@ -1,6 +1,6 @@
 #pragma once
-// The engine of one run: the world, the asset system and the frame loop, wired together. A backend
-// (headless or desktop) makes one and runs its frames.
+// The engine of one run: the world, the asset system, the frame loop, 2D physics and tweens, wired
+// together. A backend (headless or desktop) makes one and runs its frames.
 
 #include <filesystem>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/physics/Physics2D.h"
 
 namespace forge::eng {
 
@@ -28,12 +29,14 @@ public:
     World& GetWorld() { return world_; }
     AssetSystem& Assets() { return assets_; }
     FrameLoop& Loop() { return loop_; }
+    Physics2D& Physics() { return physics_; }
     void RunFrame(float unscaledSeconds) { loop_.RunFrame(unscaledSeconds); }
 
 private:
     World world_;
     AssetSystem assets_;
     FrameLoop loop_;
+    Physics2D physics_;  // after the loop: it leaves the loop when destroyed
 };
 
 }  // namespace forge::eng

@@ -7,6 +7,9 @@
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/haptics/Haptics.h"
+#include "platform/engine/physics/Collider2D.h"
+#include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -50,6 +53,27 @@ TEST(HeadlessDriverTest, StepsFixedFramesAndMovesTheClockWithThem) {
     EXPECT_FALSE(driver.RunUntil([] { return false; }, 5));
     EXPECT_EQ(counter->updates, 15);
     EXPECT_EQ(driver.FramesRun(), 15);
+}
+
+class TriggerProbe : public Behaviour {
+public:
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+};
+
+TEST(HeadlessDriverTest, FramesRunPhysicsAndTweens) {
+    HeadlessDriver driver;
+    Node* rack = Node::Create("rack");
+    rack->Add<BoxCollider2D>()->SetTrigger(true);
+    auto* probe = rack->Add<TriggerProbe>();
+    Node* cart = Node::Create("cart");
+    cart->SetPosition({0, 5, 0});
+    cart->Add<Rigidbody2D>();
+    cart->Add<BoxCollider2D>();
+    TweenPosition(*cart, {0, 0, 0}, 0.2f);
+    driver.Step(10);
+    EXPECT_EQ(cart->Position(), Vec3(0, 0, 0));
+    EXPECT_EQ(probe->enters, 1);
 }
 
 TEST(HeadlessDriverTest, RecordsSoundsPulsesAndTheLogThenPutsTheOldOnesBack) {
