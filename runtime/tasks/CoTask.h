@@ -72,6 +72,17 @@ class CoTaskBase {
 public:
     static inline CoTaskExceptionHandler ExceptionHandler;
     static CoTaskCompleted CompletedTask();
+
+    // Empties the pools of every result type used so far (test isolation).
+    static void ClearAllPools() {
+        for (void (*clear)() : PoolClearers()) clear();
+    }
+
+protected:
+    static std::vector<void (*)()>& PoolClearers() {
+        static std::vector<void (*)()> clearers;
+        return clearers;
+    }
 };
 
 namespace detail {
@@ -241,7 +252,11 @@ private:
     explicit CoTask(State* s) : s_(s) { Retain(); }
 
     static std::deque<CoTask>& Pool() {
-        static std::deque<CoTask> pool;
+        static std::deque<CoTask>& pool = [] () -> std::deque<CoTask>& {
+            static std::deque<CoTask> queue;
+            PoolClearers().push_back([] { Pool().clear(); });
+            return queue;
+        }();
         return pool;
     }
 

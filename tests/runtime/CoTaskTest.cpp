@@ -14,9 +14,7 @@ namespace {
 class TaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CoTask<>::ClearPool();
-        CoTask<int>::ClearPool();
-        CoTask<std::shared_ptr<int>>::ClearPool();
+        CoTaskBase::ClearAllPools();
         CoTaskBase::ExceptionHandler.Clear();
         CoTaskBase::ExceptionHandler.Add([this](const std::exception_ptr& e) {
             try {
@@ -28,9 +26,7 @@ protected:
     }
     void TearDown() override {
         CoTaskBase::ExceptionHandler.Clear();
-        CoTask<>::ClearPool();
-        CoTask<int>::ClearPool();
-        CoTask<std::shared_ptr<int>>::ClearPool();
+        CoTaskBase::ClearAllPools();
     }
     std::vector<std::string> reported;
 };
