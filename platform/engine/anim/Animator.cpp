@@ -40,23 +40,18 @@ void ReadAnimator(Animator& a, FieldReader& f) {
         f.Fail("default", "no clip named \"" + a.defaultState + "\"");
 }
 
-void ReadParticleEffect(ParticleEffect& p, FieldReader& f) {
+template <class T>
+void ReadTimedPlayback(T& p, FieldReader& f) {
     f.Read("duration", p.duration);
     f.Read("loop", p.loop);
     f.Read("playOnAwake", p.playOnAwake);
 }
 
-void ReadTimeline(Timeline& t, FieldReader& f) {
-    f.Read("duration", t.duration);
-    f.Read("loop", t.loop);
-    f.Read("playOnAwake", t.playOnAwake);
-}
-
 }  // namespace
 
 FORGE_REGISTER_BEHAVIOUR(Animator, "Animator", &ReadAnimator);
-FORGE_REGISTER_BEHAVIOUR(ParticleEffect, "ParticleEffect", &ReadParticleEffect);
-FORGE_REGISTER_BEHAVIOUR(Timeline, "Timeline", &ReadTimeline);
+FORGE_REGISTER_BEHAVIOUR(ParticleEffect, "ParticleEffect", &ReadTimedPlayback<ParticleEffect>);
+FORGE_REGISTER_BEHAVIOUR(Timeline, "Timeline", &ReadTimedPlayback<Timeline>);
 
 int32_t Animator::StringToHash(std::string_view name) { return RememberName(name); }
 
@@ -164,59 +159,41 @@ void Animator::Animate(float deltaTime) {
     stateTime_ += deltaTime * speed;
 }
 
-void ParticleEffect::Play(bool withChildren) {
+void TimedPlayback::Begin(float fromTime, bool resume) {
+    if (!(resume && playing_)) ++plays_;
     playing_ = true;
-    time_ = 0.0f;
-    ++plays_;
+    time_ = fromTime;
+}
+
+void TimedPlayback::End(bool rewind) {
+    playing_ = false;
+    if (rewind) time_ = 0.0f;
+}
+
+void TimedPlayback::OnEnable() {
+    if (playOnAwake) Begin(0.0f, false);
+}
+
+void TimedPlayback::Animate(float deltaTime) {
+    if (!playing_) return;
+    time_ += deltaTime;
+    if (time_ < duration) return;
+    if (loop)
+        time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
+    else
+        End(true);
+}
+
+void ParticleEffect::Play(bool withChildren) {
+    Begin(0.0f, false);
     if (withChildren)
         for (ParticleEffect* e : EffectsBelow(GetNode())) e->Play(false);
 }
 
 void ParticleEffect::Stop(bool withChildren) {
-    playing_ = false;
+    End(false);
     if (withChildren)
         for (ParticleEffect* e : EffectsBelow(GetNode())) e->Stop(false);
-}
-
-void ParticleEffect::OnEnable() {
-    if (playOnAwake) Play(false);
-}
-
-void ParticleEffect::Animate(float deltaTime) {
-    if (!playing_) return;
-    time_ += deltaTime;
-    if (time_ < duration) return;
-    if (loop)
-        time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
-    else
-        playing_ = false;
-}
-
-void Timeline::Play() {
-    if (!playing_) ++plays_;
-    playing_ = true;
-}
-
-void Timeline::Stop() {
-    playing_ = false;
-    time_ = 0.0f;
-}
-
-void Timeline::OnEnable() {
-    if (playOnAwake) {
-        time_ = 0.0f;
-        Play();
-    }
-}
-
-void Timeline::Animate(float deltaTime) {
-    if (!playing_) return;
-    time_ += deltaTime;
-    if (time_ < duration) return;
-    if (loop)
-        time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
-    else
-        Stop();
 }
 
 }  // namespace forge::eng

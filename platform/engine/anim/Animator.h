@@ -78,45 +78,13 @@ private:
     std::deque<std::string> calls_;
 };
 
-class ParticleEffect : public Behaviour {
+// Something that plays for a fixed length: the clock shared by particle effects and timelines.
+class TimedPlayback : public Behaviour {
 public:
-    ParticleEffect() { JoinAnimationStep(); }
-
-    float duration = 1.0f;  // the main duration, seconds
+    float duration = 1.0f;  // seconds
     bool loop = false;
-    bool playOnAwake = false;  // plays each time the node is enabled
+    bool playOnAwake = false;  // plays from the start each time the node is enabled
 
-    // Plays from the start; with withChildren the effects below this node play too.
-    void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);
-    bool IsPlaying() const { return playing_; }
-    float Time() const { return time_; }
-    int PlayCount() const { return plays_; }
-
-    void OnEnable() override;
-    void OnDisable() override { playing_ = false; }
-
-protected:
-    void Animate(float deltaTime) override;
-
-private:
-    bool playing_ = false;
-    float time_ = 0.0f;
-    int plays_ = 0;
-};
-
-// Plays a sequence of a fixed length.
-class Timeline : public Behaviour {
-public:
-    Timeline() { JoinAnimationStep(); }
-
-    float duration = 1.0f;
-    bool loop = false;
-    bool playOnAwake = false;
-
-    void Play();
-    void Pause() { playing_ = false; }
-    void Stop();
     bool IsPlaying() const { return playing_; }
     float Time() const { return time_; }
     void SetTime(float t) { time_ = t; }
@@ -126,12 +94,31 @@ public:
     void OnDisable() override { playing_ = false; }
 
 protected:
+    TimedPlayback() { JoinAnimationStep(); }
+    // Plays from `fromTime`; counts as a new play unless it was already playing and `resume` is set.
+    void Begin(float fromTime, bool resume);
+    void End(bool rewind);
     void Animate(float deltaTime) override;
 
 private:
     bool playing_ = false;
     float time_ = 0.0f;
     int plays_ = 0;
+};
+
+class ParticleEffect : public TimedPlayback {
+public:
+    // Plays from the start; with withChildren the effects below this node play too.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+};
+
+// Plays a sequence of a fixed length; Play after Pause goes on where it stopped.
+class Timeline : public TimedPlayback {
+public:
+    void Play() { Begin(Time(), true); }
+    void Pause() { End(false); }
+    void Stop() { End(true); }
 };
 
 }  // namespace forge::eng
