@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/core/Guard.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/EngineLog.h"
 
@@ -230,7 +231,7 @@ Node* Node::Clone(Node* parent, bool worldPositionStays) const {
     copy->activeSelf_ = false;
     copy->scene_ = world_->ActiveScene();
     world_->roots_.push_back(copy);
-    for (Behaviour* b : copies) b->OnCloned(map);
+    for (Behaviour* b : copies) GuardedCall([&] { b->OnCloned(map); });
     if (!parent || worldPositionStays) {
         copy->localPosition_ = Position();
         copy->localRotation_ = Rotation();

@@ -125,6 +125,16 @@ void World::CompactLists() {
     compact(animateList_, &Behaviour::animateIndex_);
 }
 
+template <class F>
+void World::RunPass(std::vector<Behaviour*>& list, const F& step) {
+    ++iterating_;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) GuardedCall([&] { step(b); });
+    --iterating_;
+    CompactLists();
+}
+
 void World::RunUpdate() {
     ++iterating_;
     // Start every behaviour enabled since the last pass, including those that a Start enables.
@@ -134,36 +144,21 @@ void World::RunUpdate() {
         b->started_ = true;
         GuardedCall([b] { b->Start(); });
     }
-    // Behaviours enabled during Update start and update from the next frame on.
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
-        if (b && b->started_) GuardedCall([b] { b->Update(); });
-    }
+    RunPass(updateList_, [](Behaviour* b) {
+        if (b->started_) b->Update();
+    });
     --iterating_;
     CompactLists();
 }
 
 void World::RunLateUpdate() {
-    ++iterating_;
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
-        if (b && b->started_) GuardedCall([b] { b->LateUpdate(); });
-    }
-    --iterating_;
-    CompactLists();
+    RunPass(updateList_, [](Behaviour* b) {
+        if (b->started_) b->LateUpdate();
+    });
 }
 
 void World::RunAnimate(float deltaTime) {
-    ++iterating_;
-    const size_t n = animateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = animateList_[i];
-        if (b) GuardedCall([b, deltaTime] { b->Animate(deltaTime); });
-    }
-    --iterating_;
-    CompactLists();
+    RunPass(animateList_, [deltaTime](Behaviour* b) { b->Animate(deltaTime); });
 }
 
 void World::Destroy(Object* object) {

@@ -70,6 +70,9 @@ private:
     void Register(std::vector<Behaviour*>& list, int& index, Behaviour* b);
     void Unregister(std::vector<Behaviour*>& list, int& index);
     void CompactLists();
+    // Runs `step` on the behaviours listed when the pass starts (those enabled meanwhile wait a frame).
+    template <class F>
+    void RunPass(std::vector<Behaviour*>& list, const F& step);
     void DestroyNode(Node* n);
     void DestroyBehaviour(Behaviour* b);
     void DetachFromParent(Node* n);

@@ -1,5 +1,6 @@
 #include "platform/engine/template/Template.h"
 
+#include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
 
@@ -186,6 +187,7 @@ std::shared_ptr<SceneTemplate> SceneTemplate::Parse(const Json& json, std::strin
 Node* BuildTemplateTree(const TemplateNode& root, Node* parent, bool worldSpace, AssetSystem* assets) {
     World& world = World::Current();
     if (parent && !parent->IsAlive()) throw MissingObjectError("cannot build '" + root.name + "' under a destroyed node");
+    if (!assets) assets = AssetSystem::TryCurrent();
     // Built as an inactive root so that nothing wakes before the tree is whole.
     Node* n = world.CreateNode(root.name, nullptr);
     n->SetActive(false);

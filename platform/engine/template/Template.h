@@ -69,7 +69,8 @@ public:
     // Builds the tree under `parent` (null: a root of the active scene). The tree wakes only once it is
     // complete, every field read and every in-template handle resolved. Without worldSpace the template's
     // placement is local to the parent; with it, it is the world placement. Throws TemplateError (the
-    // partial tree is destroyed) when a field cannot be read.
+    // partial tree is destroyed) when a field cannot be read. Assets the fields name come from `assets`,
+    // else the current asset system.
     Node* Instantiate(Node* parent = nullptr, bool worldSpace = false, AssetSystem* assets = nullptr) const;
 
 private:

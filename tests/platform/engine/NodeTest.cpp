@@ -313,6 +313,27 @@ TEST_F(NodeTest, FrameLoopRunsPhasesInOrderAndCapsTheDelta) {
     EXPECT_EQ(Time().frameCount, 1);
 }
 
+TEST_F(NodeTest, ApplicationNotificationsReachListenersInOrderAndQuitOnce) {
+    std::vector<std::string> heard;
+    loop.AddFocusListener([&](bool f) { heard.push_back(f ? "focus" : "blur"); });
+    loop.AddPauseListener([&](bool p) {
+        heard.push_back(p ? "pause" : "resume");
+        throw std::runtime_error("a failing listener does not stop the next");
+    });
+    loop.AddPauseListener([&](bool) { heard.push_back("second"); });
+    loop.AddQuitListener([&] { heard.push_back("quit"); });
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    loop.Focus(false);
+    loop.Pause(true);
+    loop.Quit();
+    loop.Quit();
+    SetLogSink(previous);
+    EXPECT_EQ(heard, (std::vector<std::string>{"blur", "pause", "second", "quit"}));
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_EQ(sink->Count(LogLevel::Error), 1);
+}
+
 TEST(MathTest, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 315}, {30, 0, 0}, {10, 20, 30}, {0, 180, 0}, {80, 45, 10}};
     for (Vec3 e : cases) {
