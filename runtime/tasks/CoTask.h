@@ -371,10 +371,25 @@ private:
 
 }  // namespace detail
 
+namespace detail {
+
+// The builder of operations that nothing can wait for: a normal end does nothing, a failure escaping the body
+// is reported.
+template <typename Result>
+struct ReportingBuilder {
+    Result get_return_object() const noexcept { return {}; }
+    std::suspend_never initial_suspend() const noexcept { return {}; }
+    std::suspend_never final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() const { CoTaskBase::ExceptionHandler(std::current_exception()); }
+};
+
+}  // namespace detail
+
 // The result kind of a fire-and-forget operation; not awaitable. A failure escaping its body goes to
 // CoTask<>::ExceptionHandler.
 struct CoVoid {
-    struct promise_type;
+    using promise_type = detail::ReportingBuilder<CoVoid>;
     bool IsCompleted() const { return true; }
     void OnCompleted(const std::function<void()>&) const {}
     void UnsafeOnCompleted(const std::function<void()>&) const {}
@@ -383,17 +398,9 @@ struct CoVoid {
 };
 using AsyncCoVoidMethodBuilder = CoVoid::promise_type;
 
-struct CoVoid::promise_type {
-    CoVoid get_return_object() const noexcept { return {}; }
-    std::suspend_never initial_suspend() const noexcept { return {}; }
-    std::suspend_never final_suspend() const noexcept { return {}; }
-    void return_void() const noexcept {}
-    void unhandled_exception() const { CoTaskBase::ExceptionHandler(std::current_exception()); }
-};
-
 // An awaitable that is always complete (CoTask<>::CompletedTask()); awaiting it never suspends.
 struct CoTaskCompleted {
-    struct promise_type;
+    using promise_type = detail::ReportingBuilder<CoTaskCompleted>;
     CoTaskCompleted GetAwaiter() const { return *this; }
     bool IsCompleted() const { return true; }
     void GetResult() const {}
@@ -405,14 +412,6 @@ struct CoTaskCompleted {
     void await_resume() const noexcept {}
 };
 using AsyncCoTaskCompletedMethodBuilder = CoTaskCompleted::promise_type;
-
-struct CoTaskCompleted::promise_type {
-    CoTaskCompleted get_return_object() const noexcept { return {}; }
-    std::suspend_never initial_suspend() const noexcept { return {}; }
-    std::suspend_never final_suspend() const noexcept { return {}; }
-    void return_void() const noexcept {}
-    void unhandled_exception() const { CoTaskBase::ExceptionHandler(std::current_exception()); }
-};
 
 inline CoTaskCompleted CoTaskBase::CompletedTask() { return {}; }
 
