@@ -22,6 +22,7 @@ struct Registry {
     std::vector<std::shared_ptr<ISingleton>> singletons;  // a stack: the last added at the back
     std::deque<Queued<ISingletonUpdate>> updates;
     std::deque<Queued<ISingletonLateUpdate>> lateUpdates;
+    std::deque<CoTask<>> frameFinishTask;
     // Bumped by every push, so that a walk of the stack notices a singleton added under it.
     uint64_t version = 0;
 };
@@ -99,7 +100,21 @@ void Game::LateUpdate() {
     RunPass(R().lateUpdates, [](ISingletonLateUpdate& s) { s.LateUpdate(); });
 }
 
-void Game::FrameFinishUpdate() {}
+void Game::FrameFinishUpdate() {
+    std::deque<CoTask<>>& queue = R().frameFinishTask;
+    while (!queue.empty()) {
+        // Taken off the queue before completing: the continuation may queue another wait.
+        CoTask<> task = std::move(queue.front());
+        queue.pop_front();
+        task.SetResult();
+    }
+}
+
+CoTask<> Game::WaitFrameFinish() {
+    CoTask<> task = CoTask<>::Create(true);
+    R().frameFinishTask.push_back(task);
+    co_await task;
+}
 
 void Game::Focus(bool hasFocus) {
     WalkStack<ISingletonFocus>([hasFocus](ISingletonFocus& s) { s.Focus(hasFocus); });

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "runtime/core/Singleton.h"
+#include "runtime/tasks/CoTask.h"
 
 namespace forge {
 
@@ -30,8 +31,12 @@ public:
     // The per-frame pass and the late pass, in the order of adding; a failure is logged and the pass goes on.
     static void Update();
     static void LateUpdate();
-    // Completes the tasks waiting for the end of the frame (nothing waits for it until tasks exist).
+    // Completes the tasks waiting for the end of the frame, those queued meanwhile by their continuations
+    // included.
     static void FrameFinishUpdate();
+    // Completes at the next frame-finish step: awaited during a frame, it resumes in that frame's late call,
+    // after every late update.
+    static CoTask<> WaitFrameFinish();
 
     // Tell the live singletons, the last added first.
     static void Focus(bool hasFocus);

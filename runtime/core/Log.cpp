@@ -30,6 +30,11 @@ void EngineLogger::Info(const std::string& message) { eng::EngineLog(eng::LogLev
 void EngineLogger::Debug(const std::string& message) { eng::EngineLog(eng::LogLevel::Plain, message); }
 void EngineLogger::Error(const std::string& message) { eng::EngineLog(eng::LogLevel::Error, message); }
 void EngineLogger::Error(const std::exception& e) { eng::EngineLog(eng::LogLevel::Error, ExceptionText(e)); }
+void EngineLogger::Trace(const std::string& message, LogArgs args) { Trace(CsFormatArgs(message, args)); }
+void EngineLogger::Warning(const std::string& message, LogArgs args) { Warning(CsFormatArgs(message, args)); }
+void EngineLogger::Info(const std::string& message, LogArgs args) { Info(CsFormatArgs(message, args)); }
+void EngineLogger::Debug(const std::string& message, LogArgs args) { Debug(CsFormatArgs(message, args)); }
+void EngineLogger::Error(const std::string& message, LogArgs args) { Error(CsFormatArgs(message, args)); }
 
 forge::ILog& Logger::Writer() {
     static EngineLogger fallback;
@@ -66,6 +71,38 @@ void Logger::Error(const std::string& msg) { Writer().Error(msg + "\n" + CallerS
 void Logger::Error(const std::exception& e) { Writer().Error(FullText(e)); }
 
 void Logger::Console(const std::string& message) { Writer().Debug(message); }
+
+namespace {
+LogArgs Span(std::initializer_list<FormatArg> args) { return LogArgs(args.begin(), args.size()); }
+}  // namespace
+
+void Logger::Trace(const std::string& message, std::initializer_list<FormatArg> args) {
+    if (!CheckLogLevel(TraceLevel)) return;
+    Writer().Trace(CsFormatArgs(message, Span(args)));
+}
+
+void Logger::Debug(const std::string& message, std::initializer_list<FormatArg> args) {
+    if (!CheckLogLevel(DebugLevel)) return;
+    Writer().Debug(CsFormatArgs(message, Span(args)));
+}
+
+void Logger::Info(const std::string& message, std::initializer_list<FormatArg> args) {
+    if (!CheckLogLevel(InfoLevel)) return;
+    Writer().Info(CsFormatArgs(message, Span(args)));
+}
+
+void Logger::Warning(const std::string& message, std::initializer_list<FormatArg> args) {
+    if (!CheckLogLevel(WarningLevel)) return;
+    Writer().Warning(CsFormatArgs(message, Span(args)));
+}
+
+void Logger::Error(const std::string& message, std::initializer_list<FormatArg> args) {
+    Writer().Error(CsFormatArgs(message, Span(args)) + "\n" + CallerStackTrace());
+}
+
+void Logger::Console(const std::string& message, std::initializer_list<FormatArg> args) {
+    Writer().Debug(CsFormatArgs(message, Span(args)));
+}
 
 namespace {
 

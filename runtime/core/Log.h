@@ -4,14 +4,20 @@
 // the finished text to its writer (an ILog; the game's writer is EngineLogger, the engine's log).
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "runtime/core/Singleton.h"
+#include "runtime/util/CsFormat.h"
 
 namespace forge {
 
-// A writer of finished log texts.
+using LogArgs = std::span<const FormatArg>;
+
+// A writer of log texts. The forms with arguments fill a composite format ("{0}") first; Logger itself only
+// ever calls the single-text forms.
 class ILog {
 public:
     virtual ~ILog() = default;
@@ -20,6 +26,11 @@ public:
     virtual void Info(const std::string& message) = 0;
     virtual void Debug(const std::string& message) = 0;
     virtual void Error(const std::string& message) = 0;
+    virtual void Trace(const std::string& message, LogArgs args) = 0;
+    virtual void Warning(const std::string& message, LogArgs args) = 0;
+    virtual void Info(const std::string& message, LogArgs args) = 0;
+    virtual void Debug(const std::string& message, LogArgs args) = 0;
+    virtual void Error(const std::string& message, LogArgs args) = 0;
 };
 
 // Writes to the engine's log: trace, info and debug as plain entries, warnings and errors as such.
@@ -30,6 +41,11 @@ public:
     void Info(const std::string& message) override;
     void Debug(const std::string& message) override;
     void Error(const std::string& message) override;
+    void Trace(const std::string& message, LogArgs args) override;
+    void Warning(const std::string& message, LogArgs args) override;
+    void Info(const std::string& message, LogArgs args) override;
+    void Debug(const std::string& message, LogArgs args) override;
+    void Error(const std::string& message, LogArgs args) override;
     // The engine's exception entry.
     void Error(const std::exception& e);
 };
@@ -54,6 +70,15 @@ public:
     // The exception's recorded "StackTrace" entry (if any), a line break, then the exception's full text.
     void Error(const std::exception& e);
     void Console(const std::string& message);
+
+    // With a composite format and its arguments. Dropped levels return before formatting.
+    void Trace(const std::string& message, std::initializer_list<FormatArg> args);
+    void Debug(const std::string& message, std::initializer_list<FormatArg> args);
+    void Info(const std::string& message, std::initializer_list<FormatArg> args);
+    void Warning(const std::string& message, std::initializer_list<FormatArg> args);
+    // The formatted text, a line break and the stack of the caller.
+    void Error(const std::string& message, std::initializer_list<FormatArg> args);
+    void Console(const std::string& message, std::initializer_list<FormatArg> args);
 
 private:
     static bool CheckLogLevel(int level) { return level > InfoLevel; }

@@ -8,6 +8,7 @@
 #include "runtime/entity/IdGenerater.h"
 #include "runtime/entity/ObjectPool.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/tasks/CoTask.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/time/TimerComponent.h"
 
@@ -21,7 +22,8 @@ void MyInit::Start() {
     Game::AddSingleton<IdGenerater>();
     Game::AddSingleton<EventSystem>();
     Game::AddSingleton<TimerComponent>();
-    // Failures that reach a detached task are routed to Log.Error here once the task machinery is in.
+    // Failures that reach a detached task, a fire-and-forget operation or a cancellation callback.
+    CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
     Game::AddSingleton<CodeLoader>()->LoadHotfix();
     // The asynchronous start-up (Entry) is started here once it exists.
 }

@@ -69,7 +69,7 @@ public:
         index_.erase(it);
         ++version_;
         // Detach before destroying: the item's destructor may release the last hold on other objects.
-        std::optional<Item> gone = std::move(slots_[slot]);
+        [[maybe_unused]] std::optional<Item> gone = std::move(slots_[slot]);
         slots_[slot].reset();
         freeSlots_.push_back(slot);
         return true;
@@ -77,7 +77,7 @@ public:
 
     void Clear() {
         if (slots_.empty() && freeSlots_.empty()) return;
-        std::vector<std::optional<Item>> gone = std::move(slots_);
+        [[maybe_unused]] std::vector<std::optional<Item>> gone = std::move(slots_);
         slots_.clear();
         index_.clear();
         freeSlots_.clear();

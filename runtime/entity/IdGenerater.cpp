@@ -3,6 +3,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/time/DateTime.h"
 #include "runtime/time/TimeInfo.h"
+#include "runtime/util/CsFormat.h"
 
 namespace forge {
 namespace {
@@ -18,7 +19,7 @@ uint32_t SecondsSince(int64_t epoch) { return static_cast<uint32_t>((FrameTime()
 
 uint32_t AtLeastOne(uint32_t t, const char* name) {
     if (t != 0) return t;
-    Log::Warning(std::string(name) + " less than 0: 0");
+    Log::Warning(CsFormat(std::string(name) + " less than 0: {0}", t));
     return 1;
 }
 
@@ -47,7 +48,7 @@ int64_t IdGenerater::GenerateId() {
         if (value_ == 0xFFFF) {
             value_ = 0;
             ++lastIdTime_;
-            Log::Error("id count per sec overflow: " + std::to_string(t) + " " + std::to_string(lastIdTime_));
+            Log::Error(CsFormat("id count per sec overflow: {0} {1}", t, lastIdTime_));
         }
     }
     uint64_t id = uint64_t{value_} | (uint64_t{1} << 16) | (uint64_t{lastIdTime_ & 0x3FFFFFFFu} << 34);
@@ -64,8 +65,7 @@ int64_t IdGenerater::GenerateInstanceId() {
         if (instanceIdValue_ >= 0x3FFFF) {
             instanceIdValue_ = 0;
             ++lastInstanceIdTime_;
-            Log::Error("instanceid count per sec overflow: " + std::to_string(t) + " " +
-                       std::to_string(lastInstanceIdTime_));
+            Log::Error(CsFormat("instanceid count per sec overflow: {0} {1}", t, lastInstanceIdTime_));
         }
     }
     uint64_t id =
@@ -74,10 +74,10 @@ int64_t IdGenerater::GenerateInstanceId() {
 }
 
 int64_t IdGenerater::GenerateUnitId(int zone) {
-    if (zone > MaxZone) throw Exception("zone > MaxZone: " + std::to_string(zone));
+    if (zone > MaxZone) throw Exception(CsFormat("zone > MaxZone: {0}", zone));
     // The zone field (bits 24..33) sits just below the time (bit 34 up): zone 1024 or a negative zone would
     // reach into the time bits and repeat the ids of a neighbouring second.
-    if (zone < 0 || zone == MaxZone) throw Exception("zone out of range: " + std::to_string(zone));
+    if (zone < 0 || zone == MaxZone) throw Exception(CsFormat("zone out of range: {0}", zone));
     uint32_t t = TimeSince2020();
     if (t > lastUnitIdTime_) {
         lastUnitIdTime_ = t;
@@ -87,7 +87,7 @@ int64_t IdGenerater::GenerateUnitId(int zone) {
         if (unitIdValue_ == 0xFFFF) {
             unitIdValue_ = 0;
             ++lastUnitIdTime_;
-            Log::Error("unitid count per sec overflow: " + std::to_string(t) + " " + std::to_string(lastUnitIdTime_));
+            Log::Error(CsFormat("unitid count per sec overflow: {0} {1}", t, lastUnitIdTime_));
         }
     }
     uint64_t id = uint64_t{unitIdValue_} | (uint64_t{1} << 16) | (uint64_t(static_cast<uint32_t>(zone) & 0xFFFFu) << 24) |
@@ -109,8 +109,7 @@ int64_t IdStruct::ToLong() const {
 }
 
 std::string IdStruct::ToString() const {
-    return "process: " + std::to_string(Process) + ", time: " + std::to_string(Time) +
-           ", value: " + std::to_string(Value);
+    return CsFormat("process: {0}, time: {1}, value: {2}", Process, Time, Value);
 }
 
 InstanceIdStruct::InstanceIdStruct(int64_t instanceId) {
@@ -127,8 +126,7 @@ int64_t InstanceIdStruct::ToLong() const {
 }
 
 std::string InstanceIdStruct::ToString() const {
-    return "process: " + std::to_string(Process) + ", value: " + std::to_string(Value) +
-           " time: " + std::to_string(Time);
+    return CsFormat("process: {0}, value: {1} time: {2}", Process, Value, Time);
 }
 
 }  // namespace forge

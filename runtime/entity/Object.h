@@ -7,7 +7,8 @@
 
 namespace forge {
 
-class Object : public TypedObject, public RefCounted {
+// The count comes first so that an Object and its count share one address (what Release deletes).
+class Object : public RefCounted, public TypedObject {
     FORGE_TYPE_MEMBERS_(Object, (::forge::MakeTypeInfo<Object, void>("Object", {}, 0, true)))
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/entity/IdGenerater.h"
+#include "runtime/util/CsFormat.h"
 
 namespace forge {
 
@@ -46,8 +47,7 @@ void Scene::Init(int64_t id, int64_t instanceId, int zone, forge::SceneType scen
 }
 
 std::string Scene::Describe() const {
-    return SceneTypeName(sceneType_) + " " + name_ + " " + std::to_string(Id) + " " + std::to_string(InstanceId()) +
-           " " + std::to_string(zone_);
+    return CsFormat("{0} {1} {2} {3} {4}", SceneTypeName(sceneType_), name_, Id, InstanceId(), zone_);
 }
 
 void Scene::Dispose() {
@@ -55,7 +55,7 @@ void Scene::Dispose() {
     Log::Info("scene dispose: " + Describe());
 }
 
-std::string Scene::ViewName() const { return GetType().shortName + " (" + SceneTypeName(sceneType_) + ")"; }
+std::string Scene::ViewName() const { return CsFormat("{0} ({1})", GetType().shortName, SceneTypeName(sceneType_)); }
 
 Ref<Scene> EntitySceneFactory::CreateScene(int64_t id, int64_t instanceId, int zone, SceneType sceneType,
                                            std::string name, Entity* parent) {

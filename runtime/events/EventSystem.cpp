@@ -4,6 +4,7 @@
 
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Root.h"
+#include "runtime/util/CsFormat.h"
 
 namespace forge {
 
@@ -83,8 +84,8 @@ void EventSystem::Add(const TypeTable& addTypes) {
             try {
                 kinds->Add(attribute->Type, handler);
             } catch (...) {
-                throw Exception("action type duplicate: " + ShortTypeName(handler->Type()) + " " +
-                                    std::to_string(attribute->Type),
+                throw Exception(CsFormat("action type duplicate: {0} {1}", ShortTypeName(handler->Type()),
+                                         attribute->Type),
                                 std::current_exception());
             }
         }

@@ -26,6 +26,13 @@ namespace forge::test {
 // 2026-03-10 12:00:00.250 UTC.
 inline constexpr int64_t kFixtureNow = 1773144000250;
 
+// Closes every singleton and lets the passes drop them, so that the next test starts from an empty registry.
+inline void ResetGame() {
+    Game::Close();
+    Game::Update();
+    Game::LateUpdate();
+}
+
 class LogCapture {
 public:
     LogCapture() : sink_(std::make_shared<eng::CapturingLogSink>()) { previous_ = eng::SetLogSink(sink_); }
@@ -63,7 +70,7 @@ private:
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game::Close();
+        ResetGame();
         eng::ResetTime();
         Game::AddSingleton<TimeInfo>();
         Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
@@ -73,12 +80,7 @@ protected:
         Game::AddSingleton<CodeLoader>()->LoadHotfix();
         Game::AddSingleton<Root>();
     }
-    void TearDown() override {
-        Game::Close();
-        // Let the passes drop the disposed singletons so the next test starts with empty queues.
-        Game::Update();
-        Game::LateUpdate();
-    }
+    void TearDown() override { ResetGame(); }
 
     // One frame: the clock moves on, then the per-frame and late passes run.
     void Frame(int64_t ms = 20) {
