@@ -1,0 +1,222 @@
+#include "platform/sdl/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace forge::sdl {
+namespace {
+
+constexpr int kFirstChannels = 17;  // the music channel and 16 for sounds
+constexpr int kMaxChannels = 65;
+constexpr int kMusicChannel = 0;
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int sampleRate) {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    PutLe(out, 16, 4);                                       // format chunk size
+    PutLe(out, 1, 2);                                        // PCM
+    PutLe(out, 1, 2);                                        // mono
+    PutLe(out, static_cast<uint32_t>(sampleRate), 4);
+    PutLe(out, static_cast<uint32_t>(sampleRate) * 2, 4);   // bytes per second
+    PutLe(out, 2, 2);                                        // block align
+    PutLe(out, 16, 2);                                       // bits per sample
+    tag("data");
+    PutLe(out, dataBytes, 4);
+    for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& warning) {
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    if (!OpenMixer()) {
+        warning = std::string("no sound device (") + SDL_GetError() + "); the game plays silently";
+        // The silent driver keeps every sound call working, lengths included.
+        const char* before = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const std::string previous = before ? before : "";
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        const bool ok = OpenMixer();
+        if (before) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+        } else {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+        if (!ok) {
+            warning = std::string("cannot start sound: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    audio->channels_ = Mix_AllocateChannels(kFirstChannels);
+    audio->owners_.assign(static_cast<size_t>(audio->channels_), 0);
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+ClipRef SdlAudio::FromChunk(std::string name, Mix_Chunk* chunk) {
+    int freq = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    float length = 0.0f;
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
+        const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        length = static_cast<float>(static_cast<double>(chunk->alen) / bytesPerFrame / freq);
+    }
+    return std::make_shared<AudioClip>(std::move(name), chunk, length);
+}
+
+ClipRef SdlAudio::LoadClip(const std::string& path, std::string& error) {
+    auto found = files_.find(path);
+    if (found != files_.end()) {
+        if (ClipRef held = found->second.lock()) return held;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot read sound " + path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    // The file is closed here rather than by the mixer, which forgets to on some unreadable files.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    if (!chunk) {
+        error = "cannot read sound " + path + ": " + Mix_GetError();
+        return nullptr;
+    }
+    ClipRef clip = FromChunk(path, chunk);
+    files_[path] = clip;
+    return clip;
+}
+
+ClipRef SdlAudio::ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate,
+                                  std::string& error) {
+    if (sampleRate <= 0) {
+        error = "sound " + name + ": sample rate must be positive";
+        return nullptr;
+    }
+    const std::vector<uint8_t> wav = WavBytes(samples, sampleRate);
+    SDL_RWops* memory = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    Mix_Chunk* chunk = memory ? Mix_LoadWAV_RW(memory, 0) : nullptr;
+    if (memory) SDL_RWclose(memory);
+    if (!chunk) {
+        error = "sound " + name + ": " + Mix_GetError();
+        return nullptr;
+    }
+    return FromChunk(std::move(name), chunk);
+}
+
+std::unique_ptr<SoundSource> SdlAudio::CreateSource(bool music) {
+    return std::unique_ptr<SoundSource>(new SoundSource(*this, nextId_++, music));
+}
+
+int SdlAudio::Acquire(uint64_t owner, bool music, Mix_Chunk* chunk, bool loop, int volume) {
+    int channel = music ? kMusicChannel : -1;
+    if (!music) {
+        // Channels only ever fall free behind our back, never become busy, so a free one stays free here.
+        for (int c = 1; c < channels_ && channel < 0; ++c) {
+            if (!Mix_Playing(c)) channel = c;
+        }
+        if (channel < 0 && channels_ < kMaxChannels) {
+            // Every pooled channel is busy: grow the pool rather than drop the sound.
+            const int before = channels_;
+            channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2 - 1));
+            owners_.resize(static_cast<size_t>(channels_), 0);
+            if (channels_ > before) channel = before;
+        }
+        if (channel < 0) return -1;
+    }
+    // The volume is set before the sound starts, so a muted source never lets a few samples through.
+    Mix_Volume(channel, volume);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
+    owners_[static_cast<size_t>(channel)] = owner;
+    return channel;
+}
+
+bool SdlAudio::Owns(uint64_t owner, int channel) const {
+    return channel >= 0 && channel < channels_ && owners_[static_cast<size_t>(channel)] == owner;
+}
+
+void SdlAudio::Release(uint64_t owner, int channel) {
+    // A channel handed to another source since must not be stopped on this one's behalf.
+    if (!Owns(owner, channel)) return;
+    Mix_HaltChannel(channel);
+    owners_[static_cast<size_t>(channel)] = 0;
+}
+
+SoundSource::~SoundSource() { Stop(); }
+
+void SoundSource::SetClip(ClipRef clip) {
+    if (clip == clip_) return;
+    Stop();
+    clip_ = std::move(clip);
+}
+
+void SoundSource::SetMute(bool mute) {
+    mute_ = mute;
+    ApplyVolume();
+}
+
+void SoundSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+int SoundSource::MixVolume() const {
+    return mute_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
+}
+
+void SoundSource::ApplyVolume() const {
+    if (audio_.Owns(id_, channel_)) Mix_Volume(channel_, MixVolume());
+}
+
+void SoundSource::Play() {
+    if (!clip_ || !clip_->Chunk()) return;
+    Stop();
+    // A music source takes the music channel over from whichever source had it.
+    channel_ = audio_.Acquire(id_, music_, clip_->Chunk(), loop_, MixVolume());
+}
+
+void SoundSource::Stop() {
+    audio_.Release(id_, channel_);
+    channel_ = -1;
+}
+
+bool SoundSource::IsPlaying() const {
+    return clip_ && audio_.Owns(id_, channel_) && Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip_->Chunk();
+}
+
+}  // namespace forge::sdl

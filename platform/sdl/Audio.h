@@ -1,0 +1,113 @@
+#pragma once
+// Sound through SDL2_mixer: one music channel and a growing pool of sound channels, used through sources that
+// behave like the engine's audio source (clip, play, stop, loop, mute, clip length). Clips are decoded fully
+// into memory; the game's clips are short, and the music is one loop.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace forge::sdl {
+
+class AudioClip {
+public:
+    AudioClip(std::string name, Mix_Chunk* chunk, float length) : name_(std::move(name)), chunk_(chunk), length_(length) {}
+    ~AudioClip();  // stops any channel still playing it; safe after the mixer has closed
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return name_; }
+    float Length() const { return length_; }  // seconds
+    Mix_Chunk* Chunk() const { return chunk_; }
+
+private:
+    std::string name_;
+    Mix_Chunk* chunk_;
+    float length_;
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+class SdlAudio;
+
+// One playing voice. Music sources share the one music channel (a new one stops the old); sound sources take
+// any free pooled channel when they play. A source must not outlive its SdlAudio.
+class SoundSource {
+public:
+    ~SoundSource();
+    SoundSource(const SoundSource&) = delete;
+    SoundSource& operator=(const SoundSource&) = delete;
+
+    // Changing the clip stops what the source is playing.
+    void SetClip(ClipRef clip);
+    const ClipRef& Clip() const { return clip_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+    bool Loop() const { return loop_; }
+    // A muted source goes on playing, silently, so unmuting resumes it where it has got to.
+    void SetMute(bool mute);
+    bool Mute() const { return mute_; }
+    void SetVolume(float volume);  // 0..1
+    float Volume() const { return volume_; }
+    // Plays the clip from its start (again, when it is already playing); nothing without a clip.
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    float ClipLength() const { return clip_ ? clip_->Length() : 0.0f; }
+
+private:
+    friend class SdlAudio;
+    SoundSource(SdlAudio& audio, uint64_t id, bool music) : audio_(audio), id_(id), music_(music) {}
+    void ApplyVolume() const;
+    int MixVolume() const;
+
+    SdlAudio& audio_;
+    uint64_t id_;
+    bool music_;
+    ClipRef clip_;
+    bool loop_ = false;
+    bool mute_ = false;
+    float volume_ = 1.0f;
+    int channel_ = -1;
+};
+
+class SdlAudio {
+public:
+    // Opens the sound device. When none can be opened the mixer runs on SDL's silent driver, so clips still
+    // load and report their lengths; `warning` then says why there is no sound. Null (with `warning` set)
+    // only when even that fails.
+    static std::unique_ptr<SdlAudio> Open(std::string& warning);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // A clip from a WAV, OGG, MP3 or FLAC file, loaded once while anyone holds it. Null with `error` set.
+    ClipRef LoadClip(const std::string& path, std::string& error);
+    // A clip from 16-bit mono samples (generated tones).
+    ClipRef ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate, std::string& error);
+
+    std::unique_ptr<SoundSource> CreateSource(bool music);
+
+    int SoundChannels() const { return channels_ - 1; }  // pooled channels at present
+
+private:
+    friend class SoundSource;
+    SdlAudio() = default;
+    ClipRef FromChunk(std::string name, Mix_Chunk* chunk);
+    int Acquire(uint64_t owner, bool music, Mix_Chunk* chunk, bool loop, int volume);
+    bool Owns(uint64_t owner, int channel) const;
+    void Release(uint64_t owner, int channel);
+
+    int channels_ = 0;              // channel 0 is the music channel
+    std::vector<uint64_t> owners_;  // the source on each channel, 0 for none
+    uint64_t nextId_ = 1;
+    std::unordered_map<std::string, std::weak_ptr<const AudioClip>> files_;
+};
+
+// 16-bit mono PCM as the bytes of a WAV file.
+std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int sampleRate);
+
+}  // namespace forge::sdl

@@ -1,0 +1,470 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/RichText.h"
+#include "platform/sdl/Utf8.h"
+
+namespace forge::sdl {
+namespace {
+
+// Unused word textures live this many frames (about five seconds at 60 frames a second).
+constexpr int64_t kKeepFrames = 300;
+// Above this many cached words, anything not drawn in the last two frames goes at once.
+constexpr size_t kMaxPieces = 8192;
+
+// Inline sprites are one em high and sit slightly below the baseline, like a capital with a descender.
+constexpr float kSpriteRise = 0.8f;
+constexpr float kSpriteDrop = 0.2f;
+
+bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t'; }
+
+// Closing punctuation that must not begin a line, and opening punctuation that must not end one.
+bool NoBreakBefore(char32_t cp) {
+    switch (cp) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
+        case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x300B: case 0x3009:
+        case 0xFF3D: case 0xFF5D: case 0x30FC: case ',': case '.': case '!': case '?': case ':': case ';':
+        case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool NoBreakAfter(char32_t cp) {
+    switch (cp) {
+        case 0xFF08: case 0x300C: case 0x300E: case 0x3010: case 0x300A: case 0x3008: case 0xFF3B:
+        case 0xFF5B: case '(':
+            return true;
+        default:
+            return false;
+    }
+}
+
+int PixelSize(float size) { return size >= 0.5f ? static_cast<int>(std::lround(size)) : 0; }
+
+void AppendCodePoint(std::string& out, std::string_view text, size_t from, size_t to) {
+    out.append(text.substr(from, to - from));
+}
+
+}  // namespace
+
+// A unit of layout: a word of one font, size and colour, a run of blanks, an inline sprite or a line break.
+struct TextRenderer::Token {
+    enum class Kind { Word, Space, Sprite, Break };
+    Kind kind = Kind::Word;
+    int font = 0;
+    int px = 0;
+    Color color;
+    std::string text;   // Word: characters; Sprite: name
+    int spriteIndex = -1;
+    bool breakBefore = false;  // a line may end in front of this token
+    bool wideEnd = false;      // ends with a character after which a line may break
+    bool glueEnd = false;      // ends with opening punctuation: no break after it
+    float width = 0.0f;
+    float ascent = 0.0f;
+    float descent = 0.0f;
+};
+
+struct TextRenderer::Line {
+    std::vector<Token> tokens;
+    std::vector<float> x;  // each token's left edge from the line's start
+    float width = 0.0f;    // without trailing blanks
+    float ascent = 0.0f;
+    float descent = 0.0f;
+};
+
+struct TextRenderer::Layout {
+    std::vector<Line> lines;
+    Vec2 size;
+};
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFile> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, piece] : pieces_) {
+        if (piece.texture) SDL_DestroyTexture(piece.texture);
+    }
+}
+
+float TextRenderer::Measure(int font, int px, const std::string& text) {
+    TTF_Font* f = fonts_.Get(font, px, 0);
+    int w = 0;
+    int h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+float TextRenderer::SpaceWidth(int font, int px) { return GetPiece(font, px, 0, " ").width; }
+
+TextRenderer::Piece& TextRenderer::GetPiece(int font, int px, int outline, const std::string& text) {
+    std::string key = std::to_string(font) + ':' + std::to_string(px) + ':' + std::to_string(outline) + ':' + text;
+    auto found = pieces_.find(key);
+    if (found == pieces_.end()) {
+        Piece piece;
+        piece.width = Measure(font, px, text);
+        found = pieces_.emplace(std::move(key), piece).first;
+    }
+    found->second.lastUsed = frame_;
+    return found->second;
+}
+
+SDL_Texture* TextRenderer::Render(int font, int px, int outline, const std::string& text, Piece& piece) {
+    if (piece.texture) return piece.texture;
+    TTF_Font* f = fonts_.Get(font, px, outline);
+    if (!f) return nullptr;
+    // Rendered white: the colour is applied when drawing, so one texture serves every colour and fade.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    ++renders_;
+    piece.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    piece.texW = surface->w;
+    piece.texH = surface->h;
+    SDL_FreeSurface(surface);
+    if (piece.texture) {
+        SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(piece.texture, SDL_ScaleModeLinear);
+    }
+    return piece.texture;
+}
+
+TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& painter) {
+    const std::vector<TextSpan> spans = ParseRichText(draw.text, draw.size, draw.color);
+
+    // 1. Tokens.
+    std::vector<Token> tokens;
+    auto metrics = [&](Token& t) {
+        if (TTF_Font* f = fonts_.Get(t.font, t.px, 0)) {
+            t.ascent = static_cast<float>(TTF_FontAscent(f));
+            t.descent = static_cast<float>(-TTF_FontDescent(f));
+        }
+    };
+    auto breakAfterLast = [&]() {
+        if (tokens.empty()) return true;
+        const Token& last = tokens.back();
+        if (last.kind == Token::Kind::Space || last.kind == Token::Kind::Break) return true;
+        return last.wideEnd && !last.glueEnd;
+    };
+    for (const TextSpan& span : spans) {
+        const int px = PixelSize(span.size);
+        if (span.kind == TextSpan::Kind::LineBreak) {
+            Token t;
+            t.kind = Token::Kind::Break;
+            t.font = fonts_.FontFor(' ');
+            t.px = px;
+            metrics(t);
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        if (px <= 0) continue;
+        if (span.kind == TextSpan::Kind::Sprite) {
+            Token t;
+            t.kind = Token::Kind::Sprite;
+            t.px = px;
+            t.color = span.color;
+            t.text = span.text;
+            t.spriteIndex = span.spriteIndex;
+            t.breakBefore = breakAfterLast();
+            t.ascent = kSpriteRise * static_cast<float>(px);
+            t.descent = kSpriteDrop * static_cast<float>(px);
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        const std::string_view text = span.text;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const size_t start = pos;
+            const char32_t cp = NextCodePoint(text, pos);
+            Token* last = tokens.empty() ? nullptr : &tokens.back();
+            const bool lastIsWord = last && last->kind == Token::Kind::Word && last->px == px &&
+                                    last->color.r == span.color.r && last->color.g == span.color.g &&
+                                    last->color.b == span.color.b && last->color.a == span.color.a;
+            if (IsBlank(cp)) {
+                if (last && last->kind == Token::Kind::Space && last->px == px) {
+                    last->text += ' ';
+                } else {
+                    Token t;
+                    t.kind = Token::Kind::Space;
+                    t.font = last && last->kind == Token::Kind::Word ? last->font : fonts_.FontFor(' ');
+                    t.px = px;
+                    t.color = span.color;
+                    t.text = " ";
+                    metrics(t);
+                    tokens.push_back(std::move(t));
+                }
+                continue;
+            }
+            // A mark stays with the character it belongs to, whatever font would draw it alone.
+            if (IsAttachingMark(cp) && last && last->kind == Token::Kind::Word) {
+                AppendCodePoint(last->text, text, start, pos);
+                continue;
+            }
+            const int font = fonts_.FontFor(cp);
+            const bool wide = IsWideBreakable(cp);
+            if (lastIsWord && last->font == font && !wide && !last->wideEnd) {
+                AppendCodePoint(last->text, text, start, pos);
+                last->glueEnd = NoBreakAfter(cp);
+                continue;
+            }
+            Token t;
+            t.kind = Token::Kind::Word;
+            t.font = font;
+            t.px = px;
+            t.color = span.color;
+            AppendCodePoint(t.text, text, start, pos);
+            t.breakBefore = !NoBreakBefore(cp) && !(last && last->glueEnd) && (breakAfterLast() || wide);
+            t.wideEnd = wide;
+            t.glueEnd = NoBreakAfter(cp);
+            metrics(t);
+            tokens.push_back(std::move(t));
+        }
+    }
+    for (Token& t : tokens) {
+        if (t.kind == Token::Kind::Word) {
+            t.width = GetPiece(t.font, t.px, 0, t.text).width;
+        } else if (t.kind == Token::Kind::Space) {
+            t.width = SpaceWidth(t.font, t.px) * static_cast<float>(t.text.size());
+        } else if (t.kind == Token::Kind::Sprite) {
+            t.width = static_cast<float>(t.px) * painter.InlineSpriteAspect(t.text, t.spriteIndex);
+        }
+    }
+
+    // 2. Lines.
+    Layout layout;
+    const float limit = draw.box.w;
+    Line line;
+    bool wrappedStart = false;  // the line began at a wrap: its leading blanks are dropped
+    auto finish = [&](bool wrapped) {
+        // Trailing blanks do not count for alignment.
+        float width = 0.0f;
+        for (size_t i = 0; i < line.tokens.size(); ++i) {
+            if (line.tokens[i].kind != Token::Kind::Space) width = line.x[i] + line.tokens[i].width;
+        }
+        line.width = width;
+        if (line.ascent == 0.0f && line.descent == 0.0f) {
+            if (TTF_Font* f = fonts_.Get(fonts_.FontFor(' '), std::max(1, PixelSize(draw.size)), 0)) {
+                line.ascent = static_cast<float>(TTF_FontAscent(f));
+                line.descent = static_cast<float>(-TTF_FontDescent(f));
+            }
+        }
+        layout.lines.push_back(std::move(line));
+        line = Line{};
+        wrappedStart = wrapped;
+    };
+    auto place = [&](Token t) {
+        float x = 0.0f;
+        if (!line.tokens.empty()) x = line.x.back() + line.tokens.back().width;
+        line.ascent = std::max(line.ascent, t.ascent);
+        line.descent = std::max(line.descent, t.descent);
+        line.x.push_back(x);
+        line.tokens.push_back(std::move(t));
+    };
+    auto lineEnd = [&]() { return line.tokens.empty() ? 0.0f : line.x.back() + line.tokens.back().width; };
+    auto hasContent = [&]() {
+        return std::any_of(line.tokens.begin(), line.tokens.end(),
+                           [](const Token& t) { return t.kind != Token::Kind::Space; });
+    };
+
+    size_t i = 0;
+    while (i < tokens.size()) {
+        Token& tok = tokens[i];
+        if (tok.kind == Token::Kind::Break) {
+            line.ascent = std::max(line.ascent, line.tokens.empty() ? tok.ascent : 0.0f);
+            line.descent = std::max(line.descent, line.tokens.empty() ? tok.descent : 0.0f);
+            finish(false);
+            ++i;
+            continue;
+        }
+        if (tok.kind == Token::Kind::Space) {
+            if (!(wrappedStart && line.tokens.empty())) place(tok);
+            ++i;
+            continue;
+        }
+        // A segment: tokens that no line break may separate.
+        size_t j = i + 1;
+        float segWidth = tok.width;
+        while (j < tokens.size() && tokens[j].kind != Token::Kind::Space && tokens[j].kind != Token::Kind::Break &&
+               !tokens[j].breakBefore) {
+            segWidth += tokens[j].width;
+            ++j;
+        }
+        if (draw.wrap && hasContent() && lineEnd() + segWidth > limit) {
+            // Blanks before the wrap stay on the old line, where they do not count.
+            finish(true);
+        }
+        if (!draw.wrap || lineEnd() + segWidth <= limit) {
+            for (size_t k = i; k < j; ++k) place(tokens[k]);
+            i = j;
+            continue;
+        }
+        // The segment alone is wider than the box: break it between characters.
+        for (size_t k = i; k < j; ++k) {
+            Token piece = tokens[k];
+            while (true) {
+                if (lineEnd() + piece.width <= limit || piece.kind == Token::Kind::Sprite) {
+                    if (hasContent() && lineEnd() + piece.width > limit) finish(true);
+                    place(piece);
+                    break;
+                }
+                // The longest prefix that fits, at least one character with its marks.
+                const std::string_view text = piece.text;
+                size_t cut = 0;
+                size_t pos = 0;
+                while (pos < text.size()) {
+                    size_t next = pos;
+                    NextCodePoint(text, next);
+                    size_t after = next;
+                    while (after < text.size()) {
+                        size_t peek = after;
+                        if (!IsAttachingMark(NextCodePoint(text, peek))) break;
+                        after = peek;
+                    }
+                    const float w = Measure(piece.font, piece.px, std::string(text.substr(0, after)));
+                    if (cut > 0 && lineEnd() + w > limit) break;
+                    if (cut == 0 && hasContent() && lineEnd() + w > limit) break;
+                    cut = after;
+                    pos = after;
+                }
+                if (cut == 0) {  // not even one character fits after what the line holds
+                    finish(true);
+                    continue;
+                }
+                if (cut >= text.size()) {
+                    place(piece);
+                    break;
+                }
+                Token head = piece;
+                head.text = std::string(text.substr(0, cut));
+                head.width = GetPiece(head.font, head.px, 0, head.text).width;
+                piece.text = std::string(text.substr(cut));
+                piece.width = GetPiece(piece.font, piece.px, 0, piece.text).width;
+                place(std::move(head));
+                finish(true);
+            }
+        }
+        i = j;
+    }
+    // After a line break an empty last line still takes its height, as it does in a text editor.
+    if (!tokens.empty()) finish(false);
+
+    float height = 0.0f;
+    float width = 0.0f;
+    for (const Line& l : layout.lines) {
+        height += (l.ascent + l.descent) * draw.lineSpacing;
+        width = std::max(width, l.width);
+    }
+    layout.size = {width, height};
+    return layout;
+}
+
+Vec2 TextRenderer::Run(const TextDraw& draw, Painter& painter, bool drawIt) {
+    if (draw.text.empty()) return {};
+    Layout layout = MakeLayout(draw, painter);
+    if (drawIt) Draw(layout, draw, painter);
+    return layout.size;
+}
+
+std::vector<TextRenderer::LineInfo> TextRenderer::Lines(const TextDraw& draw, Painter& painter) {
+    std::vector<LineInfo> out;
+    if (draw.text.empty()) return out;
+    for (const Line& line : MakeLayout(draw, painter).lines) {
+        LineInfo info;
+        info.width = line.width;
+        size_t last = 0;
+        for (size_t i = 0; i < line.tokens.size(); ++i) {
+            if (line.tokens[i].kind != Token::Kind::Space) last = i + 1;
+        }
+        for (size_t i = 0; i < last; ++i) {
+            const Token& t = line.tokens[i];
+            info.text += t.kind == Token::Kind::Sprite ? "<sprite>" : t.text;
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+void TextRenderer::Draw(const Layout& layout, const TextDraw& draw, Painter& painter) {
+    const int outline = draw.outline ? std::max(1, static_cast<int>(std::lround(draw.outlineWidth))) : 0;
+    float top = draw.box.Top();
+    if (draw.valign == VAlign::Middle) top -= (draw.box.h - layout.size.y) / 2.0f;
+    if (draw.valign == VAlign::Bottom) top = draw.box.y + layout.size.y;
+
+    struct Glyphs {
+        const Token* token;
+        float x;
+        float baseline;
+    };
+    std::vector<Glyphs> words;
+    for (const Line& line : layout.lines) {
+        const float height = (line.ascent + line.descent) * draw.lineSpacing;
+        // The spacing is spread evenly above and below the line's glyphs.
+        const float baseline = top - (height - line.ascent - line.descent) / 2.0f - line.ascent;
+        float left = draw.box.x;
+        if (draw.halign == HAlign::Center) left += (draw.box.w - line.width) / 2.0f;
+        if (draw.halign == HAlign::Right) left += draw.box.w - line.width;
+        for (size_t i = 0; i < line.tokens.size(); ++i) {
+            const Token& t = line.tokens[i];
+            if (t.kind == Token::Kind::Word) {
+                words.push_back({&t, left + line.x[i], baseline});
+            } else if (t.kind == Token::Kind::Sprite) {
+                const float px = static_cast<float>(t.px);
+                const Rect rect{left + line.x[i], baseline - kSpriteDrop * px, t.width, px};
+                painter.DrawInlineSprite(t.text, t.spriteIndex, rect, draw.transform, t.color);
+            }
+        }
+        top -= height;
+    }
+
+    // Every outline first, so that no outline covers a neighbouring word's face.
+    auto faceRect = [&](const Glyphs& g, const Piece& face) {
+        const Token& t = *g.token;
+        const float glyphTop = g.baseline + t.ascent;
+        return Rect{g.x, glyphTop - static_cast<float>(face.texH), static_cast<float>(face.texW),
+                    static_cast<float>(face.texH)};
+    };
+    const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
+    if (outline > 0) {
+        for (const Glyphs& g : words) {
+            const Token& t = *g.token;
+            Piece& face = GetPiece(t.font, t.px, 0, t.text);
+            Piece& edge = GetPiece(t.font, t.px, outline, t.text);
+            if (!Render(t.font, t.px, 0, t.text, face) || !Render(t.font, t.px, outline, t.text, edge)) continue;
+            // The outlined rendering is larger on every side; centred on the face it lines up.
+            const Rect f = faceRect(g, face);
+            const Rect r{f.x - (static_cast<float>(edge.texW) - f.w) / 2.0f,
+                         f.y - (static_cast<float>(edge.texH) - f.h) / 2.0f, static_cast<float>(edge.texW),
+                         static_cast<float>(edge.texH)};
+            painter.DrawTexture(edge.texture, r, whole, draw.transform, draw.outlineColor.WithAlpha(t.color.a));
+        }
+    }
+    for (const Glyphs& g : words) {
+        const Token& t = *g.token;
+        Piece& face = GetPiece(t.font, t.px, 0, t.text);
+        if (!Render(t.font, t.px, 0, t.text, face)) continue;
+        painter.DrawTexture(face.texture, faceRect(g, face), whole, draw.transform, t.color);
+    }
+}
+
+void TextRenderer::EndFrame() {
+    ++frame_;
+    const bool full = pieces_.size() > kMaxPieces;
+    if (!full && frame_ % 60 != 0) return;
+    const int64_t oldest = frame_ - (full ? 2 : kKeepFrames);
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (it->second.lastUsed < oldest) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pieces_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace forge::sdl

@@ -1,0 +1,292 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/Painter.h"
+
+namespace forge::sdl {
+namespace {
+
+constexpr double kMaxFrameDelta = 1.0 / 3.0;
+constexpr float kFirstFrameDelta = 1.0f / 60.0f;
+
+}  // namespace
+
+float CapFrameDelta(double seconds) {
+    if (!(seconds > 0.0)) return 0.0f;  // also NaN
+    return static_cast<float>(std::min(seconds, kMaxFrameDelta));
+}
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
+    std::unique_ptr<Window> w(new Window(def));
+    // A click that focuses the window is also a tap; a fullscreen window stays up when focus moves away.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("cannot start the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    w->started_ = true;
+
+    int height = def.windowHeight;
+    if (height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        height = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h * 9 / 10 : 960;
+        height = std::clamp(height, 480, def.logicalHeight);
+    }
+    const int width = std::max(1, height * def.logicalWidth / def.logicalHeight);
+    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE);
+    if (!w->window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, std::max(1, def.logicalWidth / 8), std::max(1, def.logicalHeight / 8));
+    const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!w->renderer_) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!w->renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->frame_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, def.logicalWidth,
+                                  def.logicalHeight);
+    if (!w->frame_) {
+        error = std::string("cannot create the frame texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The frame is shrunk into most windows: linear filtering keeps text legible.
+    SDL_SetTextureScaleMode(w->frame_, SDL_ScaleModeLinear);
+    w->painter_ = Painter::Create(w->renderer_, def.logicalWidth, def.logicalHeight, error);
+    if (!w->painter_) return nullptr;
+    if (def.fullscreen) w->SetFullscreen(true);
+    return w;
+}
+
+Window::~Window() {
+    painter_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) {
+        IMG_Quit();
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        // The last one out also frees SDL's own state (hints, the event queue).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+}
+
+void Window::PollEvents() {
+    SDL_Event event;
+    if (minimised_ && SDL_WaitEventTimeout(&event, 100)) Handle(&event);
+    while (SDL_PollEvent(&event)) Handle(&event);
+}
+
+void Window::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    if (callbacks_.pause) callbacks_.pause(paused);
+}
+
+void Window::Pointer(PointerEvent::Phase phase, Vec2 position) {
+    lastPointer_ = position;
+    if (callbacks_.pointer) callbacks_.pointer(PointerEvent{phase, 0, position});
+}
+
+void Window::Handle(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    auto logical = [&](int x, int y) {
+        // The centre of the pixel under the mouse.
+        return WindowToLogical(CurrentLetterbox(), def_.logicalWidth, def_.logicalHeight, static_cast<float>(x) + 0.5f,
+                               static_cast<float>(y) + 0.5f);
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!quit_) {
+                quit_ = true;
+                if (callbacks_.quit) callbacks_.quit();
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(minimised_); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (callbacks_.focus) callbacks_.focus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A finger must not stay down while another program has the mouse.
+                    if (pressed_) {
+                        pressed_ = false;
+                        Pointer(PointerEvent::Phase::Up, lastPointer_);
+                    }
+                    if (callbacks_.focus) callbacks_.focus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (minimised_) {
+                        minimised_ = false;
+                        SetPaused(false);
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.button != SDL_BUTTON_LEFT || pressed_) break;
+            const Vec2 p = logical(e.button.x, e.button.y);
+            // A press on the bars beside the frame touches nothing.
+            const Rect frame{0.0f, 0.0f, static_cast<float>(def_.logicalWidth), static_cast<float>(def_.logicalHeight)};
+            if (!frame.Contains(p)) break;
+            pressed_ = true;
+            Pointer(PointerEvent::Phase::Down, p);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (pressed_) Pointer(PointerEvent::Phase::Move, logical(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !pressed_) break;
+            pressed_ = false;
+            Pointer(PointerEvent::Phase::Up, logical(e.button.x, e.button.y));
+            break;
+        default: break;
+    }
+}
+
+float Window::BeginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    float delta = kFirstFrameDelta;
+    if (lastCounter_ != 0) {
+        delta = CapFrameDelta(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+    lastCounter_ = now;
+    SDL_SetRenderTarget(renderer_, frame_);
+    painter_->Clear(def_.background);
+    inFrame_ = true;
+    return delta;
+}
+
+void Window::Present() {
+    if (!inFrame_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const Letterbox box = FitLetterbox(outW, outH, def_.logicalWidth, def_.logicalHeight);
+    const SDL_Rect dest{box.x, box.y, box.w, box.h};
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+    painter_->EndFrame();
+    inFrame_ = false;
+    presented_ = true;
+}
+
+Image Window::ReadFrame(std::string& error) {
+    Image image;
+    if (!presented_ || inFrame_) {
+        error = presented_ ? "a frame is being drawn" : "no frame has been shown yet";
+        return image;
+    }
+    image.width = def_.logicalWidth;
+    image.height = def_.logicalHeight;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    SDL_SetRenderTarget(renderer_, frame_);
+    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                                        image.width * static_cast<int>(sizeof(Pixel)));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (rc != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return Image{};
+    }
+    return image;
+}
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) {
+    Image image = ReadFrame(error);
+    if (image.Empty()) return false;
+    return SavePng(image, path, error);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+Letterbox Window::CurrentLetterbox() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return FitLetterbox(w, h, def_.logicalWidth, def_.logicalHeight);
+}
+
+void Window::Inject(const SyntheticInput& input) {
+    SDL_Event e;
+    SDL_zero(e);
+    const Uint32 id = SDL_GetWindowID(window_);
+    const int x = static_cast<int>(std::floor(input.x));
+    const int y = static_cast<int>(std::floor(input.y));
+    auto windowEvent = [&](Uint8 which) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = which;
+    };
+    switch (input.kind) {
+        case SyntheticInput::Kind::MouseDown:
+        case SyntheticInput::Kind::MouseUp:
+            e.type = input.kind == SyntheticInput::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = input.kind == SyntheticInput::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+            break;
+        case SyntheticInput::Kind::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+            break;
+        case SyntheticInput::Kind::FocusGained: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+        case SyntheticInput::Kind::FocusLost: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
+        case SyntheticInput::Kind::Minimised: windowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
+        case SyntheticInput::Kind::Restored: windowEvent(SDL_WINDOWEVENT_RESTORED); break;
+        case SyntheticInput::Kind::Close: e.type = SDL_QUIT; break;
+        case SyntheticInput::Kind::ToggleFullscreen:
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_F11;
+            e.key.keysym.scancode = SDL_SCANCODE_F11;
+            break;
+    }
+    SDL_PushEvent(&e);
+}
+
+}  // namespace forge::sdl

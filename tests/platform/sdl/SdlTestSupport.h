@@ -1,0 +1,48 @@
+#pragma once
+// A window on SDL's offscreen driver (no display needed) and pixel checks for what it drew.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/Window.h"
+
+namespace forge::sdl::test {
+
+// A temporary folder removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override { window_.reset(); }
+
+    // Draws one frame and returns it as shown.
+    Image Frame(const std::function<void(Painter&)>& draw);
+    Painter& P() { return window_->painter(); }
+
+    static Color Background() { return WindowDef{}.background; }
+
+    std::unique_ptr<Window> window_;
+};
+
+bool Near(const Pixel& p, Color c, int tolerance = 6);
+bool IsBackground(const Pixel& p);
+// Pixels inside a logical rectangle that are not the background.
+int CountNot(const Image& image, const Rect& area, const std::function<bool(const Pixel&)>& same);
+// The logical x range of pixels in a horizontal band that are not the background; {-1, -1} for none.
+std::pair<int, int> InkSpanX(const Image& image, const Rect& band);
+
+}  // namespace forge::sdl::test
