@@ -29,7 +29,7 @@ bool OpenMixer() {
 
 }  // namespace
 
-AudioClip::~AudioClip() {
+DecodedSound::~DecodedSound() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
@@ -44,13 +44,13 @@ std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int sampleRat
     PutLe(out, 36 + dataBytes, 4);
     tag("WAVE");
     tag("fmt ");
-    PutLe(out, 16, 4);                                       // format chunk size
-    PutLe(out, 1, 2);                                        // PCM
-    PutLe(out, 1, 2);                                        // mono
+    PutLe(out, 16, 4);  // format chunk size
+    PutLe(out, 1, 2);   // PCM
+    PutLe(out, 1, 2);   // mono
     PutLe(out, static_cast<uint32_t>(sampleRate), 4);
-    PutLe(out, static_cast<uint32_t>(sampleRate) * 2, 4);   // bytes per second
-    PutLe(out, 2, 2);                                        // block align
-    PutLe(out, 16, 2);                                       // bits per sample
+    PutLe(out, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
+    PutLe(out, 2, 2);                                      // block align
+    PutLe(out, 16, 2);                                     // bits per sample
     tag("data");
     PutLe(out, dataBytes, 4);
     for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
@@ -88,7 +88,7 @@ SdlAudio::~SdlAudio() {
     if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-ClipRef SdlAudio::FromChunk(std::string name, Mix_Chunk* chunk) {
+SoundRef SdlAudio::FromChunk(std::string name, Mix_Chunk* chunk) {
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -97,13 +97,13 @@ ClipRef SdlAudio::FromChunk(std::string name, Mix_Chunk* chunk) {
         const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
         length = static_cast<float>(static_cast<double>(chunk->alen) / bytesPerFrame / freq);
     }
-    return std::make_shared<AudioClip>(std::move(name), chunk, length);
+    return std::make_shared<DecodedSound>(std::move(name), chunk, length);
 }
 
-ClipRef SdlAudio::LoadClip(const std::string& path, std::string& error) {
+SoundRef SdlAudio::LoadClip(const std::string& path, std::string& error) {
     auto found = files_.find(path);
     if (found != files_.end()) {
-        if (ClipRef held = found->second.lock()) return held;
+        if (SoundRef held = found->second.lock()) return held;
     }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
@@ -117,13 +117,13 @@ ClipRef SdlAudio::LoadClip(const std::string& path, std::string& error) {
         error = "cannot read sound " + path + ": " + Mix_GetError();
         return nullptr;
     }
-    ClipRef clip = FromChunk(path, chunk);
+    SoundRef clip = FromChunk(path, chunk);
     files_[path] = clip;
     return clip;
 }
 
-ClipRef SdlAudio::ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate,
-                                  std::string& error) {
+SoundRef SdlAudio::ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate,
+                                   std::string& error) {
     if (sampleRate <= 0) {
         error = "sound " + name + ": sample rate must be positive";
         return nullptr;
@@ -177,9 +177,11 @@ void SdlAudio::Release(uint64_t owner, int channel) {
     owners_[static_cast<size_t>(channel)] = 0;
 }
 
-SoundSource::~SoundSource() { Stop(); }
+SoundSource::~SoundSource() {
+    Stop();
+}
 
-void SoundSource::SetClip(ClipRef clip) {
+void SoundSource::SetClip(SoundRef clip) {
     if (clip == clip_) return;
     Stop();
     clip_ = std::move(clip);
@@ -216,7 +218,8 @@ void SoundSource::Stop() {
 }
 
 bool SoundSource::IsPlaying() const {
-    return clip_ && audio_.Owns(id_, channel_) && Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip_->Chunk();
+    return clip_ && audio_.Owns(id_, channel_) && Mix_Playing(channel_) &&
+           Mix_GetChunk(channel_) == clip_->Chunk();
 }
 
 }  // namespace forge::sdl

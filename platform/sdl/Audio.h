@@ -13,12 +13,15 @@ struct Mix_Chunk;
 
 namespace forge::sdl {
 
-class AudioClip {
+// A clip decoded into the mixer's format, shared by the sources that play it (the engine's AudioClip asset
+// names the file it comes from).
+class DecodedSound {
 public:
-    AudioClip(std::string name, Mix_Chunk* chunk, float length) : name_(std::move(name)), chunk_(chunk), length_(length) {}
-    ~AudioClip();  // stops any channel still playing it; safe after the mixer has closed
-    AudioClip(const AudioClip&) = delete;
-    AudioClip& operator=(const AudioClip&) = delete;
+    DecodedSound(std::string name, Mix_Chunk* chunk, float length)
+        : name_(std::move(name)), chunk_(chunk), length_(length) {}
+    ~DecodedSound();  // stops any channel still playing it; safe after the mixer has closed
+    DecodedSound(const DecodedSound&) = delete;
+    DecodedSound& operator=(const DecodedSound&) = delete;
 
     const std::string& Name() const { return name_; }
     float Length() const { return length_; }  // seconds
@@ -30,7 +33,7 @@ private:
     float length_;
 };
 
-using ClipRef = std::shared_ptr<const AudioClip>;
+using SoundRef = std::shared_ptr<const DecodedSound>;
 
 class SdlAudio;
 
@@ -43,8 +46,8 @@ public:
     SoundSource& operator=(const SoundSource&) = delete;
 
     // Changing the clip stops what the source is playing.
-    void SetClip(ClipRef clip);
-    const ClipRef& Clip() const { return clip_; }
+    void SetClip(SoundRef clip);
+    const SoundRef& Clip() const { return clip_; }
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
     // A muted source goes on playing, silently, so unmuting resumes it where it has got to.
@@ -67,7 +70,7 @@ private:
     SdlAudio& audio_;
     uint64_t id_;
     bool music_;
-    ClipRef clip_;
+    SoundRef clip_;
     bool loop_ = false;
     bool mute_ = false;
     float volume_ = 1.0f;
@@ -85,9 +88,10 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // A clip from a WAV, OGG, MP3 or FLAC file, loaded once while anyone holds it. Null with `error` set.
-    ClipRef LoadClip(const std::string& path, std::string& error);
+    SoundRef LoadClip(const std::string& path, std::string& error);
     // A clip from 16-bit mono samples (generated tones).
-    ClipRef ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate, std::string& error);
+    SoundRef ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate,
+                             std::string& error);
 
     std::unique_ptr<SoundSource> CreateSource(bool music);
 
@@ -96,7 +100,7 @@ public:
 private:
     friend class SoundSource;
     SdlAudio() = default;
-    ClipRef FromChunk(std::string name, Mix_Chunk* chunk);
+    SoundRef FromChunk(std::string name, Mix_Chunk* chunk);
     int Acquire(uint64_t owner, bool music, Mix_Chunk* chunk, bool loop, int volume);
     bool Owns(uint64_t owner, int channel) const;
     void Release(uint64_t owner, int channel);
@@ -104,7 +108,7 @@ private:
     int channels_ = 0;              // channel 0 is the music channel
     std::vector<uint64_t> owners_;  // the source on each channel, 0 for none
     uint64_t nextId_ = 1;
-    std::unordered_map<std::string, std::weak_ptr<const AudioClip>> files_;
+    std::unordered_map<std::string, std::weak_ptr<const DecodedSound>> files_;
 };
 
 // 16-bit mono PCM as the bytes of a WAV file.

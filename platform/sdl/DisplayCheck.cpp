@@ -11,7 +11,8 @@ std::optional<std::string> NoDisplayMessage(const EnvLookup& env) {
         if (value && *value) return std::nullopt;
     }
     return std::string(
-        "no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); run forge --headless to play "
+        "no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); run forge --headless to "
+        "play "
         "without a window");
 }
 

@@ -19,7 +19,7 @@ struct FontFile {
 };
 
 struct FontSearch {
-    std::vector<FontFile> files;  // in fallback order
+    std::vector<FontFile> files;       // in fallback order
     std::vector<std::string> missing;  // the chain's members that were not found (their Debian package)
     std::string error;                 // set when no font at all was found
 };
@@ -39,8 +39,8 @@ public:
     // The first font that has a glyph for `cp`; the first font of the chain when none has (it draws its
     // missing-glyph box).
     int FontFor(char32_t cp);
-    // The font at a pixel size with an outline width (0: none), opened on first use; null when the file cannot
-    // be opened.
+    // The font at a pixel size with an outline width (0: none), opened on first use; null when the file
+    // cannot be opened.
     TTF_Font* Get(int font, int px, int outline);
     // True when at least one font of the chain opens.
     bool AnyUsable();

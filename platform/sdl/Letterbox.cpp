@@ -13,10 +13,12 @@ Letterbox FitLetterbox(int windowW, int windowH, int logicalW, int logicalH) {
     Letterbox box;
     if (wide >= tall) {  // window wider than the frame: bars left and right
         box.h = windowH;
-        box.w = std::max(1, static_cast<int>(std::lround(static_cast<double>(windowH) * logicalW / logicalH)));
+        box.w =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(windowH) * logicalW / logicalH)));
     } else {
         box.w = windowW;
-        box.h = std::max(1, static_cast<int>(std::lround(static_cast<double>(windowW) * logicalH / logicalW)));
+        box.h =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(windowW) * logicalH / logicalW)));
     }
     box.x = (windowW - box.w) / 2;
     box.y = (windowH - box.h) / 2;

@@ -21,15 +21,22 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 // The rectangle's point at (nx, ny) in -1..1 across it.
-Vec2 Across(const Rect& r, float nx, float ny) { return r.At((nx + 1.0f) / 2.0f, (ny + 1.0f) / 2.0f); }
+Vec2 Across(const Rect& r, float nx, float ny) {
+    return RectPoint(r, (nx + 1.0f) / 2.0f, (ny + 1.0f) / 2.0f);
+}
 
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), textures_(std::make_unique<TextureCache>(renderer)) {}
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      textures_(std::make_unique<TextureCache>(renderer)) {}
 
 Painter::~Painter() = default;
 
@@ -45,7 +52,8 @@ std::unique_ptr<Painter> Painter::Create(SDL_Renderer* renderer, int width, int 
     std::unique_ptr<Painter> painter(new Painter(renderer, width, height));
     painter->text_ = std::make_unique<TextRenderer>(renderer, std::move(fonts.files));
     if (!painter->text_->Fonts().AnyUsable()) {
-        error = "cannot open the text fonts (" + painter->text_->Fonts().File(0).path + "): " + SDL_GetError();
+        error =
+            "cannot open the text fonts (" + painter->text_->Fonts().File(0).path + "): " + SDL_GetError();
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -59,12 +67,12 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, int count,
-                      const Affine2D& transform, Color color) {
+                      const Affine& transform, Color color) {
     if (count < 3 || !(color.a > 0.0f)) return;
     const SDL_Color c = ToSdl(color);
     std::vector<SDL_Vertex> vertices(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const Vec2 p = transform.Apply(local[i]);
+        const Vec2 p = Apply(transform, local[i]);
         // Logical y points up; SDL's points down from the top edge.
         vertices[i].position = {p.x, static_cast<float>(height_) - p.y};
         vertices[i].color = c;
@@ -77,18 +85,22 @@ void Painter::Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, i
         indices.push_back(i);
         indices.push_back(i + 1);
     }
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), count, indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), count, indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
-void Painter::FillRect(const Rect& rect, Color color, const Affine2D& transform) {
-    const Vec2 corners[4] = {rect.At(0, 0), rect.At(1, 0), rect.At(1, 1), rect.At(0, 1)};
+void Painter::FillRect(const Rect& rect, Color color, const Affine& transform) {
+    const Vec2 corners[4] = {RectPoint(rect, 0, 0), RectPoint(rect, 1, 0), RectPoint(rect, 1, 1),
+                             RectPoint(rect, 0, 1)};
     Polygon(nullptr, corners, nullptr, 4, transform, color);
 }
 
-void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const Rect& uv, const Affine2D& transform,
+void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const Rect& uv, const Affine& transform,
                           Color color) {
-    const Vec2 corners[4] = {rect.At(0, 0), rect.At(1, 0), rect.At(1, 1), rect.At(0, 1)};
-    const Vec2 coords[4] = {uv.At(0, 0), uv.At(1, 0), uv.At(1, 1), uv.At(0, 1)};
+    const Vec2 corners[4] = {RectPoint(rect, 0, 0), RectPoint(rect, 1, 0), RectPoint(rect, 1, 1),
+                             RectPoint(rect, 0, 1)};
+    const Vec2 coords[4] = {RectPoint(uv, 0, 0), RectPoint(uv, 1, 0), RectPoint(uv, 1, 1),
+                            RectPoint(uv, 0, 1)};
     Polygon(texture, corners, coords, 4, transform, color);
 }
 
@@ -112,8 +124,10 @@ void Painter::DrawFilled(SDL_Texture* texture, const ImageDraw& image, Color col
         } else {
             hi = amount;
         }
-        const Vec2 corners[4] = {r.At(u0, v0), r.At(u1, v0), r.At(u1, v1), r.At(u0, v1)};
-        const Vec2 coords[4] = {uv.At(u0, v0), uv.At(u1, v0), uv.At(u1, v1), uv.At(u0, v1)};
+        const Vec2 corners[4] = {RectPoint(r, u0, v0), RectPoint(r, u1, v0), RectPoint(r, u1, v1),
+                                 RectPoint(r, u0, v1)};
+        const Vec2 coords[4] = {RectPoint(uv, u0, v0), RectPoint(uv, u1, v0), RectPoint(uv, u1, v1),
+                                RectPoint(uv, u0, v1)};
         Polygon(texture, corners, coords, 4, image.transform, color);
         return;
     }
@@ -124,7 +138,8 @@ void Painter::DrawFilled(SDL_Texture* texture, const ImageDraw& image, Color col
     const float sweep = amount * 360.0f;
     const Vec2 corners[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};  // at 45, 135, 225 and 315 degrees
     for (int k = 0; k < 4; ++k) {
-        if (45.0f + 90.0f * static_cast<float>(k) < sweep) points.push_back({corners[k].x * mirror, corners[k].y});
+        if (45.0f + 90.0f * static_cast<float>(k) < sweep)
+            points.push_back({corners[k].x * mirror, corners[k].y});
     }
     const double rad = static_cast<double>(sweep) * 3.14159265358979323846 / 180.0;
     const float dx = static_cast<float>(std::sin(rad));
@@ -154,40 +169,44 @@ void Painter::DrawImage(const ImageDraw& image) {
 }
 
 void Painter::DrawPlaceholder(const ImageDraw& image) {
-    const Color body = PlaceholderColor(image.sprite) * image.color;
+    const Color body = Tint(PlaceholderColor(image.sprite), image.color);
     DrawFilled(nullptr, image, body);
     // A partly filled image shows only its fill: a label over the empty part would read as drawn.
     if (image.fill != FillMethod::None && image.fillAmount < 1.0f) return;
     const Rect& r = image.rect;
-    const float w = std::fabs(r.w);
-    const float h = std::fabs(r.h);
+    const float w = std::fabs(r.width);
+    const float h = std::fabs(r.height);
     const float edge = std::clamp(std::min(w, h) * 0.04f, 1.0f, 6.0f);
     const Color border{body.r * 0.5f, body.g * 0.5f, body.b * 0.5f, body.a};
-    FillRect({r.x, r.y, r.w, edge}, border, image.transform);
-    FillRect({r.x, r.Top() - edge, r.w, edge}, border, image.transform);
-    FillRect({r.x, r.y, edge, r.h}, border, image.transform);
-    FillRect({r.Right() - edge, r.y, edge, r.h}, border, image.transform);
+    FillRect({r.x, r.y, r.width, edge}, border, image.transform);
+    FillRect({r.x, RectTop(r) - edge, r.width, edge}, border, image.transform);
+    FillRect({r.x, r.y, edge, r.height}, border, image.transform);
+    FillRect({RectRight(r) - edge, r.y, edge, r.height}, border, image.transform);
 
     TextDraw label;
     label.text = ShortSpriteName(image.sprite);
     if (label.text.empty()) return;
-    label.box = {r.x + edge, r.y + edge, r.w - 2 * edge, r.h - 2 * edge};
+    label.box = {r.x + edge, r.y + edge, r.width - 2 * edge, r.height - 2 * edge};
     label.transform = image.transform;
     label.wrap = false;
     label.color = Color{0.08f, 0.08f, 0.08f, image.color.a};
     label.size = std::min(h * 0.3f, 44.0f);
     if (label.size < 6.0f) return;
     const float natural = MeasureText(label).x;
-    const float room = label.box.w * 0.92f;
+    const float room = label.box.width * 0.92f;
     if (natural > room && natural > 0.0f) label.size *= room / natural;
     // Below this a name is no longer readable; the colour alone tells sprites apart.
     if (label.size < 6.0f) return;
     DrawText(label);
 }
 
-Vec2 Painter::DrawText(const TextDraw& text) { return text_->Run(text, *this, true); }
+Vec2 Painter::DrawText(const TextDraw& text) {
+    return text_->Run(text, *this, true);
+}
 
-Vec2 Painter::MeasureText(const TextDraw& text) { return text_->Run(text, *this, false); }
+Vec2 Painter::MeasureText(const TextDraw& text) {
+    return text_->Run(text, *this, false);
+}
 
 std::optional<Vec2> Painter::ImageSize(const std::string& file) {
     const TextureCache::Entry& entry = textures_->Get(file);
@@ -195,7 +214,7 @@ std::optional<Vec2> Painter::ImageSize(const std::string& file) {
     return Vec2{static_cast<float>(entry.width), static_cast<float>(entry.height)};
 }
 
-void Painter::DrawInlineSprite(std::string_view name, int index, const Rect& rect, const Affine2D& transform,
+void Painter::DrawInlineSprite(std::string_view name, int index, const Rect& rect, const Affine& transform,
                                Color color) {
     ImageDraw image;
     image.sprite = index >= 0 && name.empty() ? std::to_string(index) : std::string(name);
@@ -219,6 +238,8 @@ float Painter::InlineSpriteAspect(std::string_view name, int index) {
     return static_cast<float>(entry.width) / static_cast<float>(entry.height);
 }
 
-void Painter::EndFrame() { text_->EndFrame(); }
+void Painter::EndFrame() {
+    text_->EndFrame();
+}
 
 }  // namespace forge::sdl

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing toolkit that the scene renderer calls: solid rectangles, sprites (with tint, alpha, fills and any
-// affine placement), programmer-art placeholders for sprites without a file, and text. All coordinates are
-// logical pixels with the origin bottom-left and y up; the painter flips them for SDL.
+// The drawing toolkit that the scene renderer calls: solid rectangles, sprites (with tint, alpha, fills and
+// any affine placement), programmer-art placeholders for sprites without a file, and text. All coordinates
+// are logical pixels with the origin bottom-left and y up; the painter flips them for SDL.
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ struct ImageDraw {
     std::string sprite;  // the sprite's name: asked of the sprite resolver, and the placeholder's label
     std::string file;    // the image file; empty: the resolver's file for `sprite`
     Rect rect;           // where the image goes before `transform`
-    Affine2D transform;  // applied to the rectangle's corners (rotation, scale, a node's world placement)
+    Affine transform;    // applied to the rectangle's corners (rotation, scale, a node's world placement)
     Color color;         // tint and alpha
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // part of the texture, in 0..1 with the origin bottom-left (atlases)
     FillMethod fill = FillMethod::None;
@@ -40,7 +40,7 @@ enum class VAlign { Top, Middle, Bottom };
 struct TextDraw {
     std::string text;  // UTF-8 with the markup of RichText.h
     Rect box;          // laid out in this box, then placed through `transform`
-    Affine2D transform;
+    Affine transform;
     float size = 36.0f;  // font size in logical pixels
     Color color;
     bool outline = false;
@@ -48,8 +48,8 @@ struct TextDraw {
     float outlineWidth = 2.0f;  // logical pixels
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Middle;
-    bool wrap = true;           // break lines to the box's width
-    float lineSpacing = 1.0f;   // times the natural line height
+    bool wrap = true;          // break lines to the box's width
+    float lineSpacing = 1.0f;  // times the natural line height
 };
 
 // The file to draw for a sprite name (`index` >= 0 for `<sprite=N>` tags); empty when there is none.
@@ -72,7 +72,7 @@ public:
     void SetSpriteResolver(SpriteFileResolver resolver) { resolver_ = std::move(resolver); }
 
     void Clear(Color color);
-    void FillRect(const Rect& rect, Color color, const Affine2D& transform = {});
+    void FillRect(const Rect& rect, Color color, const Affine& transform = {});
     // A sprite from its file, or its placeholder when it has none or the file cannot be read.
     void DrawImage(const ImageDraw& image);
     // Draws the text and returns the size of the laid-out block (before `transform`).
@@ -85,10 +85,10 @@ public:
     void EndFrame();
 
     // Low-level pieces shared with the text renderer.
-    void DrawTexture(SDL_Texture* texture, const Rect& rect, const Rect& uv, const Affine2D& transform,
+    void DrawTexture(SDL_Texture* texture, const Rect& rect, const Rect& uv, const Affine& transform,
                      Color color);
     // A sprite drawn inline in text: its file when the resolver has one, else its placeholder.
-    void DrawInlineSprite(std::string_view name, int index, const Rect& rect, const Affine2D& transform,
+    void DrawInlineSprite(std::string_view name, int index, const Rect& rect, const Affine& transform,
                           Color color);
     // Width over height of an inline sprite (1 for placeholders).
     float InlineSpriteAspect(std::string_view name, int index);
@@ -98,7 +98,7 @@ private:
     Painter(SDL_Renderer* renderer, int width, int height);
     void DrawPlaceholder(const ImageDraw& image);
     void DrawFilled(SDL_Texture* texture, const ImageDraw& image, Color color);
-    void Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, int count, const Affine2D& transform,
+    void Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, int count, const Affine& transform,
                  Color color);
 
     SDL_Renderer* renderer_;

@@ -24,7 +24,8 @@ std::string_view Unquote(std::string_view s) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -132,7 +133,7 @@ private:
             Color c;
             if (!ParseHexColor(head.value, c)) return false;
             // The base alpha carries fades (a canvas group's alpha); a tag's colour must not undo them.
-            colors_.push_back(c.WithAlpha(colors_.front().a));
+            colors_.push_back(WithAlpha(c, colors_.front().a));
             return true;
         }
         if (EqualsNoCase(head.key, "size") && head.hasValue && attrs.size() == 1) {

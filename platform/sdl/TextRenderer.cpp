@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/RichText.h"
@@ -22,32 +23,26 @@ constexpr size_t kMaxPieces = 8192;
 constexpr float kSpriteRise = 0.8f;
 constexpr float kSpriteDrop = 0.2f;
 
-bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t'; }
+bool IsBlank(char32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 
 // Closing punctuation that must not begin a line, and opening punctuation that must not end one.
+constexpr std::u32string_view kNoBreakBefore =
+    U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D\u300F"
+    U"\u3011\u300B\u3009\uFF3D\uFF5D\u30FC,.!?:;)";
+constexpr std::u32string_view kNoBreakAfter = U"\uFF08\u300C\u300E\u3010\u300A\u3008\uFF3B\uFF5B(";
+
 bool NoBreakBefore(char32_t cp) {
-    switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-        case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x300B: case 0x3009:
-        case 0xFF3D: case 0xFF5D: case 0x30FC: case ',': case '.': case '!': case '?': case ':': case ';':
-        case ')':
-            return true;
-        default:
-            return false;
-    }
+    return kNoBreakBefore.find(cp) != std::u32string_view::npos;
 }
-
 bool NoBreakAfter(char32_t cp) {
-    switch (cp) {
-        case 0xFF08: case 0x300C: case 0x300E: case 0x3010: case 0x300A: case 0x3008: case 0xFF3B:
-        case 0xFF5B: case '(':
-            return true;
-        default:
-            return false;
-    }
+    return kNoBreakAfter.find(cp) != std::u32string_view::npos;
 }
 
-int PixelSize(float size) { return size >= 0.5f ? static_cast<int>(std::lround(size)) : 0; }
+int PixelSize(float size) {
+    return size >= 0.5f ? static_cast<int>(std::lround(size)) : 0;
+}
 
 void AppendCodePoint(std::string& out, std::string_view text, size_t from, size_t to) {
     out.append(text.substr(from, to - from));
@@ -62,7 +57,7 @@ struct TextRenderer::Token {
     int font = 0;
     int px = 0;
     Color color;
-    std::string text;   // Word: characters; Sprite: name
+    std::string text;  // Word: characters; Sprite: name
     int spriteIndex = -1;
     bool breakBefore = false;  // a line may end in front of this token
     bool wideEnd = false;      // ends with a character after which a line may break
@@ -102,10 +97,13 @@ float TextRenderer::Measure(int font, int px, const std::string& text) {
     return static_cast<float>(w);
 }
 
-float TextRenderer::SpaceWidth(int font, int px) { return GetPiece(font, px, 0, " ").width; }
+float TextRenderer::SpaceWidth(int font, int px) {
+    return GetPiece(font, px, 0, " ").width;
+}
 
 TextRenderer::Piece& TextRenderer::GetPiece(int font, int px, int outline, const std::string& text) {
-    std::string key = std::to_string(font) + ':' + std::to_string(px) + ':' + std::to_string(outline) + ':' + text;
+    std::string key =
+        std::to_string(font) + ':' + std::to_string(px) + ':' + std::to_string(outline) + ':' + text;
     auto found = pieces_.find(key);
     if (found == pieces_.end()) {
         Piece piece;
@@ -238,7 +236,7 @@ TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& pai
 
     // 2. Lines.
     Layout layout;
-    const float limit = draw.box.w;
+    const float limit = draw.box.width;
     Line line;
     bool wrappedStart = false;  // the line began at a wrap: its leading blanks are dropped
     auto finish = [&](bool wrapped) {
@@ -290,8 +288,8 @@ TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& pai
         // A segment: tokens that no line break may separate.
         size_t j = i + 1;
         float segWidth = tok.width;
-        while (j < tokens.size() && tokens[j].kind != Token::Kind::Space && tokens[j].kind != Token::Kind::Break &&
-               !tokens[j].breakBefore) {
+        while (j < tokens.size() && tokens[j].kind != Token::Kind::Space &&
+               tokens[j].kind != Token::Kind::Break && !tokens[j].breakBefore) {
             segWidth += tokens[j].width;
             ++j;
         }
@@ -392,8 +390,8 @@ std::vector<TextRenderer::LineInfo> TextRenderer::Lines(const TextDraw& draw, Pa
 
 void TextRenderer::Draw(const Layout& layout, const TextDraw& draw, Painter& painter) {
     const int outline = draw.outline ? std::max(1, static_cast<int>(std::lround(draw.outlineWidth))) : 0;
-    float top = draw.box.Top();
-    if (draw.valign == VAlign::Middle) top -= (draw.box.h - layout.size.y) / 2.0f;
+    float top = RectTop(draw.box);
+    if (draw.valign == VAlign::Middle) top -= (draw.box.height - layout.size.y) / 2.0f;
     if (draw.valign == VAlign::Bottom) top = draw.box.y + layout.size.y;
 
     struct Glyphs {
@@ -407,8 +405,8 @@ void TextRenderer::Draw(const Layout& layout, const TextDraw& draw, Painter& pai
         // The spacing is spread evenly above and below the line's glyphs.
         const float baseline = top - (height - line.ascent - line.descent) / 2.0f - line.ascent;
         float left = draw.box.x;
-        if (draw.halign == HAlign::Center) left += (draw.box.w - line.width) / 2.0f;
-        if (draw.halign == HAlign::Right) left += draw.box.w - line.width;
+        if (draw.halign == HAlign::Center) left += (draw.box.width - line.width) / 2.0f;
+        if (draw.halign == HAlign::Right) left += draw.box.width - line.width;
         for (size_t i = 0; i < line.tokens.size(); ++i) {
             const Token& t = line.tokens[i];
             if (t.kind == Token::Kind::Word) {
@@ -435,13 +433,15 @@ void TextRenderer::Draw(const Layout& layout, const TextDraw& draw, Painter& pai
             const Token& t = *g.token;
             Piece& face = GetPiece(t.font, t.px, 0, t.text);
             Piece& edge = GetPiece(t.font, t.px, outline, t.text);
-            if (!Render(t.font, t.px, 0, t.text, face) || !Render(t.font, t.px, outline, t.text, edge)) continue;
+            if (!Render(t.font, t.px, 0, t.text, face) || !Render(t.font, t.px, outline, t.text, edge))
+                continue;
             // The outlined rendering is larger on every side; centred on the face it lines up.
             const Rect f = faceRect(g, face);
-            const Rect r{f.x - (static_cast<float>(edge.texW) - f.w) / 2.0f,
-                         f.y - (static_cast<float>(edge.texH) - f.h) / 2.0f, static_cast<float>(edge.texW),
-                         static_cast<float>(edge.texH)};
-            painter.DrawTexture(edge.texture, r, whole, draw.transform, draw.outlineColor.WithAlpha(t.color.a));
+            const Rect r{f.x - (static_cast<float>(edge.texW) - f.width) / 2.0f,
+                         f.y - (static_cast<float>(edge.texH) - f.height) / 2.0f,
+                         static_cast<float>(edge.texW), static_cast<float>(edge.texH)};
+            painter.DrawTexture(edge.texture, r, whole, draw.transform,
+                                WithAlpha(draw.outlineColor, t.color.a));
         }
     }
     for (const Glyphs& g : words) {

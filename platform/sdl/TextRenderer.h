@@ -1,7 +1,7 @@
 #pragma once
 // Lays out and draws text: markup, per-character font fallback, wrapping in a box, alignment, outline and
-// inline sprites. Words are rendered once into textures and kept while they are drawn, so a text that does not
-// change costs no font rendering after its first frame.
+// inline sprites. Words are rendered once into textures and kept while they are drawn, so a text that does
+// not change costs no font rendering after its first frame.
 
 #include <cstdint>
 #include <string>
@@ -45,7 +45,7 @@ public:
 
 private:
     struct Piece {
-        float width = 0.0f;  // advance of the word, from the font's metrics
+        float width = 0.0f;              // advance of the word, from the font's metrics
         SDL_Texture* texture = nullptr;  // rendered on first draw
         int texW = 0;
         int texH = 0;

@@ -38,7 +38,7 @@ char32_t NextCodePoint(std::string_view s, size_t& pos) {
 }
 
 bool IsAttachingMark(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) ||                 // combining diacritics
+    return (cp >= 0x0300 && cp <= 0x036F) ||                  // combining diacritics
            cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||  // Thai vowels above and below
            (cp >= 0x0E47 && cp <= 0x0E4E) ||                  // Thai tone marks
            (cp >= 0x200C && cp <= 0x200D) ||                  // joiners
@@ -47,11 +47,11 @@ bool IsAttachingMark(char32_t cp) {
 }
 
 bool IsWideBreakable(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) ||    // CJK radicals, punctuation, kana, Han
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||    // Hangul
-           (cp >= 0xF900 && cp <= 0xFAFF) ||    // compatibility ideographs
-           (cp >= 0xFF00 && cp <= 0xFFEF) ||    // full-width forms
-           (cp >= 0x20000 && cp <= 0x3FFFF);    // Han extensions
+    return (cp >= 0x2E80 && cp <= 0x9FFF) ||  // CJK radicals, punctuation, kana, Han
+           (cp >= 0xAC00 && cp <= 0xD7AF) ||  // Hangul
+           (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+           (cp >= 0x20000 && cp <= 0x3FFFF);  // Han extensions
 }
 
 }  // namespace forge::sdl

@@ -7,19 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/loop/FrameLoop.h"
 #include "platform/sdl/Painter.h"
 
 namespace forge::sdl {
 namespace {
 
-constexpr double kMaxFrameDelta = 1.0 / 3.0;
 constexpr float kFirstFrameDelta = 1.0f / 60.0f;
 
 }  // namespace
 
 float CapFrameDelta(double seconds) {
     if (!(seconds > 0.0)) return 0.0f;  // also NaN
-    return static_cast<float>(std::min(seconds, kMaxFrameDelta));
+    return static_cast<float>(std::min(seconds, static_cast<double>(eng::FrameLoop::kMaxDeltaSeconds)));
 }
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
@@ -46,15 +46,17 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
         height = std::clamp(height, 480, def.logicalHeight);
     }
     const int width = std::max(1, height * def.logicalWidth / def.logicalHeight);
-    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE);
+    w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE);
     if (!w->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, std::max(1, def.logicalWidth / 8), std::max(1, def.logicalHeight / 8));
+    SDL_SetWindowMinimumSize(w->window_, std::max(1, def.logicalWidth / 8),
+                             std::max(1, def.logicalHeight / 8));
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!w->renderer_) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
@@ -62,8 +64,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
-    w->frame_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, def.logicalWidth,
-                                  def.logicalHeight);
+    w->frame_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                  def.logicalWidth, def.logicalHeight);
     if (!w->frame_) {
         error = std::string("cannot create the frame texture: ") + SDL_GetError();
         return nullptr;
@@ -111,8 +113,8 @@ void Window::Handle(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     auto logical = [&](int x, int y) {
         // The centre of the pixel under the mouse.
-        return WindowToLogical(CurrentLetterbox(), def_.logicalWidth, def_.logicalHeight, static_cast<float>(x) + 0.5f,
-                               static_cast<float>(y) + 0.5f);
+        return WindowToLogical(CurrentLetterbox(), def_.logicalWidth, def_.logicalHeight,
+                               static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -121,8 +123,12 @@ void Window::Handle(const void* raw) {
                 if (callbacks_.quit) callbacks_.quit();
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(minimised_); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(minimised_);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(window_)) break;
             switch (e.window.event) {
@@ -149,7 +155,8 @@ void Window::Handle(const void* raw) {
                         SetPaused(false);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -159,7 +166,8 @@ void Window::Handle(const void* raw) {
             if (e.button.button != SDL_BUTTON_LEFT || pressed_) break;
             const Vec2 p = logical(e.button.x, e.button.y);
             // A press on the bars beside the frame touches nothing.
-            const Rect frame{0.0f, 0.0f, static_cast<float>(def_.logicalWidth), static_cast<float>(def_.logicalHeight)};
+            const Rect frame{0.0f, 0.0f, static_cast<float>(def_.logicalWidth),
+                             static_cast<float>(def_.logicalHeight)};
             if (!frame.Contains(p)) break;
             pressed_ = true;
             Pointer(PointerEvent::Phase::Down, p);
@@ -173,7 +181,8 @@ void Window::Handle(const void* raw) {
             pressed_ = false;
             Pointer(PointerEvent::Phase::Up, logical(e.button.x, e.button.y));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -181,7 +190,8 @@ float Window::BeginFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
     float delta = kFirstFrameDelta;
     if (lastCounter_ != 0) {
-        delta = CapFrameDelta(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        delta = CapFrameDelta(static_cast<double>(now - lastCounter_) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
     }
     lastCounter_ = now;
     SDL_SetRenderTarget(renderer_, frame_);
@@ -273,11 +283,21 @@ void Window::Inject(const SyntheticInput& input) {
             e.motion.x = x;
             e.motion.y = y;
             break;
-        case SyntheticInput::Kind::FocusGained: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
-        case SyntheticInput::Kind::FocusLost: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
-        case SyntheticInput::Kind::Minimised: windowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
-        case SyntheticInput::Kind::Restored: windowEvent(SDL_WINDOWEVENT_RESTORED); break;
-        case SyntheticInput::Kind::Close: e.type = SDL_QUIT; break;
+        case SyntheticInput::Kind::FocusGained:
+            windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
+        case SyntheticInput::Kind::FocusLost:
+            windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            break;
+        case SyntheticInput::Kind::Minimised:
+            windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            break;
+        case SyntheticInput::Kind::Restored:
+            windowEvent(SDL_WINDOWEVENT_RESTORED);
+            break;
+        case SyntheticInput::Kind::Close:
+            e.type = SDL_QUIT;
+            break;
         case SyntheticInput::Kind::ToggleFullscreen:
             e.type = SDL_KEYDOWN;
             e.key.windowID = id;

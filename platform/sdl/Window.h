@@ -1,9 +1,9 @@
 #pragma once
 // The desktop window: a resizable window showing a fixed logical frame (1080 x 1920 portrait), letterboxed,
-// with a fullscreen toggle (F11). Each frame is drawn into an off-screen texture of the logical size, which is
-// then scaled into the window; so drawing, screenshots and mouse positions are all in logical pixels whatever
-// the window's size. Window focus, minimising and closing, and the mouse as finger 0, reach the game through
-// callbacks from PollEvents.
+// with a fullscreen toggle (F11). Each frame is drawn into an off-screen texture of the logical size, which
+// is then scaled into the window; so drawing, screenshots and mouse positions are all in logical pixels
+// whatever the window's size. Window focus, minimising and closing, and the mouse as finger 0, reach the game
+// through callbacks from PollEvents.
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,7 @@ struct WindowDef {
     int windowHeight = 0;  // window pixels; 0: most of the display's usable height
     bool vsync = true;
     bool fullscreen = false;
-    Color background = Color::Rgba8(30, 34, 44);  // what an empty frame shows
+    Color background = Rgba8(30, 34, 44);  // what an empty frame shows
 };
 
 struct PointerEvent {
@@ -49,7 +49,17 @@ struct WindowCallbacks {
 // Input a program or test can feed through the same path as a person's: it is queued as an SDL event and
 // handled by the next PollEvents. Window positions are window pixels from the top-left corner.
 struct SyntheticInput {
-    enum class Kind { MouseDown, MouseMove, MouseUp, FocusGained, FocusLost, Minimised, Restored, Close, ToggleFullscreen };
+    enum class Kind {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        FocusGained,
+        FocusLost,
+        Minimised,
+        Restored,
+        Close,
+        ToggleFullscreen
+    };
     Kind kind = Kind::MouseDown;
     float x = 0.0f;
     float y = 0.0f;
@@ -82,8 +92,8 @@ public:
     // Shows the frame in the window, letterboxed.
     void Present();
 
-    // The frame shown by the last Present, at logical size; empty with `error` set before the first Present or
-    // while a frame is being drawn.
+    // The frame shown by the last Present, at logical size; empty with `error` set before the first Present
+    // or while a frame is being drawn.
     Image ReadFrame(std::string& error);
     bool SaveScreenshot(const std::string& path, std::string& error);
 

@@ -27,9 +27,9 @@ protected:
         audio_ = SdlAudio::Open(warning);
         ASSERT_TRUE(audio_) << warning;
     }
-    ClipRef Clip(const char* name, float seconds) {
+    SoundRef Clip(const char* name, float seconds) {
         std::string error;
-        ClipRef clip = audio_->ClipFromSamples(name, Tone(seconds), 22050, error);
+        SoundRef clip = audio_->ClipFromSamples(name, Tone(seconds), 22050, error);
         EXPECT_TRUE(clip) << error;
         return clip;
     }
@@ -42,9 +42,10 @@ TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {
     TempDir dir;
     const std::string path = dir.File("hit.wav");
     const std::vector<uint8_t> wav = WavBytes(Tone(0.25f, 11025), 11025);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     std::string error;
-    ClipRef fromFile = audio_->LoadClip(path, error);
+    SoundRef fromFile = audio_->LoadClip(path, error);
     ASSERT_TRUE(fromFile) << error;
     EXPECT_NEAR(fromFile->Length(), 0.25f, 0.01f);
     EXPECT_EQ(audio_->LoadClip(path, error), fromFile);  // loaded once while held
@@ -83,7 +84,7 @@ TEST_F(AudioTest, MusicKeepsItsChannelWhileManySoundsPlay) {
     music->SetClip(Clip("bgm", 2.0f));
     music->SetLoop(true);
     music->Play();
-    ClipRef hit = Clip("hit", 1.0f);
+    SoundRef hit = Clip("hit", 1.0f);
     std::vector<std::unique_ptr<SoundSource>> sounds;
     for (int i = 0; i < 40; ++i) {
         sounds.push_back(audio_->CreateSource(false));
@@ -109,7 +110,8 @@ TEST_F(AudioTest, StoppingAFinishedSourceLeavesItsChannelsNewOwnerPlaying) {
     first->SetClip(Clip("blip", 0.01f));
     first->Play();
     // The silent driver plays in real time: the blip ends within a few buffers.
-    for (int i = 0; i < 500 && first->IsPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && first->IsPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(first->IsPlaying());
     auto second = audio_->CreateSource(false);
     second->SetClip(Clip("long", 1.0f));

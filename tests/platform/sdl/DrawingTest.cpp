@@ -11,7 +11,9 @@ namespace {
 const Color kRed{1, 0, 0, 1};
 const Color kBlue{0, 0, 1, 1};
 
-bool Filled(const Image& image, Vec2 p) { return Near(image.AtLogical(static_cast<int>(p.x), static_cast<int>(p.y)), kRed); }
+bool Filled(const Image& image, Vec2 p) {
+    return Near(image.AtLogical(static_cast<int>(p.x), static_cast<int>(p.y)), kRed);
+}
 
 TEST_F(WindowTest, FillsKeepTheRightPartOfTheImage) {
     // A 400 x 400 image centred at (540, 960); points a quarter of the way in from each side.
@@ -32,11 +34,41 @@ TEST_F(WindowTest, FillsKeepTheRightPartOfTheImage) {
         {"horizontal from right", FillMethod::Horizontal, 0.5f, 1, true, {right}, {left}},
         {"vertical from bottom", FillMethod::Vertical, 0.5f, 0, true, {bottom}, {top}},
         {"vertical from top", FillMethod::Vertical, 0.5f, 1, true, {top}, {bottom}},
-        {"radial quarter clockwise", FillMethod::Radial360, 0.25f, 0, true, {upperRight}, {upperLeft, lowerRight}},
-        {"radial quarter counter-clockwise", FillMethod::Radial360, 0.25f, 0, false, {upperLeft}, {upperRight, lowerLeft}},
-        {"radial half", FillMethod::Radial360, 0.5f, 0, true, {upperRight, lowerRight}, {upperLeft, lowerLeft}},
-        {"radial three quarters", FillMethod::Radial360, 0.75f, 0, true, {upperRight, lowerRight, lowerLeft}, {upperLeft}},
-        {"radial full", FillMethod::Radial360, 1.0f, 0, true, {upperLeft, upperRight, lowerLeft, lowerRight}, {}},
+        {"radial quarter clockwise",
+         FillMethod::Radial360,
+         0.25f,
+         0,
+         true,
+         {upperRight},
+         {upperLeft, lowerRight}},
+        {"radial quarter counter-clockwise",
+         FillMethod::Radial360,
+         0.25f,
+         0,
+         false,
+         {upperLeft},
+         {upperRight, lowerLeft}},
+        {"radial half",
+         FillMethod::Radial360,
+         0.5f,
+         0,
+         true,
+         {upperRight, lowerRight},
+         {upperLeft, lowerLeft}},
+        {"radial three quarters",
+         FillMethod::Radial360,
+         0.75f,
+         0,
+         true,
+         {upperRight, lowerRight, lowerLeft},
+         {upperLeft}},
+        {"radial full",
+         FillMethod::Radial360,
+         1.0f,
+         0,
+         true,
+         {upperLeft, upperRight, lowerLeft, lowerRight},
+         {}},
         {"nothing at zero", FillMethod::Horizontal, 0.0f, 0, true, {}, {left, right}},
         {"no fill ignores the amount", FillMethod::None, 0.0f, 0, true, {left, right}, {}},
     };
@@ -54,12 +86,14 @@ TEST_F(WindowTest, FillsKeepTheRightPartOfTheImage) {
             // A sprite without a file is filled like any other.
             p.DrawImage(image);
         });
-        const Color body = PlaceholderColor("bar") * kRed;
+        const Color body = Tint(PlaceholderColor("bar"), kRed);
         for (const Vec2& v : c.filled) {
-            EXPECT_TRUE(Near(frame.AtLogical(static_cast<int>(v.x), static_cast<int>(v.y)), body)) << c.name << " at " << v.x << "," << v.y;
+            EXPECT_TRUE(Near(frame.AtLogical(static_cast<int>(v.x), static_cast<int>(v.y)), body))
+                << c.name << " at " << v.x << "," << v.y;
         }
         for (const Vec2& v : c.empty) {
-            EXPECT_TRUE(IsBackground(frame.AtLogical(static_cast<int>(v.x), static_cast<int>(v.y)))) << c.name << " at " << v.x << "," << v.y;
+            EXPECT_TRUE(IsBackground(frame.AtLogical(static_cast<int>(v.x), static_cast<int>(v.y))))
+                << c.name << " at " << v.x << "," << v.y;
         }
     }
 }
@@ -67,18 +101,19 @@ TEST_F(WindowTest, FillsKeepTheRightPartOfTheImage) {
 TEST_F(WindowTest, RotationScaleAndAlphaPlaceAndBlendTheRectangle) {
     const Rect bar{340, 910, 400, 100};  // wide bar centred at (540, 960)
     const Vec2 centre{540, 960};
-    const Image turned = Frame([&](Painter& p) { p.FillRect(bar, kRed, Affine2D::RotateScaleAbout(centre, 90.0f)); });
-    EXPECT_TRUE(Filled(turned, {540, 1120}));   // now tall
+    const Image turned = Frame([&](Painter& p) { p.FillRect(bar, kRed, RotateScaleAbout(centre, 90.0f)); });
+    EXPECT_TRUE(Filled(turned, {540, 1120}));  // now tall
     EXPECT_FALSE(Filled(turned, {700, 960}));
 
-    const Image scaled =
-        Frame([&](Painter& p) { p.FillRect(bar, kRed, Affine2D::RotateScaleAbout(centre, 0.0f, {0.5f, 1.0f})); });
+    const Image scaled = Frame([&](Painter& p) {
+        p.FillRect(bar, kRed, RotateScaleAbout(centre, 0.0f, {0.5f, 1.0f}));
+    });
     EXPECT_TRUE(Filled(scaled, {630, 960}));
     EXPECT_FALSE(Filled(scaled, {700, 960}));
 
     const Image half = Frame([&](Painter& p) {
         p.Clear(kBlue);
-        p.FillRect(bar, kRed.WithAlpha(0.5f));
+        p.FillRect(bar, WithAlpha(kRed, 0.5f));
     });
     EXPECT_TRUE(Near(half.AtLogical(540, 960), {0.5f, 0.0f, 0.5f, 1.0f}, 4));
 }
@@ -90,7 +125,8 @@ TEST_F(WindowTest, ImagesComeFromFilesWithTintAndAtlasRegion) {
     picture.width = 64;
     picture.height = 4;
     for (int row = 0; row < 4; ++row) {
-        for (int x = 0; x < 64; ++x) picture.pixels.push_back(x < 32 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255});
+        for (int x = 0; x < 64; ++x)
+            picture.pixels.push_back(x < 32 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255});
     }
     std::string error;
     const std::string file = dir.File("pair.png");
@@ -133,8 +169,11 @@ TEST(Placeholder, ColourIsStablePerNameAndNamesAreShort) {
         EXPECT_EQ(k.a, 1.0f);
     }
     const std::pair<const char*, const char*> names[] = {
-        {"UI/Icons/T_货币钻石.png", "T_货币钻石"}, {"T_按钮_金币", "T_按钮_金币"}, {"x1.5", "x1.5"},
-        {"a\\b\\c.PNG", "c"},                     {".png", ".png"},
+        {"UI/Icons/T_货币钻石.png", "T_货币钻石"},
+        {"T_按钮_金币", "T_按钮_金币"},
+        {"x1.5", "x1.5"},
+        {"a\\b\\c.PNG", "c"},
+        {".png", ".png"},
     };
     for (const auto& [in, out] : names) EXPECT_EQ(ShortSpriteName(in), out) << in;
 }

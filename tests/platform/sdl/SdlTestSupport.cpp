@@ -17,7 +17,8 @@ const bool kEnvironment = [] {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("forge-sdl-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("forge-sdl-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 
@@ -47,16 +48,20 @@ Image WindowTest::Frame(const std::function<void(Painter&)>& draw) {
 }
 
 bool Near(const Pixel& p, Color c, int tolerance) {
-    auto close = [&](uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f + 0.5f)) <= tolerance; };
+    auto close = [&](uint8_t v, float f) {
+        return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f + 0.5f)) <= tolerance;
+    };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
 }
 
-bool IsBackground(const Pixel& p) { return Near(p, WindowDef{}.background, 2); }
+bool IsBackground(const Pixel& p) {
+    return Near(p, WindowDef{}.background, 2);
+}
 
 int CountNot(const Image& image, const Rect& area, const std::function<bool(const Pixel&)>& same) {
     int count = 0;
-    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.Top()); ++y) {
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.Right()); ++x) {
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(RectTop(area)); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(RectRight(area)); ++x) {
             if (!same(image.AtLogical(x, y))) ++count;
         }
     }
@@ -66,8 +71,8 @@ int CountNot(const Image& image, const Rect& area, const std::function<bool(cons
 std::pair<int, int> InkSpanX(const Image& image, const Rect& band) {
     int lo = -1;
     int hi = -1;
-    for (int y = static_cast<int>(band.y); y < static_cast<int>(band.Top()); ++y) {
-        for (int x = static_cast<int>(band.x); x < static_cast<int>(band.Right()); ++x) {
+    for (int y = static_cast<int>(band.y); y < static_cast<int>(RectTop(band)); ++y) {
+        for (int x = static_cast<int>(band.x); x < static_cast<int>(RectRight(band)); ++x) {
             if (IsBackground(image.AtLogical(x, y))) continue;
             if (lo < 0 || x < lo) lo = x;
             if (x > hi) hi = x;

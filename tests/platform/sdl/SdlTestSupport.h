@@ -38,6 +38,13 @@ protected:
     std::unique_ptr<Window> window_;
 };
 
+// Rotation (degrees counter-clockwise) and scale about a pivot, as a node's placement would give.
+inline Affine RotateScaleAbout(Vec2 pivot, float degrees, Vec2 scale = {1.0f, 1.0f}) {
+    return Affine::FromTRS(eng::Vec3(pivot), eng::Quat::Euler(0, 0, degrees),
+                           eng::Vec3(scale.x, scale.y, 1.0f)) *
+           Affine::FromTRS(eng::Vec3(-pivot), eng::Quat::Identity(), eng::Vec3::One());
+}
+
 bool Near(const Pixel& p, Color c, int tolerance = 6);
 bool IsBackground(const Pixel& p);
 // Pixels inside a logical rectangle that are not the background.

@@ -31,8 +31,8 @@ TEST(Fonts, FallbackChainComesFromTheDebianPackages) {
 TEST_F(WindowTest, EachCharacterTakesTheFirstFontThatHasIt) {
     FontLibrary& fonts = P().Text().Fonts();
     const std::pair<char32_t, const char*> cases[] = {
-        {U'A', "DejaVuSans"}, {U'é', "DejaVuSans"}, {U'中', "wqy"}, {U'锻', "wqy"}, {U'ก', "tlwg"},
-        {U'ア', "wqy"},
+        {U'A', "DejaVuSans"}, {U'é', "DejaVuSans"}, {U'中', "wqy"},
+        {U'锻', "wqy"},       {U'ก', "tlwg"},       {U'ア', "wqy"},
     };
     for (const auto& [cp, file] : cases) {
         EXPECT_NE(fonts.File(static_cast<size_t>(fonts.FontFor(cp))).path.find(file), std::string::npos)
@@ -58,7 +58,7 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     EXPECT_EQ(joined, t.text);  // broken only at spaces, each of which ends a line or stays in one
 
     t.text = "铁匠铺里的锻造台，打造武器";
-    t.box.w = 200;
+    t.box.width = 200;
     const auto han = LineTexts(P(), t);
     ASSERT_GE(han.size(), 2u);
     std::string all;
@@ -69,17 +69,17 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     EXPECT_EQ(all, t.text);
 
     t.text = "Supercalifragilisticexpialidocious";
-    t.box.w = 150;
+    t.box.width = 150;
     const auto pieces = P().Text().Lines(t, P());
     ASSERT_GE(pieces.size(), 2u);
     for (const auto& line : pieces) EXPECT_LE(line.width, 150.0f) << line.text;
 
     t.text = "one\ntwo\n";
-    t.box.w = 1000;
+    t.box.width = 1000;
     EXPECT_EQ(LineTexts(P(), t), (std::vector<std::string>{"one", "two", ""}));
 
     t.text = "forge the blade again";
-    t.box.w = 100;
+    t.box.width = 100;
     t.wrap = false;
     EXPECT_EQ(LineTexts(P(), t).size(), 1u);
 }
@@ -219,7 +219,8 @@ TEST(RichText, MarkupBecomesSpansAndStrayBracketsStayText) {
             if (s.kind == TextSpan::Kind::Text) parts.push_back(s.text);
             if (s.kind == TextSpan::Kind::LineBreak) parts.push_back("|");
             if (s.kind == TextSpan::Kind::Sprite) {
-                parts.push_back(s.text.empty() ? "[#" + std::to_string(s.spriteIndex) + "]" : "[" + s.text + "]");
+                parts.push_back(s.text.empty() ? "[#" + std::to_string(s.spriteIndex) + "]"
+                                               : "[" + s.text + "]");
             }
         }
         EXPECT_EQ(parts, c.parts) << c.text;
@@ -229,7 +230,8 @@ TEST(RichText, MarkupBecomesSpansAndStrayBracketsStayText) {
     EXPECT_TRUE(ParseHexColor("#0f08", c));
     EXPECT_FLOAT_EQ(c.g, 1.0f);
     EXPECT_NEAR(c.a, 136 / 255.0f, 1e-6);
-    for (const char* bad : {"", "#", "#12", "#12345", "#GGGGGG", "FFFFFF"}) EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
+    for (const char* bad : {"", "#", "#12", "#12345", "#GGGGGG", "FFFFFF"})
+        EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
 }
 
 TEST(Utf8, DamagedBytesBecomeReplacementCharactersAndNeverStall) {
@@ -239,11 +241,13 @@ TEST(Utf8, DamagedBytesBecomeReplacementCharactersAndNeverStall) {
     };
     const Case cases[] = {
         {"a中", {U'a', U'中'}},
-        {"\xF0\x9F\x94\xA8", {0x1F528}},            // a hammer, four bytes
-        {"\xE4\xB8", {0xFFFD, 0xFFFD}},             // cut short
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong slash
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate
-        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xF0\x9F\x94\xA8", {0x1F528}},             // a hammer, four bytes
+        {"\xE4\xB8", {0xFFFD, 0xFFFD}},              // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong slash
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
     };
     for (const Case& c : cases) {
         std::vector<char32_t> got;

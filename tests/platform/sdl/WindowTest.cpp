@@ -12,7 +12,7 @@
 namespace forge::sdl::test {
 namespace {
 
-const Color kButton = Color::Rgba8(40, 150, 70);
+const Color kButton = Rgba8(40, 150, 70);
 const Color kWhite{1, 1, 1, 1};
 
 // A screen with a button and its label, a text in English and Chinese, and a sprite that has no file.
@@ -98,7 +98,7 @@ WindowCallbacks Recorder(Recorded& r) {
     cb.quit = [&r] { r.calls.push_back("quit"); };
     cb.pointer = [&r](const PointerEvent& e) {
         r.pointers.push_back(e);
-        r.calls.push_back(e.phase == PointerEvent::Phase::Down ? "down"
+        r.calls.push_back(e.phase == PointerEvent::Phase::Down   ? "down"
                           : e.phase == PointerEvent::Phase::Move ? "move"
                                                                  : "up");
     };
@@ -109,8 +109,8 @@ TEST_F(WindowTest, WindowEventsReachTheCallbacksOnce) {
     Recorded r;
     window_->SetCallbacks(Recorder(r));
     using K = SyntheticInput::Kind;
-    for (K kind : {K::FocusLost, K::FocusGained, K::Minimised, K::Minimised, K::Restored, K::Restored, K::Close,
-                   K::Close}) {
+    for (K kind : {K::FocusLost, K::FocusGained, K::Minimised, K::Minimised, K::Restored, K::Restored,
+                   K::Close, K::Close}) {
         window_->Inject({kind});
     }
     window_->PollEvents();
@@ -154,8 +154,10 @@ TEST_F(WindowTest, LosingFocusLiftsAHeldFinger) {
 TEST(FrameDelta, CappedAtAThirdOfASecondAndNeverNegative) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<double, float> cases[] = {
-        {0.016, 0.016f}, {1.0 / 3.0, 1.0f / 3.0f}, {0.5, 1.0f / 3.0f}, {30.0, 1.0f / 3.0f}, {0.0, 0.0f},
-        {-0.2, 0.0f},    {nan, 0.0f},
+        {0.016, 0.016f},    {1.0 / 3.0, 1.0f / 3.0f},
+        {0.5, 1.0f / 3.0f}, {30.0, 1.0f / 3.0f},
+        {0.0, 0.0f},        {-0.2, 0.0f},
+        {nan, 0.0f},
     };
     for (const auto& [in, out] : cases) EXPECT_FLOAT_EQ(CapFrameDelta(in), out) << in;
 }
@@ -166,9 +168,9 @@ TEST(Letterbox, FrameKeepsItsShapeCentredInAnyWindow) {
         Letterbox box;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 540, 960}},      // exact fit
-        {1000, 960, {230, 0, 540, 960}},   // wide: bars left and right
-        {540, 1500, {0, 270, 540, 960}},   // tall: bars above and below
+        {540, 960, {0, 0, 540, 960}},     // exact fit
+        {1000, 960, {230, 0, 540, 960}},  // wide: bars left and right
+        {540, 1500, {0, 270, 540, 960}},  // tall: bars above and below
         {1920, 1080, {656, 0, 608, 1080}},
     };
     for (const Case& c : cases) {
@@ -198,8 +200,9 @@ TEST(DisplayCheck, NoDisplayAsksForHeadless) {
         bool windowPossible;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, false}, {"", "", "", false},          {":0", nullptr, nullptr, true},
-        {nullptr, "wayland-0", nullptr, true}, {nullptr, nullptr, "offscreen", true},
+        {nullptr, nullptr, nullptr, false},    {"", "", "", false},
+        {":0", nullptr, nullptr, true},        {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, "offscreen", true},
     };
     for (const Case& c : cases) {
         auto env = [&c](const char* name) -> const char* {
