@@ -15,6 +15,9 @@
 namespace forge::sdl {
 namespace {
 
+// Logical pixels beyond which nothing can be on screen.
+constexpr float kFarAway = 1.0e7f;
+
 Uint8 Channel(float v) {
     if (!(v > 0.0f)) return 0;  // also NaN
     if (v >= 1.0f) return 255;
@@ -73,6 +76,9 @@ void Painter::Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, i
     std::vector<SDL_Vertex> vertices(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vec2 p = Apply(transform, local[i]);
+        // A placement gone wrong (a zero scale inverted, a NaN from a tween) draws nothing rather than
+        // handing the rasteriser numbers it cannot clip.
+        if (!(std::fabs(p.x) < kFarAway && std::fabs(p.y) < kFarAway)) return;
         // Logical y points up; SDL's points down from the top edge.
         vertices[i].position = {p.x, static_cast<float>(height_) - p.y};
         vertices[i].color = c;
@@ -172,7 +178,7 @@ void Painter::DrawPlaceholder(const ImageDraw& image) {
     const Color body = Tint(PlaceholderColor(image.sprite), image.color);
     DrawFilled(nullptr, image, body);
     // A partly filled image shows only its fill: a label over the empty part would read as drawn.
-    if (image.fill != FillMethod::None && image.fillAmount < 1.0f) return;
+    if (image.fill != FillMethod::None && !(image.fillAmount >= 1.0f)) return;
     const Rect& r = image.rect;
     const float w = std::fabs(r.width);
     const float h = std::fabs(r.height);

@@ -40,8 +40,11 @@ bool NoBreakAfter(char32_t cp) {
     return kNoBreakAfter.find(cp) != std::u32string_view::npos;
 }
 
+// Font sizes past this come only from a broken layout; rendering them would take huge glyph bitmaps.
+constexpr float kMaxPixelSize = 1000.0f;
+
 int PixelSize(float size) {
-    return size >= 0.5f ? static_cast<int>(std::lround(size)) : 0;
+    return size >= 0.5f ? static_cast<int>(std::lround(std::min(size, kMaxPixelSize))) : 0;
 }
 
 void AppendCodePoint(std::string& out, std::string_view text, size_t from, size_t to) {

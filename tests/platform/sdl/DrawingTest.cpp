@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/sdl/Placeholder.h"
@@ -152,6 +153,33 @@ TEST_F(WindowTest, ImagesComeFromFilesWithTintAndAtlasRegion) {
     // Only the blue half, at half brightness, fills the second rectangle.
     EXPECT_TRUE(Near(frame.AtLogical(620, 200), {0, 0, 0.5f, 1}, 4));
     EXPECT_TRUE(Near(frame.AtLogical(980, 200), {0, 0, 0.5f, 1}, 4));
+}
+
+TEST_F(WindowTest, BrokenNumbersDrawNothingInsteadOfFailing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Image frame = Frame([&](Painter& p) {
+        p.FillRect({nan, 100, 200, 200}, kRed);
+        p.FillRect({100, 100, 200, 200}, kRed, RotateScaleAbout({0, 0}, 0, {inf, 1}));
+        ImageDraw image;
+        image.sprite = "bar";
+        image.rect = {100, 100, 200, 200};
+        image.fill = FillMethod::Radial360;
+        image.fillAmount = nan;
+        p.DrawImage(image);
+        TextDraw text;
+        text.text = "x";
+        text.box = {100, 100, 200, 200};
+        text.size = nan;
+        p.DrawText(text);
+    });
+    EXPECT_EQ(CountNot(frame, {0, 0, 1080, 1920}, IsBackground), 0);
+    // An absurd size is drawn at the largest size there is, not allocated as asked.
+    TextDraw huge;
+    huge.text = "W";
+    huge.box = {0, 0, 1080, 1920};
+    huge.size = 1.0e9f;
+    EXPECT_LT(P().MeasureText(huge).y, 1500.0f);
 }
 
 TEST(Placeholder, ColourIsStablePerNameAndNamesAreShort) {
