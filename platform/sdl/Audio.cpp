@@ -10,9 +10,7 @@
 namespace forge::sdl {
 namespace {
 
-constexpr int kFirstChannels = 17;  // the music channel and 16 for sounds
-constexpr int kMaxChannels = 65;
-constexpr int kMusicChannel = 0;
+constexpr int kFirstChannels = 16;
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -139,27 +137,25 @@ SoundRef SdlAudio::ClipFromSamples(std::string name, const std::vector<int16_t>&
     return FromChunk(std::move(name), chunk);
 }
 
-std::unique_ptr<SoundSource> SdlAudio::CreateSource(bool music) {
-    return std::unique_ptr<SoundSource>(new SoundSource(*this, nextId_++, music));
+std::unique_ptr<SoundSource> SdlAudio::CreateSource() {
+    return std::unique_ptr<SoundSource>(new SoundSource(*this, nextId_++));
 }
 
-int SdlAudio::Acquire(uint64_t owner, bool music, Mix_Chunk* chunk, bool loop, int volume) {
-    int channel = music ? kMusicChannel : -1;
-    if (!music) {
-        // Channels only ever fall free behind our back, never become busy, so a free one stays free here.
-        for (int c = 1; c < channels_ && channel < 0; ++c) {
-            if (!Mix_Playing(c)) channel = c;
-        }
-        if (channel < 0 && channels_ < kMaxChannels) {
-            // Every pooled channel is busy: grow the pool rather than drop the sound.
-            const int before = channels_;
-            channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2 - 1));
-            owners_.resize(static_cast<size_t>(channels_), 0);
-            if (channels_ > before) channel = before;
-        }
-        if (channel < 0) return -1;
+int SdlAudio::Acquire(uint64_t owner, Mix_Chunk* chunk, bool loop, int volume) {
+    // Channels only ever fall free behind our back, never become busy, so a free one stays free here. A
+    // playing channel is never taken over.
+    int channel = -1;
+    for (int c = 0; c < channels_ && channel < 0; ++c) {
+        if (!Mix_Playing(c)) channel = c;
     }
-    // The volume is set before the sound starts, so a muted source never lets a few samples through.
+    if (channel < 0 && channels_ < kMaxChannels) {
+        const int before = channels_;
+        channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
+        owners_.resize(static_cast<size_t>(channels_), 0);
+        if (channels_ > before) channel = before;
+    }
+    if (channel < 0) return -1;
+    // The volume is set before the sound starts, so a muted voice never lets a few samples through.
     Mix_Volume(channel, volume);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
     owners_[static_cast<size_t>(channel)] = owner;
@@ -208,8 +204,23 @@ void SoundSource::ApplyVolume() const {
 void SoundSource::Play() {
     if (!clip_ || !clip_->Chunk()) return;
     Stop();
-    // A music source takes the music channel over from whichever source had it.
-    channel_ = audio_.Acquire(id_, music_, clip_->Chunk(), loop_, MixVolume());
+    channel_ = audio_.Acquire(id_, clip_->Chunk(), loop_, MixVolume());
+    startedMs_ = SDL_GetTicks64();
+}
+
+void SoundSource::SetLoop(bool loop) {
+    if (loop == loop_) return;
+    loop_ = loop;
+    if (!IsPlaying()) return;
+    if (loop) {
+        Play();  // the mixer cannot extend a sound already under way
+        return;
+    }
+    const double length = static_cast<double>(clip_->Length());
+    if (length <= 0.0) return;
+    const double played = static_cast<double>(SDL_GetTicks64() - startedMs_) / 1000.0;
+    const double left = length - std::fmod(played, length);
+    Mix_ExpireChannel(channel_, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
 }
 
 void SoundSource::Stop() {

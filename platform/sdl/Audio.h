@@ -1,6 +1,7 @@
 #pragma once
-// Sound through SDL2_mixer: one music channel and a growing pool of sound channels, used through sources that
-// behave like the engine's audio source (clip, play, stop, loop, mute, clip length). Clips are decoded fully
+// Sound through SDL2_mixer: a growing pool of channels, used through voices that behave like the engine's
+// audio source (clip, play, stop, loop, mute, clip length). A voice keeps its channel for as long as it
+// plays, so the music (a looping voice like any other) is never cut off by sounds. Clips are decoded fully
 // into memory; the game's clips are short, and the music is one loop.
 
 #include <cstdint>
@@ -37,8 +38,7 @@ using SoundRef = std::shared_ptr<const DecodedSound>;
 
 class SdlAudio;
 
-// One playing voice. Music sources share the one music channel (a new one stops the old); sound sources take
-// any free pooled channel when they play. A source must not outlive its SdlAudio.
+// One voice: it takes a free channel when it plays. A voice must not outlive its SdlAudio.
 class SoundSource {
 public:
     ~SoundSource();
@@ -48,7 +48,8 @@ public:
     // Changing the clip stops what the source is playing.
     void SetClip(SoundRef clip);
     const SoundRef& Clip() const { return clip_; }
-    void SetLoop(bool loop) { loop_ = loop; }
+    // Turned off while playing, the sound ends with its current pass; turned on, it starts again looping.
+    void SetLoop(bool loop);
     bool Loop() const { return loop_; }
     // A muted source goes on playing, silently, so unmuting resumes it where it has got to.
     void SetMute(bool mute);
@@ -63,18 +64,18 @@ public:
 
 private:
     friend class SdlAudio;
-    SoundSource(SdlAudio& audio, uint64_t id, bool music) : audio_(audio), id_(id), music_(music) {}
+    SoundSource(SdlAudio& audio, uint64_t id) : audio_(audio), id_(id) {}
     void ApplyVolume() const;
     int MixVolume() const;
 
     SdlAudio& audio_;
     uint64_t id_;
-    bool music_;
     SoundRef clip_;
     bool loop_ = false;
     bool mute_ = false;
     float volume_ = 1.0f;
     int channel_ = -1;
+    uint64_t startedMs_ = 0;  // when the current sound started, on SDL's clock
 };
 
 class SdlAudio {
@@ -93,19 +94,20 @@ public:
     SoundRef ClipFromSamples(std::string name, const std::vector<int16_t>& samples, int sampleRate,
                              std::string& error);
 
-    std::unique_ptr<SoundSource> CreateSource(bool music);
+    std::unique_ptr<SoundSource> CreateSource();
 
-    int SoundChannels() const { return channels_ - 1; }  // pooled channels at present
+    int Channels() const { return channels_; }  // channels in the pool at present
+    static constexpr int kMaxChannels = 64;     // when every one of these plays, a new sound is dropped
 
 private:
     friend class SoundSource;
     SdlAudio() = default;
     SoundRef FromChunk(std::string name, Mix_Chunk* chunk);
-    int Acquire(uint64_t owner, bool music, Mix_Chunk* chunk, bool loop, int volume);
+    int Acquire(uint64_t owner, Mix_Chunk* chunk, bool loop, int volume);
     bool Owns(uint64_t owner, int channel) const;
     void Release(uint64_t owner, int channel);
 
-    int channels_ = 0;              // channel 0 is the music channel
+    int channels_ = 0;
     std::vector<uint64_t> owners_;  // the source on each channel, 0 for none
     uint64_t nextId_ = 1;
     std::unordered_map<std::string, std::weak_ptr<const DecodedSound>> files_;

@@ -6,7 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/core/World.h"
+#include "platform/engine/log/EngineLog.h"
 #include "platform/sdl/Audio.h"
+#include "platform/sdl/AudioBackend.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 namespace forge::sdl::test {
@@ -58,7 +61,7 @@ TEST_F(AudioTest, ClipsKnowTheirLengthFromFilesAndSamples) {
 }
 
 TEST_F(AudioTest, SourcesPlayStopLoopAndMuteLikeAnAudioSource) {
-    auto source = audio_->CreateSource(false);
+    auto source = audio_->CreateSource();
     source->Play();  // no clip: nothing
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->ClipLength(), 0.0f);
@@ -79,47 +82,90 @@ TEST_F(AudioTest, SourcesPlayStopLoopAndMuteLikeAnAudioSource) {
     EXPECT_NEAR(source->ClipLength(), 0.5f, 0.01f);
 }
 
-TEST_F(AudioTest, MusicKeepsItsChannelWhileManySoundsPlay) {
-    auto music = audio_->CreateSource(true);
+TEST_F(AudioTest, PlayingVoicesKeepTheirChannelsAndThePoolGrowsToItsCap) {
+    auto music = audio_->CreateSource();
     music->SetClip(Clip("bgm", 2.0f));
     music->SetLoop(true);
     music->Play();
     SoundRef hit = Clip("hit", 1.0f);
     std::vector<std::unique_ptr<SoundSource>> sounds;
-    for (int i = 0; i < 40; ++i) {
-        sounds.push_back(audio_->CreateSource(false));
+    for (int i = 0; i < SdlAudio::kMaxChannels + 5; ++i) {
+        sounds.push_back(audio_->CreateSource());
         sounds.back()->SetClip(hit);
         sounds.back()->SetLoop(true);
         sounds.back()->Play();
     }
+    EXPECT_EQ(audio_->Channels(), SdlAudio::kMaxChannels);
+    // The music and the first sounds play on; only the sounds past the cap are dropped.
     EXPECT_TRUE(music->IsPlaying());
-    for (const auto& s : sounds) EXPECT_TRUE(s->IsPlaying());
-    EXPECT_GE(audio_->SoundChannels(), 40);
+    for (int i = 0; i < SdlAudio::kMaxChannels - 1; ++i)
+        EXPECT_TRUE(sounds[static_cast<size_t>(i)]->IsPlaying()) << i;
+    EXPECT_FALSE(sounds.back()->IsPlaying());
+}
 
-    // A second music source takes the music over; sounds are untouched.
-    auto next = audio_->CreateSource(true);
-    next->SetClip(Clip("bgm2", 1.0f));
-    next->Play();
-    EXPECT_FALSE(music->IsPlaying());
-    EXPECT_TRUE(next->IsPlaying());
-    EXPECT_TRUE(sounds.front()->IsPlaying());
+TEST_F(AudioTest, LoopTurnedOffEndsTheSoundAfterItsPass) {
+    auto source = audio_->CreateSource();
+    source->SetClip(Clip("loop", 0.2f));
+    source->SetLoop(true);
+    source->Play();
+    source->SetLoop(false);
+    EXPECT_TRUE(source->IsPlaying());
+    for (int i = 0; i < 500 && source->IsPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(AudioTest, StoppingAFinishedSourceLeavesItsChannelsNewOwnerPlaying) {
-    auto first = audio_->CreateSource(false);
+    auto first = audio_->CreateSource();
     first->SetClip(Clip("blip", 0.01f));
     first->Play();
     // The silent driver plays in real time: the blip ends within a few buffers.
     for (int i = 0; i < 500 && first->IsPlaying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(first->IsPlaying());
-    auto second = audio_->CreateSource(false);
+    auto second = audio_->CreateSource();
     second->SetClip(Clip("long", 1.0f));
     second->SetLoop(true);
     second->Play();  // takes the channel the blip left
     first->Stop();
     first.reset();
     EXPECT_TRUE(second->IsPlaying());
+}
+
+TEST_F(AudioTest, EngineSourcesPlayThroughTheDesktopBackend) {
+    TempDir dir;
+    const std::string path = dir.File("coin.wav");
+    const std::vector<uint8_t> wav = WavBytes(Tone(0.5f), 22050);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+
+    auto backend = std::make_shared<SdlAudioBackend>(*audio_);
+    auto previousBackend = eng::SetAudioBackend(backend);
+    auto log = std::make_shared<eng::CapturingLogSink>();
+    auto previousLog = eng::SetLogSink(log);
+    {
+        eng::World world;
+        eng::Node* node = world.CreateNode("音效模板");
+        auto* source = node->Add<eng::AudioSource>();
+        source->SetClip(std::make_shared<eng::AudioClip>("SE_吃金币", path, 0.5f));
+        source->SetLoop(true);
+        source->Play();
+        EXPECT_TRUE(backend->Sounding(*source));
+        source->SetMute(true);  // muted, it still has its place in the sound
+        EXPECT_TRUE(backend->Sounding(*source));
+        node->SetActive(false);  // disabling stops it
+        EXPECT_FALSE(backend->Sounding(*source));
+        EXPECT_EQ(backend->Voices(), 0u);
+
+        node->SetActive(true);
+        source->SetClip(std::make_shared<eng::AudioClip>("SE_升级按钮", dir.File("absent.wav"), 0.5f));
+        source->Play();
+        source->Play();
+        EXPECT_FALSE(backend->Sounding(*source));
+        EXPECT_EQ(log->Count(eng::LogLevel::Warning), 1) << "a missing file is reported once";
+    }
+    eng::SetLogSink(previousLog);
+    eng::SetAudioBackend(previousBackend);
 }
 
 }  // namespace
