@@ -75,16 +75,14 @@ TEST_F(WindowTest, FillsKeepTheRightPartOfTheImage) {
     };
     for (const Case& c : cases) {
         const Image frame = Frame([&](Painter& p) {
-            ImageDraw image;
-            image.sprite = "bar";
+            ImageDraw image = Picture("bar", rect);
             image.file = "/nonexistent/bar.png";
-            image.rect = rect;
             image.color = kRed;
             image.fill = c.method;
             image.fillAmount = c.amount;
             image.fillOrigin = c.origin;
             image.clockwise = c.clockwise;
-            // A sprite without a file is filled like any other.
+            // A sprite whose file is missing is filled like any other.
             p.DrawImage(image);
         });
         const Color body = Tint(PlaceholderColor("bar"), kRed);
@@ -138,12 +136,8 @@ TEST_F(WindowTest, ImagesComeFromFilesWithTintAndAtlasRegion) {
 
     P().SetSpriteResolver([&](std::string_view name, int) { return name == "pair" ? file : std::string(); });
     const Image frame = Frame([&](Painter& p) {
-        ImageDraw whole;
-        whole.sprite = "pair";
-        whole.rect = {100, 100, 400, 200};
-        p.DrawImage(whole);
-        ImageDraw right = whole;
-        right.rect = {600, 100, 400, 200};
+        p.DrawImage(Picture("pair", {100, 100, 400, 200}));
+        ImageDraw right = Picture("pair", {600, 100, 400, 200});
         right.uv = {0.5f, 0.0f, 0.5f, 1.0f};
         right.color = {0.5f, 0.5f, 0.5f, 1.0f};
         p.DrawImage(right);
@@ -161,25 +155,15 @@ TEST_F(WindowTest, BrokenNumbersDrawNothingInsteadOfFailing) {
     const Image frame = Frame([&](Painter& p) {
         p.FillRect({nan, 100, 200, 200}, kRed);
         p.FillRect({100, 100, 200, 200}, kRed, RotateScaleAbout({0, 0}, 0, {inf, 1}));
-        ImageDraw image;
-        image.sprite = "bar";
-        image.rect = {100, 100, 200, 200};
+        ImageDraw image = Picture("bar", {100, 100, 200, 200});
         image.fill = FillMethod::Radial360;
         image.fillAmount = nan;
         p.DrawImage(image);
-        TextDraw text;
-        text.text = "x";
-        text.box = {100, 100, 200, 200};
-        text.size = nan;
-        p.DrawText(text);
+        p.DrawText(Words("x", {100, 100, 200, 200}, nan));
     });
     EXPECT_EQ(CountNot(frame, {0, 0, 1080, 1920}, IsBackground), 0);
     // An absurd size is drawn at the largest size there is, not allocated as asked.
-    TextDraw huge;
-    huge.text = "W";
-    huge.box = {0, 0, 1080, 1920};
-    huge.size = 1.0e9f;
-    EXPECT_LT(P().MeasureText(huge).y, 1500.0f);
+    EXPECT_LT(P().MeasureText(Words("W", {0, 0, 1080, 1920}, 1.0e9f)).y, 1500.0f);
 }
 
 TEST(Placeholder, ColourIsStablePerNameAndNamesAreShort) {

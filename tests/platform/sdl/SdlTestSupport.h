@@ -45,6 +45,21 @@ inline Affine RotateScaleAbout(Vec2 pivot, float degrees, Vec2 scale = {1.0f, 1.
            Affine::FromTRS(eng::Vec3(-pivot), eng::Quat::Identity(), eng::Vec3::One());
 }
 
+inline TextDraw Words(std::string text, Rect box, float size) {
+    TextDraw t;
+    t.text = std::move(text);
+    t.box = box;
+    t.size = size;
+    return t;
+}
+
+inline ImageDraw Picture(std::string sprite, Rect rect) {
+    ImageDraw image;
+    image.sprite = std::move(sprite);
+    image.rect = rect;
+    return image;
+}
+
 bool Near(const Pixel& p, Color c, int tolerance = 6);
 bool IsBackground(const Pixel& p);
 // Pixels inside a logical rectangle that are not the background.

@@ -96,10 +96,7 @@ TEST_F(WindowTest, AlignmentPlacesTheTextInItsBox) {
     };
     for (const Case& c : cases) {
         const Image frame = Frame([&](Painter& p) {
-            TextDraw t;
-            t.text = "Hammer";
-            t.box = box;
-            t.size = 60;
+            TextDraw t = Words("Hammer", box, 60);
             t.halign = c.align;
             p.DrawText(t);
         });
@@ -110,22 +107,13 @@ TEST_F(WindowTest, AlignmentPlacesTheTextInItsBox) {
         EXPECT_LE(hi, c.maxRight);
     }
     // Centred text has as much room on either side.
-    const Image centred = Frame([&](Painter& p) {
-        TextDraw t;
-        t.text = "Hammer";
-        t.box = box;
-        t.size = 60;
-        p.DrawText(t);
-    });
+    const Image centred = Frame([&](Painter& p) { p.DrawText(Words("Hammer", box, 60)); });
     const auto [lo, hi] = InkSpanX(centred, box);
     EXPECT_NEAR((lo - 100) - (980 - hi), 0, 8);
     // Top and bottom alignment move the text to the box's edges.
     for (VAlign v : {VAlign::Top, VAlign::Bottom}) {
         const Image frame = Frame([&](Painter& p) {
-            TextDraw t;
-            t.text = "Hammer";
-            t.box = {100, 500, 880, 600};
-            t.size = 60;
+            TextDraw t = Words("Hammer", {100, 500, 880, 600}, 60);
             t.valign = v;
             p.DrawText(t);
         });
@@ -138,10 +126,7 @@ TEST_F(WindowTest, AlignmentPlacesTheTextInItsBox) {
 TEST_F(WindowTest, OutlineDrawsAroundTheLettersInItsColour) {
     auto draw = [&](bool outline) {
         return Frame([&](Painter& p) {
-            TextDraw t;
-            t.text = "Gold +120";
-            t.box = {100, 900, 880, 150};
-            t.size = 70;
+            TextDraw t = Words("Gold +120", {100, 900, 880, 150}, 70);
             t.outline = outline;
             t.outlineColor = {1, 0, 0, 1};
             t.outlineWidth = 4;
@@ -158,10 +143,7 @@ TEST_F(WindowTest, SpriteTagsDrawInlineAndTextIsRenderedOnce) {
     const Rect box{100, 900, 880, 100};
     auto draw = [&](const std::string& text) {
         return Frame([&](Painter& p) {
-            TextDraw t;
-            t.text = text;
-            t.box = box;
-            t.size = 60;
+            TextDraw t = Words(text, box, 60);
             t.halign = HAlign::Left;
             p.DrawText(t);
         });
@@ -170,11 +152,8 @@ TEST_F(WindowTest, SpriteTagsDrawInlineAndTextIsRenderedOnce) {
     const Color coin = PlaceholderColor("T_按钮_金币");
     // The sprite is one em square at the start of the line.
     EXPECT_GT(CountNot(frame, {105, 930, 40, 40}, [&](const Pixel& px) { return !Near(px, coin, 3); }), 1000);
-    TextDraw t;
-    t.text = "<sprite name=T_按钮_金币> 1.5K";
-    t.box = box;
-    t.size = 60;
-    EXPECT_EQ(LineTexts(P(), t), (std::vector<std::string>{"<sprite> 1.5K"}));
+    EXPECT_EQ(LineTexts(P(), Words("<sprite name=T_按钮_金币> 1.5K", box, 60)),
+              (std::vector<std::string>{"<sprite> 1.5K"}));
 
     const int64_t before = P().Text().RenderCount();
     draw("<sprite name=T_按钮_金币> 1.5K");

@@ -19,24 +19,13 @@ const Color kWhite{1, 1, 1, 1};
 void DrawSmokeScreen(Painter& p) {
     const Rect button{340, 300, 400, 140};
     p.FillRect(button, kButton);
-    TextDraw label;
-    label.text = "Play";
-    label.box = button;
-    label.size = 64;
+    TextDraw label = Words("Play", button, 64);
     label.color = kWhite;
     p.DrawText(label);
-
-    TextDraw greeting;
-    greeting.text = "Welcome to the forge 欢迎来到铁匠铺";
-    greeting.box = {90, 1300, 900, 300};
-    greeting.size = 72;
+    TextDraw greeting = Words("Welcome to the forge 欢迎来到铁匠铺", {90, 1300, 900, 300}, 72);
     greeting.color = kWhite;
     p.DrawText(greeting);
-
-    ImageDraw sprite;
-    sprite.sprite = "Sprites/T_按钮_金币.png";
-    sprite.rect = {340, 700, 400, 300};
-    p.DrawImage(sprite);
+    p.DrawImage(Picture("Sprites/T_按钮_金币.png", {340, 700, 400, 300}));
 }
 
 TEST_F(WindowTest, ScreenshotIsTheLogicalFrameWithEveryElementDrawn) {
