@@ -1,7 +1,9 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/input/Fingers.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/engine/tween/Tween.h"
+#include "platform/engine/ui/InterfaceSteps.h"
 
 namespace forge::eng {
 namespace {
@@ -25,6 +27,9 @@ Engine::Engine(const EngineConfig& config)
     // The tween manager is process-wide: a new run starts without the last run's tweens.
     Tweens().KillAll();
     loop_.AddHook(FramePhase::Tweens, [] { UpdateTweens(); });
+    // Fingers are process-wide as well: a new run starts with none down.
+    Fingers().Reset();
+    InstallInterfaceSteps(loop_);
 }
 
 Engine::~Engine() {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -18,6 +20,12 @@
 #include "platform/engine/time/DeviceClock.h"
 
 namespace forge::eng {
+
+// A driver call that cannot do what a player could not do either (click a covered button); the message says why.
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct HeadlessConfig {
     std::vector<std::filesystem::path> catalogs;
@@ -54,6 +62,17 @@ public:
     //   name (inactive) [layer] #tag {Behaviour, Other(off)}
     // the layer shown where it differs from the parent's, the tag where it is set.
     std::string DumpTree() const;
+
+    // Finger 0, through the same input step and pointer dispatcher as a player's finger; each event gets a
+    // frame of its own. Screen points are pixels, origin bottom-left, y up.
+    // Touches down at the point and lifts there.
+    void Tap(Vec2 screenPoint);
+    // Presses at `from`, moves to `to` in `steps` equal moves and lifts there.
+    void Drag(Vec2 from, Vec2 to, int steps = 10);
+    // Taps the centre of the button (or toggle) at the absolute path "Root/a/b". Throws DriverError when the
+    // node is missing or inactive, has no button, the button is not interactable, its centre is off the
+    // screen, or another raycast target covers its centre.
+    void Click(std::string_view path);
 
     RecordingAudioBackend& Sounds() { return *sounds_; }
     RecordingHaptics& HapticPulses() { return *haptics_; }

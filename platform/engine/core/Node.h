@@ -22,9 +22,18 @@ struct RectData {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;
+    Vec2 anchoredPosition{};
     Vec2 sizeDelta{100.0f, 100.0f};
-    constexpr bool operator==(const RectData&) const = default;
+
+    // The local position the interface layer last derived from the fields above. A local position that
+    // differs from it was moved through the transform, and the anchored position follows. Not compared.
+    Vec2 derivedPosition{};
+    bool derived = false;
+
+    constexpr bool operator==(const RectData& o) const {
+        return anchorMin == o.anchorMin && anchorMax == o.anchorMax && pivot == o.pivot &&
+               anchoredPosition == o.anchoredPosition && sizeDelta == o.sizeDelta;
+    }
 };
 
 class Node final : public Object {

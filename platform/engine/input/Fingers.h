@@ -1,0 +1,80 @@
+#pragma once
+// Fingers on the screen. The backend (the mouse is finger 0) or a test queues touch events at any time; the
+// frame loop's input step hands them out in the order they came: first to every finger subscriber, then to
+// the interface pointer (finger 0 only). Positions are screen pixels, origin bottom-left, y up.
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+
+namespace forge::eng {
+
+enum class FingerPhase { Down, Move, Up };
+
+struct Finger {
+    int index = 0;               // 0 for the first finger on the screen
+    Vec2 screenPosition;         // now
+    Vec2 lastScreenPosition;     // before the event being handed out
+    Vec2 startScreenPosition;    // where it touched down
+    bool down = false;           // the event being handed out is its touch-down
+    bool up = false;             // the event being handed out is its release
+    Vec2 ScreenDelta() const { return screenPosition - lastScreenPosition; }
+};
+
+struct FingerEvent {
+    FingerPhase phase = FingerPhase::Down;
+    int index = 0;
+    Vec2 position;
+};
+
+class FingerInput {
+public:
+    using Listener = std::function<void(const Finger&)>;
+
+    // Queues an event for the next input step. A down for a finger that is already down counts as a move,
+    // a move or an up for a finger that is not down is dropped.
+    void Push(FingerEvent event);
+    void Down(int index, Vec2 position) { Push({FingerPhase::Down, index, position}); }
+    void Move(int index, Vec2 position) { Push({FingerPhase::Move, index, position}); }
+    void Up(int index, Vec2 position) { Push({FingerPhase::Up, index, position}); }
+
+    // The input step: hands out every queued event (also those queued by listeners meanwhile).
+    void DispatchQueued();
+
+    // The fingers on the screen, in the order they touched down. A finger being released is still listed
+    // while its up is handed out.
+    const std::vector<Finger>& Active() const { return active_; }
+    const Finger* Find(int index) const;
+
+    // Subscriptions, called in the order they were made; the id removes one. A listener that throws is
+    // logged and the others still run.
+    int Subscribe(FingerPhase phase, Listener listener);
+    void Unsubscribe(int id);
+
+    // Receives finger 0's events after the subscribers (the interface pointer dispatcher).
+    void SetPointerSink(std::function<void(const FingerEvent&)> sink) { pointerSink_ = std::move(sink); }
+
+    // Drops fingers, queued events and subscriptions (tests, a fresh run).
+    void Reset();
+
+private:
+    struct Subscription {
+        int id;
+        FingerPhase phase;
+        Listener listener;
+    };
+    void Handle(const FingerEvent& e);
+
+    std::vector<FingerEvent> queue_;
+    std::vector<Finger> active_;
+    std::vector<Subscription> subscriptions_;
+    std::function<void(const FingerEvent&)> pointerSink_;
+    int nextId_ = 1;
+    bool dispatching_ = false;
+};
+
+// The process-wide finger input.
+FingerInput& Fingers();
+
+}  // namespace forge::eng

@@ -1,0 +1,104 @@
+#pragma once
+// Canvases hold the interface: every graphic below a canvas is drawn and hit-tested with it.
+//
+// Order. A root canvas (no enabled canvas above it) and every nested canvas with overrideSorting form a
+// sorting unit; the others just continue their parent's order. Units draw world-space ones first, then
+// screen-space camera ones, then screen overlays; within that by sortingOrder, then in tree order (depth
+// first, siblings in order). Within a unit graphics draw depth first in sibling order, so later siblings and
+// children lie on top. Hit tests go the other way: the last drawn is the first hit.
+//
+// Placement. A root screen-space canvas is placed by the engine every frame: its rectangle is the screen
+// divided by the scale factor (the screen against the 1080 x 1920 reference, matched by width or height).
+// An overlay canvas lies in screen pixels (world units are pixels, no camera); a camera canvas lies
+// planeDistance in front of its camera, scaled to fill the camera's view. A world-space canvas stays where
+// its node is and is hit through its event camera (the main camera when none is set).
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+
+namespace forge::eng {
+
+class Graphic;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Behaviour {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // ScreenSpaceCamera: the camera that draws it (none: drawn as an overlay). WorldSpace: the event camera.
+    Ref<Camera> worldCamera;
+    float planeDistance = 100.0f;
+    int sortingOrder = 0;
+    bool overrideSorting = false;  // nested canvases: sort by their own sortingOrder
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.0f;  // 0: scale with the width, 1: with the height, between: blended
+
+    // Every enabled canvas, in enable order.
+    static const std::vector<Canvas*>& AllCanvases();
+
+    bool IsRootCanvas() const;
+    Canvas* RootCanvas();
+    // The root canvas's scale from canvas units to screen pixels (1 for world space).
+    float ScaleFactor() const;
+    // What the canvas is seen through: null for overlays; the camera for camera canvases; the event camera
+    // (else the main camera) for world space.
+    Camera* EventCamera() const;
+    // The render mode of the root canvas.
+    RenderMode RootRenderMode() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCloned(const CloneMap& map) override { worldCamera = map.Remap(worldCamera); }
+};
+
+// Fades and locks a subtree: alphas of nested groups multiply; interactable and blocksRaycasts hold only
+// when they hold in every group up to the first that ignores its parents.
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// Clips the graphics below it (drawing and hit tests) to its own rectangle.
+class RectMask2D : public Behaviour {};
+
+struct GroupState {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+// The combined canvas groups of the node and its ancestors.
+GroupState EffectiveGroup(const Node& node);
+
+// One graphic in drawing order.
+struct GraphicEntry {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;   // its sorting unit
+    Camera* camera = nullptr;   // what it is seen through (null: screen pixels)
+    std::optional<Rect> clip;   // screen rectangle it is clipped to by masks above it
+};
+
+// Every drawable graphic (active, enabled, below an enabled canvas) in drawing order.
+std::vector<GraphicEntry> CollectGraphicsInDrawOrder();
+
+// Places the root screen-space canvases, then (with layouts) rebuilds every layout below the active
+// canvases, then derives their rectangles' positions. The frame loop runs it before input and before drawing.
+void UpdateCanvases(bool rebuildLayouts);
+
+// The point where the ray through a screen point meets the plane of the node's rectangle, seen through
+// `camera` (null: screen pixels are world units); none when the ray runs parallel to the plane.
+std::optional<Vec3> ScreenPointToWorldPointInRectangle(Node& node, Vec2 screen, const Camera* camera);
+// The same point in the node's own space.
+std::optional<Vec2> ScreenPointToLocalPointInRectangle(Node& node, Vec2 screen, const Camera* camera);
+// True when the screen point falls inside the node's rectangle.
+bool RectangleContainsScreenPoint(Node& node, Vec2 screen, const Camera* camera);
+// Where a world point shows on the screen through `camera` (null: its x and y).
+Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world);
+
+}  // namespace forge::eng

@@ -1,0 +1,364 @@
+#include "platform/engine/ui/Layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/engine/core/Node.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
+
+namespace forge::eng {
+namespace {
+
+float Component(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// Counts of cells come from float sizes; a zero or wild size must not reach an int conversion.
+int CountFrom(float value) {
+    if (!(value >= 1.0f)) return 1;
+    if (value >= static_cast<float>(INT_MAX / 2)) return INT_MAX / 2;
+    return static_cast<int>(value);
+}
+
+const LayoutElement* ElementOf(const Node& n) {
+    for (LayoutElement* e : n.GetAll<LayoutElement>())
+        if (e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+
+LayoutGroup* GroupOf(const Node& n) {
+    for (LayoutGroup* g : n.GetAll<LayoutGroup>())
+        if (g->IsActiveAndEnabled()) return g;
+    return nullptr;
+}
+
+ContentSizeFitter* FitterOf(const Node& n) {
+    for (ContentSizeFitter* f : n.GetAll<ContentSizeFitter>())
+        if (f->IsActiveAndEnabled()) return f;
+    return nullptr;
+}
+
+struct Sizes {
+    float min, preferred, flexible;
+};
+
+Sizes ChildLayoutSizes(const Node& child, int axis) {
+    Sizes s{0.0f, Component(GetRectSize(child), axis), 0.0f};
+    if (const LayoutGroup* g = GroupOf(child)) s = {g->MinSize(axis), g->PreferredSize(axis), g->FlexibleSize(axis)};
+    if (const LayoutElement* e = ElementOf(child)) {
+        const float m = axis == 0 ? e->minWidth : e->minHeight;
+        const float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        const float f = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        if (m >= 0.0f) s.min = m;
+        if (p >= 0.0f) s.preferred = p;
+        if (f >= 0.0f) s.flexible = f;
+    }
+    s.preferred = std::max(s.preferred, s.min);
+    return s;
+}
+
+void CalculateTree(Node& n, int axis) {
+    if (!n.ActiveInHierarchy()) return;
+    for (Node* c : n.Children()) CalculateTree(*c, axis);
+    if (LayoutGroup* g = GroupOf(n)) g->CalculateLayout(axis);
+}
+
+void SetTree(Node& n, int axis) {
+    if (!n.ActiveInHierarchy()) return;
+    if (ContentSizeFitter* f = FitterOf(n)) {
+        const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+        if (mode != ContentSizeFitter::FitMode::Unconstrained) {
+            const LayoutGroup* g = GroupOf(n);
+            const float size = g ? (mode == ContentSizeFitter::FitMode::MinSize ? g->MinSize(axis) : g->PreferredSize(axis))
+                                 : 0.0f;
+            SetSizeWithCurrentAnchors(n, axis == 0 ? RectAxis::Horizontal : RectAxis::Vertical, size);
+        }
+    }
+    if (LayoutGroup* g = GroupOf(n)) g->SetLayout(axis);
+    for (Node* c : n.Children()) SetTree(*c, axis);
+}
+
+}  // namespace
+
+std::vector<Node*> LayoutGroup::LayoutChildren() const {
+    std::vector<Node*> out;
+    for (Node* c : GetNode().Children()) {
+        if (!c->ActiveInHierarchy() || !c->Rect()) continue;
+        if (const LayoutElement* e = ElementOf(*c); e && e->ignoreLayout) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
+    const float required = requiredSpace + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float available = Component(GetRectSize(GetNode()), axis);
+    const float surplus = available - required;
+    return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentFraction(childAlignment, axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(Node& child, int axis, float pos) {
+    SetChildAlongAxis(child, axis, pos, Component(GetRectSize(child), axis));
+}
+
+void LayoutGroup::SetChildAlongAxis(Node& child, int axis, float pos, float size) {
+    SetInsetAndSizeFromParentEdge(child, axis == 0 ? RectEdge::Left : RectEdge::Top, pos, size);
+}
+
+void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible) {
+    min_[axis] = min;
+    preferred_[axis] = preferred;
+    flexible_[axis] = flexible;
+}
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(Node& child, int axis, bool control, bool forceExpand,
+                                                 float& min, float& preferred, float& flexible) const {
+    if (!control) {
+        min = preferred = Component(GetRectSize(child), axis);
+        flexible = 0.0f;
+    } else {
+        const Sizes s = ChildLayoutSizes(child, axis);
+        min = s.min;
+        preferred = s.preferred;
+        flexible = s.flexible;
+    }
+    if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalculateLayout(int axis) {
+    const float pad = axis == 0 ? padding.Horizontal() : padding.Vertical();
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    const bool across = vertical_ != (axis == 1);  // the children sit side by side across this axis
+    float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
+    const auto children = LayoutChildren();
+    for (Node* c : children) {
+        float min, preferred, flexible;
+        ChildSizes(*c, axis, control, expand, min, preferred, flexible);
+        if (across) {
+            totalMin = std::max(min + pad, totalMin);
+            totalPreferred = std::max(preferred + pad, totalPreferred);
+            totalFlexible = std::max(flexible, totalFlexible);
+        } else {
+            totalMin += min + spacing;
+            totalPreferred += preferred + spacing;
+            totalFlexible += flexible;
+        }
+    }
+    if (!across && !children.empty()) {
+        totalMin -= spacing;
+        totalPreferred -= spacing;
+    }
+    SetTotals(axis, totalMin, std::max(totalMin, totalPreferred), totalFlexible);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+    const float size = Component(GetRectSize(GetNode()), axis);
+    const float pad = axis == 0 ? padding.Horizontal() : padding.Vertical();
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    const float alignment = AlignmentFraction(childAlignment, axis);
+    const bool across = vertical_ != (axis == 1);
+    const auto children = LayoutChildren();
+    if (across) {
+        const float inner = size - pad;
+        for (Node* c : children) {
+            float min, preferred, flexible;
+            ChildSizes(*c, axis, control, expand, min, preferred, flexible);
+            const float required = std::clamp(inner, min, flexible > 0.0f ? size : preferred);
+            const float start = StartOffset(axis, required);
+            if (control) {
+                SetChildAlongAxis(*c, axis, start, required);
+            } else {
+                const float inCell = (required - Component(GetRectSize(*c), axis)) * alignment;
+                SetChildAlongAxis(*c, axis, start + inCell);
+            }
+        }
+        return;
+    }
+    float pos = axis == 0 ? padding.left : padding.top;
+    float flexibleShare = 0.0f;
+    const float surplus = size - PreferredSize(axis);
+    if (surplus > 0.0f) {
+        if (FlexibleSize(axis) == 0.0f)
+            pos = StartOffset(axis, PreferredSize(axis) - pad);
+        else
+            flexibleShare = surplus / FlexibleSize(axis);
+    }
+    float minToPreferred = 0.0f;
+    if (MinSize(axis) != PreferredSize(axis))
+        minToPreferred = std::clamp((size - MinSize(axis)) / (PreferredSize(axis) - MinSize(axis)), 0.0f, 1.0f);
+    for (Node* c : children) {
+        float min, preferred, flexible;
+        ChildSizes(*c, axis, control, expand, min, preferred, flexible);
+        const float childSize = min + (preferred - min) * minToPreferred + flexible * flexibleShare;
+        if (control) {
+            SetChildAlongAxis(*c, axis, pos, childSize);
+        } else {
+            const float inCell = (childSize - Component(GetRectSize(*c), axis)) * alignment;
+            SetChildAlongAxis(*c, axis, pos + inCell);
+        }
+        pos += childSize + spacing;
+    }
+}
+
+int GridLayoutGroup::ColumnCount() const {
+    const int count = static_cast<int>(LayoutChildren().size());
+    const Vec2 size = GetRectSize(GetNode());
+    int columns = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        columns = std::max(1, constraintCount);
+    } else if (constraint == Constraint::FixedRowCount) {
+        const int rows = std::max(1, constraintCount);
+        columns = std::max(1, (count + rows - 1) / rows);
+    } else {
+        const float step = cellSize.x + spacing.x;
+        columns = step <= 0.0f ? INT_MAX / 2 : CountFrom(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) / step));
+    }
+    return columns;
+}
+
+int GridLayoutGroup::RowCount() const {
+    const int count = static_cast<int>(LayoutChildren().size());
+    const Vec2 size = GetRectSize(GetNode());
+    if (constraint == Constraint::FixedRowCount) return std::max(1, constraintCount);
+    if (constraint == Constraint::FixedColumnCount) {
+        const int columns = std::max(1, constraintCount);
+        return std::max(1, (count + columns - 1) / columns);
+    }
+    const float step = cellSize.y + spacing.y;
+    return step <= 0.0f ? INT_MAX / 2 : CountFrom(std::floor((size.y - padding.Vertical() + spacing.y + 0.001f) / step));
+}
+
+void GridLayoutGroup::CalculateLayout(int axis) {
+    const int count = static_cast<int>(LayoutChildren().size());
+    if (axis == 0) {
+        int minColumns = 1, preferredColumns = 1;
+        if (constraint == Constraint::FixedColumnCount) {
+            minColumns = preferredColumns = std::max(1, constraintCount);
+        } else if (constraint == Constraint::FixedRowCount) {
+            const int rows = std::max(1, constraintCount);
+            minColumns = preferredColumns = std::max(1, (count + rows - 1) / rows);
+        } else {
+            preferredColumns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
+        }
+        const float step = cellSize.x + spacing.x;
+        SetTotals(0, padding.Horizontal() + step * static_cast<float>(minColumns) - spacing.x,
+                  padding.Horizontal() + step * static_cast<float>(preferredColumns) - spacing.x, 0.0f);
+    } else {
+        int rows = 1;
+        if (constraint == Constraint::FixedColumnCount) {
+            const int columns = std::max(1, constraintCount);
+            rows = std::max(1, (count + columns - 1) / columns);
+        } else if (constraint == Constraint::FixedRowCount) {
+            rows = std::max(1, constraintCount);
+        } else {
+            const int columns = std::max(1, ColumnCount());
+            rows = std::max(1, (count + columns - 1) / columns);
+        }
+        const float height = padding.Vertical() + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+        SetTotals(1, height, height, 0.0f);
+    }
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+    const auto children = LayoutChildren();
+    const int count = static_cast<int>(children.size());
+    if (count == 0) return;
+    const int columns = ColumnCount();
+    const int rows = RowCount();
+    const bool rowsFirst = startAxis == Axis::Horizontal;
+    const int perLine = std::max(1, rowsFirst ? columns : rows);
+    const int lines = (count + perLine - 1) / perLine;
+    // Cells that do not fit the rectangle go on in further lines rather than on top of each other.
+    const int usedColumns = rowsFirst ? std::clamp(columns, 1, count) : lines;
+    const int usedRows = rowsFirst ? lines : std::clamp(rows, 1, count);
+    const float required = axis == 0 ? usedColumns * cellSize.x + (usedColumns - 1) * spacing.x
+                                     : usedRows * cellSize.y + (usedRows - 1) * spacing.y;
+    const float start = StartOffset(axis, required);
+    const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+    const bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+    for (int i = 0; i < count; ++i) {
+        int x = rowsFirst ? i % perLine : i / perLine;
+        int y = rowsFirst ? i / perLine : i % perLine;
+        if (fromRight) x = usedColumns - 1 - x;
+        if (fromBottom) y = usedRows - 1 - y;
+        const float cell = axis == 0 ? cellSize.x : cellSize.y;
+        const float step = cell + (axis == 0 ? spacing.x : spacing.y);
+        SetChildAlongAxis(*children[static_cast<size_t>(i)], axis, start + step * static_cast<float>(axis == 0 ? x : y),
+                          cell);
+    }
+}
+
+void RebuildLayout(Node& root) {
+    for (int axis = 0; axis < 2; ++axis) {
+        CalculateTree(root, axis);
+        SetTree(root, axis);
+    }
+}
+
+namespace {
+
+void ReadLayoutGroup(LayoutGroup& g, FieldReader& f) {
+    std::vector<float> pad;
+    if (f.Read("padding", pad)) {  // [left, right, top, bottom]
+        if (pad.size() != 4) f.Fail("padding", "expected [left, right, top, bottom]");
+        g.padding = {pad[0], pad[1], pad[2], pad[3]};
+    }
+    ReadAlignment(f, "childAlignment", g.childAlignment);
+}
+
+template <class G>
+void ReadLine(G& g, FieldReader& f) {
+    ReadLayoutGroup(g, f);
+    f.Read("spacing", g.spacing);
+    f.Read("childControlWidth", g.childControlWidth);
+    f.Read("childControlHeight", g.childControlHeight);
+    f.Read("childForceExpandWidth", g.childForceExpandWidth);
+    f.Read("childForceExpandHeight", g.childForceExpandHeight);
+}
+
+void ReadGrid(GridLayoutGroup& g, FieldReader& f) {
+    using G = GridLayoutGroup;
+    ReadLayoutGroup(g, f);
+    f.Read("cellSize", g.cellSize);
+    f.Read("spacing", g.spacing);
+    f.ReadEnum("startCorner", g.startCorner,
+               {{"UpperLeft", G::Corner::UpperLeft}, {"UpperRight", G::Corner::UpperRight},
+                {"LowerLeft", G::Corner::LowerLeft}, {"LowerRight", G::Corner::LowerRight}});
+    f.ReadEnum("startAxis", g.startAxis, {{"Horizontal", G::Axis::Horizontal}, {"Vertical", G::Axis::Vertical}});
+    f.ReadEnum("constraint", g.constraint,
+               {{"Flexible", G::Constraint::Flexible}, {"FixedColumnCount", G::Constraint::FixedColumnCount},
+                {"FixedRowCount", G::Constraint::FixedRowCount}});
+    if (f.Read("constraintCount", g.constraintCount) && g.constraintCount < 1)
+        f.Fail("constraintCount", "must be at least 1");
+}
+
+void ReadLayoutElement(LayoutElement& e, FieldReader& f) {
+    f.Read("ignoreLayout", e.ignoreLayout);
+    f.Read("minWidth", e.minWidth);
+    f.Read("minHeight", e.minHeight);
+    f.Read("preferredWidth", e.preferredWidth);
+    f.Read("preferredHeight", e.preferredHeight);
+    f.Read("flexibleWidth", e.flexibleWidth);
+    f.Read("flexibleHeight", e.flexibleHeight);
+}
+
+void ReadFitter(ContentSizeFitter& c, FieldReader& f) {
+    using M = ContentSizeFitter::FitMode;
+    const std::initializer_list<std::pair<const char*, M>> modes{
+        {"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}};
+    f.ReadEnum("horizontalFit", c.horizontalFit, modes);
+    f.ReadEnum("verticalFit", c.verticalFit, modes);
+}
+
+}  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(HorizontalLayoutGroup, "HorizontalLayoutGroup", &ReadLine<HorizontalLayoutGroup>);
+FORGE_REGISTER_BEHAVIOUR(VerticalLayoutGroup, "VerticalLayoutGroup", &ReadLine<VerticalLayoutGroup>);
+FORGE_REGISTER_BEHAVIOUR(GridLayoutGroup, "GridLayoutGroup", &ReadGrid);
+FORGE_REGISTER_BEHAVIOUR(LayoutElement, "LayoutElement", &ReadLayoutElement);
+FORGE_REGISTER_BEHAVIOUR(ContentSizeFitter, "ContentSizeFitter", &ReadFitter);
+
+}  // namespace forge::eng

@@ -1,0 +1,238 @@
+#include "platform/engine/ui/PointerDispatcher.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/Guard.h"
+#include "platform/engine/core/Node.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
+
+namespace forge::eng {
+namespace {
+
+std::vector<PointerDispatcher*>& Registry() {
+    static std::vector<PointerDispatcher*> list;
+    return list;
+}
+
+bool Takes(const Behaviour& b, uint32_t kind) {
+    const auto* h = dynamic_cast<const PointerHandler*>(&b);
+    return h && (h->PointerEvents() & kind) && b.IsActiveAndEnabled();
+}
+
+bool NodeTakes(const Node& n, uint32_t kind) {
+    for (const auto& b : n.Behaviours())
+        if (b->IsAlive() && Takes(*b, kind)) return true;
+    return false;
+}
+
+// A point inside every mask above the graphic.
+bool InsideMasks(Node& node, Vec2 screen, const Camera* camera) {
+    for (Node* n = &node; n; n = n->Parent()) {
+        bool masked = false;
+        for (RectMask2D* m : n->GetAll<RectMask2D>()) masked = masked || m->IsActiveAndEnabled();
+        if (masked && !RectangleContainsScreenPoint(*n, screen, camera)) return false;
+    }
+    return true;
+}
+
+Selectable* SelectableAt(Node* node) {
+    for (Node* n = node; n; n = n->Parent())
+        for (Selectable* s : n->GetAll<Selectable>())
+            if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+Camera* PointerEventData::PressEventCamera() const { return pressRaycast.camera.Get(); }
+Camera* PointerEventData::EnterEventCamera() const { return currentRaycast.camera.Get(); }
+
+PointerDispatcher* PointerDispatcher::Current() { return Registry().empty() ? nullptr : Registry().back(); }
+
+void PointerDispatcher::OnEnable() { Registry().push_back(this); }
+
+void PointerDispatcher::OnDisable() {
+    std::erase(Registry(), this);
+    // A press cut off by the dispatcher going away is forgotten, not finished.
+    pressed_ = false;
+    data_ = {};
+    hovered_.clear();
+}
+
+void SendPointerEvent(Node& node, uint32_t kind, PointerEventData& data) {
+    // A copy of the list: a handler may add or destroy behaviours.
+    std::vector<Ref<Behaviour>> targets;
+    for (const auto& b : node.Behaviours())
+        if (b->IsAlive() && Takes(*b, kind)) targets.emplace_back(b.get());
+    for (const Ref<Behaviour>& r : targets) {
+        Behaviour* b = r.Get();
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        GuardedCall([&] {
+            switch (kind) {
+                case pointer_event::kDown: b->OnPointerDown(data); break;
+                case pointer_event::kUp: b->OnPointerUp(data); break;
+                case pointer_event::kClick: b->OnPointerClick(data); break;
+                case pointer_event::kEnter: b->OnPointerEnter(data); break;
+                case pointer_event::kExit: b->OnPointerExit(data); break;
+                case pointer_event::kInitializePotentialDrag:
+                    dynamic_cast<PointerHandler*>(b)->OnInitializePotentialDrag(data);
+                    break;
+                case pointer_event::kBeginDrag: b->OnBeginDrag(data); break;
+                case pointer_event::kDrag: b->OnDrag(data); break;
+                case pointer_event::kEndDrag: b->OnEndDrag(data); break;
+                default: break;
+            }
+        });
+    }
+}
+
+Node* PointerDispatcher::HandlerFor(Node* hit, uint32_t kind) {
+    for (Node* n = hit; n; n = n->Parent())
+        if (NodeTakes(*n, kind)) return n;
+    return nullptr;
+}
+
+std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const {
+    std::vector<RaycastResult> hits;
+    const std::vector<GraphicEntry> entries = CollectGraphicsInDrawOrder();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget) continue;
+        Node& node = g->GetNode();
+        if (!EffectiveGroup(node).blocksRaycasts) continue;
+        const std::optional<Vec3> world = ScreenPointToWorldPointInRectangle(node, screen, it->camera);
+        if (!world) continue;
+        if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) continue;
+        if (!InsideMasks(node, screen, it->camera)) continue;
+        hits.push_back({&node, it->canvas, it->camera, *world});
+    }
+    return hits;
+}
+
+std::optional<RaycastResult> PointerDispatcher::Raycast(Vec2 screen) const {
+    std::vector<RaycastResult> all = RaycastAll(screen);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+void PointerDispatcher::Process(const FingerEvent& event) {
+    if (!IsActiveAndEnabled()) return;
+    switch (event.phase) {
+        case FingerPhase::Down:
+            if (pressed_) {
+                Move(event.position);
+            } else {
+                Down(event.position);
+            }
+            break;
+        case FingerPhase::Move:
+            if (pressed_) Move(event.position);
+            break;
+        case FingerPhase::Up:
+            if (pressed_) Up(event.position);
+            break;
+    }
+}
+
+void PointerDispatcher::Aim(Vec2 position) {
+    data_.delta = position - data_.position;
+    data_.position = position;
+    const std::optional<RaycastResult> hit = Raycast(position);
+    data_.currentRaycast = hit ? *hit : RaycastResult{};
+    over_ = data_.currentRaycast.node;
+}
+
+void PointerDispatcher::UpdateHover(Node* target) {
+    // Nodes from the target up; those no longer under the pointer are told first, then the new ones.
+    std::vector<Node*> now;
+    for (Node* n = target; n; n = n->Parent()) now.push_back(n);
+    std::vector<Ref<Node>> before = hovered_;
+    for (const Ref<Node>& r : before) {
+        Node* n = r.Get();
+        if (!n || std::find(now.begin(), now.end(), n) != now.end()) continue;
+        SendPointerEvent(*n, pointer_event::kExit, data_);
+    }
+    std::vector<Ref<Node>> next;
+    for (auto it = now.rbegin(); it != now.rend(); ++it) {
+        Node* n = *it;
+        const bool had = std::find(before.begin(), before.end(), Ref<Node>(n)) != before.end();
+        if (!had) SendPointerEvent(*n, pointer_event::kEnter, data_);
+    }
+    for (Node* n : now) next.emplace_back(n);
+    hovered_ = std::move(next);
+    data_.pointerEnter = target;
+}
+
+void PointerDispatcher::Down(Vec2 position) {
+    data_ = {};
+    data_.position = position;
+    Aim(position);
+    data_.delta = {};
+    data_.pressPosition = position;
+    data_.pressRaycast = data_.currentRaycast;
+    data_.eligibleForClick = true;
+    pressed_ = true;
+    Node* hit = data_.currentRaycast.node.Get();
+    UpdateHover(hit);
+
+    Selectable* s = SelectableAt(hit);
+    selected_ = s && s->IsInteractable() ? &s->GetNode() : nullptr;
+
+    Node* down = HandlerFor(hit, pointer_event::kDown);
+    Node* click = HandlerFor(hit, pointer_event::kClick);
+    data_.pointerPress = down ? down : click;
+    data_.pointerClick = click;
+    data_.pointerDrag = HandlerFor(hit, pointer_event::kDrag | pointer_event::kBeginDrag);
+    if (down) SendPointerEvent(*down, pointer_event::kDown, data_);
+    if (Node* drag = data_.pointerDrag.Get()) SendPointerEvent(*drag, pointer_event::kInitializePotentialDrag, data_);
+}
+
+void PointerDispatcher::Move(Vec2 position) {
+    Aim(position);
+    UpdateHover(data_.currentRaycast.node.Get());
+    Node* drag = data_.pointerDrag.Get();
+    if (!drag) return;
+    if (!data_.dragging && (position - data_.pressPosition).Length() >= dragThreshold) {
+        SendPointerEvent(*drag, pointer_event::kBeginDrag, data_);
+        data_.dragging = true;
+        if (data_.pointerPress != data_.pointerDrag) {
+            if (Node* press = data_.pointerPress.Get()) SendPointerEvent(*press, pointer_event::kUp, data_);
+            data_.eligibleForClick = false;
+            data_.pointerPress.Reset();
+        }
+    }
+    if (data_.dragging)
+        if (Node* d = data_.pointerDrag.Get()) SendPointerEvent(*d, pointer_event::kDrag, data_);
+}
+
+void PointerDispatcher::Up(Vec2 position) {
+    Aim(position);
+    UpdateHover(data_.currentRaycast.node.Get());
+    if (Node* press = data_.pointerPress.Get()) SendPointerEvent(*press, pointer_event::kUp, data_);
+    Node* clickNow = HandlerFor(data_.currentRaycast.node.Get(), pointer_event::kClick);
+    if (data_.eligibleForClick && clickNow && data_.pointerClick.Get() == clickNow)
+        SendPointerEvent(*clickNow, pointer_event::kClick, data_);
+    if (data_.dragging)
+        if (Node* d = data_.pointerDrag.Get()) SendPointerEvent(*d, pointer_event::kEndDrag, data_);
+    data_.dragging = false;
+    pressed_ = false;
+    UpdateHover(nullptr);  // a finger that lifts leaves everything
+    data_.pointerPress.Reset();
+    data_.pointerDrag.Reset();
+    data_.pointerClick.Reset();
+}
+
+namespace {
+
+void ReadDispatcher(PointerDispatcher& d, FieldReader& f) { f.Read("dragThreshold", d.dragThreshold); }
+
+}  // namespace
+
+FORGE_REGISTER_BEHAVIOUR(PointerDispatcher, "PointerDispatcher", &ReadDispatcher);
+
+}  // namespace forge::eng

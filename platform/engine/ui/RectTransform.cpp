@@ -1,0 +1,171 @@
+#include "platform/engine/ui/RectTransform.h"
+
+#include <vector>
+
+#include "platform/engine/core/Node.h"
+
+namespace forge::eng {
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+Vec2 ParentSize(const Node& node) {
+    const Node* p = node.Parent();
+    return p && p->Rect() ? GetRectSize(*p) : Vec2{};
+}
+
+Vec2 SizeIn(const RectData& r, Vec2 parentSize) { return Mul(parentSize, r.anchorMax - r.anchorMin) + r.sizeDelta; }
+
+// A move through the transform since the last derivation becomes part of the anchored position.
+void Absorb(Node& node) {
+    RectData* r = node.Rect();
+    if (!r || !r->derived) return;
+    const Vec2 local = node.LocalPosition().XY();
+    if (local == r->derivedPosition) return;
+    r->anchoredPosition += local - r->derivedPosition;
+    r->derivedPosition = local;
+}
+
+// Where the anchored position is measured from, in the parent's space.
+Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
+    const Node* p = node.Parent();
+    if (!p || !p->Rect()) return {};
+    const Vec2 parentMin = -Mul(p->Rect()->pivot, parentSize);
+    const Vec2 anchor = r.anchorMin + Mul(r.anchorMax - r.anchorMin, r.pivot);
+    return parentMin + Mul(parentSize, anchor);
+}
+
+void Derive(Node& node, Vec2 parentSize) {
+    RectData* r = node.Rect();
+    if (!r) return;
+    const Vec2 local = AnchorPoint(node, *r, parentSize) + r->anchoredPosition;
+    const Vec3 old = node.LocalPosition();
+    node.SetLocalPosition({local.x, local.y, old.z});
+    r->derivedPosition = node.LocalPosition().XY();
+    r->derived = true;
+}
+
+void SyncTree(Node& node, Vec2 parentSize) {
+    Absorb(node);
+    Derive(node, parentSize);
+    const Vec2 size = node.Rect() ? SizeIn(*node.Rect(), parentSize) : Vec2{};
+    for (Node* c : node.Children()) SyncTree(*c, size);
+}
+
+}  // namespace
+
+Vec2 GetRectSize(const Node& node) {
+    const RectData* r = node.Rect();
+    return r ? SizeIn(*r, ParentSize(node)) : Vec2{};
+}
+
+Rect GetRect(const Node& node) {
+    const RectData* r = node.Rect();
+    if (!r) return {};
+    const Vec2 size = GetRectSize(node);
+    const Vec2 min = -Mul(r->pivot, size);
+    return {min.x, min.y, size.x, size.y};
+}
+
+std::array<Vec3, 4> GetLocalCorners(const Node& node) {
+    const Rect r = GetRect(node);
+    return {Vec3{r.x, r.y}, Vec3{r.x, r.y + r.height}, Vec3{r.x + r.width, r.y + r.height}, Vec3{r.x + r.width, r.y}};
+}
+
+std::array<Vec3, 4> GetWorldCorners(Node& node) {
+    SyncRectChain(node);
+    const Affine m = node.LocalToWorld();
+    std::array<Vec3, 4> corners = GetLocalCorners(node);
+    for (Vec3& c : corners) c = m.TransformPoint(c);
+    return corners;
+}
+
+Vec2 RectPoint(const Node& node, Vec2 fraction) {
+    const Rect r = GetRect(node);
+    return {r.x + r.width * fraction.x, r.y + r.height * fraction.y};
+}
+
+Vec3 WorldRectPoint(Node& node, Vec2 fraction) {
+    SyncRectChain(node);
+    return node.TransformPoint(Vec3(RectPoint(node, fraction)));
+}
+
+Vec2 GetAnchoredPosition(Node& node) {
+    Absorb(node);
+    return node.EnsureRect().anchoredPosition;
+}
+
+void SetAnchoredPosition(Node& node, Vec2 position) {
+    node.EnsureRect().anchoredPosition = position;
+    Derive(node, ParentSize(node));
+}
+
+void SetSizeDelta(Node& node, Vec2 sizeDelta) {
+    Absorb(node);
+    node.EnsureRect().sizeDelta = sizeDelta;
+    SyncRectTransforms(node);
+}
+
+void SetAnchors(Node& node, Vec2 anchorMin, Vec2 anchorMax) {
+    Absorb(node);
+    RectData& r = node.EnsureRect();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    SyncRectTransforms(node);
+}
+
+void SetPivot(Node& node, Vec2 pivot) {
+    Absorb(node);
+    node.EnsureRect().pivot = pivot;
+    SyncRectTransforms(node);
+}
+
+void SetSizeWithCurrentAnchors(Node& node, RectAxis axis, float size) {
+    Absorb(node);
+    RectData& r = node.EnsureRect();
+    const Vec2 parent = ParentSize(node);
+    if (axis == RectAxis::Horizontal)
+        r.sizeDelta.x = size - parent.x * (r.anchorMax.x - r.anchorMin.x);
+    else
+        r.sizeDelta.y = size - parent.y * (r.anchorMax.y - r.anchorMin.y);
+    SyncRectTransforms(node);
+}
+
+void SetInsetAndSizeFromParentEdge(Node& node, RectEdge edge, float inset, float size) {
+    Absorb(node);
+    RectData& r = node.EnsureRect();
+    const bool vertical = edge == RectEdge::Top || edge == RectEdge::Bottom;
+    const bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    float& amin = vertical ? r.anchorMin.y : r.anchorMin.x;
+    float& amax = vertical ? r.anchorMax.y : r.anchorMax.x;
+    float& delta = vertical ? r.sizeDelta.y : r.sizeDelta.x;
+    float& pos = vertical ? r.anchoredPosition.y : r.anchoredPosition.x;
+    const float pivot = vertical ? r.pivot.y : r.pivot.x;
+    amin = amax = anchor;
+    delta = size;
+    pos = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    SyncRectTransforms(node);
+}
+
+void AdoptLocalPosition(Node& node) {
+    RectData& r = node.EnsureRect();
+    const Vec2 local = node.LocalPosition().XY();
+    r.anchoredPosition = local - AnchorPoint(node, r, ParentSize(node));
+    r.derivedPosition = local;
+    r.derived = true;
+}
+
+void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root)); }
+
+void SyncRectChain(Node& node) {
+    std::vector<Node*> chain;
+    for (Node* n = &node; n; n = n->Parent())
+        if (n->Rect()) chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Absorb(**it);
+        Derive(**it, ParentSize(**it));
+    }
+}
+
+}  // namespace forge::eng

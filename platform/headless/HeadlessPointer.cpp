@@ -1,0 +1,72 @@
+#include <string>
+
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/input/Fingers.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/PointerDispatcher.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace forge::eng {
+namespace {
+
+std::string PathOf(const Node& n) {
+    std::string path = n.Name();
+    for (const Node* p = n.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+Canvas* CanvasAbove(const Node& n) {
+    for (const Node* x = &n; x; x = x->Parent())
+        for (Canvas* c : x->GetAll<Canvas>())
+            if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void HeadlessDriver::Tap(Vec2 screenPoint) {
+    Fingers().Down(0, screenPoint);
+    Step();
+    Fingers().Up(0, screenPoint);
+    Step();
+}
+
+void HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
+    if (steps < 1) steps = 1;
+    Fingers().Down(0, from);
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+        Fingers().Move(0, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        Step();
+    }
+    Fingers().Up(0, to);
+    Step();
+}
+
+void HeadlessDriver::Click(std::string_view path) {
+    const std::string what = "cannot click \"" + std::string(path) + "\": ";
+    Node* node = GetWorld().Find(path);
+    if (!node) throw DriverError(what + "there is no such node");
+    if (!node->ActiveInHierarchy()) throw DriverError(what + "it is inactive");
+    Selectable* button = node->Get<Selectable>();
+    if (!button) throw DriverError(what + "it has no button");
+    if (!button->IsInteractable()) throw DriverError(what + "it is not interactable");
+    Canvas* canvas = CanvasAbove(*node);
+    if (!canvas) throw DriverError(what + "it is on no canvas");
+    UpdateCanvases(true);  // the layout a player would see
+    const Vec2 centre = WorldToScreenPoint(canvas->EventCamera(), WorldRectPoint(*node, {0.5f, 0.5f}));
+    if (!(centre.x >= 0 && centre.y >= 0 && centre.x < Screen().width && centre.y < Screen().height))
+        throw DriverError(what + "its centre is off the screen");
+    PointerDispatcher* dispatcher = PointerDispatcher::Current();
+    if (!dispatcher) throw DriverError(what + "no pointer dispatcher is enabled");
+    const std::optional<RaycastResult> hit = dispatcher->Raycast(centre);
+    if (!hit) throw DriverError(what + "nothing at its centre takes the pointer");
+    Node* top = hit->node.Get();
+    if (PointerDispatcher::HandlerFor(top, pointer_event::kClick) != node)
+        throw DriverError(what + "it is covered by \"" + PathOf(*top) + "\"");
+    Tap(centre);
+}
+
+}  // namespace forge::eng

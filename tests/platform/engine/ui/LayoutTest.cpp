@@ -1,0 +1,125 @@
+#include <vector>
+
+#include "platform/engine/ui/Layout.h"
+#include "tests/platform/engine/ui/UiFixture.h"
+
+namespace forge::eng::testing {
+namespace {
+
+class LayoutTest : public UiFixture {
+protected:
+    // A 400 x 300 container (its top-left corner at (-200, 150) of the canvas) with `count` children.
+    Node* Container(int count) {
+        Node* c = Box("Content", root, {0, 0}, {400, 300});
+        for (int i = 0; i < count; ++i) Box("Cell" + std::to_string(i), c, {0, 0}, {10, 10});
+        return c;
+    }
+    // A child's top-left corner relative to the container's top-left corner, y growing downwards.
+    static Vec2 TopLeftOf(Node& child) {
+        const Rect r = GetRect(child);
+        const Vec2 p = child.LocalPosition().XY();
+        const Rect parent = GetRect(*child.Parent());
+        return {p.x + r.x - parent.x, (parent.y + parent.height) - (p.y + r.y + r.height)};
+    }
+};
+
+TEST_F(LayoutTest, GridPlacesCellsAsItsSettingsSay) {
+    using G = GridLayoutGroup;
+    struct Case {
+        const char* what;
+        G::Corner corner;
+        G::Axis axis;
+        G::Constraint constraint;
+        int constraintCount;
+        Alignment alignment;
+        std::vector<Vec2> expected;  // top-left corners of the five cells
+    };
+    // Cells 100 x 50, spacing (10, 5), padding left 7 and top 3: three columns fit in 400 (3 x 110 - 10).
+    const Case cases[] = {
+        {"rows from the top-left", G::Corner::UpperLeft, G::Axis::Horizontal, G::Constraint::Flexible, 0,
+         Alignment::UpperLeft, {{7, 3}, {117, 3}, {227, 3}, {7, 58}, {117, 58}}},
+        {"columns, two rows fixed", G::Corner::UpperLeft, G::Axis::Vertical, G::Constraint::FixedRowCount, 2,
+         Alignment::UpperLeft, {{7, 3}, {7, 58}, {117, 3}, {117, 58}, {227, 3}}},
+        {"two columns from the top-right", G::Corner::UpperRight, G::Axis::Horizontal,
+         G::Constraint::FixedColumnCount, 2, Alignment::UpperLeft, {{117, 3}, {7, 3}, {117, 58}, {7, 58}, {117, 113}}},
+        {"centred rows from the bottom-left", G::Corner::LowerLeft, G::Axis::Horizontal, G::Constraint::Flexible, 0,
+         Alignment::MiddleCenter, {{43.5f, 154}, {153.5f, 154}, {263.5f, 154}, {43.5f, 99}, {153.5f, 99}}},
+    };
+    for (const Case& c : cases) {
+        Node* content = Container(5);
+        G* grid = content->Add<G>();
+        grid->cellSize = {100, 50};
+        grid->spacing = {10, 5};
+        grid->padding = {7, 0, 3, 0};
+        grid->startCorner = c.corner;
+        grid->startAxis = c.axis;
+        grid->constraint = c.constraint;
+        grid->constraintCount = c.constraintCount;
+        grid->childAlignment = c.alignment;
+        RebuildLayout(*content);
+        for (int i = 0; i < 5; ++i) {
+            Node& cell = *content->GetChild(i);
+            EXPECT_EQ(TopLeftOf(cell), c.expected[static_cast<size_t>(i)]) << c.what << ", cell " << i;
+            EXPECT_EQ(GetRectSize(cell), (Vec2{100, 50})) << c.what;
+        }
+        world.Destroy(content);
+    }
+}
+
+TEST_F(LayoutTest, GridWithZeroCellsOrNoRoomStaysSane) {
+    Node* content = Container(3);
+    auto* grid = content->Add<GridLayoutGroup>();
+    grid->cellSize = {0, 0};
+    RebuildLayout(*content);
+    EXPECT_GE(grid->ColumnCount(), 1);
+    grid->cellSize = {1000, 1000};
+    RebuildLayout(*content);
+    EXPECT_EQ(grid->ColumnCount(), 1) << "a cell wider than the grid still takes one column";
+    EXPECT_EQ(TopLeftOf(*content->GetChild(2)), (Vec2{0, 2000}));
+}
+
+TEST_F(LayoutTest, ColumnFitsItsContentAndSkipsInactiveChildren) {
+    Node* content = Container(0);
+    RectData& r = *content->Rect();
+    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 1.0f};
+    auto* column = content->Add<VerticalLayoutGroup>();
+    column->spacing = 20;
+    column->padding = {10, 10, 30, 40};
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    auto* fit = content->Add<ContentSizeFitter>();
+    fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (float h : {100.0f, 300.0f, 50.0f}) Box("Row", content, {0, 0}, {10, h});
+    content->GetChild(1)->SetActive(false);
+    Box("Badge", content, {0, 0}, {10, 999})->Add<LayoutElement>()->ignoreLayout = true;
+
+    RebuildLayout(*content);
+    EXPECT_FLOAT_EQ(GetRectSize(*content).y, 30 + 100 + 20 + 50 + 40);
+    EXPECT_EQ(TopLeftOf(*content->GetChild(0)), (Vec2{10, 30}));
+    EXPECT_EQ(TopLeftOf(*content->GetChild(2)), (Vec2{10, 150}));
+    EXPECT_FLOAT_EQ(GetRectSize(*content->GetChild(0)).x, 380) << "widths are controlled and expanded";
+
+    content->GetChild(1)->SetActive(true);
+    Step();  // the frame's own rebuild picks the change up
+    EXPECT_FLOAT_EQ(GetRectSize(*content).y, 30 + 100 + 20 + 300 + 20 + 50 + 40);
+    EXPECT_EQ(TopLeftOf(*content->GetChild(2)), (Vec2{10, 470}));
+}
+
+TEST_F(LayoutTest, RowSharesSpareRoomByFlexibility) {
+    Node* content = Container(3);
+    auto* row = content->Add<HorizontalLayoutGroup>();
+    row->spacing = 10;
+    row->childForceExpandWidth = false;
+    content->GetChild(0)->Add<LayoutElement>()->preferredWidth = 100;
+    LayoutElement* grow = content->GetChild(1)->Add<LayoutElement>();
+    grow->preferredWidth = 50;
+    grow->flexibleWidth = 1;
+    content->GetChild(2)->Add<LayoutElement>()->preferredWidth = 30;
+    RebuildLayout(*content);
+    EXPECT_FLOAT_EQ(GetRectSize(*content->GetChild(1)).x, 50 + (400 - 100 - 50 - 30 - 20));
+    EXPECT_EQ(TopLeftOf(*content->GetChild(2)), (Vec2{370, 0}));
+    EXPECT_FLOAT_EQ(GetRectSize(*content->GetChild(2)).y, 300) << "heights fill the row";
+}
+
+}  // namespace
+}  // namespace forge::eng::testing

@@ -1,0 +1,188 @@
+#include <string>
+#include <vector>
+
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
+#include "tests/platform/engine/ui/UiFixture.h"
+
+namespace forge::eng::testing {
+namespace {
+
+// Writes every pointer event it takes as "<tag>:<event>" and keeps the drag deltas.
+class Recorder : public Behaviour, public PointerHandler {
+public:
+    uint32_t takes = ~0u;
+    std::string tag;
+    std::vector<std::string>* log = nullptr;
+    std::vector<Vec2> dragDeltas;
+
+    uint32_t PointerEvents() const override { return takes; }
+    void OnPointerDown(PointerEventData&) override { Write("down"); }
+    void OnPointerUp(PointerEventData&) override { Write("up"); }
+    void OnPointerClick(PointerEventData&) override { Write("click"); }
+    void OnPointerEnter(PointerEventData&) override { Write("enter"); }
+    void OnPointerExit(PointerEventData&) override { Write("exit"); }
+    void OnBeginDrag(PointerEventData&) override { Write("begin"); }
+    void OnDrag(PointerEventData& e) override {
+        Write("drag");
+        dragDeltas.push_back(e.delta);
+    }
+    void OnEndDrag(PointerEventData&) override { Write("end"); }
+
+private:
+    void Write(const char* what) {
+        if (log) log->push_back(tag + ":" + what);
+    }
+};
+
+// Screen point of a position in the root canvas (its centre is the screen's centre).
+Vec2 At(float x, float y) { return {540.0f + x, 960.0f + y}; }
+
+class PointerDispatchTest : public UiFixture {
+protected:
+    Button* MakeButton(const std::string& name, Node* parent, Vec2 centre, Vec2 size, int* clicks) {
+        Node* n = Box(name, parent, centre, size);
+        n->Add<Image>();
+        Button* b = n->Add<Button>();
+        b->onClick.AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+};
+
+TEST_F(PointerDispatchTest, TapReachesTheNestedButtonAndNotACoveredOne) {
+    Node* panel = Box("Panel", root, {0, 0}, {800, 800});
+    panel->Add<Image>();
+    int nested = 0, covered = 0;
+    Button* button = MakeButton("Nested", panel, {0, 200}, {300, 120}, &nested);
+    // The label lies on top of the button and is itself a raycast target: its tap belongs to the button.
+    Box("Label", &button->GetNode(), {0, 0}, {200, 60})->Add<Text>();
+    MakeButton("Covered", panel, {0, -200}, {300, 120}, &covered);
+    Box("Cover", panel, {0, -200}, {400, 200})->Add<Image>();
+
+    Tap(At(0, 200));
+    Tap(At(0, -200));
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(covered, 0);
+    Tap(At(-50, 230));  // on the button, beside the label
+    EXPECT_EQ(nested, 2);
+}
+
+TEST_F(PointerDispatchTest, PassedOverTargetsAndNonInteractableButtons) {
+    int under = 0, ghost = 0, greyed = 0;
+    MakeButton("Under", root, {0, 0}, {400, 400}, &under);
+    Node* group = Box("Group", root, {0, 0}, {400, 400});
+    group->Add<CanvasGroup>()->blocksRaycasts = false;
+    MakeButton("Ghost", group, {0, 0}, {400, 400}, &ghost);
+    Tap(At(0, 0));
+    EXPECT_EQ(under, 1) << "a group that blocks no raycasts lets the tap through";
+    EXPECT_EQ(ghost, 0);
+
+    Button* grey = MakeButton("Greyed", root, {0, 0}, {400, 400}, &greyed);
+    grey->interactable = false;
+    Tap(At(0, 0));
+    EXPECT_EQ(greyed, 0);
+    EXPECT_EQ(under, 1) << "a control that does not respond still covers what lies under it";
+    EXPECT_EQ(dispatcher->SelectedObject(), nullptr) << "nothing that cannot respond is selected";
+
+    grey->GetNode().SetActive(false);
+    Node* hiddenImage = Box("HiddenImage", root, {0, 0}, {400, 400});
+    hiddenImage->Add<Image>()->raycastTarget = false;
+    Tap(At(0, 0));
+    EXPECT_EQ(under, 2) << "inactive nodes and images that are no raycast targets are passed over";
+}
+
+TEST_F(PointerDispatchTest, HigherSortingOrderCoversEarlierTreeOrder) {
+    Node* popupRoot = Node::Create("Popups");
+    popupRoot->EnsureRect();
+    Canvas* popups = popupRoot->Add<Canvas>();
+    int low = 0, high = 0;
+    MakeButton("Low", root, {0, 0}, {200, 200}, &low);
+    MakeButton("High", popupRoot, {0, 0}, {200, 200}, &high);
+    Step();
+    Tap(At(0, 0));
+    EXPECT_EQ(high, 1) << "same order: the later tree position is on top";
+
+    popups->sortingOrder = -1;
+    Tap(At(0, 0));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 1);
+
+    // A nested canvas that overrides sorting leaves its parent's order.
+    Node* nested = Box("Nested", root, {0, 0}, {200, 200});
+    Canvas* inner = nested->Add<Canvas>();
+    inner->overrideSorting = true;
+    inner->sortingOrder = -2;
+    int nestedClicks = 0;
+    MakeButton("InNested", nested, {0, 0}, {200, 200}, &nestedClicks);
+    Tap(At(0, 0));
+    EXPECT_EQ(nestedClicks, 0) << "sorted below both canvases";
+    inner->sortingOrder = 5;
+    Tap(At(0, 0));
+    EXPECT_EQ(nestedClicks, 1);
+}
+
+TEST_F(PointerDispatchTest, DragDeltasArriveInOrderAndADragClicksNothing) {
+    std::vector<std::string> log;
+    Node* list = Box("List", root, {0, 0}, {600, 1000});
+    list->Add<Image>();
+    Recorder* drag = list->Add<Recorder>();
+    drag->takes = pointer_event::kBeginDrag | pointer_event::kDrag | pointer_event::kEndDrag;
+    drag->tag = "list";
+    drag->log = &log;
+    Node* cell = Box("Cell", list, {0, 0}, {600, 200});
+    cell->Add<Image>();
+    Recorder* press = cell->Add<Recorder>();
+    press->takes = pointer_event::kDown | pointer_event::kUp | pointer_event::kClick | pointer_event::kExit;
+    press->tag = "cell";
+    press->log = &log;
+
+    // Upwards in five moves of 30, then straight back past the start, off the cell.
+    Fingers().Down(0, At(0, 0));
+    Step();
+    const float ys[] = {30, 60, 90, 120, 150, 0, -300};
+    for (float y : ys) {
+        Fingers().Move(0, At(0, y));
+        Step();
+    }
+    Fingers().Up(0, At(0, -300));
+    Step();
+
+    const std::vector<Vec2> expected{{0, 30}, {0, 30}, {0, 30}, {0, 30}, {0, 30}, {0, -150}, {0, -300}};
+    EXPECT_EQ(drag->dragDeltas, expected);
+    // The cell is 200 high: the finger leaves it at 120, comes back at 0 and leaves again at -300.
+    const std::vector<std::string> events{"cell:down", "list:begin", "cell:up",   "list:drag", "list:drag",
+                                          "list:drag", "cell:exit",  "list:drag", "list:drag", "list:drag",
+                                          "cell:exit", "list:drag",  "list:end"};
+    EXPECT_EQ(log, events) << "the drag takes the press from the cell: no second up, no click";
+}
+
+TEST_F(PointerDispatchTest, SmallMovesStillClickAndPressOffTheButtonDoesNot) {
+    int clicks = 0;
+    MakeButton("Button", root, {0, 0}, {300, 300}, &clicks);
+    Drag(At(0, 0), At(5, 5), 2);
+    EXPECT_EQ(clicks, 1) << "below the drag threshold a press is a tap";
+    Drag(At(0, 0), At(0, 400), 3);
+    EXPECT_EQ(clicks, 1) << "released off the button";
+}
+
+TEST_F(PointerDispatchTest, SelectedObjectFollowsPresses) {
+    int clicks = 0;
+    Button* b = MakeButton("Button", root, {0, 0}, {300, 300}, &clicks);
+    Box("Backdrop", root, {0, 600}, {300, 300})->Add<Image>();
+    Fingers().Down(0, At(0, 0));
+    Step();
+    EXPECT_EQ(dispatcher->SelectedObject(), &b->GetNode());
+    Fingers().Up(0, At(0, 0));
+    Step();
+    EXPECT_EQ(dispatcher->SelectedObject(), &b->GetNode()) << "selection outlives the press";
+    EXPECT_TRUE(dispatcher->IsPointerOverInterface());
+
+    Tap(At(0, 600));
+    EXPECT_EQ(dispatcher->SelectedObject(), nullptr) << "a press on a plain image selects nothing";
+    EXPECT_TRUE(dispatcher->IsPointerOverInterface());
+    Tap(At(0, -700));
+    EXPECT_FALSE(dispatcher->IsPointerOverInterface());
+}
+
+}  // namespace
+}  // namespace forge::eng::testing

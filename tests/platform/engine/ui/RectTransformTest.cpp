@@ -1,0 +1,99 @@
+#include <cmath>
+
+#include "tests/platform/engine/ui/UiFixture.h"
+
+namespace forge::eng::testing {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+}
+
+class RectTransformTest : public UiFixture {};
+
+TEST_F(RectTransformTest, PlacementFromAnchorsPivotPositionAndSizeDelta) {
+    struct Case {
+        const char* what;
+        RectData data;
+        Vec2 local;  // expected local position of the pivot
+        Rect rect;   // expected rectangle around the pivot
+    };
+    const Case cases[] = {
+        {"centred", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50}}, {10, 20}, {-50, -25, 100, 50}},
+        {"stretched with a margin", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}}, {0, 0}, {-190, -90, 380, 180}},
+        {"top-left corner", {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 50}}, {-195, 95}, {0, -50, 50, 50}},
+        {"bottom strip", {{0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 40}}, {0, -90}, {-200, 0, 400, 40}},
+    };
+    Node* parent = Box("Parent", root, {0, 0}, {400, 200});
+    for (const Case& c : cases) {
+        Node* child = Node::Create(c.what, parent);
+        child->EnsureRect() = c.data;
+        SyncRectTransforms(*parent);
+        EXPECT_EQ(child->LocalPosition().XY(), c.local) << c.what;
+        EXPECT_EQ(GetRect(*child), c.rect) << c.what;
+    }
+}
+
+TEST_F(RectTransformTest, WorldCornersAndSizesFollowTheParent) {
+    Node* holder = Node::Create("Holder");  // no canvas: plain world placement
+    holder->SetPosition({100, 50, 0});
+    holder->SetLocalScale({2, 2, 1});
+    Node* parent = Box("Parent", holder, {0, 0}, {400, 200});
+    Node* child = Node::Create("Child", parent);
+    child->EnsureRect() = {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {-100, 60}};  // a top bar, 50 in from each side
+
+    const auto corners = GetWorldCorners(*child);
+    ExpectNear(corners[0], {100 - 300, 50 + 200 - 120, 0}, "bottom-left");
+    ExpectNear(corners[2], {100 + 300, 50 + 200, 0}, "top-right");
+
+    SetSizeWithCurrentAnchors(*child, RectAxis::Horizontal, 100);
+    EXPECT_FLOAT_EQ(child->Rect()->sizeDelta.x, -300);
+    SetSizeWithCurrentAnchors(*parent, RectAxis::Vertical, 300);
+    ExpectNear(GetWorldCorners(*child)[1], {100 - 100, 50 + 300, 0}, "the bar stays at the grown parent's top");
+}
+
+TEST_F(RectTransformTest, AMoveThroughTheTransformIsKept) {
+    Node* parent = Box("Parent", root, {0, 0}, {400, 400});
+    Node* child = Box("Child", parent, {10, 10}, {50, 50});
+    Step();
+    child->SetPosition(child->Position() + Vec3{30, -20, 0});  // as a tween of the world position would
+    const Vec3 moved = child->Position();
+    Step();
+    EXPECT_EQ(child->Position(), moved);
+    EXPECT_EQ(GetAnchoredPosition(*child), (Vec2{40, -10}));
+
+    SetAnchoredPosition(*child, {0, 0});
+    EXPECT_EQ(child->Position(), (Vec3{540, 960, 0})) << "setting the anchored position wins over the old move";
+}
+
+TEST_F(RectTransformTest, ScreenCanvasRectIsTheScaledScreen) {
+    const auto corners = GetWorldCorners(*root);
+    ExpectNear(corners[0], {0, 0, 0}, "bottom-left of an overlay is the screen's");
+    ExpectNear(corners[2], {1080, 1920, 0}, "top-right");
+
+    Screen().width = 540;  // half as wide, a little less than two thirds as tall
+    Screen().height = 1200;
+    canvas->matchWidthOrHeight = 0.0f;
+    Step();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+    EXPECT_EQ(GetRectSize(*root), (Vec2{1080, 2400})) << "matched by width, the canvas grows taller";
+    ExpectNear(GetWorldCorners(*root)[2], {540, 1200, 0}, "and still covers the screen exactly");
+
+    Node* camNode = Node::Create("UICamera");
+    camNode->SetPosition({0, 0, -50});
+    Camera* cam = camNode->Add<Camera>();
+    cam->orthographicSize = 8;
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    Step();
+    const auto onCamera = GetWorldCorners(*root);
+    const Vec3 bottomLeft = cam->WorldToScreenPoint(onCamera[0]);
+    const Vec3 topRight = cam->WorldToScreenPoint(onCamera[2]);
+    ExpectNear(bottomLeft, {0, 0, 100}, "a camera canvas fills the camera's view at its plane distance");
+    ExpectNear(topRight, {540, 1200, 100}, "top-right");
+}
+
+}  // namespace
+}  // namespace forge::eng::testing
