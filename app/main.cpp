@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/MyInit.h"
 
 namespace {
@@ -19,42 +19,32 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The headless frame loop: fixed steps as fast as the machine allows. The device clock moves with the
-// frames (from the real time at launch, in the machine's zone), so timers, ids and daily resets see game
-// time pass at the step's pace, not the machine's.
+// The headless run: the engine's frame loop on fixed steps as fast as the machine allows, driving the
+// entry object. The headless driver's device clock starts at the real time and zone of the launch and moves
+// with the frames, so timers, ids and daily resets see game time pass at the step's pace; the log still
+// reaches standard error.
 int RunHeadless(const forge::app::Options& o) {
     namespace eng = forge::eng;
+    eng::HeadlessConfig config;
+    config.stepSeconds = static_cast<float>(o.stepMs / 1000.0);
+    config.echoLog = true;
+    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs();
     const char* tz = std::getenv("TZ");
-    auto clock = std::make_shared<eng::FakeDeviceClock>(eng::SystemDeviceClock().UtcNowMs(),
-                                                        tz && *tz ? std::string(tz) : std::string(":/etc/localtime"));
-    eng::SetDeviceClock(clock);
-    eng::ResetTime();
-
-    const double seconds = o.seconds.value_or(60.0);
-    const float step = static_cast<float>(o.stepMs / 1000.0);
-    const long frames = std::lround(seconds * 1000.0 / o.stepMs);
-
+    config.clockZone = tz && *tz ? tz : ":/etc/localtime";
+    eng::HeadlessDriver driver(config);
     forge::MyInit entry;
+    entry.Attach(driver.GetEngine());
     try {
         entry.Start();
     } catch (const std::exception& e) {
         return Fail(std::string("start-up failed: ") + e.what());
     }
-    entry.OnApplicationFocus(true);
-    long long elapsedMs = 0;
-    for (long i = 0; i < frames; ++i) {
-        // Whole milliseconds on the device clock, without drift for steps that are not whole.
-        long long target = std::llround((i + 1) * o.stepMs);
-        clock->Advance(target - elapsedMs);
-        elapsedMs = target;
-        eng::BeginFrame(step);
-        entry.Update();
-        entry.LateUpdate();
-    }
-    entry.OnApplicationQuit();
-    std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(eng::Time().frameCount),
+    driver.Loop().Focus(true);
+    const double seconds = o.seconds.value_or(60.0);
+    driver.Step(static_cast<int>(std::lround(seconds * 1000.0 / o.stepMs)));
+    driver.Loop().Quit();
+    std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver.FramesRun()),
                 eng::Time().time);
-    eng::SetDeviceClock(nullptr);
     return 0;
 }
 

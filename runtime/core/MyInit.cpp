@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/core/Node.h"
 #include "runtime/core/CodeLoader.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/Log.h"
@@ -14,8 +16,32 @@
 
 namespace forge {
 
+MyInit::MyInit() : self_(std::make_shared<MyInit*>(this)) {}
+
+MyInit::~MyInit() = default;
+
+void MyInit::Attach(eng::Engine& engine) {
+    engine_ = &engine;
+    std::weak_ptr<MyInit*> self = self_;
+    auto call = [self](auto action) {
+        return [self, action](auto... args) {
+            if (auto p = self.lock()) action(**p, args...);
+        };
+    };
+    eng::FrameLoop& loop = engine.Loop();
+    loop.AddHook(eng::FramePhase::EntryUpdate, call([](MyInit& m) { m.Update(); }));
+    loop.AddHook(eng::FramePhase::EntryLateUpdate, call([](MyInit& m) { m.LateUpdate(); }));
+    loop.AddFocusListener(call([](MyInit& m, bool focus) { m.OnApplicationFocus(focus); }));
+    loop.AddPauseListener(call([](MyInit& m, bool paused) { m.OnApplicationPause(paused); }));
+    loop.AddQuitListener(call([](MyInit& m) { m.OnApplicationQuit(); }));
+}
+
 void MyInit::Start() {
-    // Keeping the entry object's own node alive across scene loads comes with the engine's node tree.
+    // The game's start-up replaces the loaded engine scene; the entry object's own node stays.
+    if (engine_) {
+        node_ = engine_->GetWorld().CreateNode("MyInit");
+        node_->DontDestroyOnLoad();
+    }
     Game::AddSingleton<TimeInfo>();
     Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
     Game::AddSingleton<ObjectPool>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeFixture.h"
+#include "platform/engine/core/Node.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/CodeLoader.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/MyInit.h"
@@ -56,6 +58,43 @@ TEST_F(MyInitTest, StartAddsTheFirstServicesAndQuitTakesThemDown) {
     EXPECT_EQ(Game::SingletonCount(), 0u);
     EXPECT_EQ(TimeInfo::Instance(), nullptr);
     EXPECT_EQ(EventSystem::Instance(), nullptr);
+}
+
+class FocusProbe : public Singleton<FocusProbe>, public ISingletonFocus, public ISingletonPause {
+public:
+    void Focus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void Pause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    std::vector<std::string> seen;
+};
+
+TEST(MyInitEngineTest, TheEngineDrivesTheEntryObject) {
+    test::ResetGame();
+    {
+        eng::HeadlessDriver driver;
+        MyInit entry;
+        entry.Attach(driver.GetEngine());
+        entry.Start();
+        // Its own node survives scene loads.
+        ASSERT_NE(entry.ViewNode(), nullptr);
+        EXPECT_TRUE(entry.ViewNode()->IsKeepAlive());
+
+        // Each frame reaches the singletons, on the driver's clock.
+        const int64_t start = TimeInfo::Instance()->FrameTime;
+        driver.Step(3);
+        EXPECT_EQ(TimeInfo::Instance()->FrameTime, start + 60);
+        EXPECT_FLOAT_EQ(TimeInfo::Instance()->deltaTime, 0.02f);
+
+        FocusProbe* probe = Game::AddSingleton<FocusProbe>();
+        driver.Loop().Focus(false);
+        driver.Loop().Pause(true);
+        EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "pause"}));
+
+        driver.Loop().Quit();
+        EXPECT_EQ(Game::SingletonCount(), 0u);
+        EXPECT_EQ(TimeInfo::Instance(), nullptr);
+    }
+    test::ResetGame();
+    CoTaskBase::ExceptionHandler.Clear();
 }
 
 }  // namespace
