@@ -57,7 +57,8 @@ void WalkStack(Call call) {
     uint64_t version = r.version;
     for (size_t i = r.singletons.size(); i-- > 0;) {
         if (r.version != version) {
-            throw InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+            throw InvalidOperationException(
+                "Collection was modified; enumeration operation may not execute.");
         }
         ISingleton* s = r.singletons[i].get();
         if (s->IsDisposed()) continue;
@@ -89,7 +90,8 @@ void Game::AddSingleton(std::shared_ptr<ISingleton> singleton) {
     singleton->Register();
     if (auto* awake = dynamic_cast<ISingletonAwake*>(singleton.get())) awake->Awake();
     if (auto* u = dynamic_cast<ISingletonUpdate*>(singleton.get())) r.updates.push_back({singleton, u});
-    if (auto* l = dynamic_cast<ISingletonLateUpdate*>(singleton.get())) r.lateUpdates.push_back({singleton, l});
+    if (auto* l = dynamic_cast<ISingletonLateUpdate*>(singleton.get()))
+        r.lateUpdates.push_back({singleton, l});
 }
 
 void Game::Update() {
@@ -134,8 +136,14 @@ void Game::Close() {
     r.singletonTypes.clear();
 }
 
-size_t Game::SingletonCount() { return R().singletons.size(); }
-size_t Game::UpdateCount() { return R().updates.size(); }
-size_t Game::LateUpdateCount() { return R().lateUpdates.size(); }
+size_t Game::SingletonCount() {
+    return R().singletons.size();
+}
+size_t Game::UpdateCount() {
+    return R().updates.size();
+}
+size_t Game::LateUpdateCount() {
+    return R().lateUpdates.size();
+}
 
 }  // namespace forge

@@ -24,17 +24,39 @@ std::string FullText(const std::exception& e) {
 
 }  // namespace
 
-void EngineLogger::Trace(const std::string& message) { eng::EngineLog(eng::LogLevel::Plain, message); }
-void EngineLogger::Warning(const std::string& message) { eng::EngineLog(eng::LogLevel::Warning, message); }
-void EngineLogger::Info(const std::string& message) { eng::EngineLog(eng::LogLevel::Plain, message); }
-void EngineLogger::Debug(const std::string& message) { eng::EngineLog(eng::LogLevel::Plain, message); }
-void EngineLogger::Error(const std::string& message) { eng::EngineLog(eng::LogLevel::Error, message); }
-void EngineLogger::Error(const std::exception& e) { eng::EngineLog(eng::LogLevel::Error, ExceptionText(e)); }
-void EngineLogger::Trace(const std::string& message, LogArgs args) { Trace(CsFormatArgs(message, args)); }
-void EngineLogger::Warning(const std::string& message, LogArgs args) { Warning(CsFormatArgs(message, args)); }
-void EngineLogger::Info(const std::string& message, LogArgs args) { Info(CsFormatArgs(message, args)); }
-void EngineLogger::Debug(const std::string& message, LogArgs args) { Debug(CsFormatArgs(message, args)); }
-void EngineLogger::Error(const std::string& message, LogArgs args) { Error(CsFormatArgs(message, args)); }
+void EngineLogger::Trace(const std::string& message) {
+    eng::EngineLog(eng::LogLevel::Plain, message);
+}
+void EngineLogger::Warning(const std::string& message) {
+    eng::EngineLog(eng::LogLevel::Warning, message);
+}
+void EngineLogger::Info(const std::string& message) {
+    eng::EngineLog(eng::LogLevel::Plain, message);
+}
+void EngineLogger::Debug(const std::string& message) {
+    eng::EngineLog(eng::LogLevel::Plain, message);
+}
+void EngineLogger::Error(const std::string& message) {
+    eng::EngineLog(eng::LogLevel::Error, message);
+}
+void EngineLogger::Error(const std::exception& e) {
+    eng::EngineLog(eng::LogLevel::Error, ExceptionText(e));
+}
+void EngineLogger::Trace(const std::string& message, LogArgs args) {
+    Trace(CsFormatArgs(message, args));
+}
+void EngineLogger::Warning(const std::string& message, LogArgs args) {
+    Warning(CsFormatArgs(message, args));
+}
+void EngineLogger::Info(const std::string& message, LogArgs args) {
+    Info(CsFormatArgs(message, args));
+}
+void EngineLogger::Debug(const std::string& message, LogArgs args) {
+    Debug(CsFormatArgs(message, args));
+}
+void EngineLogger::Error(const std::string& message, LogArgs args) {
+    Error(CsFormatArgs(message, args));
+}
 
 forge::ILog& Logger::Writer() {
     static EngineLogger fallback;
@@ -66,14 +88,22 @@ void Logger::Warning(const std::string& msg) {
     Writer().Warning(msg);
 }
 
-void Logger::Error(const std::string& msg) { Writer().Error(msg + "\n" + CallerStackTrace()); }
+void Logger::Error(const std::string& msg) {
+    Writer().Error(msg + "\n" + CallerStackTrace());
+}
 
-void Logger::Error(const std::exception& e) { Writer().Error(FullText(e)); }
+void Logger::Error(const std::exception& e) {
+    Writer().Error(FullText(e));
+}
 
-void Logger::Console(const std::string& message) { Writer().Debug(message); }
+void Logger::Console(const std::string& message) {
+    Writer().Debug(message);
+}
 
 namespace {
-LogArgs Span(std::initializer_list<FormatArg> args) { return LogArgs(args.begin(), args.size()); }
+LogArgs Span(std::initializer_list<FormatArg> args) {
+    return LogArgs(args.begin(), args.size());
+}
 }  // namespace
 
 void Logger::Trace(const std::string& message, std::initializer_list<FormatArg> args) {
@@ -115,14 +145,30 @@ Logger& Target() {
 
 }  // namespace
 
-void Log::Trace(const std::string& msg) { Target().Trace(msg); }
-void Log::Debug(const std::string& msg) { Target().Debug(msg); }
-void Log::Info(const std::string& msg) { Target().Info(msg); }
-void Log::TraceInfo(const std::string& msg) { Target().TraceInfo(msg); }
-void Log::Warning(const std::string& msg) { Target().Warning(msg); }
-void Log::Error(const std::string& msg) { Target().Error(msg); }
-void Log::Error(const std::exception& e) { Target().Error(e); }
-void Log::Console(const std::string& message) { Target().Console(message); }
+void Log::Trace(const std::string& msg) {
+    Target().Trace(msg);
+}
+void Log::Debug(const std::string& msg) {
+    Target().Debug(msg);
+}
+void Log::Info(const std::string& msg) {
+    Target().Info(msg);
+}
+void Log::TraceInfo(const std::string& msg) {
+    Target().TraceInfo(msg);
+}
+void Log::Warning(const std::string& msg) {
+    Target().Warning(msg);
+}
+void Log::Error(const std::string& msg) {
+    Target().Error(msg);
+}
+void Log::Error(const std::exception& e) {
+    Target().Error(e);
+}
+void Log::Console(const std::string& message) {
+    Target().Console(message);
+}
 
 void Log::Error(const std::exception_ptr& e) {
     if (!e) return;

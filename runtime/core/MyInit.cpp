@@ -54,17 +54,25 @@ void MyInit::Start() {
     // The asynchronous start-up (Entry) is started here once it exists.
 }
 
-void MyInit::Update() { Game::Update(); }
+void MyInit::Update() {
+    Game::Update();
+}
 
 void MyInit::LateUpdate() {
     Game::LateUpdate();
     Game::FrameFinishUpdate();
 }
 
-void MyInit::OnApplicationFocus(bool hasFocus) { Game::Focus(hasFocus); }
+void MyInit::OnApplicationFocus(bool hasFocus) {
+    Game::Focus(hasFocus);
+}
 
-void MyInit::OnApplicationPause(bool paused) { Game::Pause(paused); }
+void MyInit::OnApplicationPause(bool paused) {
+    Game::Pause(paused);
+}
 
-void MyInit::OnApplicationQuit() { Game::Close(); }
+void MyInit::OnApplicationQuit() {
+    Game::Close();
+}
 
 }  // namespace forge

@@ -42,7 +42,8 @@ public:
 private:
     eng::Engine* engine_ = nullptr;
     eng::Node* node_ = nullptr;
-    // The engine's hooks hold only a weak view of this, so a hook that outlives the entry object does nothing.
+    // The engine's hooks hold only a weak view of this, so a hook that outlives the entry object does
+    // nothing.
     std::shared_ptr<MyInit*> self_;
 };
 

@@ -24,7 +24,9 @@ std::unique_ptr<TypedObject> TypeInfo::CreateInstance() const {
     return std::unique_ptr<TypedObject>(create());
 }
 
-TypeRegistrar::TypeRegistrar(const TypeInfo& (*typeInfo)()) noexcept { Registrars().push_back(typeInfo); }
+TypeRegistrar::TypeRegistrar(const TypeInfo& (*typeInfo)()) noexcept {
+    Registrars().push_back(typeInfo);
+}
 
 const TypeTable& ClassTable() {
     static const TypeTable table = [] {

@@ -1,10 +1,10 @@
 #pragma once
 // Class records without reflection. Every class that the runtime finds by itself (entity classes, entity
 // systems, event and invoke handlers, the handler classes of other subsystems) is declared with one of the
-// FORGE_ declaration macros. The macro gives the class its TypeInfo (full and short name, base, abstract flag,
-// registration attributes declared and inherited, marker bits, a factory) and enters it into the class table
-// from a static initialiser, so declaring a class and registering it are one step: there is no separate list
-// to forget. Start-up hands the table to EventSystem::Add.
+// FORGE_ declaration macros. The macro gives the class its TypeInfo (full and short name, base, abstract
+// flag, registration attributes declared and inherited, marker bits, a factory) and enters it into the class
+// table from a static initialiser, so declaring a class and registering it are one step: there is no separate
+// list to forget. Start-up hands the table to EventSystem::Add.
 //
 // Libraries that declare classes must be linked whole (forge_link), or the linker drops their registrars.
 
@@ -52,9 +52,9 @@ struct TypeInfo {
     std::type_index typeIndex = typeid(void);
     const TypeInfo* base = nullptr;  // the declared base when it is itself a declared class
     bool isAbstract = false;
-    AttributeList declaredAttributes;  // declared on the class itself, in declaration order
-    AttributeList attributes;          // declared ones, then those of the base classes
-    uint32_t markers = 0;              // marker interfaces of entity classes (see runtime/entity/Markers.h)
+    AttributeList declaredAttributes;    // declared on the class itself, in declaration order
+    AttributeList attributes;            // declared ones, then those of the base classes
+    uint32_t markers = 0;                // marker interfaces of entity classes (see runtime/entity/Markers.h)
     TypedObject* (*create)() = nullptr;  // parameterless construction; null for abstract classes
 
     // True when this class is `other` or derives from it through declared classes.
@@ -120,7 +120,8 @@ AttributeList AttributesOf() {
 
 // Builds the record of class T with base Base (void for a root).
 template <typename T, typename Base>
-TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t markers, bool abstract = false) {
+TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t markers,
+                      bool abstract = false) {
     TypeInfo info;
     info.shortName = shortName;
     info.fullName = std::string(kTypeNamespace) + shortName;
@@ -141,32 +142,36 @@ TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t ma
 }  // namespace forge
 
 // The members every declared class gets. `MakeExpr` builds its TypeInfo (parenthesised, commas allowed).
-#define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                                 \
-public:                                                                                     \
-    using ForgeSelf = Name;                                                                 \
-    static const ::forge::TypeInfo& StaticType() {                                          \
-        static const ::forge::TypeInfo forgeTypeInfo = MakeExpr;                            \
-        return forgeTypeInfo;                                                               \
-    }                                                                                       \
-    const ::forge::TypeInfo& GetType() const override { return StaticType(); }              \
-                                                                                            \
-private:                                                                                    \
-    inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType};     \
-                                                                                            \
+#define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                            \
+public:                                                                                \
+    using ForgeSelf = Name;                                                            \
+    static const ::forge::TypeInfo& StaticType() {                                     \
+        static const ::forge::TypeInfo forgeTypeInfo = MakeExpr;                       \
+        return forgeTypeInfo;                                                          \
+    }                                                                                  \
+    const ::forge::TypeInfo& GetType() const override {                                \
+        return StaticType();                                                           \
+    }                                                                                  \
+                                                                                       \
+private:                                                                               \
+    inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType}; \
+                                                                                       \
 public:
 
 // Opens the declaration of a registered class with the given registration attributes (a parenthesised list,
-// possibly empty: `(EventAttribute(SceneType::Client))`) and base class. The body follows; close it with `};`.
+// possibly empty: `(EventAttribute(SceneType::Client))`) and base class. The body follows; close it with
+// `};`.
 //     FORGE_CLASS(SomeHandler, (SomeAttribute(3)), SomeHandlerBase<Args>)
 //         void Run(...) override { ... }
 //     };
 // A class that misses one of its base's operations (a misspelt override) fails here instead of being left
 // out of the registry as abstract.
-#define FORGE_CLASS(Name, Attributes, ...)                                                                  \
-    class Name final : public __VA_ARGS__ {                                                                 \
-        using ForgeBase = __VA_ARGS__;                                                                      \
-        static void ForgeCheckConcrete_() {                                                                 \
-            static_assert(!std::is_abstract_v<Name>, #Name " does not implement every operation of its base"); \
-        }                                                                                                   \
-        FORGE_TYPE_MEMBERS_(Name,                                                                           \
-                            (::forge::MakeTypeInfo<Name, ForgeBase>(#Name, ::forge::MakeAttributeList Attributes, 0)))
+#define FORGE_CLASS(Name, Attributes, ...)                                          \
+    class Name final : public __VA_ARGS__ {                                         \
+        using ForgeBase = __VA_ARGS__;                                              \
+        static void ForgeCheckConcrete_() {                                         \
+            static_assert(!std::is_abstract_v<Name>,                                \
+                          #Name " does not implement every operation of its base"); \
+        }                                                                           \
+        FORGE_TYPE_MEMBERS_(                                                        \
+            Name, (::forge::MakeTypeInfo<Name, ForgeBase>(#Name, ::forge::MakeAttributeList Attributes, 0)))

@@ -94,7 +94,9 @@ public:
         using reference = Value&;
 
         Iterator() = default;
-        Iterator(Owner* owner, size_t slot) : owner_(owner), slot_(slot), version_(owner->version_) { Skip(); }
+        Iterator(Owner* owner, size_t slot) : owner_(owner), slot_(slot), version_(owner->version_) {
+            Skip();
+        }
 
         reference operator*() const { return *owner_->slots_[slot_]; }
         pointer operator->() const { return &*owner_->slots_[slot_]; }

@@ -8,7 +8,9 @@
 namespace forge {
 namespace {
 
-bool Carries(Entity* e, uint32_t marker) { return e->GetType().HasMarkers(marker); }
+bool Carries(Entity* e, uint32_t marker) {
+    return e->GetType().HasMarkers(marker);
+}
 
 template <typename Map>
 void ReleaseIfEmpty(std::unique_ptr<Map>& map) {
@@ -17,8 +19,12 @@ void ReleaseIfEmpty(std::unique_ptr<Map>& map) {
 
 }  // namespace
 
-std::unique_ptr<EntitySet>& EntitySerializeAccess::ChildrenDB(Entity& e) { return e.childrenDB_; }
-std::unique_ptr<EntitySet>& EntitySerializeAccess::ComponentsDB(Entity& e) { return e.componentsDB_; }
+std::unique_ptr<EntitySet>& EntitySerializeAccess::ChildrenDB(Entity& e) {
+    return e.childrenDB_;
+}
+std::unique_ptr<EntitySet>& EntitySerializeAccess::ComponentsDB(Entity& e) {
+    return e.componentsDB_;
+}
 
 Entity::Entity() = default;
 
@@ -34,7 +40,9 @@ ComponentMap& Entity::Components() {
     return *components_;
 }
 
-std::string Entity::ViewName() const { return GetType().shortName; }
+std::string Entity::ViewName() const {
+    return GetType().shortName;
+}
 
 int64_t Entity::NewId() {
     IdGenerater* ids = IdGenerater::Instance();
@@ -77,13 +85,14 @@ void Entity::IsRegister(bool value) {
     }
 }
 
-// --- attaching ----------------------------------------------------------------------------------------------
+// --- attaching ---
 
 void Entity::CheckNewParent(Entity* parent) const {
     if (!parent) throw Exception("cant set parent null: " + ShortName());
     if (parent == this) throw Exception("cant set parent self: " + ShortName());
     if (!parent->domain_) {
-        throw Exception("cant set parent because parent domain is null: " + ShortName() + " " + parent->ShortName());
+        throw Exception("cant set parent because parent domain is null: " + ShortName() + " " +
+                        parent->ShortName());
     }
 }
 
@@ -167,7 +176,7 @@ void Entity::SetDomain(Entity* domain) {
     }
 }
 
-// --- maps and sets ------------------------------------------------------------------------------------------
+// --- maps and sets ---
 
 void Entity::AddToChildren(Entity* e) {
     Children().Add(e->Id, Ref<Entity>(e));
@@ -220,7 +229,7 @@ void Entity::RemoveFromComponentsDB(Entity* e) {
     if (IsNew()) ReleaseIfEmpty(componentsDB_);
 }
 
-// --- adding, finding, removing ------------------------------------------------------------------------------
+// --- adding, finding, removing ---
 
 void Entity::ThrowIfHasComponent(const TypeInfo& type) const {
     if (components_ && components_->ContainsKey(&type)) {
@@ -294,7 +303,7 @@ void Entity::RemoveChild(int64_t id) {
     child->Dispose();
 }
 
-// --- disposal -----------------------------------------------------------------------------------------------
+// --- disposal ---
 
 void Entity::Dispose() {
     if (instanceId_ == 0) return;

@@ -33,7 +33,8 @@
 
 // Declares an entity class; put it first in the class body. The class is entered into the class table.
 #define FORGE_ENTITY(Name, Base) \
-    FORGE_TYPE_MEMBERS_(Name, (::forge::MakeTypeInfo<Name, Base>(#Name, {}, ::forge::EntityMarkersOf<Name>())))
+    FORGE_TYPE_MEMBERS_(Name,    \
+                        (::forge::MakeTypeInfo<Name, Base>(#Name, {}, ::forge::EntityMarkersOf<Name>())))
 
 namespace forge {
 
@@ -65,14 +66,15 @@ namespace detail {
 // The awake kind of an argument: its decayed type, with string literals taken as std::string (the game's
 // texts are strings, as C# literals are).
 template <typename A>
-using AwakeArg = std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> ||
-                                        std::is_same_v<std::decay_t<A>, char*>,
-                                    std::string, std::decay_t<A>>;
+using AwakeArg =
+    std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> || std::is_same_v<std::decay_t<A>, char*>,
+                       std::string, std::decay_t<A>>;
 
 template <typename T>
 constexpr void CheckEntityClass() {
     static_assert(std::is_base_of_v<Entity, T>, "not an entity class");
-    static_assert(std::is_same_v<typename T::ForgeSelf, T>, "the entity class must be declared with FORGE_ENTITY");
+    static_assert(std::is_same_v<typename T::ForgeSelf, T>,
+                  "the entity class must be declared with FORGE_ENTITY");
 }
 }  // namespace detail
 

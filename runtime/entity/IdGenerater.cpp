@@ -15,7 +15,9 @@ int64_t FrameTime() {
 }
 
 // Seconds since `epoch`, truncated toward zero and cut to the low 32 bits.
-uint32_t SecondsSince(int64_t epoch) { return static_cast<uint32_t>((FrameTime() - epoch) / 1000); }
+uint32_t SecondsSince(int64_t epoch) {
+    return static_cast<uint32_t>((FrameTime() - epoch) / 1000);
+}
 
 uint32_t AtLeastOne(uint32_t t, const char* name) {
     if (t != 0) return t;
@@ -35,8 +37,12 @@ IdGenerater::IdGenerater() {
     lastUnitIdTime_ = AtLeastOne(TimeSince2020(), "lastUnitIdTime");
 }
 
-uint32_t IdGenerater::TimeSince2020() const { return SecondsSince(epoch2020_); }
-uint32_t IdGenerater::TimeSinceThisYear() const { return SecondsSince(epochThisYear_); }
+uint32_t IdGenerater::TimeSince2020() const {
+    return SecondsSince(epoch2020_);
+}
+uint32_t IdGenerater::TimeSinceThisYear() const {
+    return SecondsSince(epochThisYear_);
+}
 
 int64_t IdGenerater::GenerateId() {
     uint32_t t = TimeSince2020();
@@ -90,8 +96,8 @@ int64_t IdGenerater::GenerateUnitId(int zone) {
             Log::Error(CsFormat("unitid count per sec overflow: {0} {1}", t, lastUnitIdTime_));
         }
     }
-    uint64_t id = uint64_t{unitIdValue_} | (uint64_t{1} << 16) | (uint64_t(static_cast<uint32_t>(zone) & 0xFFFFu) << 24) |
-                  (uint64_t{lastUnitIdTime_} << 34);
+    uint64_t id = uint64_t{unitIdValue_} | (uint64_t{1} << 16) |
+                  (uint64_t(static_cast<uint32_t>(zone) & 0xFFFFu) << 24) | (uint64_t{lastUnitIdTime_} << 34);
     return static_cast<int64_t>(id);
 }
 
@@ -103,8 +109,7 @@ IdStruct::IdStruct(int64_t id) {
 }
 
 int64_t IdStruct::ToLong() const {
-    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 16) |
-                 (uint64_t{Time} << 34);
+    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 16) | (uint64_t{Time} << 34);
     return static_cast<int64_t>(u);
 }
 
@@ -120,8 +125,7 @@ InstanceIdStruct::InstanceIdStruct(int64_t instanceId) {
 }
 
 int64_t InstanceIdStruct::ToLong() const {
-    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 18) |
-                 (uint64_t{Time} << 36);
+    uint64_t u = uint64_t{Value} | (static_cast<uint64_t>(int64_t{Process}) << 18) | (uint64_t{Time} << 36);
     return static_cast<int64_t>(u);
 }
 

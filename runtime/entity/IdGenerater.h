@@ -29,7 +29,8 @@ struct InstanceIdStruct {
     int32_t Process = 0;
     uint32_t Value = 0;
 
-    InstanceIdStruct(uint32_t time, int32_t process, uint32_t value) : Time(time), Process(process), Value(value) {}
+    InstanceIdStruct(uint32_t time, int32_t process, uint32_t value)
+        : Time(time), Process(process), Value(value) {}
     InstanceIdStruct(int32_t process, uint32_t value) : Time(0), Process(process), Value(value) {}
     explicit InstanceIdStruct(int64_t instanceId);
     int64_t ToLong() const;

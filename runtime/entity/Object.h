@@ -17,7 +17,8 @@ protected:
 };
 
 class DisposeObject : public Object {
-    FORGE_TYPE_MEMBERS_(DisposeObject, (::forge::MakeTypeInfo<DisposeObject, Object>("DisposeObject", {}, 0, true)))
+    FORGE_TYPE_MEMBERS_(DisposeObject,
+                        (::forge::MakeTypeInfo<DisposeObject, Object>("DisposeObject", {}, 0, true)))
 
     virtual void Dispose() {}
     virtual void BeginInit() {}

@@ -10,17 +10,25 @@ namespace forge {
 Root::Root() = default;
 Root::~Root() = default;
 
-void Root::Awake() { scene_ = EntitySceneFactory::CreateScene(0, SceneType::Process, "Process"); }
+void Root::Awake() {
+    scene_ = EntitySceneFactory::CreateScene(0, SceneType::Process, "Process");
+}
 
 void Root::Dispose() {
     if (scene_) scene_->Dispose();
 }
 
-forge::Scene* Root::Scene() const { return scene_.get(); }
+forge::Scene* Root::Scene() const {
+    return scene_.get();
+}
 
-void Root::Add(Entity* entity) { allEntities_.Add(entity->InstanceId(), Ref<Entity>(entity)); }
+void Root::Add(Entity* entity) {
+    allEntities_.Add(entity->InstanceId(), Ref<Entity>(entity));
+}
 
-void Root::Remove(int64_t instanceId) { allEntities_.Remove(instanceId); }
+void Root::Remove(int64_t instanceId) {
+    allEntities_.Remove(instanceId);
+}
 
 Entity* Root::Get(int64_t instanceId) const {
     const Ref<Entity>* e = allEntities_.Find(instanceId);
@@ -51,7 +59,8 @@ std::string Root::ToString() const {
         if (n != 1) sorted.emplace_back(t, n);
     }
     // Descending by count; equal counts keep the order in which the types were met.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [t, n] : sorted) out += "\t" + t->shortName + ": " + std::to_string(n) + "\n";
     return out;
 }

@@ -8,16 +8,20 @@ namespace forge {
 
 std::string SceneTypeName(SceneType type) {
     switch (type) {
-        case SceneType::None: return "None";
-        case SceneType::Process: return "Process";
-        case SceneType::Client: return "Client";
-        case SceneType::Current: return "Current";
+        case SceneType::None:
+            return "None";
+        case SceneType::Process:
+            return "Process";
+        case SceneType::Client:
+            return "Client";
+        case SceneType::Current:
+            return "Current";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
 
-Ref<Scene> Scene::Create(int64_t id, int64_t instanceId, int zone, forge::SceneType sceneType, std::string name,
-                         Entity* parent) {
+Ref<Scene> Scene::Create(int64_t id, int64_t instanceId, int zone, forge::SceneType sceneType,
+                         std::string name, Entity* parent) {
     Ref<Scene> scene(new Scene());
     scene->Init(id, instanceId, zone, sceneType, std::move(name), parent);
     return scene;
@@ -55,7 +59,9 @@ void Scene::Dispose() {
     Log::Info("scene dispose: " + Describe());
 }
 
-std::string Scene::ViewName() const { return CsFormat("{0} ({1})", GetType().shortName, SceneTypeName(sceneType_)); }
+std::string Scene::ViewName() const {
+    return CsFormat("{0} ({1})", GetType().shortName, SceneTypeName(sceneType_));
+}
 
 Ref<Scene> EntitySceneFactory::CreateScene(int64_t id, int64_t instanceId, int zone, SceneType sceneType,
                                            std::string name, Entity* parent) {
@@ -69,7 +75,9 @@ Ref<Scene> EntitySceneFactory::CreateScene(int zone, SceneType sceneType, std::s
     return Scene::Create(zone, instanceId, zone, sceneType, std::move(name), parent);
 }
 
-Scene* SceneHelper::DomainScene(const Entity* entity) { return dynamic_cast<Scene*>(entity->Domain()); }
+Scene* SceneHelper::DomainScene(const Entity* entity) {
+    return dynamic_cast<Scene*>(entity->Domain());
+}
 
 int SceneHelper::DomainZone(const Entity* entity) {
     Scene* scene = DomainScene(entity);

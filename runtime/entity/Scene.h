@@ -43,8 +43,8 @@ private:
 
 class EntitySceneFactory {
 public:
-    static Ref<Scene> CreateScene(int64_t id, int64_t instanceId, int zone, SceneType sceneType, std::string name,
-                                  Entity* parent = nullptr);
+    static Ref<Scene> CreateScene(int64_t id, int64_t instanceId, int zone, SceneType sceneType,
+                                  std::string name, Entity* parent = nullptr);
     // A new instance id; the scene's Id is its zone.
     static Ref<Scene> CreateScene(int zone, SceneType sceneType, std::string name, Entity* parent = nullptr);
 };

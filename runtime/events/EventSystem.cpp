@@ -8,7 +8,7 @@
 
 namespace forge {
 
-// --- TypeSystems --------------------------------------------------------------------------------------------
+// --- TypeSystems ---
 
 OneTypeSystems& TypeSystems::GetOrCreateOneTypeSystems(const TypeInfo& type) {
     if (std::unique_ptr<OneTypeSystems>* found = typeSystemsMap_.Find(&type)) return **found;
@@ -25,13 +25,15 @@ const std::vector<ISystemType*>* TypeSystems::GetSystems(const TypeInfo& type, s
     return one ? one->Map[systemType] : nullptr;
 }
 
-// --- EventSystem --------------------------------------------------------------------------------------------
+// --- EventSystem ---
 
 EventSystem::EventSystem() : typeSystems_(std::make_unique<TypeSystems>()) {}
 
 EventSystem::~EventSystem() = default;
 
-const TypeInfo& EventSystem::TypeOf(Entity* entity) { return entity->GetType(); }
+const TypeInfo& EventSystem::TypeOf(Entity* entity) {
+    return entity->GetType();
+}
 
 void EventSystem::Add(const TypeTable& addTypes) {
     allTypes_.clear();
@@ -138,7 +140,8 @@ void EventSystem::RunPass(InstanceQueueIndex index) {
         queue.pop_front();
         Entity* entity = root ? root->Get(id) : nullptr;
         if (!entity || entity->IsDisposed()) continue;
-        const std::vector<ISystemType*>* list = typeSystems_->GetSystems(entity->GetType(), typeid(Interface));
+        const std::vector<ISystemType*>* list =
+            typeSystems_->GetSystems(entity->GetType(), typeid(Interface));
         if (!list) continue;
         queue.push_back(id);
         // Keep the entity alive while its systems run, even if one of them disposes it.
@@ -153,8 +156,14 @@ void EventSystem::RunPass(InstanceQueueIndex index) {
     }
 }
 
-void EventSystem::Update() { RunPass<IUpdateSystem>(InstanceQueueIndex::Update); }
-void EventSystem::LateUpdate() { RunPass<ILateUpdateSystem>(InstanceQueueIndex::LateUpdate); }
-void EventSystem::Load() { RunPass<ILoadSystem>(InstanceQueueIndex::Load); }
+void EventSystem::Update() {
+    RunPass<IUpdateSystem>(InstanceQueueIndex::Update);
+}
+void EventSystem::LateUpdate() {
+    RunPass<ILateUpdateSystem>(InstanceQueueIndex::LateUpdate);
+}
+void EventSystem::Load() {
+    RunPass<ILoadSystem>(InstanceQueueIndex::Load);
+}
 
 }  // namespace forge

@@ -81,7 +81,9 @@ private:
     CsDictionary<const TypeInfo*, std::unique_ptr<OneTypeSystems>> typeSystemsMap_;
 };
 
-class EventSystem final : public Singleton<EventSystem>, public ISingletonUpdate, public ISingletonLateUpdate {
+class EventSystem final : public Singleton<EventSystem>,
+                          public ISingletonUpdate,
+                          public ISingletonLateUpdate {
 public:
     EventSystem();
     ~EventSystem() override;

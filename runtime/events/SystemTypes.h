@@ -1,14 +1,14 @@
 #pragma once
 // Entity systems: the small stateless classes that hold the behaviour of entity classes at the points of
-// their life. A system class derives from one of the bases below and is declared with FORGE_SYSTEM, which
-// also registers it; the type registry makes one instance that serves every entity of its class.
+// their life. A system is declared with one of the macros at the end of this file, which writes the class,
+// registers it and opens the body of its one operation; `self` is the entity:
 //
-//     FORGE_SYSTEM(WalletAwakeSystem, AwakeSystem<Wallet, int64_t>)
-//         void Awake(Wallet* self, int64_t start) override { self->money = start; }
-//     };
+//     FORGE_AWAKE_SYSTEM(WalletAwakeSystem, Wallet, int64_t start) { self->money = start; }
+//     FORGE_DESTROY_SYSTEM(WalletDestroySystem, Wallet) { self->money = 0; }
 //
+// The type registry makes one instance of each system class, which serves every entity of its class.
 // Awake systems are found by their argument types as the caller states them: an awake with an int runs
-// only the awake systems for one int.
+// only the awake systems for one int. Awake arguments are taken by value.
 
 #include <cstdint>
 #include <string>
@@ -50,10 +50,10 @@ public:
     virtual void Run(Entity* o, A... a) = 0;
 };
 
-#define FORGE_SYSTEM_INTERFACE_(Name, ...)                \
-    class Name : public ISystemType {                     \
-    public:                                               \
-        virtual void Run(Entity* o __VA_ARGS__) = 0;      \
+#define FORGE_SYSTEM_INTERFACE_(Name, ...)           \
+    class Name : public ISystemType {                \
+    public:                                          \
+        virtual void Run(Entity* o __VA_ARGS__) = 0; \
     };
 
 FORGE_SYSTEM_INTERFACE_(IDestroySystem)
@@ -69,7 +69,11 @@ namespace detail {
 
 template <typename T>
 constexpr bool IsDeclaredEntity() {
-    return requires { typename T::ForgeSelf; } && std::is_same_v<typename T::ForgeSelf, T>;
+    if constexpr (requires { typename T::ForgeSelf; }) {
+        return std::is_same_v<typename T::ForgeSelf, T>;
+    } else {
+        return false;
+    }
 }
 
 // What every system base shares: the entity class, the kind, the queue and the inherited attribute.
@@ -89,7 +93,8 @@ public:
 
 template <typename T, typename... A>
 class AwakeSystem : public detail::SystemBase<T, IAwakeSystem<A...>, InstanceQueueIndex::None> {
-    static_assert(std::is_base_of_v<IAwake<A...>, T>, "the entity class lacks the IAwake marker of these arguments");
+    static_assert(std::is_base_of_v<IAwake<A...>, T>,
+                  "the entity class lacks the IAwake marker of these arguments");
 
 public:
     void Run(Entity* o, A... a) final { Awake(static_cast<T*>(o), std::move(a)...); }
@@ -98,16 +103,16 @@ protected:
     virtual void Awake(T* self, A... a) = 0;
 };
 
-#define FORGE_SYSTEM_BASE_(Name, Interface, Queue, Marker, Method)                                          \
-    template <typename T>                                                                                    \
-    class Name : public detail::SystemBase<T, Interface, InstanceQueueIndex::Queue> {                       \
-        static_assert(std::is_base_of_v<Marker, T>, "the entity class lacks the " #Marker " marker");        \
-                                                                                                             \
-    public:                                                                                                  \
-        void Run(Entity* o) final { Method(static_cast<T*>(o)); }                                            \
-                                                                                                             \
-    protected:                                                                                               \
-        virtual void Method(T* self) = 0;                                                                    \
+#define FORGE_SYSTEM_BASE_(Name, Interface, Queue, Marker, Method)                                    \
+    template <typename T>                                                                             \
+    class Name : public detail::SystemBase<T, Interface, InstanceQueueIndex::Queue> {                 \
+        static_assert(std::is_base_of_v<Marker, T>, "the entity class lacks the " #Marker " marker"); \
+                                                                                                      \
+    public:                                                                                           \
+        void Run(Entity* o) final { Method(static_cast<T*>(o)); }                                     \
+                                                                                                      \
+    protected:                                                                                        \
+        virtual void Method(T* self) = 0;                                                             \
     };
 
 FORGE_SYSTEM_BASE_(DestroySystem, IDestroySystem, None, IDestroy, Destroy)
@@ -139,7 +144,66 @@ protected:
     virtual void GetComponent(T* self, Entity* component) = 0;
 };
 
+namespace detail {
+template <typename T, typename Signature>
+struct AwakeSystemOf;
+template <typename T, typename... A>
+struct AwakeSystemOf<T, void(A...)> {
+    static_assert((!std::is_reference_v<A> && ...), "awake arguments are taken by value");
+    using type = AwakeSystem<T, A...>;
+};
+}  // namespace detail
+
+// The awake system base for the parameters of a function type: AwakeSystemFor<T, void(int64_t start)>.
+template <typename T, typename Signature>
+using AwakeSystemFor = typename detail::AwakeSystemOf<T, Signature>::type;
+
 }  // namespace forge
 
-// Declares and registers an entity system class; the body follows and is closed with `};`.
+// The class of a system, registered; ends inside the body, where the macros below declare the operation.
+#define FORGE_SYSTEM_HEAD_(Name, Base)                                                                     \
+    class Name final : public Base {                                                                       \
+        FORGE_TYPE_MEMBERS_(Name, (::forge::MakeTypeInfo<Name, Base>(#Name, ::forge::AttributeList{}, 0))) \
+    protected:
+
+#define FORGE_ONE_ARG_SYSTEM_(Kind, Method, Name, T) \
+    FORGE_SYSTEM_HEAD_(Name, ::forge::Kind<T>)       \
+    void Method(T* self) override;                   \
+    }                                                \
+    ;                                                \
+    inline void Name::Method([[maybe_unused]] T* self)
+
+// FORGE_AWAKE_SYSTEM(Name, EntityClass, parameters...) { body }: the awake system for those arguments.
+#define FORGE_AWAKE_SYSTEM(Name, T, ...)                                    \
+    using Name##ForgeBase_ = ::forge::AwakeSystemFor<T, void(__VA_ARGS__)>; \
+    FORGE_SYSTEM_HEAD_(Name, Name##ForgeBase_)                              \
+    void Awake(T* self __VA_OPT__(, ) __VA_ARGS__) override;                \
+    }                                                                       \
+    ;                                                                       \
+    inline void Name::Awake([[maybe_unused]] T* self __VA_OPT__(, ) __VA_ARGS__)
+
+// The general form: opens a registered system class deriving from `Base...`, whose body follows and is
+// closed with `};`. The one-operation macros above and below read better and format with clang-format.
 #define FORGE_SYSTEM(Name, ...) FORGE_CLASS(Name, (), __VA_ARGS__)
+
+#define FORGE_DESTROY_SYSTEM(Name, T) FORGE_ONE_ARG_SYSTEM_(DestroySystem, Destroy, Name, T)
+#define FORGE_DESERIALIZE_SYSTEM(Name, T) FORGE_ONE_ARG_SYSTEM_(DeserializeSystem, Deserialize, Name, T)
+#define FORGE_UPDATE_SYSTEM(Name, T) FORGE_ONE_ARG_SYSTEM_(UpdateSystem, Update, Name, T)
+#define FORGE_LATE_UPDATE_SYSTEM(Name, T) FORGE_ONE_ARG_SYSTEM_(LateUpdateSystem, LateUpdate, Name, T)
+#define FORGE_LOAD_SYSTEM(Name, T) FORGE_ONE_ARG_SYSTEM_(LoadSystem, Load, Name, T)
+
+// FORGE_ADD_COMPONENT_SYSTEM(Name, ParentClass) { body with `self` and the new `component` }.
+#define FORGE_ADD_COMPONENT_SYSTEM(Name, T)                          \
+    FORGE_SYSTEM_HEAD_(Name, ::forge::AddComponentSystem<T>)         \
+    void AddComponent(T* self, ::forge::Entity* component) override; \
+    }                                                                \
+    ;                                                                \
+    inline void Name::AddComponent([[maybe_unused]] T* self, [[maybe_unused]] ::forge::Entity* component)
+
+// FORGE_GET_COMPONENT_SYSTEM(Name, ParentClass) { body with `self` and the found `component` }.
+#define FORGE_GET_COMPONENT_SYSTEM(Name, T)                          \
+    FORGE_SYSTEM_HEAD_(Name, ::forge::GetComponentSystem<T>)         \
+    void GetComponent(T* self, ::forge::Entity* component) override; \
+    }                                                                \
+    ;                                                                \
+    inline void Name::GetComponent([[maybe_unused]] T* self, [[maybe_unused]] ::forge::Entity* component)

@@ -1,6 +1,5 @@
 #include "runtime/time/DateTime.h"
 
-
 #include "platform/engine/time/DeviceClock.h"
 #include "runtime/core/Exception.h"
 
@@ -35,7 +34,9 @@ Civil CivilFromDays(int64_t days) {
     return {static_cast<int>(y + (m <= 2)), m, d};
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -43,7 +44,8 @@ int DaysInMonth(int y, int m) {
 }
 
 [[noreturn]] void Unrepresentable() {
-    throw ArgumentOutOfRangeException("value", "The added or subtracted value results in an un-representable DateTime.");
+    throw ArgumentOutOfRangeException(
+        "value", "The added or subtracted value results in an un-representable DateTime.");
 }
 
 int64_t CheckedTicks(int64_t base, int64_t delta) {
@@ -62,7 +64,8 @@ int64_t CheckedScale(int64_t value, int64_t scale) {
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : Ticks(ticks), Kind(kind) {
     if (ticks < 0 || ticks > MaxTicks) {
-        throw ArgumentOutOfRangeException("ticks", "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+        throw ArgumentOutOfRangeException(
+            "ticks", "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
     }
 }
 
@@ -70,10 +73,12 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : Kind(kind) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        throw ArgumentOutOfRangeException("", "Year, Month, and Day parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeException(
+            "", "Year, Month, and Day parameters describe an un-representable DateTime.");
     }
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw ArgumentOutOfRangeException("", "Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeException(
+            "", "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     }
     if (millisecond < 0 || millisecond > 999) {
         throw ArgumentOutOfRangeException("millisecond", "Valid values are between 0 and 999, inclusive.");
@@ -82,14 +87,28 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
             second * TicksPerSecond + millisecond * TicksPerMillisecond;
 }
 
-int DateTime::Year() const { return CivilFromDays(Ticks / TicksPerDay).year; }
-int DateTime::Month() const { return CivilFromDays(Ticks / TicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(Ticks / TicksPerDay).day; }
+int DateTime::Year() const {
+    return CivilFromDays(Ticks / TicksPerDay).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(Ticks / TicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(Ticks / TicksPerDay).day;
+}
 
-DateTime DateTime::AddTicks(int64_t ticks) const { return DateTime(CheckedTicks(Ticks, ticks), Kind); }
-DateTime DateTime::AddMilliseconds(int64_t ms) const { return AddTicks(CheckedScale(ms, TicksPerMillisecond)); }
-DateTime DateTime::AddHours(int64_t hours) const { return AddTicks(CheckedScale(hours, TicksPerHour)); }
-DateTime DateTime::AddDays(int64_t days) const { return AddTicks(CheckedScale(days, TicksPerDay)); }
+DateTime DateTime::AddTicks(int64_t ticks) const {
+    return DateTime(CheckedTicks(Ticks, ticks), Kind);
+}
+DateTime DateTime::AddMilliseconds(int64_t ms) const {
+    return AddTicks(CheckedScale(ms, TicksPerMillisecond));
+}
+DateTime DateTime::AddHours(int64_t hours) const {
+    return AddTicks(CheckedScale(hours, TicksPerHour));
+}
+DateTime DateTime::AddDays(int64_t days) const {
+    return AddTicks(CheckedScale(days, TicksPerDay));
+}
 
 DateTime DateTime::UtcNow() {
     return DateTime(UnixEpochTicks, DateTimeKind::Utc).AddMilliseconds(eng::DeviceClock().UtcNowMs());

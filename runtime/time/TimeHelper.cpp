@@ -14,18 +14,36 @@ TimeInfo& Clock() {
 
 }  // namespace
 
-int64_t TimeHelper::ClientNow() { return Clock().ClientNow(); }
-int64_t TimeHelper::ClientNowSeconds() { return ClientNow() / 1000; }
-int64_t TimeHelper::ClientFrameTime() { return Clock().FrameTime; }
-int64_t TimeHelper::ServerNow() { return Clock().ServerNow(); }
-int64_t TimeHelper::ServerFrameTime() { return Clock().ServerFrameTime(); }
-DateTime TimeHelper::DateTimeNow() { return DateTime::Now(); }
+int64_t TimeHelper::ClientNow() {
+    return Clock().ClientNow();
+}
+int64_t TimeHelper::ClientNowSeconds() {
+    return ClientNow() / 1000;
+}
+int64_t TimeHelper::ClientFrameTime() {
+    return Clock().FrameTime;
+}
+int64_t TimeHelper::ServerNow() {
+    return Clock().ServerNow();
+}
+int64_t TimeHelper::ServerFrameTime() {
+    return Clock().ServerFrameTime();
+}
+DateTime TimeHelper::DateTimeNow() {
+    return DateTime::Now();
+}
 
-DateTime MyTimeHelper::GetMidnight() { return DateTime::Now().Date(); }
+DateTime MyTimeHelper::GetMidnight() {
+    return DateTime::Now().Date();
+}
 
-int64_t MyTimeHelper::GetMidnightTimestamp() { return Clock().Transition(GetMidnight()); }
+int64_t MyTimeHelper::GetMidnightTimestamp() {
+    return Clock().Transition(GetMidnight());
+}
 
-int64_t MyTimeHelper::GetTomorrowMidnightTimestamp() { return Clock().Transition(GetMidnight().AddDays(1)); }
+int64_t MyTimeHelper::GetTomorrowMidnightTimestamp() {
+    return Clock().Transition(GetMidnight().AddDays(1));
+}
 
 int64_t MyTimeHelper::GetTargetTimeStamp(int addDays, int addHours) {
     if (addHours < 0 || addHours > 23) {

@@ -5,8 +5,7 @@
 
 namespace forge {
 
-TimeInfo::TimeInfo()
-    : dt1970_(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), dt_(dt1970_) {
+TimeInfo::TimeInfo() : dt1970_(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), dt_(dt1970_) {
     FrameTime = ClientNow();
 }
 
@@ -20,14 +19,20 @@ void TimeInfo::Update() {
     deltaTime = eng::Time().deltaTime;
 }
 
-int64_t TimeInfo::ClientNow() const { return eng::DeviceClock().UtcNowMs(); }
+int64_t TimeInfo::ClientNow() const {
+    return eng::DeviceClock().UtcNowMs();
+}
 
-int64_t TimeInfo::Transition(const DateTime& d) const { return (d.Ticks - dt_.Ticks) / DateTime::TicksPerMillisecond; }
+int64_t TimeInfo::Transition(const DateTime& d) const {
+    return (d.Ticks - dt_.Ticks) / DateTime::TicksPerMillisecond;
+}
 
 DateTime TimeInfo::ToDateTime(int64_t timeStamp) const {
     return DateTime(dt_.AddMilliseconds(timeStamp).Ticks, DateTimeKind::Utc);
 }
 
-int StandardZoneHours() { return eng::DeviceClock().StandardOffsetSeconds() / 3600; }
+int StandardZoneHours() {
+    return eng::DeviceClock().StandardOffsetSeconds() / 3600;
+}
 
 }  // namespace forge

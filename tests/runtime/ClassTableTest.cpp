@@ -34,7 +34,8 @@ TEST_F(ClassTableTest, EveryDeclaredClassIsFindableAndFiled) {
                 EXPECT_TRUE(type->DerivesFrom(Entity::StaticType()));
             }
         } else {
-            EXPECT_TRUE(type->isAbstract || type == &Scene::StaticType()) << "a concrete class without a factory";
+            EXPECT_TRUE(type->isAbstract || type == &Scene::StaticType())
+                << "a concrete class without a factory";
         }
         if (!type->isAbstract && !type->GetAttributes<ObjectSystemAttribute>().empty()) {
             std::unique_ptr<TypedObject> made = type->CreateInstance();

@@ -32,11 +32,15 @@ std::vector<DestroySeen>& Destroyed() {
 
 template <typename T>
 void RecordDestroy(T* self) {
-    Destroyed().push_back({self->name, self->IsDisposed(), self->Parent() != nullptr, self->Domain() != nullptr,
-                           self->Children().Count(), self->Components().Count()});
+    Destroyed().push_back({self->name, self->IsDisposed(), self->Parent() != nullptr,
+                           self->Domain() != nullptr, self->Children().Count(), self->Components().Count()});
 }
 
-class EtNode : public Entity, public IAwake<>, public IAwake<std::string>, public IDestroy, public ISerializeToEntity {
+class EtNode : public Entity,
+               public IAwake<>,
+               public IAwake<std::string>,
+               public IDestroy,
+               public ISerializeToEntity {
     FORGE_ENTITY(EtNode, Entity)
     std::string name;
 };
@@ -56,42 +60,37 @@ class EtPartDerived : public EtPartA {
     FORGE_ENTITY(EtPartDerived, EtPartA)
 };
 
-FORGE_SYSTEM(EtNodeAwakeSystem, AwakeSystem<EtNode>)
-    void Awake(EtNode* self) override { Trace().push_back("awake node"); self->name = "unnamed"; }
-};
+FORGE_AWAKE_SYSTEM(EtNodeAwakeSystem, EtNode) {
+    Trace().push_back("awake node");
+    self->name = "unnamed";
+}
 
-FORGE_SYSTEM(EtNodeNameAwakeSystem, AwakeSystem<EtNode, std::string>)
-    void Awake(EtNode* self, std::string name) override {
-        Trace().push_back("awake " + name);
-        self->name = name;
-    }
-};
+FORGE_AWAKE_SYSTEM(EtNodeNameAwakeSystem, EtNode, std::string name) {
+    Trace().push_back("awake " + name);
+    self->name = name;
+}
 
-FORGE_SYSTEM(EtNodeDestroySystem, DestroySystem<EtNode>)
-    void Destroy(EtNode* self) override { RecordDestroy(self); }
-};
+FORGE_DESTROY_SYSTEM(EtNodeDestroySystem, EtNode) {
+    RecordDestroy(self);
+}
 
-FORGE_SYSTEM(EtPartAAwakeSystem, AwakeSystem<EtPartA, std::string>)
-    void Awake(EtPartA* self, std::string name) override {
-        Trace().push_back("awake " + name);
-        self->name = name;
-    }
-};
+FORGE_AWAKE_SYSTEM(EtPartAAwakeSystem, EtPartA, std::string name) {
+    Trace().push_back("awake " + name);
+    self->name = name;
+}
 
-FORGE_SYSTEM(EtPartADestroySystem, DestroySystem<EtPartA>)
-    void Destroy(EtPartA* self) override { RecordDestroy(self); }
-};
+FORGE_DESTROY_SYSTEM(EtPartADestroySystem, EtPartA) {
+    RecordDestroy(self);
+}
 
-FORGE_SYSTEM(EtPartBAwakeSystem, AwakeSystem<EtPartB, std::string>)
-    void Awake(EtPartB* self, std::string name) override {
-        Trace().push_back("awake " + name);
-        self->name = name;
-    }
-};
+FORGE_AWAKE_SYSTEM(EtPartBAwakeSystem, EtPartB, std::string name) {
+    Trace().push_back("awake " + name);
+    self->name = name;
+}
 
-FORGE_SYSTEM(EtPartBDestroySystem, DestroySystem<EtPartB>)
-    void Destroy(EtPartB* self) override { RecordDestroy(self); }
-};
+FORGE_DESTROY_SYSTEM(EtPartBDestroySystem, EtPartB) {
+    RecordDestroy(self);
+}
 
 class EntityTest : public test::RuntimeTest {
 protected:
@@ -237,8 +236,8 @@ TEST_F(EntityTest, DisposeTakesDownComponentsThenChildrenThenItself) {
     c1->AddComponent<EtPartA>("c1.a");
     Ref<EtNode> c2 = top->AddChild<EtNode>(std::string("c2"));
     std::vector<int64_t> ids;
-    for (Entity* e : {static_cast<Entity*>(top.get()), static_cast<Entity*>(c1.get()), static_cast<Entity*>(c2.get()),
-                      static_cast<Entity*>(c1->GetComponent<EtPartA>())}) {
+    for (Entity* e : {static_cast<Entity*>(top.get()), static_cast<Entity*>(c1.get()),
+                      static_cast<Entity*>(c2.get()), static_cast<Entity*>(c1->GetComponent<EtPartA>())}) {
         ids.push_back(e->InstanceId());
     }
     int64_t topId = top->Id;
@@ -362,12 +361,12 @@ class EtLoadedPart : public Entity, public IDeserialize, public ISerializeToEnti
     FORGE_ENTITY(EtLoadedPart, Entity)
     std::string name;
 };
-FORGE_SYSTEM(EtLoadedDeserializeSystem, DeserializeSystem<EtLoaded>)
-    void Deserialize(EtLoaded* self) override { Trace().push_back("deserialize " + self->name); }
-};
-FORGE_SYSTEM(EtLoadedPartDeserializeSystem, DeserializeSystem<EtLoadedPart>)
-    void Deserialize(EtLoadedPart* self) override { Trace().push_back("deserialize " + self->name); }
-};
+FORGE_DESERIALIZE_SYSTEM(EtLoadedDeserializeSystem, EtLoaded) {
+    Trace().push_back("deserialize " + self->name);
+}
+FORGE_DESERIALIZE_SYSTEM(EtLoadedPartDeserializeSystem, EtLoadedPart) {
+    Trace().push_back("deserialize " + self->name);
+}
 
 TEST_F(EntityTest, ALoadedSubtreeIsRebuiltOnceWhenAttached) {
     Ref<Entity> root = ReadEntity(EtLoaded::StaticType(), 10);
@@ -387,8 +386,8 @@ TEST_F(EntityTest, ALoadedSubtreeIsRebuiltOnceWhenAttached) {
     holder->AddComponent(root.get());
 
     // Children's (and their components') systems first, then the components', then the entity's own.
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"deserialize child.part", "deserialize child", "deserialize part",
-                                                 "deserialize root"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"deserialize child.part", "deserialize child",
+                                                 "deserialize part", "deserialize root"}));
     EXPECT_EQ(root->GetChild<EtLoaded>(11), child.get());
     EXPECT_EQ(root->GetComponent<EtLoadedPart>(), part.get());
     EXPECT_EQ(child->GetComponent<EtLoadedPart>(), grandPart.get());
@@ -396,7 +395,8 @@ TEST_F(EntityTest, ALoadedSubtreeIsRebuiltOnceWhenAttached) {
     EXPECT_EQ(static_cast<int>(part->Status()) & static_cast<int>(EntityStatus::IsComponent),
               static_cast<int>(EntityStatus::IsComponent));
     EXPECT_EQ(static_cast<int>(child->Status()) & static_cast<int>(EntityStatus::IsComponent), 0);
-    std::vector<int64_t> ids = {root->InstanceId(), child->InstanceId(), part->InstanceId(), grandPart->InstanceId()};
+    std::vector<int64_t> ids = {root->InstanceId(), child->InstanceId(), part->InstanceId(),
+                                grandPart->InstanceId()};
     for (int64_t id : ids) EXPECT_NE(id, 0);
     EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 4u);
 

@@ -29,41 +29,39 @@ class EsTickerDerived : public EsTicker {
     FORGE_ENTITY(EsTickerDerived, EsTicker)
 };
 
-FORGE_SYSTEM(EsTickerAwakeSystem, AwakeSystem<EsTicker, std::string>)
-    void Awake(EsTicker* self, std::string name) override { self->name = name; }
-};
+FORGE_AWAKE_SYSTEM(EsTickerAwakeSystem, EsTicker, std::string name) {
+    self->name = name;
+}
 
 // Declares no attribute itself: the one of its base registers it.
-FORGE_SYSTEM(EsTickerUpdateSystem, UpdateSystem<EsTicker>)
-    void Update(EsTicker* self) override {
-        Trace().push_back("update " + self->name);
-        switch (self->act) {
-            case EsTicker::Act::Spawn:
-                self->act = EsTicker::Act::None;
-                self->Parent()->AddChild<EsTicker>(std::string("spawned"));
-                break;
-            case EsTicker::Act::DisposeTarget:
-                self->target->Dispose();
-                break;
-            case EsTicker::Act::Throw:
-                throw InvalidOperationException("ticker failed");
-            case EsTicker::Act::None:
-                break;
-        }
+FORGE_UPDATE_SYSTEM(EsTickerUpdateSystem, EsTicker) {
+    Trace().push_back("update " + self->name);
+    switch (self->act) {
+        case EsTicker::Act::Spawn:
+            self->act = EsTicker::Act::None;
+            self->Parent()->AddChild<EsTicker>(std::string("spawned"));
+            break;
+        case EsTicker::Act::DisposeTarget:
+            self->target->Dispose();
+            break;
+        case EsTicker::Act::Throw:
+            throw InvalidOperationException("ticker failed");
+        case EsTicker::Act::None:
+            break;
     }
-};
+}
 
-FORGE_SYSTEM(EsTickerLateUpdateSystem, LateUpdateSystem<EsTicker>)
-    void LateUpdate(EsTicker* self) override { Trace().push_back("late " + self->name); }
-};
+FORGE_LATE_UPDATE_SYSTEM(EsTickerLateUpdateSystem, EsTicker) {
+    Trace().push_back("late " + self->name);
+}
 
 class EsAwakeLong : public Entity, public IAwake<int64_t> {
     FORGE_ENTITY(EsAwakeLong, Entity)
 };
 
-FORGE_SYSTEM(EsAwakeLongAwakeSystem, AwakeSystem<EsAwakeLong, int64_t>)
-    void Awake(EsAwakeLong*, int64_t value) override { Trace().push_back("awake long " + std::to_string(value)); }
-};
+FORGE_AWAKE_SYSTEM(EsAwakeLongAwakeSystem, EsAwakeLong, int64_t value) {
+    Trace().push_back("awake long " + std::to_string(value));
+}
 
 class EsParent : public Entity, public IAddComponent, public IGetComponent {
     FORGE_ENTITY(EsParent, Entity)
@@ -73,21 +71,17 @@ class EsPart : public Entity, public IAwake<> {
     FORGE_ENTITY(EsPart, Entity)
 };
 
-FORGE_SYSTEM(EsPartAwakeSystem, AwakeSystem<EsPart>)
-    void Awake(EsPart*) override { Trace().push_back("awake part"); }
-};
+FORGE_AWAKE_SYSTEM(EsPartAwakeSystem, EsPart) {
+    Trace().push_back("awake part");
+}
 
-FORGE_SYSTEM(EsParentAddComponentSystem, AddComponentSystem<EsParent>)
-    void AddComponent(EsParent*, Entity* component) override {
-        Trace().push_back("parent got " + component->GetType().shortName);
-    }
-};
+FORGE_ADD_COMPONENT_SYSTEM(EsParentAddComponentSystem, EsParent) {
+    Trace().push_back("parent got " + component->GetType().shortName);
+}
 
-FORGE_SYSTEM(EsParentGetComponentSystem, GetComponentSystem<EsParent>)
-    void GetComponent(EsParent*, Entity* component) override {
-        Trace().push_back("parent looked up " + component->GetType().shortName);
-    }
-};
+FORGE_GET_COMPONENT_SYSTEM(EsParentGetComponentSystem, EsParent) {
+    Trace().push_back("parent looked up " + component->GetType().shortName);
+}
 
 class EventSystemTest : public test::RuntimeTest {
 protected:
@@ -110,7 +104,8 @@ TEST_F(EventSystemTest, UpdatePassesRunRegisteredEntitiesInOrder) {
     Trace().clear();
     a->act = EsTicker::Act::Spawn;
     Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update b", "late a", "late b", "late spawned"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"update a", "update b", "late a", "late b", "late spawned"}));
     Trace().clear();
     Frame();
     EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update spawned", "update b", "late a", "late b",
@@ -162,19 +157,22 @@ TEST_F(EventSystemTest, DispatchFindsSystemsByStatedArgumentTypesAndParentClass)
     EXPECT_TRUE(Trace().empty());
 }
 
-// --- the registry's view of the class table -----------------------------------------------------------------
+// --- the registry's view of the class table ---
 
 class EsUnusedAttribute final : public BaseAttribute {};
 class EsMarkAttribute final : public BaseAttribute {};
 
 class EsAbstractMarked : public TypedObject {
-    FORGE_TYPE_MEMBERS_(EsAbstractMarked, (::forge::MakeTypeInfo<EsAbstractMarked, void>(
-                                              "EsAbstractMarked", MakeAttributeList(EsMarkAttribute()), 0, true)))
+    FORGE_TYPE_MEMBERS_(EsAbstractMarked,
+                        (::forge::MakeTypeInfo<EsAbstractMarked, void>("EsAbstractMarked",
+                                                                       MakeAttributeList(EsMarkAttribute()),
+                                                                       0, true)))
 };
 
 class EsConcreteMarked : public EsAbstractMarked {
     FORGE_TYPE_MEMBERS_(EsConcreteMarked,
-                        (::forge::MakeTypeInfo<EsConcreteMarked, EsAbstractMarked>("EsConcreteMarked", {}, 0)))
+                        (::forge::MakeTypeInfo<EsConcreteMarked, EsAbstractMarked>("EsConcreteMarked", {},
+                                                                                   0)))
 };
 
 TEST_F(EventSystemTest, GetTypesFilesConcreteClassesUnderTheirExactAttributeClasses) {
@@ -199,17 +197,21 @@ TypeInfo& Unlisted() {
     return info;
 }
 
-#define ES_UNLISTED_(Name, Base, TypeBody)                                              \
-    class Name : public Base {                                                          \
-    public:                                                                             \
-        const TypeInfo& GetType() const override { return Unlisted<Name>(); }          \
-        TypeBody                                                                        \
+#define ES_UNLISTED_(Name, Base, TypeBody)                                    \
+    class Name : public Base {                                                \
+    public:                                                                   \
+        const TypeInfo& GetType() const override { return Unlisted<Name>(); } \
+        TypeBody                                                              \
     };
 
-ES_UNLISTED_(EsInvokeA, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
-ES_UNLISTED_(EsInvokeB, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
-ES_UNLISTED_(EsEventA, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
-ES_UNLISTED_(EsEventTwoScenes, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
+ES_UNLISTED_(
+    EsInvokeA, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
+ES_UNLISTED_(
+    EsInvokeB, IInvoke, const std::type_info& Type() const override { return typeid(EsArgs); })
+ES_UNLISTED_(
+    EsEventA, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
+ES_UNLISTED_(
+    EsEventTwoScenes, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
 ES_UNLISTED_(EsNotAnEvent, TypedObject, )
 #undef ES_UNLISTED_
 
@@ -239,7 +241,8 @@ TEST_F(EventSystemTest, AddRefusesBadHandlerTables) {
     {
         EventSystem es;
         TypeTable table = {
-            {"Forge.EsEventA", Describe<EsEventA>("EsEventA", MakeAttributeList(EventAttribute(SceneType::Client)))},
+            {"Forge.EsEventA",
+             Describe<EsEventA>("EsEventA", MakeAttributeList(EventAttribute(SceneType::Client)))},
             {"Forge.EsNotAnEvent",
              Describe<EsNotAnEvent>("EsNotAnEvent", MakeAttributeList(EventAttribute(SceneType::Client)))},
         };
@@ -256,8 +259,9 @@ TEST_F(EventSystemTest, AddRefusesBadHandlerTables) {
         EventSystem es;
         TypeTable table = {
             {"Forge.EsEventTwoScenes",
-             Describe<EsEventTwoScenes>("EsEventTwoScenes", MakeAttributeList(EventAttribute(SceneType::Client),
-                                                                              EventAttribute(SceneType::Process)))},
+             Describe<EsEventTwoScenes>(
+                 "EsEventTwoScenes",
+                 MakeAttributeList(EventAttribute(SceneType::Client), EventAttribute(SceneType::Process)))},
         };
         es.Add(table);
         const std::vector<EventInfo>& list = es.AllEvents().At(typeid(EsRecord));

@@ -85,7 +85,8 @@ TEST_F(GameTest, PassesRunInTheOrderOfAdding) {
     Game::AddSingleton<Probe<2>>();
     Game::Update();
     Game::LateUpdate();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"p1.update", "u.update", "p2.update", "p1.late", "p2.late"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"p1.update", "u.update", "p2.update", "p1.late", "p2.late"}));
 
     // A singleton added during a pass first runs in the next frame, queued behind the one that added it.
     Calls().clear();
@@ -127,7 +128,8 @@ TEST_F(GameTest, FocusAndPauseReachLiveSingletonsTheLastAddedFirst) {
     Game::Focus(false);
     Game::Update();
     Game::LateUpdate();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"p2.dispose", "p1.focus 0", "p1.update", "u.update", "p1.late"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"p2.dispose", "p1.focus 0", "p1.update", "u.update", "p1.late"}));
     EXPECT_EQ(Game::UpdateCount(), 2u);
     EXPECT_EQ(Game::LateUpdateCount(), 1u);
     EXPECT_EQ(Game::SingletonCount(), 3u);

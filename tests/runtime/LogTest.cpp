@@ -97,10 +97,10 @@ TEST(EngineLoggerTest, WritesThreeSeveritiesToTheEngineLog) {
     std::vector<std::pair<eng::LogLevel, std::string>> got;
     for (const auto& e : capture.Entries()) got.emplace_back(e.level, e.text);
     EXPECT_EQ(got, (std::vector<std::pair<eng::LogLevel, std::string>>{{eng::LogLevel::Plain, "i"},
-                                                                      {eng::LogLevel::Plain, "d"},
-                                                                      {eng::LogLevel::Plain, "t"},
-                                                                      {eng::LogLevel::Warning, "w"},
-                                                                      {eng::LogLevel::Error, "e"}}));
+                                                                       {eng::LogLevel::Plain, "d"},
+                                                                       {eng::LogLevel::Plain, "t"},
+                                                                       {eng::LogLevel::Warning, "w"},
+                                                                       {eng::LogLevel::Error, "e"}}));
     // Without a registered logger the facade still reaches the engine's log.
     Game::Close();
     capture.Clear();

@@ -72,8 +72,7 @@ TEST_F(TimeTest, TomorrowMidnightInFixedZones) {
         // 2026-03-10 12:00 UTC.
         {"UTC0", 1773144000000, 0, 1773187200000, "00:00 on 11 March"},
         // 2026-07-01 10:00 UTC; summer time, actual offset +2.
-        {"CET-1CEST,M3.5.0,M10.5.0/3", 1782900000000, 1, 1782946800000,
-         "01:00 local on 2 July"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1782900000000, 1, 1782946800000, "01:00 local on 2 July"},
         // +5:30: 00:30 local tomorrow.
         {"IST-5:30", 1773144000000, 5, 1773187200000 - 5 * 3600000, "00:30 local on 11 March"},
         // -3:30: 23:30 local today.
