@@ -87,54 +87,39 @@ void Entity::IsRegister(bool value) {
 
 // --- attaching ---
 
-void Entity::CheckNewParent(Entity* parent) const {
+// The two parent writers: attach as a child (keyed by Id) or as a component (keyed by class). The misuse
+// checks and a taken key are refused before anything moves, so a failed attach leaves the entity where it
+// was. The entity leaves whichever collection of its old parent holds it, so that one moved from one
+// relation to the other never stays in both.
+void Entity::Attach(Entity* parent, bool asComponent) {
     if (!parent) throw Exception("cant set parent null: " + ShortName());
     if (parent == this) throw Exception("cant set parent self: " + ShortName());
     if (!parent->domain_) {
         throw Exception("cant set parent because parent domain is null: " + ShortName() + " " +
                         parent->ShortName());
     }
-}
-
-bool Entity::IsSameParentLogged(Entity* parent) const {
-    if (parent_ != parent) return false;
-    Log::Error("重复设置了Parent: " + ShortName() + " parent: " + parent_->ShortName());
-    return true;
-}
-
-// Takes this entity out of whichever collection of its old parent holds it, so that an entity moved from
-// one relation to the other never stays in both.
-void Entity::LeaveParent() {
-    if (!parent_) return;
-    if (IsComponent()) {
-        parent_->RemoveFromComponents(this);
-    } else {
-        parent_->RemoveFromChildren(this);
+    if (parent_ == parent) {
+        Log::Error("重复设置了Parent: " + ShortName() + " parent: " + parent_->ShortName());
+        return;
     }
-}
-
-void Entity::SetParent(Entity* parent) {
-    CheckNewParent(parent);
-    if (IsSameParentLogged(parent)) return;
-    // Refuse a taken Id before anything moves, so a failed attach leaves the entity where it was.
-    if (parent->children_ && parent->children_->ContainsKey(Id)) detail::ThrowDuplicateKey();
+    bool taken = asComponent ? parent->components_ && parent->components_->ContainsKey(&GetType())
+                             : parent->children_ && parent->children_->ContainsKey(Id);
+    if (taken) detail::ThrowDuplicateKey();
     Ref<Entity> keep(this);
-    LeaveParent();
+    if (parent_) {
+        if (IsComponent()) {
+            parent_->RemoveFromComponents(this);
+        } else {
+            parent_->RemoveFromChildren(this);
+        }
+    }
     parent_ = parent;
-    Set(EntityStatus::IsComponent, false);
-    parent->AddToChildren(this);
-    SetDomain(parent_->domain_);
-}
-
-void Entity::SetComponentParent(Entity* parent) {
-    CheckNewParent(parent);
-    if (IsSameParentLogged(parent)) return;
-    if (parent->components_ && parent->components_->ContainsKey(&GetType())) detail::ThrowDuplicateKey();
-    Ref<Entity> keep(this);
-    LeaveParent();
-    parent_ = parent;
-    Set(EntityStatus::IsComponent, true);
-    parent->AddToComponents(this);
+    Set(EntityStatus::IsComponent, asComponent);
+    if (asComponent) {
+        parent->AddToComponents(this);
+    } else {
+        parent->AddToChildren(this);
+    }
     SetDomain(parent_->domain_);
 }
 
@@ -177,56 +162,48 @@ void Entity::SetDomain(Entity* domain) {
 }
 
 // --- maps and sets ---
+// Children and components are kept alike: a map (by Id or by class) and, for saved classes, a saved set.
 
-void Entity::AddToChildren(Entity* e) {
-    Children().Add(e->Id, Ref<Entity>(e));
-    AddToChildrenDB(e);
+namespace {
+
+template <typename Map, typename Key>
+void AddTo(std::unique_ptr<Map>& map, std::unique_ptr<EntitySet>& saved, const Key& key, Entity* e) {
+    if (!map) map = FetchPooled<Map>();
+    map->Add(key, Ref<Entity>(e));
+    if (!Carries(e, kSerializeToEntityMarker)) return;
+    if (!saved) saved = FetchPooled<EntitySet>();
+    saved->Add(Ref<Entity>(e));
 }
 
-void Entity::AddToChildrenDB(Entity* e) {
-    if (!Carries(e, kSerializeToEntityMarker)) return;
-    if (!childrenDB_) childrenDB_ = FetchPooled<EntitySet>();
-    childrenDB_->Add(Ref<Entity>(e));
+template <typename Map, typename Key>
+void RemoveFrom(std::unique_ptr<Map>& map, std::unique_ptr<EntitySet>& saved, const Key& key, Entity* e,
+                bool savedSetIsPooled) {
+    if (!map) return;
+    Ref<Entity> keep(e);
+    map->Remove(key);
+    ReleaseIfEmpty(map);
+    if (!Carries(e, kSerializeToEntityMarker) || !saved) return;
+    saved->Remove(keep);
+    // A set read from a save is kept, empty.
+    if (savedSetIsPooled) ReleaseIfEmpty(saved);
+}
+
+}  // namespace
+
+void Entity::AddToChildren(Entity* e) {
+    AddTo(children_, childrenDB_, e->Id, e);
 }
 
 void Entity::RemoveFromChildren(Entity* e) {
-    if (!children_) return;
-    Ref<Entity> keep(e);
-    children_->Remove(e->Id);
-    ReleaseIfEmpty(children_);
-    RemoveFromChildrenDB(e);
-}
-
-void Entity::RemoveFromChildrenDB(Entity* e) {
-    if (!Carries(e, kSerializeToEntityMarker) || !childrenDB_) return;
-    childrenDB_->Remove(Ref<Entity>(e));
-    // A set read from a save is kept, empty.
-    if (IsNew()) ReleaseIfEmpty(childrenDB_);
+    RemoveFrom(children_, childrenDB_, e->Id, e, IsNew());
 }
 
 void Entity::AddToComponents(Entity* e) {
-    Components().Add(&e->GetType(), Ref<Entity>(e));
-    AddToComponentsDB(e);
-}
-
-void Entity::AddToComponentsDB(Entity* e) {
-    if (!Carries(e, kSerializeToEntityMarker)) return;
-    if (!componentsDB_) componentsDB_ = FetchPooled<EntitySet>();
-    componentsDB_->Add(Ref<Entity>(e));
+    AddTo(components_, componentsDB_, &e->GetType(), e);
 }
 
 void Entity::RemoveFromComponents(Entity* e) {
-    if (!components_) return;
-    Ref<Entity> keep(e);
-    components_->Remove(&e->GetType());
-    ReleaseIfEmpty(components_);
-    RemoveFromComponentsDB(e);
-}
-
-void Entity::RemoveFromComponentsDB(Entity* e) {
-    if (!Carries(e, kSerializeToEntityMarker) || !componentsDB_) return;
-    componentsDB_->Remove(Ref<Entity>(e));
-    if (IsNew()) ReleaseIfEmpty(componentsDB_);
+    RemoveFrom(components_, componentsDB_, &e->GetType(), e, IsNew());
 }
 
 // --- adding, finding, removing ---
@@ -246,7 +223,7 @@ Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
     ThrowIfHasComponent(type);
     Ref<Entity> component = Create(type, isFromPool);
     component->Id = Id;
-    component->SetComponentParent(this);
+    component->Attach(this, true);
     RunAwake(component);
     AfterAddComponent(component);
     return component;
@@ -255,14 +232,14 @@ Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
 Entity* Entity::AddComponent(Entity* component) {
     ThrowIfHasComponent(component->GetType());
     Ref<Entity> keep(component);
-    component->SetComponentParent(this);
+    component->Attach(this, true);
     AfterAddComponent(component);
     return component;
 }
 
 Entity* Entity::AddChild(Entity* entity) {
     Ref<Entity> keep(entity);
-    entity->SetParent(this);
+    entity->Attach(this, false);
     return entity;
 }
 

@@ -253,7 +253,7 @@ private:
         detail::CheckEntityClass<T>();
         Ref<Entity> child = Create(T::StaticType(), isFromPool);
         child->Id = id;
-        child->SetParent(this);
+        child->Attach(this, false);
         RunAwake(child, std::move(a)...);
         return StaticRefCast<T>(child);
     }
@@ -264,7 +264,7 @@ private:
         ThrowIfHasComponent(K::StaticType());
         Ref<Entity> component = Create(K::StaticType(), isFromPool);
         component->Id = Id;
-        component->SetComponentParent(this);
+        component->Attach(this, true);
         RunAwake(component, std::move(p)...);
         AfterAddComponent(component);
         return StaticRefCast<K>(component);
@@ -279,21 +279,13 @@ private:
     void AfterAddComponent(Entity* component);
 
     // The parent writers: attach as a child or as a component, then give the domain.
-    void SetParent(Entity* parent);
-    void SetComponentParent(Entity* parent);
-    void CheckNewParent(Entity* parent) const;
-    bool IsSameParentLogged(Entity* parent) const;
-    void LeaveParent();
+    void Attach(Entity* parent, bool asComponent);
     void SetDomain(Entity* domain);
 
     void AddToChildren(Entity* e);
-    void AddToChildrenDB(Entity* e);
     void RemoveFromChildren(Entity* e);
-    void RemoveFromChildrenDB(Entity* e);
     void AddToComponents(Entity* e);
-    void AddToComponentsDB(Entity* e);
     void RemoveFromComponents(Entity* e);
-    void RemoveFromComponentsDB(Entity* e);
 
     int64_t instanceId_ = 0;
     EntityStatus status_ = EntityStatus::None;

@@ -25,6 +25,21 @@ uint32_t AtLeastOne(uint32_t t, const char* name) {
     return 1;
 }
 
+// One step of a 16-bit per-second counter: a later second starts again at 0; a full second borrows the next.
+void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overflowFormat) {
+    if (t > lastTime) {
+        lastTime = t;
+        value = 0;
+        return;
+    }
+    ++value;
+    if (value == 0xFFFF) {
+        value = 0;
+        ++lastTime;
+        Log::Error(CsFormat(overflowFormat, t, lastTime));
+    }
+}
+
 }  // namespace
 
 IdGenerater::IdGenerater() {
@@ -45,18 +60,7 @@ uint32_t IdGenerater::TimeSinceThisYear() const {
 }
 
 int64_t IdGenerater::GenerateId() {
-    uint32_t t = TimeSince2020();
-    if (t > lastIdTime_) {
-        lastIdTime_ = t;
-        value_ = 0;
-    } else {
-        ++value_;
-        if (value_ == 0xFFFF) {
-            value_ = 0;
-            ++lastIdTime_;
-            Log::Error(CsFormat("id count per sec overflow: {0} {1}", t, lastIdTime_));
-        }
-    }
+    Count16(TimeSince2020(), value_, lastIdTime_, "id count per sec overflow: {0} {1}");
     uint64_t id = uint64_t{value_} | (uint64_t{1} << 16) | (uint64_t{lastIdTime_ & 0x3FFFFFFFu} << 34);
     return static_cast<int64_t>(id);
 }
@@ -84,18 +88,7 @@ int64_t IdGenerater::GenerateUnitId(int zone) {
     // The zone field (bits 24..33) sits just below the time (bit 34 up): zone 1024 or a negative zone would
     // reach into the time bits and repeat the ids of a neighbouring second.
     if (zone < 0 || zone == MaxZone) throw Exception(CsFormat("zone out of range: {0}", zone));
-    uint32_t t = TimeSince2020();
-    if (t > lastUnitIdTime_) {
-        lastUnitIdTime_ = t;
-        unitIdValue_ = 0;
-    } else {
-        ++unitIdValue_;
-        if (unitIdValue_ == 0xFFFF) {
-            unitIdValue_ = 0;
-            ++lastUnitIdTime_;
-            Log::Error(CsFormat("unitid count per sec overflow: {0} {1}", t, lastUnitIdTime_));
-        }
-    }
+    Count16(TimeSince2020(), unitIdValue_, lastUnitIdTime_, "unitid count per sec overflow: {0} {1}");
     uint64_t id = uint64_t{unitIdValue_} | (uint64_t{1} << 16) |
                   (uint64_t(static_cast<uint32_t>(zone) & 0xFFFFu) << 24) | (uint64_t{lastUnitIdTime_} << 34);
     return static_cast<int64_t>(id);

@@ -122,27 +122,22 @@ FORGE_SYSTEM_BASE_(LateUpdateSystem, ILateUpdateSystem, LateUpdate, ILateUpdate,
 FORGE_SYSTEM_BASE_(LoadSystem, ILoadSystem, Load, ILoad, Load)
 #undef FORGE_SYSTEM_BASE_
 
-template <typename T>
-class AddComponentSystem : public detail::SystemBase<T, IAddComponentSystem, InstanceQueueIndex::None> {
-    static_assert(std::is_base_of_v<IAddComponent, T>, "the entity class lacks the IAddComponent marker");
+// The bases whose operation also gets the component added to or found on the parent.
+#define FORGE_PARENT_SYSTEM_BASE_(Name, Interface, Marker, Method)                                    \
+    template <typename T>                                                                             \
+    class Name : public detail::SystemBase<T, Interface, InstanceQueueIndex::None> {                  \
+        static_assert(std::is_base_of_v<Marker, T>, "the entity class lacks the " #Marker " marker"); \
+                                                                                                      \
+    public:                                                                                           \
+        void Run(Entity* o, Entity* component) final { Method(static_cast<T*>(o), component); }       \
+                                                                                                      \
+    protected:                                                                                        \
+        virtual void Method(T* self, Entity* component) = 0;                                          \
+    };
 
-public:
-    void Run(Entity* o, Entity* component) final { AddComponent(static_cast<T*>(o), component); }
-
-protected:
-    virtual void AddComponent(T* self, Entity* component) = 0;
-};
-
-template <typename T>
-class GetComponentSystem : public detail::SystemBase<T, IGetComponentSystem, InstanceQueueIndex::None> {
-    static_assert(std::is_base_of_v<IGetComponent, T>, "the entity class lacks the IGetComponent marker");
-
-public:
-    void Run(Entity* o, Entity* component) final { GetComponent(static_cast<T*>(o), component); }
-
-protected:
-    virtual void GetComponent(T* self, Entity* component) = 0;
-};
+FORGE_PARENT_SYSTEM_BASE_(AddComponentSystem, IAddComponentSystem, IAddComponent, AddComponent)
+FORGE_PARENT_SYSTEM_BASE_(GetComponentSystem, IGetComponentSystem, IGetComponent, GetComponent)
+#undef FORGE_PARENT_SYSTEM_BASE_
 
 namespace detail {
 template <typename T, typename Signature>
