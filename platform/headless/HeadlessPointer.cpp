@@ -7,6 +7,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -15,13 +16,6 @@ std::string PathOf(const Node& n) {
     std::string path = n.Name();
     for (const Node* p = n.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
     return path;
-}
-
-Canvas* CanvasAbove(const Node& n) {
-    for (const Node* x = &n; x; x = x->Parent())
-        for (Canvas* c : x->GetAll<Canvas>())
-            if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ void HeadlessDriver::Click(std::string_view path) {
     Selectable* button = node->Get<Selectable>();
     if (!button) throw DriverError(what + "it has no button");
     if (!button->IsInteractable()) throw DriverError(what + "it is not interactable");
-    Canvas* canvas = CanvasAbove(*node);
+    Canvas* canvas = EnabledInParents<Canvas>(*node);
     if (!canvas) throw DriverError(what + "it is on no canvas");
     UpdateCanvases(true);  // the layout a player would see
     const Vec2 centre = WorldToScreenPoint(canvas->EventCamera(), WorldRectPoint(*node, {0.5f, 0.5f}));

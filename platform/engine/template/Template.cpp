@@ -3,6 +3,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace forge::eng {
 namespace {
@@ -200,6 +201,10 @@ Node* BuildTemplateTree(const TemplateNode& root, Node* parent, bool worldSpace,
         throw;
     }
     if (parent) n->SetParent(parent, worldSpace);
+    // Interface nodes take their places from their anchors before anything wakes; a world placement that
+    // was asked for stays.
+    if (worldSpace && n->Rect()) AdoptLocalPosition(*n);
+    SyncRectTransforms(*n);
     if (root.keepAlive && !parent) n->DontDestroyOnLoad();
     n->SetActive(root.active);
     return n;

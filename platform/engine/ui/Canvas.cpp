@@ -12,6 +12,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
+#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -21,17 +22,7 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
-Canvas* EnabledCanvasOn(const Node& n) {
-    for (Canvas* c : n.GetAll<Canvas>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
-Canvas* ParentCanvas(const Node& n) {
-    for (const Node* p = n.Parent(); p; p = p->Parent())
-        if (Canvas* c = EnabledCanvasOn(*p)) return c;
-    return nullptr;
-}
+Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
 // The node's place in the world's tree, for ordering canvases of different branches.
 std::vector<int> TreePath(const Node& n) {
@@ -113,18 +104,16 @@ struct Unit {
 void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> clip, Camera* camera, int group) {
     if (!node.ActiveInHierarchy()) return;
     if (&node != &unit->canvas->GetNode()) {
-        Canvas* c = EnabledCanvasOn(node);
+        Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
             units.push_back({c, group, c->sortingOrder, {}});
             unit = &units.back();
         }
     }
-    for (RectMask2D* m : node.GetAll<RectMask2D>()) {
-        if (!m->IsActiveAndEnabled()) continue;
+    if (EnabledOn<RectMask2D>(node)) {
         const std::optional<Rect> r = ScreenBounds(node, camera);
         const Rect mine = r ? *r : Rect{};
         clip = clip ? Intersect(*clip, mine) : mine;
-        break;
     }
     for (Graphic* g : node.GetAll<Graphic>())
         if (g->IsActiveAndEnabled()) unit->entries.push_back({g, unit->canvas, camera, clip});
@@ -136,7 +125,12 @@ void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> 
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+    // Placed at once, so that what is built under it this frame already sits where it will be drawn.
+    if (IsRootCanvas() && renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*this);
+    SyncRectTransforms(GetNode());
+}
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
+#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -38,12 +39,7 @@ Color Graphic::EffectiveColor() const {
     return c;
 }
 
-Canvas* Graphic::GetCanvas() const {
-    for (const Node* n = &GetNode(); n; n = n->Parent())
-        for (Canvas* c : n->GetAll<Canvas>())
-            if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
+Canvas* Graphic::GetCanvas() const { return EnabledInParents<Canvas>(GetNode()); }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = amount >= 0.0f ? std::min(amount, 1.0f) : 0.0f; }
 

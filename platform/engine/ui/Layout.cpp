@@ -8,6 +8,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
+#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -21,23 +22,8 @@ int CountFrom(float value) {
     return static_cast<int>(value);
 }
 
-const LayoutElement* ElementOf(const Node& n) {
-    for (LayoutElement* e : n.GetAll<LayoutElement>())
-        if (e->IsActiveAndEnabled()) return e;
-    return nullptr;
-}
-
-LayoutGroup* GroupOf(const Node& n) {
-    for (LayoutGroup* g : n.GetAll<LayoutGroup>())
-        if (g->IsActiveAndEnabled()) return g;
-    return nullptr;
-}
-
-ContentSizeFitter* FitterOf(const Node& n) {
-    for (ContentSizeFitter* f : n.GetAll<ContentSizeFitter>())
-        if (f->IsActiveAndEnabled()) return f;
-    return nullptr;
-}
+const LayoutElement* ElementOf(const Node& n) { return EnabledOn<LayoutElement>(n); }
+LayoutGroup* GroupOf(const Node& n) { return EnabledOn<LayoutGroup>(n); }
 
 struct Sizes {
     float min, preferred, flexible;
@@ -66,7 +52,7 @@ void CalculateTree(Node& n, int axis) {
 
 void SetTree(Node& n, int axis) {
     if (!n.ActiveInHierarchy()) return;
-    if (ContentSizeFitter* f = FitterOf(n)) {
+    if (ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(n)) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             const LayoutGroup* g = GroupOf(n);

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
+#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -33,18 +34,9 @@ bool NodeTakes(const Node& n, uint32_t kind) {
 // A point inside every mask above the graphic.
 bool InsideMasks(Node& node, Vec2 screen, const Camera* camera) {
     for (Node* n = &node; n; n = n->Parent()) {
-        bool masked = false;
-        for (RectMask2D* m : n->GetAll<RectMask2D>()) masked = masked || m->IsActiveAndEnabled();
-        if (masked && !RectangleContainsScreenPoint(*n, screen, camera)) return false;
+        if (EnabledOn<RectMask2D>(*n) && !RectangleContainsScreenPoint(*n, screen, camera)) return false;
     }
     return true;
-}
-
-Selectable* SelectableAt(Node* node) {
-    for (Node* n = node; n; n = n->Parent())
-        for (Selectable* s : n->GetAll<Selectable>())
-            if (s->IsActiveAndEnabled()) return s;
-    return nullptr;
 }
 
 }  // namespace
@@ -180,7 +172,7 @@ void PointerDispatcher::Down(Vec2 position) {
     Node* hit = data_.currentRaycast.node.Get();
     UpdateHover(hit);
 
-    Selectable* s = SelectableAt(hit);
+    Selectable* s = hit ? EnabledInParents<Selectable>(*hit) : nullptr;
     selected_ = s && s->IsInteractable() ? &s->GetNode() : nullptr;
 
     Node* down = HandlerFor(hit, pointer_event::kDown);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/engine/template/Template.h"
 #include "tests/platform/engine/ui/UiFixture.h"
 
 namespace forge::eng::testing {
@@ -66,6 +67,19 @@ TEST_F(RectTransformTest, AMoveThroughTheTransformIsKept) {
 
     SetAnchoredPosition(*child, {0, 0});
     EXPECT_EQ(child->Position(), (Vec3{540, 960, 0})) << "setting the anchored position wins over the old move";
+}
+
+TEST_F(RectTransformTest, AnInstantiatedLayoutIsPlacedBeforeItsFirstFrame) {
+    const char* layout = R"({"name": "UI_Test", "rect": {"amin": [0, 0], "amax": [1, 1], "size": [0, 0]},
+        "children": [{"name": "E_Close", "rect": {"amin": [1, 1], "amax": [1, 1], "pivot": [1, 1], "pos": [-20, -30],
+                                                  "size": [100, 100]}}]})";
+    Node* window = Template::Parse(Json::parse(layout), "UI_Test", "t.json", nullptr)->Instantiate(root);
+    ExpectNear(window->Find("E_Close")->Position(), {1080 - 20, 1920 - 30, 0}, "the close button's corner");
+
+    Node* second = Node::Create("SecondRoot");
+    second->EnsureRect();
+    second->Add<Canvas>();
+    ExpectNear(second->Position(), {540, 960, 0}, "a new canvas is placed when it is enabled");
 }
 
 TEST_F(RectTransformTest, ScreenCanvasRectIsTheScaledScreen) {

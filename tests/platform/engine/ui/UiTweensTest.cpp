@@ -6,14 +6,7 @@
 namespace forge::eng::testing {
 namespace {
 
-class UiTweensTest : public UiFixture {
-protected:
-    UiTweensTest() {
-        Tweens().KillAll();
-        loop.AddHook(FramePhase::Tweens, UpdateTweens);
-    }
-    ~UiTweensTest() override { Tweens().KillAll(); }
-};
+class UiTweensTest : public UiFixture {};
 
 TEST_F(UiTweensTest, AdaptersDriveTheirControlsAndStopWithThem) {
     Image* bar = Box("Bar", root, {0, 0}, {100, 10})->Add<Image>();
@@ -24,10 +17,10 @@ TEST_F(UiTweensTest, AdaptersDriveTheirControlsAndStopWithThem) {
     TweenColor(*bar, Color{1, 0, 0, 0}, 0.5f);
     TweenPosition(*cam, {2, 4, -10}, 0.5f).SetEase(Ease::Linear);
     TweenOrthographicSize(*cam, 9.0f, 0.5f);
-    Step(15);  // a quarter second
+    Step(13);  // a quarter second and a frame (tweens start on their first frame)
     EXPECT_NEAR(bar->FillAmount(), 0.5f, 0.02f);
     EXPECT_NEAR(cam->GetNode().Position().y, 2.0f, 0.1f);
-    Step(20);
+    Step(15);
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.8f);
     EXPECT_EQ(bar->color, (Color{1, 0, 0, 0}));
     EXPECT_EQ(cam->GetNode().Position(), (Vec3{2, 4, -10}));
