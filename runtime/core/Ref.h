@@ -26,11 +26,14 @@ public:
     uint32_t RefCount() const noexcept { return refCount_; }
 
 protected:
-    virtual ~RefCounted() = default;
+    // Pure, so that the compiler never takes a bare RefCounted for the object being deleted.
+    virtual ~RefCounted() = 0;
 
 private:
     mutable uint32_t refCount_ = 0;
 };
+
+inline RefCounted::~RefCounted() {}
 
 // A counted pointer to a RefCounted object. Converts to a plain pointer so that code can hand it to functions
 // that only borrow the object; keep a Ref wherever the object must outlive the current call.

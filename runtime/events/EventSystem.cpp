@@ -5,6 +5,7 @@
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/util/CsFormat.h"
+#include "runtime/entity/Scene.h"
 
 namespace forge {
 
@@ -33,6 +34,11 @@ EventSystem::~EventSystem() = default;
 
 const TypeInfo& EventSystem::TypeOf(Entity* entity) {
     return entity->GetType();
+}
+
+forge::SceneType EventSystem::SceneTypeOf(const Scene* scene) {
+    if (!scene) throw ArgumentNullException("an event is published on a scene");
+    return scene->SceneType();
 }
 
 void EventSystem::Add(const TypeTable& addTypes) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -17,41 +18,21 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Singleton.h"
 #include "runtime/core/Type.h"
+#include "runtime/core/TypeName.h"
 #include "runtime/entity/CsDictionary.h"
+#include "runtime/entity/ListComponent.h"
 #include "runtime/entity/SceneType.h"
 #include "runtime/entity/UnOrderMultiMap.h"
 #include "runtime/entity/UnOrderMultiMapSet.h"
+#include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
+#include "runtime/tasks/CoTask.h"
+#include "runtime/tasks/CoTaskHelper.h"
 
 namespace forge {
 
 class Entity;
-
-// Marks an event handler class and the kind of scene whose events it receives.
-class EventAttribute final : public BaseAttribute {
-public:
-    explicit EventAttribute(forge::SceneType sceneType) : SceneType(sceneType) {}
-    const forge::SceneType SceneType;
-};
-
-// Marks an invoke handler class and its kind among the handlers of one argument record type.
-class InvokeAttribute final : public BaseAttribute {
-public:
-    explicit InvokeAttribute(int32_t type = 0) : Type(type) {}
-    const int32_t Type;
-};
-
-// How the registry sees an event handler: the record type it serves.
-class IEvent : public TypedObject {
-public:
-    virtual const std::type_info& Type() const = 0;
-};
-
-// How the registry sees an invoke handler: the argument record type it serves.
-class IInvoke : public TypedObject {
-public:
-    virtual const std::type_info& Type() const = 0;
-};
+class Scene;
 
 class EventInfo {
 public:
@@ -123,6 +104,24 @@ public:
     void LateUpdate() override;
     void Load();
 
+    // --- events and invokes ------------------------------------------------------------------------------
+    // Sets every handler of record type E whose scene kind matches `scene` (or is None) going, in registry
+    // order, each with its own copy of `a`, and returns without waiting for any of them. A registration whose
+    // handler is no AEvent<E> logs "event error: <class>" and the others still run. `scene` is required.
+    template <typename E>
+    void Publish(Scene* scene, E a);
+
+    // The same, and the returned task completes once every handler has finished (at once when none had to
+    // wait or none matched). Every handler has run up to its first wait before this starts waiting.
+    template <typename E>
+    CoTask<> PublishAsync(Scene* scene, E a);
+
+    // Runs the one handler registered for argument type A and kind `type`, and returns when it returns. Throws
+    // "Invoke error: <A>" (no handler of A), "Invoke error: <A> <type>" (none of that kind) or "Invoke error,
+    // not AInvokeHandler: <A> <type>"; the handler's own failure passes through unchanged.
+    template <typename A>
+    void Invoke(int32_t type, A args);
+
     // Read by publishing and invoking.
     const CsDictionary<std::type_index, std::vector<EventInfo>>& AllEvents() const { return allEvents_; }
     const CsDictionary<std::type_index, CsDictionary<int32_t, TypedObject*>>& AllInvokes() const {
@@ -134,6 +133,18 @@ public:
 
 private:
     static const TypeInfo& TypeOf(Entity* entity);
+    // The scene's kind; a null scene throws ArgumentNullException.
+    static forge::SceneType SceneTypeOf(const Scene* scene);
+    static bool Matches(const EventInfo& info, forge::SceneType sceneType) {
+        return info.SceneType() == sceneType || info.SceneType() == forge::SceneType::None;
+    }
+    // The entry's handler as an AEvent<E>; null (with "event error: " logged) when it is of another class.
+    template <typename E>
+    static AEvent<E>* HandlerOf(const EventInfo& info) {
+        auto* handler = dynamic_cast<AEvent<E>*>(info.IEvent());
+        if (!handler) Log::Error("event error: " + info.IEvent()->GetType().shortName);
+        return handler;
+    }
     static void Report(const std::exception_ptr& e) { Log::Error(e); }
 
     template <typename Interface, typename Call>
@@ -161,5 +172,51 @@ private:
     // Every system and handler instance Add made.
     std::vector<std::unique_ptr<TypedObject>> instances_;
 };
+
+template <typename E>
+void EventSystem::Publish(Scene* scene, E a) {
+    const std::vector<EventInfo>* list = allEvents_.Find(typeid(E));
+    if (!list) return;
+    forge::SceneType sceneType = SceneTypeOf(scene);
+    for (const EventInfo& info : *list) {
+        if (!Matches(info, sceneType)) continue;
+        AEvent<E>* handler = HandlerOf<E>(info);
+        if (!handler) continue;
+        handler->Handle(scene, a).StartDetached();
+    }
+}
+
+template <typename E>
+CoTask<> EventSystem::PublishAsync(Scene* scene, E a) {
+    const std::vector<EventInfo>* list = allEvents_.Find(typeid(E));
+    if (!list) co_return;
+    auto tasks = ListComponent<CoTask<>>::Create();
+    forge::SceneType sceneType = SceneTypeOf(scene);
+    for (const EventInfo& info : *list) {
+        if (!Matches(info, sceneType)) continue;
+        AEvent<E>* handler = HandlerOf<E>(info);
+        if (!handler) continue;
+        tasks->push_back(handler->Handle(scene, a));
+    }
+    try {
+        CoTask<> all = CoTaskHelper::WaitAll(*tasks);
+        co_await all;
+    } catch (...) {
+        Log::Error(std::current_exception());
+    }
+}
+
+template <typename A>
+void EventSystem::Invoke(int32_t type, A args) {
+    CsDictionary<int32_t, TypedObject*>* kinds = allInvokes_.Find(typeid(A));
+    if (!kinds) throw Exception("Invoke error: " + ShortTypeName(typeid(A)));
+    TypedObject** entry = kinds->Find(type);
+    if (!entry) throw Exception("Invoke error: " + ShortTypeName(typeid(A)) + " " + std::to_string(type));
+    auto* handler = dynamic_cast<AInvokeHandler<A>*>(*entry);
+    if (!handler) {
+        throw Exception("Invoke error, not AInvokeHandler: " + ShortTypeName(typeid(A)) + " " + std::to_string(type));
+    }
+    handler->Handle(std::move(args));
+}
 
 }  // namespace forge

@@ -27,6 +27,21 @@ TEST_F(ClassTableTest, EveryDeclaredClassIsFindableAndFiled) {
             std::unique_ptr<TypedObject> instance = type->CreateInstance();
             EXPECT_EQ(&instance->GetType(), type);
             EXPECT_EQ(std::type_index(typeid(*instance)), type->typeIndex);
+            // A handler class is filed under its record or argument type: declared means registered.
+            if (auto* handler = dynamic_cast<IEvent*>(instance.get())) {
+                const std::vector<EventInfo>* filed = es->AllEvents().Find(handler->Type());
+                ASSERT_NE(filed, nullptr);
+                bool found = false;
+                for (const EventInfo& info : *filed) found = found || &info.IEvent()->GetType() == type;
+                EXPECT_TRUE(found);
+            }
+            if (auto* handler = dynamic_cast<IInvoke*>(instance.get())) {
+                const auto* kinds = es->AllInvokes().Find(handler->Type());
+                ASSERT_NE(kinds, nullptr);
+                bool found = false;
+                for (const auto& [kind, filed] : *kinds) found = found || &filed->GetType() == type;
+                EXPECT_TRUE(found);
+            }
             if (auto* entity = dynamic_cast<Entity*>(instance.get())) {
                 // Entities are reference counted: hand the instance to a Ref so that it is freed that way.
                 instance.release();
