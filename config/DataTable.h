@@ -1,0 +1,192 @@
+#pragma once
+// The two table families. A keyed table holds its records in file order and finds them by key; a
+// single-row table holds exactly one record and shows its fields as its own (generated accessors).
+// Tables own their records, which never move or change after the load: callers keep plain references.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+#include "config/RecordOps.h"
+#include "config/TableReader.h"
+#include "runtime/core/Exception.h"
+
+namespace forge {
+
+class TableBase {
+public:
+    virtual ~TableBase() = default;
+    TableBase(const TableBase&) = delete;
+    TableBase& operator=(const TableBase&) = delete;
+
+    virtual void Resolve(const TableMap& tables) = 0;
+    virtual void TranslateText(const TextTranslator& translator) = 0;
+
+protected:
+    TableBase() = default;
+};
+
+namespace detail {
+
+// Fails when the file is missing; adds the file key to failures of the read, so that a log names the file.
+TableReader& RequireReader(TableReader* buf, std::string_view fileKey);
+void NoteTableFailure(Exception& e, std::string_view fileKey, std::int64_t row);
+std::string KeyText(std::int32_t key);
+std::string KeyText(const std::string& key);
+
+}  // namespace detail
+
+// The records of a keyed table by key, iterated in file order.
+template <class K, class R>
+class RecordMap {
+public:
+    class Iterator {
+    public:
+        using Inner = typename std::deque<R>::const_iterator;
+        Iterator(Inner it, const K R::*key) : it_(it), key_(key) {}
+        std::pair<const K&, const R&> operator*() const { return {(*it_).*key_, *it_}; }
+        Iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return it_ == o.it_; }
+
+    private:
+        Inner it_;
+        const K R::*key_;
+    };
+
+    RecordMap(const std::deque<R>& rows, const std::unordered_map<K, const R*>& index, K R::*key)
+        : rows_(rows), index_(index), key_(key) {}
+
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    bool contains(const K& key) const { return index_.count(key) != 0; }
+    // The record under `key`, or none.
+    const R* find(const K& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : it->second;
+    }
+    Iterator begin() const { return {rows_.begin(), key_}; }
+    Iterator end() const { return {rows_.end(), key_}; }
+
+private:
+    const std::deque<R>& rows_;
+    const std::unordered_map<K, const R*>& index_;
+    K R::*key_;
+};
+
+template <ConfigRecord R, auto KeyField>
+class KeyedTable : public TableBase {
+public:
+    using RecordType = R;
+    using KeyType = std::remove_cvref_t<decltype(std::declval<R&>().*KeyField)>;
+
+    // Reads the row count and that many records. The count is not trusted for allocation: a damaged file
+    // fails when its bytes run out, never by asking for memory it cannot fill.
+    KeyedTable(TableReader* buf, std::string_view fileKey) {
+        TableReader& r = detail::RequireReader(buf, fileKey);
+        std::int64_t row = -1;
+        try {
+            std::int32_t n = r.ReadSize();
+            for (row = 0; row < n; ++row) {
+                const R& record = rows_.emplace_back(r);
+                if (!index_.emplace(record.*KeyField, &record).second) {
+                    std::string key = detail::KeyText(record.*KeyField);
+                    rows_.pop_back();
+                    throw ArgumentException("An item with the same key has already been added. Key: " + key);
+                }
+            }
+        } catch (Exception& e) {
+            detail::NoteTableFailure(e, fileKey, row);
+            throw;
+        }
+    }
+
+    // Every record in file order.
+    const std::deque<R>& DataList() const { return rows_; }
+    // Every record by key, iterated in file order.
+    RecordMap<KeyType, R> DataMap() const { return {rows_, index_, KeyField}; }
+
+    // The record with `key`, or none.
+    const R* GetOrDefault(const KeyType& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : it->second;
+    }
+    // The record with `key`; throws KeyNotFoundException when there is none.
+    const R& Get(const KeyType& key) const {
+        if (const R* r = GetOrDefault(key)) return *r;
+        throw KeyNotFoundException("The given key '" + detail::KeyText(key) +
+                                   "' was not present in the dictionary.");
+    }
+    const R& operator[](const KeyType& key) const { return Get(key); }
+
+    void Resolve(const TableMap& tables) override {
+        for (R& r : rows_) r.Resolve(tables);
+    }
+    void TranslateText(const TextTranslator& translator) override {
+        for (R& r : rows_) r.TranslateText(translator);
+    }
+
+private:
+    std::deque<R> rows_;
+    std::unordered_map<KeyType, const R*> index_;
+};
+
+template <ConfigRecord R>
+class SingleRowTable : public TableBase {
+public:
+    using RecordType = R;
+
+    // The row count must be exactly 1: "table mode=one, but size != 1" otherwise, before any row is read.
+    SingleRowTable(TableReader* buf, std::string_view fileKey) {
+        TableReader& r = detail::RequireReader(buf, fileKey);
+        try {
+            if (r.ReadSize() != 1) throw TableFormatError("table mode=one, but size != 1");
+            data_ = R(r);
+        } catch (Exception& e) {
+            detail::NoteTableFailure(e, fileKey, 0);
+            throw;
+        }
+    }
+
+    // The one record, for the table tools and the validator; the game reads the field accessors.
+    const R& Row() const { return data_; }
+
+    void Resolve(const TableMap& tables) override { data_.Resolve(tables); }
+    void TranslateText(const TextTranslator& translator) override { data_.TranslateText(translator); }
+
+private:
+    R data_;
+};
+
+template <class T>
+concept KeyedTableType = requires { typename T::KeyType; } && std::is_base_of_v<TableBase, T>;
+
+}  // namespace forge
+
+#define FORGE_ROW_ACCESSOR_(type, name) \
+    const type& name() const { return Row().name; }
+
+// A keyed table class over Record, keyed by its field KeyField.
+#define CONFIG_KEYED_TABLE(Class, Record, KeyField, FileKey, RegistryName)        \
+    class Class final : public ::forge::KeyedTable<Record, &Record::KeyField> {   \
+    public:                                                                       \
+        static constexpr std::string_view kFileKey = FileKey;                     \
+        static constexpr std::string_view kRegistryName = RegistryName;           \
+        explicit Class(::forge::TableReader* buf) : KeyedTable(buf, kFileKey) {}  \
+    }
+
+// A single-row table class over Record with one accessor per field of FIELDS.
+#define CONFIG_SINGLE_TABLE(Class, Record, FIELDS, FileKey, RegistryName)            \
+    class Class final : public ::forge::SingleRowTable<Record> {                     \
+    public:                                                                          \
+        static constexpr std::string_view kFileKey = FileKey;                        \
+        static constexpr std::string_view kRegistryName = RegistryName;              \
+        explicit Class(::forge::TableReader* buf) : SingleRowTable(buf, kFileKey) {} \
+        FIELDS(FORGE_ROW_ACCESSOR_)                                                  \
+    }

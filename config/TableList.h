@@ -1,0 +1,65 @@
+#pragma once
+// The sixty tables in registry order: T(property name, table class). The registry, the table tools and the
+// tests all expand this one list.
+
+#define FORGE_CONFIG_TABLES(T)                                                   \
+    T(TbAD, TbAD)                                                                \
+    T(TbBattleFieldConfig, TbBattleFieldConfig)                                  \
+    T(TbBattleGrid, TbBattleGrid)                                                \
+    T(TbBattleMap, TbBattleMap)                                                  \
+    T(TbBattleChapter, TbBattleChapter)                                          \
+    T(TbBattleStage, TbBattleStage)                                              \
+    T(TbBattleSpawn, TbBattleSpawn)                                              \
+    T(TbBattleUnit, TbBattleUnit)                                                \
+    T(TbBattleAI, TbBattleAI)                                                    \
+    T(TbBattleSkill, TbBattleSkill)                                              \
+    T(TbBattleAnimation, TbBattleAnimation)                                      \
+    T(TbBattleProp, TbBattleProp)                                                \
+    T(TbStatusEffect, TbStatusEffect)                                            \
+    T(TbBattleIdle, TbBattleIdle)                                                \
+    T(TbUniversalConfig, TbUniversalConfig)                                      \
+    T(TbDailyForgingConfig, TbDailyForgingConfig)                                \
+    T(TbDailyForging, TbDailyForging)                                            \
+    T(TbLevelProgress, TbLevelProgress)                                          \
+    T(TbDailyForgingBattlePass, TbDailyForgingBattlePass)                        \
+    T(TbDailyLoginConfig, TbDailyLoginConfig)                                    \
+    T(TbDailyLogin, TbDailyLogin)                                                \
+    T(TbFeature, TbFeature)                                                      \
+    T(TbGuideConfig, TbGuideConfig)                                              \
+    T(TbGuide, TbGuide)                                                          \
+    T(TbQuestConfig, TbQuestConfig)                                              \
+    T(TbQuest, TbQuest)                                                          \
+    T(TbRemoveAdUIAfterInterstitialConfig, TbRemoveAdUIAfterInterstitialConfig)  \
+    T(TbResearchCatalog, TbResearchCatalog)                                      \
+    T(TbResearchPage, TbResearchPage)                                            \
+    T(TbResearch, TbResearch)                                                    \
+    T(TbRemoveAd, store::TbRemoveAd)                                             \
+    T(TbDiamondAd, store::TbDiamondAd)                                           \
+    T(TbDiamondPurchase, store::TbDiamondPurchase)                               \
+    T(TbTimeWrap, store::TbTimeWrap)                                             \
+    T(TbProfitBoost, store::TbProfitBoost)                                       \
+    T(TbStorePropBox, store::TbStorePropBox)                                     \
+    T(TbStorePropComboBundle, store::TbStorePropComboBundle)                     \
+    T(TbStorePropProduct, store::TbStorePropProduct)                             \
+    T(TbHammerCoinPurchase, store::TbHammerCoinPurchase)                         \
+    T(TbDailyForgePurchase, store::TbDailyForgePurchase)                         \
+    T(TbTurntableConfig, TbTurntableConfig)                                      \
+    T(TbTurntableReward, TbTurntableReward)                                      \
+    T(TbUnlockFeatureConfig, TbUnlockFeatureConfig)                              \
+    T(TbRepairShopConfig, TbRepairShopConfig)                                    \
+    T(TbRepairShopResearch, TbRepairShopResearch)                                \
+    T(TbWeaponShopConfig, TbWeaponShopConfig)                                    \
+    T(TbWeaponShopResearch, TbWeaponShopResearch)                                \
+    T(TbTavernConfig, TbTavernConfig)                                            \
+    T(TbTavernResearch, TbTavernResearch)                                        \
+    T(TbNumberUnit, TbNumberUnit)                                                \
+    T(TbL10N, TbL10N)                                                            \
+    T(TbWorld, TbWorld)                                                          \
+    T(TbProductionLine, TbProductionLine)                                        \
+    T(TbForgingTable, TbForgingTable)                                            \
+    T(TbForgingItem, TbForgingItem)                                              \
+    T(TbSpeed, TbSpeed)                                                          \
+    T(TbCustomer, TbCustomer)                                                    \
+    T(TbCustomerArmor, TbCustomerArmor)                                          \
+    T(TbForgingQualityTable, TbForgingQualityTable)                              \
+    T(TbResetQualityTable, TbResetQualityTable)
