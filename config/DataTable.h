@@ -107,6 +107,8 @@ public:
         }
     }
 
+    static const KeyType& KeyOf(const R& record) { return record.*KeyField; }
+
     // Every record in file order.
     const std::deque<R>& DataList() const { return rows_; }
     // Every record by key, iterated in file order.
@@ -178,6 +180,7 @@ concept KeyedTableType = requires { typename T::KeyType; } && std::is_base_of_v<
     public:                                                                       \
         static constexpr std::string_view kFileKey = FileKey;                     \
         static constexpr std::string_view kRegistryName = RegistryName;           \
+        static constexpr std::string_view kKeyField = #KeyField;                  \
         explicit Class(::forge::TableReader* buf) : KeyedTable(buf, kFileKey) {}  \
     }
 

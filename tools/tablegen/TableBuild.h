@@ -1,0 +1,35 @@
+#pragma once
+// The whole build of the table files: every source compiled, the registry built from the results as the
+// game would build it, and the validator run over it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/tablegen/TableValidator.h"
+
+namespace forge::tablegen {
+
+struct BuildResult {
+    std::map<std::string, std::vector<std::uint8_t>> files;  // file key -> bytes
+    std::vector<ValidationIssue> issues;
+};
+
+// Compiles SOURCE_DIR/<file key>.json for every table. A missing source, a source that is no table, or a
+// source that does not compile throws SourceError; the validator's findings are returned.
+BuildResult BuildTables(const std::string& sourceDir);
+
+// Validates compiled files by building the registry over them.
+std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vector<std::uint8_t>>& files);
+
+// Writes <dir>/<file key>.bytes for every file whose content changed, removes other .bytes files there,
+// and returns the number written.
+int WriteTableFiles(const BuildResult& result, const std::string& dir);
+
+// The JSON text of one table file.
+std::string DumpTableFile(const std::string& path, const std::string& fileKey);
+
+void TouchStamp(const std::string& path);
+
+}  // namespace forge::tablegen

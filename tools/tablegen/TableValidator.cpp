@@ -1,0 +1,908 @@
+#include "tools/tablegen/TableValidator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_set>
+
+#include "config/Tables.h"
+#include "tools/tablegen/StoreCatalogue.h"
+#include "tools/tablegen/TableSource.h"
+
+namespace forge::tablegen {
+namespace {
+
+const std::vector<ValidationRule> kRules = {
+    {"unique-key", "the keys of a keyed table are unique (checked when the source is compiled)"},
+    {"ref-exists", "an id that a reader looks up without a fallback names a row of its table"},
+    {"next-id", "a NextId is 0 or names a row of the same table"},
+    {"chain-ends", "following NextId (or PreId) from any row never comes back to a row already passed"},
+    {"pre-id", "a PreId is 0 or less, or names a row of the same table"},
+    {"chain-members", "the lines of a world and the tables of a line name that world and line"},
+    {"consecutive-ids", "a line's or table's NextId is its Id + 1, since the game finds the next one so"},
+    {"refresh-hour", "a refresh hour lies in 0..23"},
+    {"positive-interval", "intervals, durations and speeds that readers divide or wait by are above 0"},
+    {"positive-count", "counts that readers loop or divide by are at least 1"},
+    {"reward-type", "a reward's type is one its feature can pay (no hammer coins outside daily forging)"},
+    {"list-length", "lists that readers index hold the elements they read"},
+    {"weights", "weighted draws have no negative weight and a sum above 0"},
+    {"store-product", "a store row sells a product of the purchase catalogue at its catalogue price"},
+    {"store-product-owned", "every catalogue product is sold by exactly one store row"},
+    {"store-rows", "the store rows that the store asks for by id or position exist"},
+    {"quality-row", "a forging-quality row for every medal a table can reach, a reset-quality row per medal"},
+    {"speed-row", "a speed row for every level up to the highest MaxLevel"},
+    {"level-row", "a hammer level-progress row for every level up to ForgingHammerMaxLevel"},
+    {"required-rows", "tables that readers pick from hold at least one row"},
+    {"number-units", "number-unit rows are ranks 0, 1, 2, ... and reach values of 1e300"},
+    {"handler-name", "a handler field names one of the handler classes of its kind"},
+    {"handler-params", "a handler's parameter lists hold the arguments it reads"},
+    {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
+    {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
+    {"want-range", "CustomerWantItemCountRange holds a fewest and a most, 1 <= fewest <= most"},
+    {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
+    {"percent", "chances lie in their range (0..100 percent, 0..1 fractions)"},
+    {"rack-point", "a table's rack is 1..3 and its rack point at least 1"},
+    {"enum-member", "an enumeration field holds a member where the reader has no case for others"},
+    {"page-range", "a research page's range rises, and its items are listed in ascending Cost"},
+    {"research-line", "building research steps stand in chain order within their line"},
+    {"research-condition", "research of a line names that line; other research has Condition 0"},
+    {"quest-param", "an unlock quest names a forging table; other quests have Param 0, or they never count"},
+    {"line-diamond-price", "a line's diamond price never drops below 0 while it is being built"},
+    {"unlock-reachable", "a fixed unlock point names a table and a level that table can reach"},
+    {"wheel-unlock", "the wheel unlock names line 1 and table 1 of the first world, as a new game checks"},
+    {"world-exponent", "the world multiplier and reset cost stay finite for every world"},
+    {"l10n-key", "every text key that a record holds has a localisation row"},
+    {"l10n-text", "every localisation row has its Chinese and English text"},
+};
+
+const std::set<std::string_view> kAiHandlers = {"BAI_PlayerBarrackUnit", "BAI_StageBarrackIdle",
+                                                "BAI_StageBarrackSpawnUnit", "BAI_StageBarrackUnit"};
+const std::set<std::string_view> kActionHandlers = {"Act_Attack", "Act_FireBall", "Act_SpawnFireBall"};
+const std::set<std::string_view> kEffectHandlers = {"SE_Shield", "SE_SelfExplosion", "SE_SpawnUnitAddShield",
+                                                    "SE_SpawnUnitAddExplosion"};
+const std::set<std::string_view> kPropHandlers = {"BP_Shield", "BP_Explosion", "BP_FireBall"};
+
+// How a feature pays a DocReward.
+enum class Payer { Grant, Login, DailyForging };
+
+template <class Table>
+std::string FileOf(const Table&) {
+    return std::string(Table::kFileKey) + ".json";
+}
+
+class Checker {
+public:
+    explicit Checker(const Tables& t) : t_(t) {}
+
+    std::vector<ValidationIssue> Run();
+
+private:
+    template <class Table>
+    void Report(std::string_view rule, const Table& table, std::size_t row, std::string field, std::string message) {
+        std::string where;
+        if constexpr (KeyedTableType<Table>) {
+            where = "rows[" + std::to_string(row) + "] (" + std::string(Table::kKeyField) + " " +
+                    ::forge::detail::KeyText(Table::KeyOf(table.DataList()[row])) + ")";
+        }
+        issues_.push_back({std::string(rule), FileOf(table), where, std::move(field), std::move(message)});
+    }
+    template <class Table>
+    void ReportRow(std::string_view rule, const Table& table, std::string field, std::string message) {
+        issues_.push_back({std::string(rule), FileOf(table), "", std::move(field), std::move(message)});
+    }
+
+    // Calls f(index, row) for every row of a keyed table.
+    template <class Table, class F>
+    static void Rows(const Table& table, F&& f) {
+        std::size_t i = 0;
+        for (const auto& r : table.DataList()) f(i++, r);
+    }
+
+    template <class Table, class Target>
+    void Ref(const Table& table, std::size_t row, const std::string& field, std::int32_t id, const Target& target) {
+        if (!target.GetOrDefault(id)) {
+            Report("ref-exists", table, row, field,
+                   std::to_string(id) + " is not an id of " + std::string(Target::kFileKey));
+        }
+    }
+    template <class Table, class Target>
+    void RowRef(const Table& table, const std::string& field, std::int32_t id, const Target& target) {
+        if (!target.GetOrDefault(id)) {
+            ReportRow("ref-exists", table, field, std::to_string(id) + " is not an id of " + std::string(Target::kFileKey));
+        }
+    }
+
+    template <class Table>
+    void Chain(const Table& table, bool checkPreId);
+    template <class Table>
+    void Positive(const Table& table, std::size_t row, const std::string& field, double value, bool keyed);
+    template <class Table>
+    void Rewards(const Table& table, std::size_t row, const std::string& field, const std::vector<DocReward>& list,
+                 Payer payer);
+    template <class Table>
+    void Reward(const Table& table, std::size_t row, const std::string& field, const DocReward& reward, Payer payer);
+    template <class Table>
+    void TextKey(const Table& table, std::size_t row, const std::string& field, const std::string& key, bool keyed);
+    template <class Table>
+    void PositiveRow(const Table& table, const std::string& field, double value) {
+        if (!(value > 0)) ReportRow("positive-interval", table, field, "must be above 0, is " + FormatShortest(value));
+    }
+    template <class Table>
+    void CountRow(const Table& table, const std::string& field, std::int64_t value, std::int64_t least = 1) {
+        if (value < least) {
+            ReportRow("positive-count", table, field,
+                      "must be at least " + std::to_string(least) + ", is " + std::to_string(value));
+        }
+    }
+
+    void Economy();
+    void Universal();
+    void Village();
+    void Research();
+    void Battle();
+    void BattleHandlers();
+    void Daily();
+    void Live();
+    void Store();
+    void Texts();
+
+    const Tables& t_;
+    std::vector<ValidationIssue> issues_;
+};
+
+template <class Table>
+void Checker::Chain(const Table& table, bool checkPreId) {
+    Rows(table, [&](std::size_t i, const auto& r) {
+        if (r.NextId != 0 && !table.GetOrDefault(r.NextId)) {
+            Report("next-id", table, i, "NextId", std::to_string(r.NextId) + " is not an id of this table");
+        }
+        if constexpr (requires { r.PreId; }) {
+            if (checkPreId && r.PreId > 0 && !table.GetOrDefault(r.PreId)) {
+                Report("pre-id", table, i, "PreId", std::to_string(r.PreId) + " is not an id of this table");
+            }
+        }
+        // Walk forward; a chain of n rows has at most n links.
+        std::set<std::int32_t> seen = {r.Id};
+        for (const auto* at = table.GetOrDefault(r.NextId); at; at = table.GetOrDefault(at->NextId)) {
+            if (!seen.insert(at->Id).second) {
+                Report("chain-ends", table, i, "NextId", "the chain from here comes back to " + std::to_string(at->Id));
+                break;
+            }
+        }
+        if constexpr (requires { r.PreId; }) {
+            std::set<std::int32_t> back = {r.Id};
+            for (const auto* at = r.PreId > 0 ? table.GetOrDefault(r.PreId) : nullptr; at;
+                 at = at->PreId > 0 ? table.GetOrDefault(at->PreId) : nullptr) {
+                if (!back.insert(at->Id).second) {
+                    Report("chain-ends", table, i, "PreId",
+                           "the chain of PreId from here comes back to " + std::to_string(at->Id));
+                    break;
+                }
+            }
+        }
+    });
+}
+
+template <class Table>
+void Checker::Positive(const Table& table, std::size_t row, const std::string& field, double value, bool keyed) {
+    if (value > 0) return;
+    std::string msg = "must be above 0, is " + FormatShortest(value);
+    if (keyed) {
+        Report("positive-interval", table, row, field, msg);
+    } else {
+        ReportRow("positive-interval", table, field, msg);
+    }
+}
+
+template <class Table>
+void Checker::Reward(const Table& table, std::size_t row, const std::string& field, const DocReward& reward,
+                     Payer payer) {
+    bool member = IsEnumMember(reward.Type);
+    bool pays = member && (payer == Payer::DailyForging || reward.Type != ERewardType::HammerCoin);
+    if (!pays) {
+        std::string what = member ? "HammerCoin" : std::to_string(std::int32_t(reward.Type));
+        std::string feature = payer == Payer::Login ? "the daily login" : "this feature";
+        Report("reward-type", table, row, field + ".Type", feature + " cannot pay a reward of type " + what);
+        return;
+    }
+    if (payer != Payer::DailyForging && reward.Type == ERewardType::Prop && !t_.TbBattleProp.GetOrDefault(reward.Param)) {
+        Report("ref-exists", table, row, field + ".Param",
+               std::to_string(reward.Param) + " is not an id of tbbattleprop");
+    }
+}
+
+template <class Table>
+void Checker::Rewards(const Table& table, std::size_t row, const std::string& field,
+                      const std::vector<DocReward>& list, Payer payer) {
+    for (std::size_t k = 0; k < list.size(); ++k) Reward(table, row, field + "[" + std::to_string(k) + "]", list[k], payer);
+}
+
+template <class Table>
+void Checker::TextKey(const Table& table, std::size_t row, const std::string& field, const std::string& key,
+                      bool keyed) {
+    if (t_.TbL10N.GetOrDefault(key)) return;
+    std::string msg = "\"" + key + "\" has no row in tbl10n";
+    if (keyed) {
+        Report("l10n-key", table, row, field, msg);
+    } else {
+        ReportRow("l10n-key", table, field, msg);
+    }
+}
+
+void Checker::Economy() {
+    const auto& worlds = t_.TbWorld;
+    const auto& lines = t_.TbProductionLine;
+    const auto& tables = t_.TbForgingTable;
+    const auto& items = t_.TbForgingItem;
+    const auto& u = t_.TbUniversalConfig;
+
+    Chain(worlds, true);
+    Chain(lines, true);
+    Chain(tables, true);
+    if (worlds.DataList().empty()) ReportRow("required-rows", worlds, "", "the game needs at least one world");
+    if (t_.TbCustomer.DataList().empty()) ReportRow("required-rows", t_.TbCustomer, "", "customers need a body row");
+    if (t_.TbCustomerArmor.DataList().empty()) {
+        ReportRow("required-rows", t_.TbCustomerArmor, "", "customers need an armour row");
+    }
+
+    std::int32_t maxLevel = 0, maxReset = 0;
+    Rows(worlds, [&](std::size_t i, const DocWorld& w) {
+        Ref(worlds, i, "ProductionLineId", w.ProductionLineId, lines);
+        Ref(worlds, i, "ResearchId", w.ResearchId, t_.TbResearchCatalog);
+        for (std::size_t k = 0; k < w.RareItemList.size(); ++k) {
+            Ref(worlds, i, "RareItemList[" + std::to_string(k) + "]", w.RareItemList[k], items);
+        }
+        // The world's lines: from its first line along NextId.
+        std::int64_t stars = 0;
+        std::set<std::int32_t> seenLines;
+        for (const DocProductionLine* line = lines.GetOrDefault(w.ProductionLineId);
+             line && seenLines.insert(line->Id).second; line = lines.GetOrDefault(line->NextId)) {
+            std::set<std::int32_t> seenTables;
+            for (const DocForgingTable* ft = tables.GetOrDefault(line->ForgingTableId);
+                 ft && seenTables.insert(ft->Id).second; ft = tables.GetOrDefault(ft->NextId)) {
+                if (u.StarInterval() > 0) stars += ft->MaxLevel / u.StarInterval();
+                for (std::int32_t medal = 0; medal <= ft->MaxReset; ++medal) {
+                    std::int32_t quality = medal + w.WorldForgeQualityDeviation + 1;
+                    if (!t_.TbForgingQualityTable.GetOrDefault(quality)) {
+                        Report("quality-row", worlds, i, "WorldForgeQualityDeviation",
+                               "forging table " + std::to_string(ft->Id) + " at medal " + std::to_string(medal) +
+                                   " needs quality row " + std::to_string(quality) + " in tbforgingqualitytable");
+                    }
+                }
+            }
+        }
+        // Progress pays at thresholds of the same index; the bar shows progress / NextWorldProgress.
+        if (w.ProgressList.size() != w.ProgressRewardList.size() || w.ProgressList.size() > 3) {
+            Report("world-progress", worlds, i, "ProgressList",
+                   "ProgressList and ProgressRewardList must pair up, with at most 3 entries");
+        }
+        if (w.NextWorldProgress <= 0 || w.NextWorldProgress > stars) {
+            Report("world-progress", worlds, i, "NextWorldProgress",
+                   std::to_string(w.NextWorldProgress) + " must be above 0 and at most the " + std::to_string(stars) +
+                       " stars the world's tables can earn");
+        }
+        for (std::size_t k = 0; k < w.ProgressList.size(); ++k) {
+            bool rises = k == 0 ? w.ProgressList[k] > 0 : w.ProgressList[k] > w.ProgressList[k - 1];
+            if (!rises || w.ProgressList[k] > w.NextWorldProgress) {
+                Report("world-progress", worlds, i, "ProgressList[" + std::to_string(k) + "]",
+                       "thresholds must rise from above 0 to at most NextWorldProgress");
+            }
+        }
+        // 10^E must stay finite; the exponent is a 32-bit product.
+        std::int64_t e = std::int64_t(u.WorldBaseMul()) * (std::int64_t(u.WorldIdMul()) * (w.Id - 1));
+        std::int64_t x = std::int64_t(u.WorldResetBaseMul()) *
+                         (std::int64_t(u.WorldResetIdMul()) * (w.Id - 1) + std::int64_t(u.WorldResetTimesMul()));
+        if (e < -300 || e > 300 || x < -300 || x > 300) {
+            Report("world-exponent", worlds, i, "Id",
+                   "the world multiplier 10^" + std::to_string(e) + " or first reset cost 10^" + std::to_string(x) +
+                       " leaves the range of a double");
+        }
+    });
+
+    Rows(lines, [&](std::size_t i, const DocProductionLine& l) {
+        Ref(lines, i, "ForgingTableId", l.ForgingTableId, tables);
+        Ref(lines, i, "WorldId", l.WorldId, worlds);
+        if (l.NextId != 0 && l.NextId != l.Id + 1) {
+            Report("consecutive-ids", lines, i, "NextId", "must be " + std::to_string(l.Id + 1) + " or 0");
+        }
+        if (const DocProductionLine* next = lines.GetOrDefault(l.NextId); next && next->WorldId != l.WorldId) {
+            Report("chain-members", lines, i, "NextId", "the next line belongs to another world");
+        }
+        if (std::int64_t(l.UnlockCostDiamond) < std::int64_t(l.UnlockCostTime / 60) * l.UnlockCostDiamondReduce) {
+            Report("line-diamond-price", lines, i, "UnlockCostDiamondReduce",
+                   "the price drops below 0 before the building time is over");
+        }
+        std::set<std::int32_t> seen;
+        for (const DocForgingTable* ft = tables.GetOrDefault(l.ForgingTableId); ft && seen.insert(ft->Id).second;
+             ft = tables.GetOrDefault(ft->NextId)) {
+            if (ft->ProductionLineId != l.Id || ft->WorldId != l.WorldId) {
+                Report("chain-members", lines, i, "ForgingTableId",
+                       "forging table " + std::to_string(ft->Id) + " names another line or world");
+            }
+        }
+    });
+    Rows(worlds, [&](std::size_t i, const DocWorld& w) {
+        if (const DocProductionLine* first = lines.GetOrDefault(w.ProductionLineId); first && first->WorldId != w.Id) {
+            Report("chain-members", worlds, i, "ProductionLineId", "the first line names another world");
+        }
+    });
+
+    Rows(tables, [&](std::size_t i, const DocForgingTable& ft) {
+        Ref(tables, i, "OriginItemId", ft.OriginItemId, items);
+        if (ft.MaxLevel < 1) Report("positive-count", tables, i, "MaxLevel", "must be at least 1");
+        if (ft.HammerCount < 1) Report("positive-count", tables, i, "HammerCount", "must be at least 1");
+        maxLevel = std::max(maxLevel, ft.MaxLevel);
+        // The village repair shop's table stands on no line and at no rack.
+        if (ft.Id == t_.TbRepairShopConfig.RepairTableId()) return;
+        Ref(tables, i, "WorldId", ft.WorldId, worlds);
+        Ref(tables, i, "ProductionLineId", ft.ProductionLineId, lines);
+        if (ft.NextId != 0 && ft.NextId != ft.Id + 1) {
+            Report("consecutive-ids", tables, i, "NextId", "must be " + std::to_string(ft.Id + 1) + " or 0");
+        }
+        if (ft.MaxReset < 0) Report("positive-count", tables, i, "MaxReset", "must be at least 0");
+        if (ft.WeaponRackPlacePointIndexX < 1 || ft.WeaponRackPlacePointIndexX > 3) {
+            Report("rack-point", tables, i, "WeaponRackPlacePointIndexX", "must be 1, 2 or 3");
+        }
+        if (ft.WeaponRackPlacePointIndexY < 1) {
+            Report("rack-point", tables, i, "WeaponRackPlacePointIndexY", "must be at least 1");
+        }
+        maxReset = std::max(maxReset, ft.MaxReset);
+    });
+    for (std::int32_t level = 1; level <= maxLevel; ++level) {
+        if (!t_.TbSpeed.GetOrDefault(level)) {
+            ReportRow("speed-row", t_.TbSpeed, "Id", "level " + std::to_string(level) + " has no speed row");
+            break;
+        }
+    }
+    Rows(t_.TbSpeed, [&](std::size_t i, const DocSpeed& s) { Positive(t_.TbSpeed, i, "Speed", s.Speed, true); });
+    for (std::int32_t medal = 1; medal <= maxReset; ++medal) {
+        if (!t_.TbResetQualityTable.GetOrDefault(medal)) {
+            ReportRow("quality-row", t_.TbResetQualityTable, "Id", "medal " + std::to_string(medal) + " has no row");
+        }
+    }
+    Rows(items, [&](std::size_t i, const DocForgingItem& it) {
+        Ref(items, i, "BattleUnitId", it.BattleUnitId, t_.TbBattleUnit);
+        if (it.GridNeedCount < 1) Report("positive-count", items, i, "GridNeedCount", "must be at least 1");
+        if (it.GridMaxCount < 1) Report("positive-count", items, i, "GridMaxCount", "must be at least 1");
+    });
+
+    const auto& units = t_.TbNumberUnit;
+    std::int32_t rank = 0;
+    for (const DocNumberUnit& n : units.DataList()) {
+        if (n.Id != rank) {
+            Report("number-units", units, std::size_t(rank), "Id", "rank " + std::to_string(rank) + " expected here");
+            break;
+        }
+        ++rank;
+    }
+    if (units.DataList().size() < 100) {
+        ReportRow("number-units", units, "", "100 ranks are needed to show values up to 1e300");
+    }
+}
+
+void Checker::Universal() {
+    const auto& u = t_.TbUniversalConfig;
+    RowRef(u, "OriginWorldId", u.OriginWorldId(), t_.TbWorld);
+    CountRow(u, "StarInterval", u.StarInterval());
+    CountRow(u, "ResetBottomNumber", u.ResetBottomNumber());
+    PositiveRow(u, "OfflineIncomeCalDuration", u.OfflineIncomeCalDuration());
+    PositiveRow(u, "TransportConveyorBaseSpeed", u.TransportConveyorBaseSpeed());
+    PositiveRow(u, "CustomerSpeed", u.CustomerSpeed());
+    PositiveRow(u, "CustomerSpawnDuration", u.CustomerSpawnDuration());
+    PositiveRow(u, "CaskMoneyInEnvironmentSpawnDuration", u.CaskMoneyInEnvironmentSpawnDuration());
+    PositiveRow(u, "CaskDiamondInEnvironmentSpawnDuration", u.CaskDiamondInEnvironmentSpawnDuration());
+    PositiveRow(u, "ClockInEnvironmentSpawnDuration", u.ClockInEnvironmentSpawnDuration());
+    PositiveRow(u, "ChooseItemReduceTimesSpawnerDuration", u.ChooseItemReduceTimesSpawnerDuration());
+    PositiveRow(u, "ChooseItemDoubleIncomeSpawnerDuration", u.ChooseItemDoubleIncomeSpawnerDuration());
+    PositiveRow(u, "InterstitialUIDuration", u.InterstitialUIDuration());
+    PositiveRow(u, "AdInterstitialLoopSpawnDuration", u.AdInterstitialLoopSpawnDuration());
+    PositiveRow(u, "RareItemHammerSpeedMul", u.RareItemHammerSpeedMul());
+    const IntList& want = u.CustomerWantItemCountRange();
+    if (want.size() < 2 || want[0] < 1 || want[0] > want[1]) {
+        ReportRow("want-range", u, "CustomerWantItemCountRange", "needs [fewest, most] with 1 <= fewest <= most");
+    }
+    const float2& cask = u.CaskMoneyInEnvironmentRewardMulRange();
+    if (!(cask.x < cask.y)) ReportRow("cask-range", u, "CaskMoneyInEnvironmentRewardMulRange", "x must be below y");
+    if (u.RareItemRate() < 0 || u.RareItemRate() > 100) {
+        ReportRow("percent", u, "RareItemRate", "a chance in percent lies in 0..100");
+    }
+}
+
+void Checker::Village() {
+    const auto& shop = t_.TbWeaponShopConfig;
+    const auto& tavern = t_.TbTavernConfig;
+    const auto& repair = t_.TbRepairShopConfig;
+    if (shop.ItemIdList().empty()) ReportRow("list-length", shop, "ItemIdList", "deliveries draw from this list");
+    for (std::size_t k = 0; k < shop.ItemIdList().size(); ++k) {
+        RowRef(shop, "ItemIdList[" + std::to_string(k) + "]", shop.ItemIdList()[k], t_.TbForgingItem);
+    }
+    if (repair.RepairItemIdList().empty()) {
+        ReportRow("list-length", repair, "RepairItemIdList", "repair customers draw from this list");
+    }
+    for (std::size_t k = 0; k < repair.RepairItemIdList().size(); ++k) {
+        RowRef(repair, "RepairItemIdList[" + std::to_string(k) + "]", repair.RepairItemIdList()[k], t_.TbForgingItem);
+    }
+    RowRef(repair, "RepairTableId", repair.RepairTableId(), t_.TbForgingTable);
+    PositiveRow(repair, "RepairSpeedBase", repair.RepairSpeedBase());
+    if (repair.RepairGemProbabilityBase() < 0 || repair.RepairGemProbabilityBase() > 1) {
+        ReportRow("percent", repair, "RepairGemProbabilityBase", "a chance lies in 0..1");
+    }
+    PositiveRow(shop, "DeliverySpeed", shop.DeliverySpeed());
+    CountRow(shop, "DeliveryMaxItemCount", shop.DeliveryMaxItemCount());
+    CountRow(shop, "ShopRackMaxItemCount", shop.ShopRackMaxItemCount());
+    PositiveRow(tavern, "CustomerSpeed", tavern.CustomerSpeed());
+    CountRow(tavern, "MaxCustomer", std::int64_t(tavern.MaxCustomer()));
+    // Tavern arrivals wait a whole number of seconds.
+    if (!(tavern.CustomerSpawnIntervalBase() >= 1)) {
+        ReportRow("positive-interval", tavern, "CustomerSpawnIntervalBase", "must be at least 1 second");
+    }
+
+    // With every step bought, an interval shortened by the research sum must stay above 0.
+    auto researchSum = [](const auto& table, auto type) {
+        double sum = 0;
+        for (const auto& r : table.DataList()) {
+            if (r.Type == type && r.NextId > 0) sum += r.Value;
+        }
+        return sum;
+    };
+    double customer = shop.CustomerSpawnIntervalBase() *
+                      (1 - researchSum(t_.TbWeaponShopResearch, WeaponShopResearchType::CustomerSpawnIntervalShortened));
+    double delivery = shop.DeliverySpawnIntervalBase() *
+                      (1 - researchSum(t_.TbWeaponShopResearch, WeaponShopResearchType::DeliverySpawnIntervalShortened));
+    if (!(customer > 0)) {
+        ReportRow("positive-interval", shop, "CustomerSpawnIntervalBase", "falls to 0 or less with all research bought");
+    }
+    if (!(delivery > 0)) {
+        ReportRow("positive-interval", shop, "DeliverySpawnIntervalBase", "falls to 0 or less with all research bought");
+    }
+    double stay = tavern.CustomerStayTime() -
+                  researchSum(t_.TbTavernResearch, TavernResearchType::ImproveBartendingSkills);
+    if (!(stay > 0)) ReportRow("positive-interval", tavern, "CustomerStayTime", "falls to 0 or less with all research bought");
+    double gem = repair.RepairGemProbabilityBase() + researchSum(t_.TbRepairShopResearch, RepairShopResearchType::Gem);
+    if (gem > 1) ReportRow("percent", repair, "RepairGemProbabilityBase", "rises above 1 with all research bought");
+
+    auto steps = [&](const auto& table) {
+        Chain(table, false);
+        Rows(table, [&](std::size_t i, const auto& r) {
+            if (!IsEnumMember(r.Type)) Report("enum-member", table, i, "Type", "must be 0, 1 or 2");
+            TextKey(table, i, "Name", r.Name, true);
+            TextKey(table, i, "Desc", r.Desc, true);
+            // A building keeps its steps in file order and offers the first unbought one of each line.
+            if (r.NextId == 0) return;
+            bool later = false;
+            for (std::size_t k = i + 1; k < table.DataList().size(); ++k) {
+                if (table.DataList()[k].Id == r.NextId) later = table.DataList()[k].Type == r.Type;
+            }
+            if (!later) Report("research-line", table, i, "NextId", "the next step must follow later in its own line");
+        });
+    };
+    steps(t_.TbWeaponShopResearch);
+    steps(t_.TbTavernResearch);
+    steps(t_.TbRepairShopResearch);
+}
+
+void Checker::Research() {
+    const auto& pages = t_.TbResearchPage;
+    const auto& items = t_.TbResearch;
+    Rows(t_.TbResearchCatalog, [&](std::size_t i, const DocResearchCatalog& c) {
+        Ref(t_.TbResearchCatalog, i, "Page1Id", c.Page1Id, pages);
+    });
+    Rows(pages, [&](std::size_t i, const DocResearchPage& p) {
+        if (!IsEnumMember(p.Type)) Report("enum-member", pages, i, "Type", "must be One or Two");
+        if (p.ItemStartId > p.ItemEndId) {
+            Report("page-range", pages, i, "ItemEndId", "the range must not fall");
+            return;
+        }
+        double cost = -INFINITY;
+        for (std::int64_t id = p.ItemStartId; id <= p.ItemEndId; ++id) {
+            const DocResearch* r = items.GetOrDefault(std::int32_t(id));
+            if (!r) {
+                Report("ref-exists", pages, i, "ItemStartId", "research " + std::to_string(id) + " of the range is missing");
+                continue;
+            }
+            if (r->Cost < cost) {
+                Report("page-range", pages, i, "ItemStartId",
+                       "research " + std::to_string(id) + " costs less than the one before it");
+            }
+            cost = r->Cost;
+        }
+    });
+    Rows(items, [&](std::size_t i, const DocResearch& r) {
+        if (!IsEnumMember(r.Type)) Report("enum-member", items, i, "Type", "no such research type");
+        bool perLine = r.Type == ResearchType::produline_forging_speed_up ||
+                       r.Type == ResearchType::produline_forging_item_price_up;
+        if (perLine) {
+            Ref(items, i, "Condition", r.Condition, t_.TbProductionLine);
+        } else if (r.Condition != 0) {
+            Report("research-condition", items, i, "Condition", "research for all lines has Condition 0");
+        }
+        if (r.Cost < 0 || !std::isfinite(r.Cost)) Report("positive-interval", items, i, "Cost", "must be finite and not below 0");
+        TextKey(items, i, "Title", r.Title, true);
+        TextKey(items, i, "Desc", r.Desc, true);
+    });
+}
+
+void Checker::Battle() {
+    const auto& field = t_.TbBattleFieldConfig;
+    const auto& units = t_.TbBattleUnit;
+    const auto& spawns = t_.TbBattleSpawn;
+    RowRef(field, "PlayerBarrackId", field.PlayerBarrackId(), units);
+    RowRef(field, "PlayerBarrackId", field.PlayerBarrackId(), spawns);
+    PositiveRow(field, "NextStageMoveDuration", field.NextStageMoveDuration());
+
+    if (t_.TbBattleMap.DataList().empty()) ReportRow("required-rows", t_.TbBattleMap, "", "the first row is the starting map");
+    Rows(t_.TbBattleMap, [&](std::size_t i, const DocBattleMap& m) {
+        if (m.BattleChapterIdList.empty()) {
+            Report("list-length", t_.TbBattleMap, i, "BattleChapterIdList", "the first chapter is the map's current one");
+        }
+        for (std::size_t k = 0; k < m.BattleChapterIdList.size(); ++k) {
+            Ref(t_.TbBattleMap, i, "BattleChapterIdList[" + std::to_string(k) + "]", m.BattleChapterIdList[k],
+                t_.TbBattleChapter);
+        }
+    });
+    Rows(t_.TbBattleChapter, [&](std::size_t i, const DocBattleChapter& c) {
+        Ref(t_.TbBattleChapter, i, "BattleStageStartId", c.BattleStageStartId, t_.TbBattleStage);
+    });
+    Chain(t_.TbBattleStage, false);
+    Rows(t_.TbBattleStage, [&](std::size_t i, const DocBattleStage& s) {
+        Ref(t_.TbBattleStage, i, "BattleCampId", s.BattleCampId, units);
+        Ref(t_.TbBattleStage, i, "BattleCampId", s.BattleCampId, spawns);
+        Rewards(t_.TbBattleStage, i, "Rewards", s.Rewards, Payer::Grant);
+    });
+    Rows(t_.TbBattleIdle, [&](std::size_t i, const DocBattleIdle& idle) {
+        Positive(t_.TbBattleIdle, i, "IdleDuration", double(idle.IdleDuration), true);
+    });
+    Rows(units, [&](std::size_t i, const DocBattleUnit& u) {
+        if (!u.SkillIdList.empty()) Ref(units, i, "SkillIdList[0]", u.SkillIdList[0], t_.TbBattleSkill);
+        TextKey(units, i, "Name", u.Name, true);
+    });
+    Rows(spawns, [&](std::size_t i, const DocBattleSpawn& s) {
+        for (std::size_t k = 0; k < s.SpawnUnitIdList.size(); ++k) {
+            Ref(spawns, i, "SpawnUnitIdList[" + std::to_string(k) + "]", s.SpawnUnitIdList[k], units);
+        }
+        Positive(spawns, i, "SpawnMaxInterval", double(s.SpawnMaxInterval), true);
+        Positive(spawns, i, "SpawnBaseInterval", double(s.SpawnBaseInterval), true);
+    });
+    BattleHandlers();
+}
+
+void Checker::BattleHandlers() {
+    auto needs = [&](const auto& table, std::size_t i, const std::string& field, std::size_t have, std::size_t want,
+                     const std::string& handler) {
+        if (have < want) {
+            Report("handler-params", table, i, field,
+                   handler + " reads " + std::to_string(want) + " value(s), the list holds " + std::to_string(have));
+        }
+    };
+    const auto& ai = t_.TbBattleAI;
+    Rows(ai, [&](std::size_t i, const DocBattleAI& a) {
+        std::set<std::string> names;
+        for (std::size_t k = 0; k < a.Configs.size(); ++k) {
+            const DocBattleAIConfig& c = a.Configs[k];
+            std::string at = "Configs[" + std::to_string(k) + "]";
+            if (!kAiHandlers.count(c.Name)) Report("handler-name", ai, i, at + ".Name", "\"" + c.Name + "\" is no AI node handler");
+            if (!names.insert(c.Name).second) Report("nested-unique", ai, i, at + ".Name", "the name repeats within this AI");
+            if (c.Name == "BAI_PlayerBarrackUnit" || c.Name == "BAI_StageBarrackUnit") {
+                needs(ai, i, at + ".Params", c.Params.size(), 1, c.Name);
+            }
+        }
+    });
+    const auto& skills = t_.TbBattleSkill;
+    Rows(skills, [&](std::size_t i, const DocBattleSkill& s) {
+        if (s.Actions.empty()) Report("list-length", skills, i, "Actions", "a skill casts its first action");
+        std::set<std::int32_t> ids;
+        for (std::size_t k = 0; k < s.Actions.size(); ++k) {
+            const DocBattleAction& a = s.Actions[k];
+            std::string at = "Actions[" + std::to_string(k) + "]";
+            if (!kActionHandlers.count(a.Name)) Report("handler-name", skills, i, at + ".Name", "\"" + a.Name + "\" is no action handler");
+            if (!ids.insert(a.Id).second) Report("nested-unique", skills, i, at + ".Id", "the id repeats within this skill");
+            if (a.Name == "Act_Attack") needs(skills, i, at + ".Params", a.Params.size(), 1, a.Name);
+            if (a.Name == "Act_FireBall") needs(skills, i, at + ".Params", a.Params.size(), 2, a.Name);
+            if (a.Name == "Act_SpawnFireBall") {
+                needs(skills, i, at + ".Params", a.Params.size(), 2, a.Name);
+                if (!a.Params.empty()) Ref(skills, i, at + ".Params[0]", a.Params[0], t_.TbBattleUnit);
+            }
+        }
+    });
+    const auto& effects = t_.TbStatusEffect;
+    Rows(effects, [&](std::size_t i, const DocStatusEffect& e) {
+        if (!kEffectHandlers.count(e.Type)) Report("handler-name", effects, i, "Type", "\"" + e.Type + "\" is no status effect handler");
+        if (e.Type == "SE_Shield") needs(effects, i, "Params2", e.Params2.size(), 1, e.Type);
+        if (e.Type == "SE_SelfExplosion") {
+            needs(effects, i, "Params", e.Params.size(), 1, e.Type);
+            needs(effects, i, "Params2", e.Params2.size(), 2, e.Type);
+            needs(effects, i, "Params3", e.Params3.size(), 1, e.Type);
+        }
+        if (e.Type == "SE_SpawnUnitAddShield" || e.Type == "SE_SpawnUnitAddExplosion") {
+            needs(effects, i, "Params", e.Params.size(), 2, e.Type);
+            if (e.Params.size() >= 2) Ref(effects, i, "Params[1]", e.Params[1], effects);
+            if (!e.Params.empty() && e.Params[0] <= 0) Report("positive-interval", effects, i, "Params[0]", "the duration must be above 0");
+        }
+    });
+    const auto& props = t_.TbBattleProp;
+    Rows(props, [&](std::size_t i, const DocBattleProp& p) {
+        if (!kPropHandlers.count(p.Type)) Report("handler-name", props, i, "Type", "\"" + p.Type + "\" is no prop handler");
+        needs(props, i, "Params", p.Params.size(), 1, p.Type);
+        if (p.Params.empty()) return;
+        if (p.Type == "BP_FireBall") Ref(props, i, "Params[0]", p.Params[0], t_.TbBattleUnit);
+        if (p.Type == "BP_Shield" || p.Type == "BP_Explosion") Ref(props, i, "Params[0]", p.Params[0], effects);
+    });
+}
+
+void Checker::Daily() {
+    const auto& cfg = t_.TbDailyForgingConfig;
+    const auto& items = t_.TbDailyForging;
+    const auto& pass = t_.TbDailyForgingBattlePass;
+    RowRef(cfg, "DailyForgingStartId", cfg.DailyForgingStartId(), items);
+    RowRef(cfg, "DailyForgingBattlePassStartId", cfg.DailyForgingBattlePassStartId(), pass);
+    if (cfg.RefreshTime() < 0 || cfg.RefreshTime() > 23) ReportRow("refresh-hour", cfg, "RefreshTime", "must lie in 0..23");
+    CountRow(cfg, "ForgingHammerMaxLevel", cfg.ForgingHammerMaxLevel());
+    CountRow(cfg, "AutoForgeInterval", cfg.AutoForgeInterval());
+    PositiveRow(cfg, "UIProgressSpeed", cfg.UIProgressSpeed());
+    PositiveRow(cfg, "AutoForgeDuration", cfg.AutoForgeDuration());
+    TextKey(cfg, 0, "ForgingHammerFormat", cfg.ForgingHammerFormat(), false);
+    for (const auto& [id, fraction] : cfg.AutoForgeFeature()) {
+        std::string at = "AutoForgeFeature[" + std::to_string(id) + "]";
+        RowRef(cfg, at, id, items);
+        if (fraction < 0 || fraction > 1) ReportRow("percent", cfg, at, "a fraction of the progress lies in 0..1");
+    }
+    for (std::int32_t level = 1; level <= cfg.ForgingHammerMaxLevel(); ++level) {
+        if (!t_.TbLevelProgress.GetOrDefault(level)) {
+            ReportRow("level-row", t_.TbLevelProgress, "Id", "hammer level " + std::to_string(level) + " has no row");
+            break;
+        }
+    }
+    Rows(t_.TbLevelProgress, [&](std::size_t i, const DocLevelProgress& l) {
+        Positive(t_.TbLevelProgress, i, "Progress", l.Progress, true);
+        Positive(t_.TbLevelProgress, i, "AutoProgress", l.AutoProgress, true);
+    });
+    Chain(items, false);
+    Rows(items, [&](std::size_t i, const DocDailyForging& d) {
+        Positive(items, i, "Progress", d.Progress, true);
+        if (d.Rewards.empty()) Report("list-length", items, i, "Rewards", "the first reward is the one shown");
+        Rewards(items, i, "Rewards", d.Rewards, Payer::DailyForging);
+    });
+    Chain(pass, false);
+    Rows(pass, [&](std::size_t i, const DocDailyForgingBattlePass& p) {
+        Positive(pass, i, "Exp", p.Exp, true);
+        if (p.Rewards.empty()) Report("list-length", pass, i, "Rewards", "the first reward is the one shown");
+        Rewards(pass, i, "Rewards", p.Rewards, Payer::DailyForging);
+    });
+
+    const auto& login = t_.TbDailyLoginConfig;
+    RowRef(login, "DailyLoginStartId", login.DailyLoginStartId(), t_.TbDailyLogin);
+    if (login.RefreshTime() < 0 || login.RefreshTime() > 23) {
+        ReportRow("refresh-hour", login, "RefreshTime", "must lie in 0..23 (the timer refuses other hours)");
+    }
+    Chain(t_.TbDailyLogin, false);
+    Rows(t_.TbDailyLogin, [&](std::size_t i, const DocDailyLogin& d) {
+        Rewards(t_.TbDailyLogin, i, "Rewards", d.Rewards, Payer::Login);
+    });
+}
+
+void Checker::Live() {
+    const auto& tables = t_.TbForgingTable;
+    Rows(t_.TbFeature, [&](std::size_t i, const DocFeature& f) {
+        Ref(t_.TbFeature, i, "Condition1", f.Condition1, tables);
+    });
+    const auto& guide = t_.TbGuideConfig;
+    RowRef(guide, "GuideFirstId", guide.GuideFirstId(), t_.TbGuide);
+    Chain(t_.TbGuide, false);
+    Rows(t_.TbGuide, [&](std::size_t i, const DocGuide& g) { TextKey(t_.TbGuide, i, "Desc", g.Desc, true); });
+
+    const auto& quest = t_.TbQuestConfig;
+    RowRef(quest, "FirstQuest", quest.FirstQuest(), t_.TbQuest);
+    Chain(t_.TbQuest, false);
+    Rows(t_.TbQuest, [&](std::size_t i, const DocQuest& q) {
+        if (!IsEnumMember(q.Type)) Report("enum-member", t_.TbQuest, i, "Type", "no such quest type");
+        if (q.Type == QuestType::Unlock) {
+            Ref(t_.TbQuest, i, "Param", q.Param, tables);
+        } else if (q.Param != 0) {
+            Report("quest-param", t_.TbQuest, i, "Param", "only unlock quests count with a Param other than 0");
+        }
+        if (q.Count < 1) Report("positive-count", t_.TbQuest, i, "Count", "a quest needs a target of at least 1");
+        Reward(t_.TbQuest, i, "Reward", q.Reward, Payer::Grant);
+        TextKey(t_.TbQuest, i, "Info", q.Info, true);
+    });
+
+    const auto& wheel = t_.TbTurntableConfig;
+    RowRef(wheel, "LuckyTurntableId", wheel.LuckyTurntableId(), t_.TbTurntableReward);
+    RowRef(wheel, "RedoubleTurntableId", wheel.RedoubleTurntableId(), t_.TbTurntableReward);
+    if (wheel.DailyFreeTimes() < 0 || wheel.DailyFreeTimes() > wheel.DailyMaxTimes()) {
+        ReportRow("positive-count", wheel, "DailyFreeTimes", "must lie in 0..DailyMaxTimes");
+    }
+    // A new game checks line 1 and table 1 of the first world; a loaded one checks these ids.
+    const DocForgingTable* needed = tables.GetOrDefault(wheel.NeededForgingTableId());
+    if (wheel.NeededProductLineId() != 1 || wheel.NeededForgingTableId() != 1 || !needed ||
+        needed->ProductionLineId != wheel.NeededProductLineId() ||
+        needed->WorldId != t_.TbUniversalConfig.OriginWorldId()) {
+        ReportRow("wheel-unlock", wheel, "NeededForgingTableId",
+                  "must be table 1 on line 1 of the first world, which a new game checks");
+    }
+    Rows(t_.TbTurntableReward, [&](std::size_t i, const DocTurntable& w) {
+        std::int64_t sum = 0;
+        bool negative = false;
+        for (std::size_t k = 0; k < w.Rewards.size(); ++k) {
+            const auto& slot = w.Rewards[k];
+            sum += slot.Weight;
+            negative = negative || slot.Weight < 0;
+            if (!IsEnumMember(slot.Reward.Type)) {
+                Report("reward-type", t_.TbTurntableReward, i, "Rewards[" + std::to_string(k) + "].Reward.Type",
+                       "a wheel cannot pay this type");
+            }
+        }
+        if (negative || sum <= 0 || sum > std::numeric_limits<std::int32_t>::max()) {
+            Report("weights", t_.TbTurntableReward, i, "Rewards", "weights must not be negative and must sum above 0");
+        }
+    });
+
+    const auto& unlock = t_.TbUnlockFeatureConfig;
+    unlock.Row().Visit([&](const char* name, const UnlockFeatureStruct& s) {
+        const DocForgingTable* ft = tables.GetOrDefault(s.ConditionValue1);
+        if (!ft) {
+            ReportRow("unlock-reachable", unlock, std::string(name) + ".ConditionValue1",
+                      std::to_string(s.ConditionValue1) + " is not an id of tbforgingtable");
+        } else if (s.ConditionValue2 < 1 || s.ConditionValue2 > ft->MaxLevel) {
+            ReportRow("unlock-reachable", unlock, std::string(name) + ".ConditionValue2",
+                      "level " + std::to_string(s.ConditionValue2) + " is out of reach of forging table " +
+                          std::to_string(ft->Id));
+        }
+    });
+}
+
+void Checker::Store() {
+    std::map<std::string, std::vector<std::string>> owners;  // product id -> rows that sell it
+    auto product = [&](const auto& table, std::size_t i, const std::string& id, float price) {
+        const CatalogueProduct* p = FindCatalogueProduct(id);
+        if (!p) {
+            Report("store-product", table, i, "ProductId", "\"" + id + "\" is not a product of the purchase catalogue");
+            return p;
+        }
+        if (price != p->price) {
+            Report("store-product", table, i, "Price",
+                   FormatShortest(price) + " differs from the catalogue price " + FormatShortest(p->price));
+        }
+        owners[id].push_back(FileOf(table) + " rows[" + std::to_string(i) + "]");
+        return p;
+    };
+    auto amount = [&](const auto& table, std::size_t i, std::int32_t value, const CatalogueProduct* p,
+                      std::string_view type) {
+        if (p && p->rewardType != type) {
+            Report("store-product", table, i, "ProductId", "the product sells " + std::string(p->rewardType));
+        } else if (p && value != p->rewardNum) {
+            Report("store-product", table, i, "RewardValue",
+                   "the catalogue grants " + std::to_string(p->rewardNum) + " for this product");
+        }
+    };
+    namespace s = ::forge::store;
+    auto fixed = [&](const auto& table, std::int32_t id, std::string_view productId) {
+        const auto* row = table.GetOrDefault(id);
+        if (!row) {
+            ReportRow("store-rows", table, "Id", "the store asks for row " + std::to_string(id));
+        } else if (row->ProductId != productId) {
+            ReportRow("store-rows", table, "Id",
+                      "row " + std::to_string(id) + " must sell \"" + std::string(productId) + "\"");
+        }
+    };
+
+    const auto& removeAd = t_.TbRemoveAd;
+    fixed(removeAd, 1, "tarnvok_noads1");
+    fixed(removeAd, 2, "tarnvok_noads2");
+    Rows(removeAd, [&](std::size_t i, const s::DocRemoveAd& r) {
+        product(removeAd, i, r.ProductId, r.Price);
+        if (r.RewardValueList.empty()) Report("list-length", removeAd, i, "RewardValueList", "the first value is used");
+        TextKey(removeAd, i, "DescText", r.DescText, true);
+    });
+    const auto& forge = t_.TbDailyForgePurchase;
+    fixed(forge, 1, "tarnvok_iap17");
+    fixed(forge, 2, "tarnvok_iap18");
+    Rows(forge, [&](std::size_t i, const s::DocDailyForgePurchase& r) {
+        product(forge, i, r.ProductId, r.Price);
+        TextKey(forge, i, "DescText", r.DescText, true);
+    });
+    Rows(t_.TbDiamondPurchase, [&](std::size_t i, const s::DocDiamondPurchase& r) {
+        amount(t_.TbDiamondPurchase, i, r.RewardValue, product(t_.TbDiamondPurchase, i, r.ProductId, r.Price), "Diamond");
+        TextKey(t_.TbDiamondPurchase, i, "DescText", r.DescText, true);
+    });
+    Rows(t_.TbHammerCoinPurchase, [&](std::size_t i, const s::DocHammerCoinPurchase& r) {
+        amount(t_.TbHammerCoinPurchase, i, r.RewardValue, product(t_.TbHammerCoinPurchase, i, r.ProductId, r.Price),
+               "HammerCoin");
+        TextKey(t_.TbHammerCoinPurchase, i, "DescText", r.DescText, true);
+    });
+    auto props = [&](const auto& table, std::size_t shown, std::size_t rewards) {
+        if (table.DataList().size() < shown) {
+            ReportRow("store-rows", table, "", "the store window shows the first " + std::to_string(shown) + " rows");
+        }
+        Rows(table, [&](std::size_t i, const auto& r) {
+            const CatalogueProduct* p = product(table, i, r.ProductId, r.Price);
+            if (p && p->rewardType != "Props") Report("store-product", table, i, "ProductId", "the product sells " + std::string(p->rewardType));
+            if (i < shown && r.Rewards.size() < rewards) {
+                Report("list-length", table, i, "Rewards",
+                       "the store shows the count of the first " + std::to_string(rewards) + " reward(s)");
+            }
+            Rewards(table, i, "Rewards", r.Rewards, Payer::Grant);
+        });
+    };
+    props(t_.TbStorePropComboBundle, 2, 2);
+    props(t_.TbStorePropProduct, 4, 1);
+    for (std::int32_t id : {1, 2}) {
+        if (!t_.TbStorePropComboBundle.GetOrDefault(id)) {
+            ReportRow("store-rows", t_.TbStorePropComboBundle, "Id", "the prop counts read row " + std::to_string(id));
+        }
+    }
+    if (!t_.TbDiamondAd.GetOrDefault(1)) ReportRow("store-rows", t_.TbDiamondAd, "Id", "the free diamonds read row 1");
+    Rows(t_.TbDiamondAd, [&](std::size_t i, const s::DocDiamondAd& r) {
+        if (r.MaxTimes < 1) Report("positive-count", t_.TbDiamondAd, i, "MaxTimes", "must be at least 1");
+        TextKey(t_.TbDiamondAd, i, "DescText", r.DescText, true);
+    });
+    const auto& box = t_.TbStorePropBox;
+    if (box.DataList().empty()) ReportRow("store-rows", box, "", "the store's prop box is the first row");
+    Rows(box, [&](std::size_t i, const s::DocStorePropBox& b) {
+        if (b.DailyCount < 1) Report("positive-count", box, i, "DailyCount", "must be at least 1");
+        if (b.CoolDown < 0) Report("positive-interval", box, i, "CoolDown", "must not be below 0");
+        std::int64_t sum = 0;
+        bool negative = false;
+        for (std::size_t k = 0; k < b.Rewards.size(); ++k) {
+            sum += b.Rewards[k].Probability;
+            negative = negative || b.Rewards[k].Probability < 0;
+            Reward(box, i, "Rewards[" + std::to_string(k) + "].Reward", b.Rewards[k].Reward, Payer::Grant);
+        }
+        if (negative || sum <= 0 || sum > std::numeric_limits<std::int32_t>::max()) {
+            Report("weights", box, i, "Rewards", "weights must not be negative and must sum above 0");
+        }
+    });
+    Rows(t_.TbProfitBoost, [&](std::size_t i, const s::DocProfitBoost& r) {
+        Positive(t_.TbProfitBoost, i, "RewardValue", r.RewardValue, true);
+        TextKey(t_.TbProfitBoost, i, "DescText", r.DescText, true);
+    });
+    Rows(t_.TbTimeWrap, [&](std::size_t i, const s::DocTimeWrap& r) {
+        Positive(t_.TbTimeWrap, i, "RewardValue", r.RewardValue, true);
+        TextKey(t_.TbTimeWrap, i, "DescText", r.DescText, true);
+    });
+
+    for (const CatalogueProduct& p : kStoreCatalogue) {
+        auto it = owners.find(std::string(p.id));
+        std::size_t n = it == owners.end() ? 0 : it->second.size();
+        if (n != 1) {
+            std::string rows;
+            if (it != owners.end()) {
+                for (const auto& r : it->second) rows += (rows.empty() ? " (" : ", ") + r;
+                rows += ")";
+            }
+            issues_.push_back({"store-product-owned", "", "", "ProductId",
+                               "\"" + std::string(p.id) + "\" is sold by " + std::to_string(n) + " rows" + rows});
+        }
+    }
+}
+
+void Checker::Texts() {
+    Rows(t_.TbL10N, [&](std::size_t i, const DocL10N& l) {
+        if (l.CN.empty()) Report("l10n-text", t_.TbL10N, i, "CN", "the Chinese text is empty");
+        if (l.EN.empty()) Report("l10n-text", t_.TbL10N, i, "EN", "the English text is empty");
+    });
+}
+
+std::vector<ValidationIssue> Checker::Run() {
+    Economy();
+    Universal();
+    Village();
+    Research();
+    Battle();
+    Daily();
+    Live();
+    Store();
+    Texts();
+    return std::move(issues_);
+}
+
+}  // namespace
+
+std::string ValidationIssue::ToString() const { return Locate(file, row, field, "[" + rule + "] " + message); }
+
+const std::vector<ValidationRule>& ValidationRules() { return kRules; }
+
+std::vector<ValidationIssue> ValidateTables(const Tables& tables) { return Checker(tables).Run(); }
+
+}  // namespace forge::tablegen
