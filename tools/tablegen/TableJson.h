@@ -215,23 +215,23 @@ struct JsonCodec<IntFloatMap> {
     }
 };
 
+// Fails on a key of `j` that names no field of R.
+template <ConfigRecord R>
+void CheckFieldNames(const Json& j, const std::string& path) {
+    R probe;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        probe.Visit([&](const char* name, auto&) { known = known || it.key() == name; });
+        if (!known) throw JsonFieldError(detail::JoinPath(path, it.key()), "unknown field");
+    }
+}
+
 // Reads a record from its object: every field must be given (by the row or its defaults) and no other key
 // may appear.
 template <ConfigRecord R>
 void RecordFromJson(const Json& j, R& r, const std::string& path, RowDefaults defaults = {}) {
     if (!j.is_object()) throw JsonFieldError(path, "expected an object of fields, found " + j.dump());
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        r.Visit([&](const char* name, auto&) { known = known || it.key() == name; });
-        if (!known) throw JsonFieldError(detail::JoinPath(path, it.key()), "unknown field");
-    }
-    if (defaults.values) {
-        for (auto it = defaults.values->begin(); it != defaults.values->end(); ++it) {
-            bool known = false;
-            r.Visit([&](const char* name, auto&) { known = known || it.key() == name; });
-            if (!known) throw JsonFieldError("defaults." + it.key(), "unknown field");
-        }
-    }
+    CheckFieldNames<R>(j, path);
     r.Visit([&](const char* name, auto& field) {
         std::string at = detail::JoinPath(path, name);
         const Json* value = nullptr;

@@ -36,6 +36,11 @@ std::vector<std::uint8_t> CompileKeyed(const Json& source, const std::string& fi
         rows = &*r;
         if (auto d = source.find("defaults"); d != source.end()) {
             if (!d->is_object()) throw SourceError(file, "", "defaults", "expected an object of fields");
+            try {
+                CheckFieldNames<R>(*d, "defaults");
+            } catch (const JsonFieldError& e) {
+                throw SourceError(file, "", e.Path(), e.what());
+            }
             defaults.values = &*d;
         }
     }

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "tests/config/TableSources.h"
+#include "tools/tablegen/TableBuild.h"
+#include "tools/tablegen/TableValidator.h"
+
+namespace forge {
+namespace {
+
+using tablegen::Json;
+using testing::Rows;
+using testing::Sources;
+
+std::vector<tablegen::ValidationIssue> Validate(const Sources& sources) {
+    return tablegen::ValidateFiles(testing::CompileAll(sources));
+}
+
+TEST(TableValidator, TheGameDataPassesEveryRule) {
+    for (const auto& issue : Validate(testing::LoadSources())) ADD_FAILURE() << issue.ToString();
+    std::set<std::string_view> names;
+    for (const auto& rule : tablegen::ValidationRules()) {
+        EXPECT_TRUE(names.insert(rule.name).second) << rule.name;
+    }
+}
+
+// One fault put into the game data, and where the validator must find it.
+struct Broken {
+    const char* rule;
+    const char* file;
+    const char* row;    // start of the row text, "" for a single-row table or a finding of no one row
+    const char* field;  // start of the field path
+    std::function<void(Sources&)> breakIt;
+};
+
+Json& Row(Sources& s, const char* key, std::size_t i) { return Rows(s[key])[i]; }
+
+const Broken kBroken[] = {
+    {"ref-exists", "tbworld.json", "rows[0]", "ProductionLineId",
+     [](Sources& s) { Row(s, "tbworld", 0)["ProductionLineId"] = 999; }},
+    {"ref-exists", "tbbattlestage.json", "rows[0]", "Rewards[1].Param",
+     [](Sources& s) { Row(s, "tbbattlestage", 0)["Rewards"][1]["Param"] = 77; }},
+    {"ref-exists", "tbresearchpage.json", "rows[0]", "ItemStartId",
+     [](Sources& s) { Row(s, "tbresearchpage", 0)["ItemEndId"] = 113; }},
+    {"next-id", "tbguide.json", "rows[0] (Id 1)", "NextId", [](Sources& s) { Row(s, "tbguide", 0)["NextId"] = 11; }},
+    {"chain-ends", "tbdailylogin.json", "rows[6]", "NextId", [](Sources& s) { Row(s, "tbdailylogin", 6)["NextId"] = 1; }},
+    {"chain-ends", "tbworld.json", "rows[0]", "PreId", [](Sources& s) { Row(s, "tbworld", 0)["PreId"] = 3; }},
+    {"pre-id", "tbproductionline.json", "rows[1]", "PreId", [](Sources& s) { Row(s, "tbproductionline", 1)["PreId"] = 50; }},
+    {"chain-members", "tbproductionline.json", "rows[0]", "ForgingTableId",
+     [](Sources& s) { Row(s, "tbforgingtable", 1)["ProductionLineId"] = 2; }},
+    {"consecutive-ids", "tbforgingtable.json", "rows[0] (Id 1)", "NextId",
+     [](Sources& s) { Row(s, "tbforgingtable", 0)["NextId"] = 3; }},
+    {"refresh-hour", "tbdailyloginconfig.json", "", "RefreshTime",
+     [](Sources& s) { s["tbdailyloginconfig"]["RefreshTime"] = 24; }},
+    {"refresh-hour", "tbdailyloginconfig.json", "", "RefreshTime",
+     [](Sources& s) { s["tbdailyloginconfig"]["RefreshTime"] = -1; }},
+    {"positive-interval", "tbuniversalconfig.json", "", "OfflineIncomeCalDuration",
+     [](Sources& s) { s["tbuniversalconfig"]["OfflineIncomeCalDuration"] = 0; }},
+    {"positive-interval", "tbweaponshopconfig.json", "", "CustomerSpawnIntervalBase",
+     [](Sources& s) {
+         for (Json& r : Rows(s["tbweaponshopresearch"])) {
+             if (r["Type"] == "CustomerSpawnIntervalShortened") r["Value"] = 0.5;
+         }
+     }},
+    {"positive-interval", "tbtavernconfig.json", "", "CustomerStayTime",
+     [](Sources& s) { s["tbtavernconfig"]["CustomerStayTime"] = 6; }},
+    {"positive-count", "tbforgingitem.json", "rows[2] (Id 3)", "GridNeedCount",
+     [](Sources& s) { Row(s, "tbforgingitem", 2)["GridNeedCount"] = 0; }},
+    {"reward-type", "tbquest.json", "rows[0]", "Reward.Type",
+     [](Sources& s) { Row(s, "tbquest", 0)["Reward"]["Type"] = "HammerCoin"; }},
+    {"reward-type", "tbdailylogin.json", "rows[1]", "Rewards[0].Type",
+     [](Sources& s) { Row(s, "tbdailylogin", 1)["Rewards"][0]["Type"] = "HammerCoin"; }},
+    {"reward-type", "store_tbstorepropbox.json", "rows[0]", "Rewards[1].Reward.Type",
+     [](Sources& s) { Row(s, "store_tbstorepropbox", 0)["Rewards"][1]["Reward"]["Type"] = 9; }},
+    {"reward-type", "tbturntablereward.json", "rows[0]", "Rewards[2].Reward.Type",
+     [](Sources& s) { Row(s, "tbturntablereward", 0)["Rewards"][2]["Reward"]["Type"] = 5; }},
+    {"list-length", "store_tbstorepropcombobundle.json", "rows[1] (Id 2)", "Rewards",
+     [](Sources& s) {
+         Json& rewards = Row(s, "store_tbstorepropcombobundle", 1)["Rewards"];
+         rewards = Json::array({rewards[0]});
+     }},
+    {"list-length", "tbbattlemap.json", "rows[0]", "BattleChapterIdList",
+     [](Sources& s) { Row(s, "tbbattlemap", 0)["BattleChapterIdList"] = Json::array(); }},
+    {"weights", "tbturntablereward.json", "rows[1] (Id 2)", "Rewards",
+     [](Sources& s) {
+         for (Json& slot : Row(s, "tbturntablereward", 1)["Rewards"]) slot["Weight"] = 0;
+     }},
+    {"store-product", "store_tbdiamondpurchase.json", "rows[0]", "ProductId",
+     [](Sources& s) { Row(s, "store_tbdiamondpurchase", 0)["ProductId"] = "tarnvok_iap99"; }},
+    {"store-product", "store_tbdiamondpurchase.json", "rows[1]", "Price",
+     [](Sources& s) { Row(s, "store_tbdiamondpurchase", 1)["Price"] = 5.99; }},
+    {"store-product", "store_tbhammercoinpurchase.json", "rows[0]", "RewardValue",
+     [](Sources& s) { Row(s, "store_tbhammercoinpurchase", 0)["RewardValue"] = 60; }},
+    {"store-product-owned", "", "", "ProductId",
+     [](Sources& s) { Row(s, "store_tbhammercoinpurchase", 1)["ProductId"] = "tarnvok_iap15"; }},
+    {"store-rows", "store_tbremovead.json", "", "Id", [](Sources& s) { Rows(s["store_tbremovead"]).erase(std::size_t(1)); }},
+    {"quality-row", "tbworld.json", "rows[2]", "WorldForgeQualityDeviation",
+     [](Sources& s) { Rows(s["tbforgingqualitytable"]).erase(std::size_t(7)); }},
+    {"quality-row", "tbresetqualitytable.json", "", "Id", [](Sources& s) { Rows(s["tbresetqualitytable"]).erase(std::size_t(2)); }},
+    {"speed-row", "tbspeed.json", "", "Id", [](Sources& s) { Rows(s["tbspeed"]).erase(std::size_t(49)); }},
+    {"level-row", "tblevelprogress.json", "", "Id", [](Sources& s) { Rows(s["tblevelprogress"]).erase(std::size_t(19)); }},
+    {"required-rows", "tbcustomer.json", "", "", [](Sources& s) { Rows(s["tbcustomer"]) = Json::array(); }},
+    {"number-units", "tbnumberunit.json", "rows[10]", "Id", [](Sources& s) { Rows(s["tbnumberunit"]).erase(std::size_t(10)); }},
+    {"handler-name", "tbbattleai.json", "rows[0]", "Configs[0].Name",
+     [](Sources& s) { Row(s, "tbbattleai", 0)["Configs"][0]["Name"] = "BAI_PlayerBarackUnit"; }},
+    {"handler-name", "tbbattleprop.json", "rows[2]", "Type", [](Sources& s) { Row(s, "tbbattleprop", 2)["Type"] = "BP_Fireball"; }},
+    {"handler-params", "tbbattleskill.json", "rows[0]", "Actions[0].Params",
+     [](Sources& s) { Row(s, "tbbattleskill", 0)["Actions"][0]["Params"] = Json::array(); }},
+    {"nested-unique", "tbbattleai.json", "rows[1]", "Configs[1].Name",
+     [](Sources& s) { Row(s, "tbbattleai", 1)["Configs"][1]["Name"] = "BAI_StageBarrackSpawnUnit"; }},
+    {"world-progress", "tbworld.json", "rows[0]", "NextWorldProgress",
+     [](Sources& s) { Row(s, "tbworld", 0)["NextWorldProgress"] = 1000; }},
+    {"world-progress", "tbworld.json", "rows[1]", "ProgressList",
+     [](Sources& s) { Row(s, "tbworld", 1)["ProgressRewardList"] = Json::array({20}); }},
+    {"want-range", "tbuniversalconfig.json", "", "CustomerWantItemCountRange",
+     [](Sources& s) { s["tbuniversalconfig"]["CustomerWantItemCountRange"] = Json::array({3, 1}); }},
+    {"cask-range", "tbuniversalconfig.json", "", "CaskMoneyInEnvironmentRewardMulRange",
+     [](Sources& s) { s["tbuniversalconfig"]["CaskMoneyInEnvironmentRewardMulRange"] = Json::array({5, 5}); }},
+    {"percent", "tbuniversalconfig.json", "", "RareItemRate", [](Sources& s) { s["tbuniversalconfig"]["RareItemRate"] = 150; }},
+    {"rack-point", "tbforgingtable.json", "rows[0]", "WeaponRackPlacePointIndexX",
+     [](Sources& s) { Row(s, "tbforgingtable", 0)["WeaponRackPlacePointIndexX"] = 4; }},
+    {"enum-member", "tbresearchpage.json", "rows[1]", "Type", [](Sources& s) { Row(s, "tbresearchpage", 1)["Type"] = 5; }},
+    {"page-range", "tbresearchpage.json", "rows[0]", "ItemStartId",
+     [](Sources& s) { Row(s, "tbresearch", 3)["Cost"] = 1; }},
+    {"research-line", "tbweaponshopresearch.json", "rows[0]", "NextId",
+     [](Sources& s) { Row(s, "tbweaponshopresearch", 0)["NextId"] = 112; }},
+    {"research-condition", "tbresearch.json", "rows[6]", "Condition", [](Sources& s) { Row(s, "tbresearch", 6)["Condition"] = 1; }},
+    {"quest-param", "tbquest.json", "rows[0]", "Param", [](Sources& s) { Row(s, "tbquest", 0)["Param"] = 3; }},
+    {"line-diamond-price", "tbproductionline.json", "rows[2]", "UnlockCostDiamondReduce",
+     [](Sources& s) { Row(s, "tbproductionline", 2)["UnlockCostDiamondReduce"] = 100; }},
+    {"unlock-reachable", "tbunlockfeatureconfig.json", "", "NoAdUnlockValue.ConditionValue2",
+     [](Sources& s) { s["tbunlockfeatureconfig"]["NoAdUnlockValue"]["ConditionValue2"] = 500; }},
+    {"wheel-unlock", "tbturntableconfig.json", "", "NeededForgingTableId",
+     [](Sources& s) { s["tbturntableconfig"]["NeededForgingTableId"] = 2; }},
+    {"world-exponent", "tbworld.json", "rows[2]", "Id", [](Sources& s) { s["tbuniversalconfig"]["WorldIdMul"] = 200; }},
+    {"l10n-key", "tbguide.json", "rows[0]", "Desc", [](Sources& s) { Row(s, "tbguide", 0)["Desc"] = "引导/不存在"; }},
+    {"l10n-key", "tbdailyforgingconfig.json", "", "ForgingHammerFormat",
+     [](Sources& s) { s["tbdailyforgingconfig"]["ForgingHammerFormat"] = "missing"; }},
+    {"l10n-text", "tbl10n.json", "rows[0]", "EN", [](Sources& s) { Row(s, "tbl10n", 0)["EN"] = ""; }},
+};
+
+TEST(TableValidator, EachRuleFindsItsFaultWithFileRowAndField) {
+    const Sources clean = testing::LoadSources();
+    for (const Broken& c : kBroken) {
+        SCOPED_TRACE(std::string(c.rule) + " in " + c.file + " " + c.field);
+        Sources sources = clean;
+        c.breakIt(sources);
+        bool found = false;
+        std::string all;
+        for (const auto& issue : Validate(sources)) {
+            all += issue.ToString() + "\n";
+            found = found || (issue.rule == c.rule && issue.file == c.file && issue.row.rfind(c.row, 0) == 0 &&
+                              issue.field.rfind(c.field, 0) == 0);
+        }
+        EXPECT_TRUE(found) << all;
+    }
+}
+
+TEST(TableValidator, BuildStopsOnAMissingOrStraySource) {
+    auto dir = std::filesystem::temp_directory_path() / "forge_tablegen_sources";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(testing::SourceDir(), dir);
+    std::filesystem::remove(dir / "tbspeed.json");
+    EXPECT_THROW(tablegen::BuildTables(dir.string()), tablegen::SourceError);
+    std::filesystem::copy(testing::SourceDir() / "tbspeed.json", dir / "tbspeed.json");
+    std::filesystem::copy(testing::SourceDir() / "tbspeed.json", dir / "tbspeeds.json");
+    EXPECT_THROW(tablegen::BuildTables(dir.string()), tablegen::SourceError);
+    std::filesystem::remove(dir / "tbspeeds.json");
+    EXPECT_TRUE(tablegen::BuildTables(dir.string()).issues.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace forge
