@@ -96,9 +96,12 @@ struct FieldCodec<E> {
 };
 
 template <ConfigRecord R>
+void WriteRecord(TableWriter& w, const R& record);
+
+template <ConfigRecord R>
 struct FieldCodec<R> {
     static void Read(TableReader& r, R& v) { ReadRecord(r, v); }
-    static void Write(TableWriter& w, const R& v);
+    static void Write(TableWriter& w, const R& v) { WriteRecord(w, v); }
     static void Text(std::string& out, const R& v) { out += v.ToString(); }
 };
 
@@ -155,11 +158,6 @@ void WriteRecord(TableWriter& w, const R& record) {
     record.Visit([&](const char*, const auto& field) {
         FieldCodec<std::remove_cvref_t<decltype(field)>>::Write(w, field);
     });
-}
-
-template <ConfigRecord R>
-void FieldCodec<R>::Write(TableWriter& w, const R& v) {
-    WriteRecord(w, v);
 }
 
 namespace detail {

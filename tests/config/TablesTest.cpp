@@ -118,7 +118,7 @@ TEST(SingleRowTable, AFileThatEndsEarlyFails) {
     UniversalConfig row;
     row.BgmPath = "bgm";
     Bytes file = SingleRowFile(row);
-    file.resize(file.size() - 1);
+    file.pop_back();
     TableReader r(file);
     try {
         TbUniversalConfig table(&r);

@@ -88,6 +88,29 @@ int WriteTableFiles(const BuildResult& result, const std::string& dirName) {
     return written;
 }
 
+void WriteTableCatalog(const BuildResult& result, const std::string& dirName, const std::string& catalogPath) {
+    fs::path catalog(catalogPath);
+    fs::path base = catalog.parent_path().empty() ? fs::path(".") : catalog.parent_path();
+    fs::create_directories(base);
+    Json assets = Json::object();
+    for (const std::string& key : TableFileKeys()) {
+        if (!result.files.count(key)) continue;
+        fs::path file = fs::absolute(fs::path(dirName) / (key + ".bytes")).lexically_normal();
+        assets[key] = {{"kind", "text"},
+                       {"file", file.lexically_relative(fs::absolute(base).lexically_normal()).generic_string()},
+                       {"labels", Json::array({"table"})}};
+    }
+    std::string text = "{\"assets\": {\n";
+    std::size_t i = 0;
+    for (auto it = assets.begin(); it != assets.end(); ++it, ++i) {
+        text += "  " + Json(it.key()).dump() + ": " + it.value().dump() + (i + 1 < assets.size() ? ",\n" : "\n");
+    }
+    text += "}}\n";
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (fs::exists(catalog) && ReadBytes(catalog) == bytes) return;
+    WriteAtomically(catalog, bytes);
+}
+
 std::string DumpTableFile(const std::string& pathName, const std::string& fileKey) {
     fs::path path(pathName);
     std::string key = fileKey.empty() ? path.stem().string() : fileKey;

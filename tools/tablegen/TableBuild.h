@@ -27,6 +27,10 @@ std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vect
 // and returns the number written.
 int WriteTableFiles(const BuildResult& result, const std::string& dir);
 
+// Writes the asset catalogue of the table files in `dir`: one text asset per table, named by its file key
+// and labelled "table", at a path relative to the catalogue's folder. Rewritten only when it changes.
+void WriteTableCatalog(const BuildResult& result, const std::string& dir, const std::string& catalogPath);
+
 // The JSON text of one table file.
 std::string DumpTableFile(const std::string& path, const std::string& fileKey);
 

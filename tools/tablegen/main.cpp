@@ -1,6 +1,8 @@
 // tablegen: builds the sixty table files from their JSON sources and turns a table file back into JSON.
 //
-//   tablegen --out DIR [--stamp FILE] SOURCE_DIR   compile, validate, write the files that changed
+//   tablegen --out DIR [--catalog FILE] [--stamp FILE] SOURCE_DIR
+//                                                   compile, validate, write the files that changed (and
+//                                                   the asset catalogue of the table files)
 //   tablegen --check SOURCE_DIR                     compile and validate only
 //   tablegen --dump FILE [--table KEY]              print a table file as JSON (the key defaults to the
 //                                                    file name without its extension)
@@ -18,7 +20,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: tablegen --out DIR [--stamp FILE] SOURCE_DIR | --check SOURCE_DIR | "
+    std::cerr << "usage: tablegen --out DIR [--catalog FILE] [--stamp FILE] SOURCE_DIR | --check SOURCE_DIR | "
                  "--dump FILE [--table KEY] | --rules\n";
     return 2;
 }
@@ -28,7 +30,7 @@ int Usage() {
 int main(int argc, char** argv) {
     using namespace forge::tablegen;
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string out, stamp, dump, table, source;
+    std::string out, stamp, catalog, dump, table, source;
     bool check = false, rules = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--out") {
             if (!value(out)) return Usage();
+        } else if (a == "--catalog") {
+            if (!value(catalog)) return Usage();
         } else if (a == "--stamp") {
             if (!value(stamp)) return Usage();
         } else if (a == "--dump") {
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
         }
         if (!check) {
             int written = WriteTableFiles(result, out);
+            if (!catalog.empty()) WriteTableCatalog(result, out, catalog);
             if (!stamp.empty()) TouchStamp(stamp);
             if (written > 0) std::cout << "tablegen: wrote " << written << " table file(s) to " << out << "\n";
         }
