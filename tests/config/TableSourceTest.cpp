@@ -5,6 +5,7 @@
 
 #include "config/Tables.h"
 #include "tests/config/TableSources.h"
+#include "tools/tablegen/TableBuild.h"
 #include "tools/tablegen/TableSource.h"
 
 namespace forge {
@@ -31,8 +32,10 @@ TEST(TableBuild, DumpOfEveryBuiltFileGivesBackItsSourceData) {
     testing::Sources sources = testing::LoadSources();
     for (auto& [key, source] : sources) {
         SCOPED_TRACE(key);
-        std::string bytes = testing::ReadFileText(testing::BuiltTableDir() / (key + ".bytes"));
-        Json dumped = tablegen::DumpTable(key, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        std::filesystem::path file = testing::BuiltTableDir() / (key + ".bytes");
+        std::string bytes = testing::ReadFileText(file);
+        // What `tablegen --dump` prints.
+        Json dumped = Json::parse(tablegen::DumpTableFile(file.string(), ""));
         Json expected = source;
         if (source.is_object() && source.contains("rows")) {
             expected = Json::array();
