@@ -1,0 +1,118 @@
+#pragma once
+// The interface layer on the headless engine: the runtime's singletons, the boot scene "Global", the process
+// scene with the global asset entry and its container, and a client scene "Game" with its asset container,
+// object waits and view object pools, as start-up makes them. Frames run the runtime's passes in the entry
+// phases. Tear-down closes the runtime while the engine still runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log/EngineLog.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "runtime/core/CodeLoader.h"
+#include "runtime/core/Game.h"
+#include "runtime/core/Log.h"
+#include "runtime/entity/IdGenerater.h"
+#include "runtime/entity/ObjectPool.h"
+#include "runtime/entity/Root.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/tasks/CoTask.h"
+#include "runtime/tasks/ObjectWait.h"
+#include "runtime/time/TimeInfo.h"
+#include "runtime/time/TimerComponent.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/assets/AddressableGlobalComponent.h"
+#include "ui/pool/GlobalComponent.h"
+#include "ui/pool/ViewObjectPoolContainer.h"
+
+namespace forge::test {
+
+inline std::filesystem::path SourceDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+inline std::filesystem::path UiFixtures() { return SourceDir() / "tests" / "ui" / "fixtures"; }
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::HeadlessConfig config;
+        config.catalogs = {SourceDir() / "content" / "catalog.json", UiFixtures() / "catalog.json"};
+        driver_ = std::make_unique<eng::HeadlessDriver>(config);
+        driver_->Loop().AddHook(eng::FramePhase::EntryUpdate, [] { Game::Update(); });
+        driver_->Loop().AddHook(eng::FramePhase::EntryLateUpdate, [] {
+            Game::LateUpdate();
+            Game::FrameFinishUpdate();
+        });
+
+        Game::Close();
+        Game::AddSingleton<TimeInfo>();
+        Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
+        Game::AddSingleton<ObjectPool>();
+        Game::AddSingleton<IdGenerater>();
+        Game::AddSingleton<EventSystem>();
+        Game::AddSingleton<TimerComponent>();
+        Game::AddSingleton<CodeLoader>()->LoadHotfix();
+        Game::AddSingleton<Root>();
+
+        eng::AssetHandle boot = driver_->Assets().LoadScene("Global");
+        ASSERT_EQ(boot.Status(), eng::AssetStatus::Succeeded) << boot.Error();
+
+        Scene* process = Root::Instance()->Scene();
+        process->AddComponent<GlobalComponent>();
+        AddressableGlobalComponentSystem::Init(process->AddComponent<AddressableGlobalComponent>()).StartDetached();
+        process->AddComponent<AddressableContainerComponent>();
+        client_ = EntitySceneFactory::CreateScene(1, SceneType::Client, "Game", process);
+        AddClientComponents();
+        driver_->Assets().SetLatencyFrames(LatencyFrames());
+    }
+
+    void TearDown() override {
+        client_.reset();
+        Game::Close();
+        Game::Update();
+        Game::LateUpdate();
+        driver_.reset();
+        CoTaskBase::ClearAllPools();
+    }
+
+    // Frames an asset request waits before it completes.
+    virtual int LatencyFrames() const { return 1; }
+    // What the client scene gets besides its asset container (added first), object waits and pools.
+    virtual void AddClientComponents() {
+        client_->AddComponent<AddressableContainerComponent>();
+        client_->AddComponent<ObjectWait>();
+        client_->AddComponent<ViewObjectPoolContainer>();
+    }
+
+    // Runs frames until the task has completed (at most `limit`), then gives its outcome.
+    template <class T>
+    T Await(CoTask<T> task, int limit = 20) {
+        driver_->RunUntil([&] { return task.IsCompleted(); }, limit);
+        if (!task.IsCompleted()) throw std::runtime_error("the task did not complete");
+        return task.GetResult();
+    }
+    void Step(int frames = 1) { driver_->Step(frames); }
+
+    Scene* Client() { return client_.get(); }
+    AddressableContainerComponent* ClientAssets() { return client_->GetComponent<AddressableContainerComponent>(); }
+    eng::AssetSystem& Assets() { return driver_->Assets(); }
+    eng::World& World() { return driver_->GetWorld(); }
+    eng::Node* Find(const std::string& path) { return World().Find(path); }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const auto& e : driver_->Log().entries)
+            if (e.level == eng::LogLevel::Error) out.push_back(e.text);
+        return out;
+    }
+    void ClearLog() { driver_->Log().entries.clear(); }
+
+    std::unique_ptr<eng::HeadlessDriver> driver_;
+    Ref<Scene> client_;
+};
+
+}  // namespace forge::test

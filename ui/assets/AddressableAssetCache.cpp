@@ -1,0 +1,41 @@
+#include "ui/assets/AddressableAssetCache.h"
+
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "ui/assets/AddressableContainerComponent.h"
+
+namespace forge {
+namespace {
+
+AddressableContainerComponent* ContainerOf(Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    return scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+}
+
+}  // namespace
+
+FORGE_SYSTEM(AddressableAssetCacheAwakeSystem, AwakeSystem<AddressableAssetCache>)
+    void Awake(AddressableAssetCache* self) override { self->path.clear(); }
+};
+
+FORGE_SYSTEM(AddressableAssetCacheDestroySystem, DestroySystem<AddressableAssetCache>)
+    void Destroy(AddressableAssetCache* self) override {
+        if (self->path.empty()) return;
+        if (AddressableContainerComponent* container = ContainerOf(self)) {
+            AddressableContainerComponentSystem::Release(container, self->Id, self->path);
+        }
+        self->path.clear();
+    }
+};
+
+CoTask<std::shared_ptr<eng::Asset>> AddressableAssetCacheSystem::LoadAnyAsync(AddressableAssetCache* self,
+                                                                              std::string path) {
+    AddressableContainerComponent* container = ContainerOf(self);
+    if (!container) co_return nullptr;
+    self->path = path;
+    std::shared_ptr<eng::Asset> asset =
+        co_await AddressableContainerComponentSystem::LoadAnyAsync(container, self->Id, std::move(path));
+    co_return asset;
+}
+
+}  // namespace forge

@@ -1,0 +1,104 @@
+#include "ui/pool/ViewObjectPoolContainer.h"
+
+#include "platform/engine/core/World.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/assets/AssetWait.h"
+
+namespace forge {
+
+FORGE_REGISTER_BEHAVIOUR(ViewPoolObject, "ViewPoolObject");
+
+namespace {
+
+AddressableContainerComponent* ContainerOf(Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    if (!container) throw InvalidOperationException("the scene of the view object pools has no asset container");
+    return container;
+}
+
+}  // namespace
+
+FORGE_SYSTEM(ViewObjectPoolContainerAwakeSystem, AwakeSystem<ViewObjectPoolContainer>)
+    void Awake(ViewObjectPoolContainer* self) override {
+        ViewObjectPoolContainer::Instance = self;
+        if (self->poolRoot) return;
+        eng::Node* root = eng::Node::Create("ViewObjectPoolRoot");
+        root->DontDestroyOnLoad();
+        root->SetPosition({0.0f, 1000.0f, 0.0f});
+        self->poolRoot = root;
+    }
+};
+
+FORGE_SYSTEM(ViewObjectPoolContainerDestroySystem, DestroySystem<ViewObjectPoolContainer>)
+    void Destroy(ViewObjectPoolContainer* self) override {
+        Scene* scene = SceneHelper::DomainScene(self);
+        AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+        // Each idle instance goes back to the asset service once, before its root goes: destroying the root
+        // first would leave the releases with objects that are already gone.
+        for (auto& [path, stack] : self->pools) {
+            for (const eng::Ref<ViewPoolObject>& marker : stack) {
+                ViewPoolObject* m = marker.Get();
+                if (!m) continue;
+                if (container) {
+                    AddressableContainerComponentSystem::ReleaseInstance(container, &m->GetNode());
+                } else if (eng::AssetSystem* assets = eng::AssetSystem::TryCurrent()) {
+                    assets->ReleaseInstance(&m->GetNode());
+                }
+            }
+        }
+        self->pools.Clear();
+        if (eng::Node* root = self->poolRoot.Get()) root->GetWorld().Destroy(root);
+        self->poolRoot.Reset();
+        if (ViewObjectPoolContainer::Instance == self) ViewObjectPoolContainer::Instance = nullptr;
+    }
+};
+
+CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObjectPoolContainer* self, std::string path,
+                                                                      eng::Node* parent, bool instantiateInWorldSpace) {
+    eng::Ref<eng::Node> parentRef = parent;
+    ViewPoolObject* marker = nullptr;
+    std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(path);
+    if (!stack) stack = &self->pools.Add(path, {});
+    // An idle object destroyed by someone else (its parent went) no longer counts.
+    while (!stack->empty() && !marker) {
+        marker = stack->back().Get();
+        stack->pop_back();
+    }
+    if (!marker) {
+        eng::Ref<eng::Node> made = co_await AddressableContainerComponentSystem::InstantiateAsync(
+            ContainerOf(self), path, parent, instantiateInWorldSpace);
+        eng::Node* node = made.Get();
+        if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
+        marker = node->AddOrGet<ViewPoolObject>();
+    }
+    marker->IsPooled = false;
+    marker->Key = path;
+    eng::Node& node = marker->GetNode();
+    node.SetParent(parentRef.Get(), false);
+    co_return eng::Ref<eng::Node>(&node);
+}
+
+void ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer* self, eng::Node* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    ViewPoolObject* marker = obj->Get<ViewPoolObject>();
+    if (!marker) return;
+    std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(marker->Key);
+    if (!stack) return;
+    // A second recycle of one object would hand it to two callers later.
+    if (marker->IsPooled) return;
+    if (obj->ActiveSelf()) obj->SetActive(false);
+    obj->SetParent(self->poolRoot.Get(), false);
+    marker->IsPooled = true;
+    stack->push_back(marker);
+}
+
+void ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer* self, eng::Behaviour* component) {
+    if (!component || !component->IsAlive()) return;
+    Recycle(self, &component->GetNode());
+}
+
+}  // namespace forge
