@@ -48,6 +48,8 @@ protected:
             Game::LateUpdate();
             Game::FrameFinishUpdate();
         });
+        driver_->Loop().AddFocusListener([](bool focus) { Game::Focus(focus); });
+        driver_->Loop().AddPauseListener([](bool paused) { Game::Pause(paused); });
 
         Game::Close();
         Game::AddSingleton<TimeInfo>();
@@ -56,6 +58,8 @@ protected:
         Game::AddSingleton<IdGenerater>();
         Game::AddSingleton<EventSystem>();
         Game::AddSingleton<TimerComponent>();
+        CoTaskBase::ExceptionHandler.Clear();
+        CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
         Game::AddSingleton<CodeLoader>()->LoadHotfix();
         Game::AddSingleton<Root>();
 
@@ -77,6 +81,7 @@ protected:
         Game::Update();
         Game::LateUpdate();
         driver_.reset();
+        CoTaskBase::ExceptionHandler.Clear();
         CoTaskBase::ClearAllPools();
     }
 

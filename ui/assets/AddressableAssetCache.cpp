@@ -14,19 +14,15 @@ AddressableContainerComponent* ContainerOf(Entity* e) {
 
 }  // namespace
 
-FORGE_SYSTEM(AddressableAssetCacheAwakeSystem, AwakeSystem<AddressableAssetCache>)
-    void Awake(AddressableAssetCache* self) override { self->path.clear(); }
-};
+FORGE_AWAKE_SYSTEM(AddressableAssetCacheAwakeSystem, AddressableAssetCache) { self->path.clear(); }
 
-FORGE_SYSTEM(AddressableAssetCacheDestroySystem, DestroySystem<AddressableAssetCache>)
-    void Destroy(AddressableAssetCache* self) override {
-        if (self->path.empty()) return;
-        if (AddressableContainerComponent* container = ContainerOf(self)) {
-            AddressableContainerComponentSystem::Release(container, self->Id, self->path);
-        }
-        self->path.clear();
+FORGE_DESTROY_SYSTEM(AddressableAssetCacheDestroySystem, AddressableAssetCache) {
+    if (self->path.empty()) return;
+    if (AddressableContainerComponent* container = ContainerOf(self)) {
+        AddressableContainerComponentSystem::Release(container, self->Id, self->path);
     }
-};
+    self->path.clear();
+}
 
 CoTask<std::shared_ptr<eng::Asset>> AddressableAssetCacheSystem::LoadAnyAsync(AddressableAssetCache* self,
                                                                               std::string path) {

@@ -16,28 +16,22 @@ void ThrowIfFailed(const eng::AssetHandle& done, const std::string& path) {
 
 }  // namespace
 
-FORGE_SYSTEM(AddressableContainerComponentAwakeSystem, AwakeSystem<AddressableContainerComponent>)
-    void Awake(AddressableContainerComponent*) override {}
-};
-
-FORGE_SYSTEM(AddressableContainerComponentDestroySystem, DestroySystem<AddressableContainerComponent>)
-    void Destroy(AddressableContainerComponent* self) override {
-        eng::AssetSystem* assets = eng::AssetSystem::TryCurrent();
-        // Taken out first: releasing an instance may run destroy steps that reach this container again.
-        std::vector<eng::AssetHandle> loads;
-        for (auto& [key, handle] : self->handles) loads.push_back(handle);
-        self->handles.Clear();
-        std::vector<eng::AssetHandle> instances;
-        for (auto& [id, handle] : self->instanceHandles) instances.push_back(handle);
-        self->instanceHandles.Clear();
-        if (!assets) return;
-        for (const eng::AssetHandle& h : loads)
-            if (h.IsValid()) assets->Release(h);
-        for (const eng::AssetHandle& h : instances)
-            if (h.IsValid() && h.Instance()) assets->Release(h);
-        // Scenes stay loaded: they belong to the game, not to the owner of this container.
-    }
-};
+FORGE_DESTROY_SYSTEM(AddressableContainerComponentDestroySystem, AddressableContainerComponent) {
+    eng::AssetSystem* assets = eng::AssetSystem::TryCurrent();
+    // Taken out first: releasing an instance may run destroy steps that reach this container again.
+    std::vector<eng::AssetHandle> loads;
+    for (auto& [key, handle] : self->handles) loads.push_back(handle);
+    self->handles.Clear();
+    std::vector<eng::AssetHandle> instances;
+    for (auto& [id, handle] : self->instanceHandles) instances.push_back(handle);
+    self->instanceHandles.Clear();
+    if (!assets) return;
+    for (const eng::AssetHandle& h : loads)
+        if (h.IsValid()) assets->Release(h);
+    for (const eng::AssetHandle& h : instances)
+        if (h.IsValid() && h.Instance()) assets->Release(h);
+    // Scenes stay loaded: they belong to the game, not to the owner of this container.
+}
 
 CoTask<std::shared_ptr<eng::Asset>> AddressableContainerComponentSystem::LoadAnyAsync(
     AddressableContainerComponent* self, int64_t id, std::string path) {

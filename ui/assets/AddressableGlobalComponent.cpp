@@ -5,9 +5,7 @@
 
 namespace forge {
 
-FORGE_SYSTEM(AddressableGlobalComponentAwakeSystem, AwakeSystem<AddressableGlobalComponent>)
-    void Awake(AddressableGlobalComponent* self) override { self->isInit = false; }
-};
+FORGE_AWAKE_SYSTEM(AddressableGlobalComponentAwakeSystem, AddressableGlobalComponent) { self->isInit = false; }
 
 CoTask<> AddressableGlobalComponentSystem::Init(AddressableGlobalComponent* self) {
     if (self->isInit) co_return;

@@ -5,20 +5,16 @@
 
 namespace forge {
 
-FORGE_SYSTEM(GlobalComponentAwakeSystem, AwakeSystem<GlobalComponent>)
-    void Awake(GlobalComponent* self) override {
-        GlobalComponent::Instance = self;
-        eng::World* world = eng::World::TryCurrent();
-        eng::Node* global = world ? world->Find("/Global") : nullptr;
-        self->Global = global;
-        self->EventSystem = global ? global->Find("EventSystem") : nullptr;
-    }
-};
+FORGE_AWAKE_SYSTEM(GlobalComponentAwakeSystem, GlobalComponent) {
+    GlobalComponent::Instance = self;
+    eng::World* world = eng::World::TryCurrent();
+    eng::Node* global = world ? world->Find("/Global") : nullptr;
+    self->Global = global;
+    self->EventSystem = global ? global->Find("EventSystem") : nullptr;
+}
 
-FORGE_SYSTEM(GlobalComponentDestroySystem, DestroySystem<GlobalComponent>)
-    void Destroy(GlobalComponent* self) override {
-        if (GlobalComponent::Instance == self) GlobalComponent::Instance = nullptr;
-    }
-};
+FORGE_DESTROY_SYSTEM(GlobalComponentDestroySystem, GlobalComponent) {
+    if (GlobalComponent::Instance == self) GlobalComponent::Instance = nullptr;
+}
 
 }  // namespace forge

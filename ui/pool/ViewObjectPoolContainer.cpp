@@ -22,40 +22,36 @@ AddressableContainerComponent* ContainerOf(Entity* e) {
 
 }  // namespace
 
-FORGE_SYSTEM(ViewObjectPoolContainerAwakeSystem, AwakeSystem<ViewObjectPoolContainer>)
-    void Awake(ViewObjectPoolContainer* self) override {
-        ViewObjectPoolContainer::Instance = self;
-        if (self->poolRoot) return;
-        eng::Node* root = eng::Node::Create("ViewObjectPoolRoot");
-        root->DontDestroyOnLoad();
-        root->SetPosition({0.0f, 1000.0f, 0.0f});
-        self->poolRoot = root;
-    }
-};
+FORGE_AWAKE_SYSTEM(ViewObjectPoolContainerAwakeSystem, ViewObjectPoolContainer) {
+    ViewObjectPoolContainer::Instance = self;
+    if (self->poolRoot) return;
+    eng::Node* root = eng::Node::Create("ViewObjectPoolRoot");
+    root->DontDestroyOnLoad();
+    root->SetPosition({0.0f, 1000.0f, 0.0f});
+    self->poolRoot = root;
+}
 
-FORGE_SYSTEM(ViewObjectPoolContainerDestroySystem, DestroySystem<ViewObjectPoolContainer>)
-    void Destroy(ViewObjectPoolContainer* self) override {
-        Scene* scene = SceneHelper::DomainScene(self);
-        AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-        // Each idle instance goes back to the asset service once, before its root goes: destroying the root
-        // first would leave the releases with objects that are already gone.
-        for (auto& [path, stack] : self->pools) {
-            for (const eng::Ref<ViewPoolObject>& marker : stack) {
-                ViewPoolObject* m = marker.Get();
-                if (!m) continue;
-                if (container) {
-                    AddressableContainerComponentSystem::ReleaseInstance(container, &m->GetNode());
-                } else if (eng::AssetSystem* assets = eng::AssetSystem::TryCurrent()) {
-                    assets->ReleaseInstance(&m->GetNode());
-                }
+FORGE_DESTROY_SYSTEM(ViewObjectPoolContainerDestroySystem, ViewObjectPoolContainer) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    // Each idle instance goes back to the asset service once, before its root goes: destroying the root
+    // first would leave the releases with objects that are already gone.
+    for (auto& [path, stack] : self->pools) {
+        for (const eng::Ref<ViewPoolObject>& marker : stack) {
+            ViewPoolObject* m = marker.Get();
+            if (!m) continue;
+            if (container) {
+                AddressableContainerComponentSystem::ReleaseInstance(container, &m->GetNode());
+            } else if (eng::AssetSystem* assets = eng::AssetSystem::TryCurrent()) {
+                assets->ReleaseInstance(&m->GetNode());
             }
         }
-        self->pools.Clear();
-        if (eng::Node* root = self->poolRoot.Get()) root->GetWorld().Destroy(root);
-        self->poolRoot.Reset();
-        if (ViewObjectPoolContainer::Instance == self) ViewObjectPoolContainer::Instance = nullptr;
     }
-};
+    self->pools.Clear();
+    if (eng::Node* root = self->poolRoot.Get()) root->GetWorld().Destroy(root);
+    self->poolRoot.Reset();
+    if (ViewObjectPoolContainer::Instance == self) ViewObjectPoolContainer::Instance = nullptr;
+}
 
 CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObjectPoolContainer* self, std::string path,
                                                                       eng::Node* parent, bool instantiateInWorldSpace) {
