@@ -29,6 +29,7 @@
 #include "ui/assets/AddressableGlobalComponent.h"
 #include "ui/pool/GlobalComponent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/window/UIComponent.h"
 
 namespace forge::test {
 
@@ -87,8 +88,10 @@ protected:
 
     // Frames an asset request waits before it completes.
     virtual int LatencyFrames() const { return 1; }
-    // What the client scene gets besides its asset container (added first), object waits and pools.
+    // What the client scene gets at its creation and from start-up: the window manager with the asset
+    // container, object waits and the view object pools.
     virtual void AddClientComponents() {
+        client_->AddComponent<UIComponent>();
         client_->AddComponent<AddressableContainerComponent>();
         client_->AddComponent<ObjectWait>();
         client_->AddComponent<ViewObjectPoolContainer>();
@@ -104,6 +107,7 @@ protected:
     void Step(int frames = 1) { driver_->Step(frames); }
 
     Scene* Client() { return client_.get(); }
+    UIComponent* UI() { return client_->GetComponent<UIComponent>(); }
     AddressableContainerComponent* ClientAssets() { return client_->GetComponent<AddressableContainerComponent>(); }
     eng::AssetSystem& Assets() { return driver_->Assets(); }
     eng::World& World() { return driver_->GetWorld(); }
