@@ -58,7 +58,7 @@ TEST_F(ViewBindingTest, FinderTriesThePathAtEveryLevelBeforeDescending) {
 TEST_F(ViewBindingTest, GettersRememberWhatTheyFindAndSearchAgainForWhatIsMissing) {
     eng::Node* panel = Panel();
     Ref<Entity> owner = Client()->AddChild<Entity>();
-    auto* view = owner->AddComponent<TestPanelViewComponent>(panel).get();
+    Ref<TestPanelViewComponent> view = owner->AddComponent<TestPanelViewComponent>(panel);
 
     eng::Button* ok = view->E_OkBtnButton();
     ASSERT_NE(ok, nullptr);
@@ -72,7 +72,7 @@ TEST_F(ViewBindingTest, GettersRememberWhatTheyFindAndSearchAgainForWhatIsMissin
 
     ESTestTitle* title = view->ESTestTitle();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->Parent(), view) << "the sub-widget is a child of its view";
+    EXPECT_EQ(title->Parent(), view.get()) << "the sub-widget is a child of its view";
     EXPECT_EQ(view->ESTestTitle(), title);
     auto* titleView = title->GetComponent<ESTestTitleViewComponent>();
     EXPECT_EQ(titleView->uiTransform.Get(), panel->Find("E_Bg"));
