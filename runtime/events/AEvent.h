@@ -7,12 +7,10 @@
 // Declaring a handler class registers it (there is no separate list to forget):
 //
 //     struct DiamondRefreshEvent {};
-//     FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshEvent)
-//         CoTask<> Run(Scene* scene, DiamondRefreshEvent a) override {
-//             ...;             // may co_await; a handler that never waits still ends with co_return
-//             co_return;
-//         }
-//     };
+//     FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshEvent) {
+//         ...;             // `scene` and the record `a`; may co_await
+//         co_return;       // a handler that never waits still ends with co_return
+//     }
 //
 // Records are plain value types, copied for every handler. A field that refers to an entity holds a Ref, so
 // that a handler that waits still finds the entity readable (and checks IsDisposed after the wait).
@@ -57,6 +55,10 @@ public:
     virtual const std::type_info& Type() const = 0;
 };
 
+// Carried by every handler base: a handler class that reaches the registry without its EventAttribute or
+// InvokeAttribute is refused there, instead of never running.
+class HandlerClassAttribute final : public BaseAttribute {};
+
 namespace detail {
 
 // Keeps a scene's memory while a handler that waits may still read it.
@@ -77,7 +79,8 @@ private:
 // which serves every publication, so handler classes hold no fields.
 template <typename A>
 class AEvent : public IEvent {
-    static_assert(std::is_class_v<A> && std::is_copy_constructible_v<A>, "an event record is a copyable value type");
+    static_assert(std::is_class_v<A> && std::is_copy_constructible_v<A>,
+                  "an event record is a copyable value type");
 
 public:
     const std::type_info& Type() const final { return typeid(A); }
@@ -86,6 +89,8 @@ public:
     // completes (successfully) when the body has ended. A failure of the body, at once or after a wait, and
     // a body that returns no task, are logged with Log.Error and never reach the publisher.
     CoTask<> Handle(Scene* scene, A a);
+
+    static AttributeList ForgeClassAttributes() { return MakeAttributeList(HandlerClassAttribute()); }
 
 protected:
     AEvent() = default;
@@ -110,11 +115,14 @@ CoTask<> AEvent<A>::Handle(Scene* scene, A a) {
 // catches its failure.
 template <typename A>
 class AInvokeHandler : public IInvoke {
-    static_assert(std::is_class_v<A> && std::is_copy_constructible_v<A>, "an invoke argument is a copyable value type");
+    static_assert(std::is_class_v<A> && std::is_copy_constructible_v<A>,
+                  "an invoke argument is a copyable value type");
 
 public:
     const std::type_info& Type() const final { return typeid(A); }
     virtual void Handle(A a) = 0;
+
+    static AttributeList ForgeClassAttributes() { return MakeAttributeList(HandlerClassAttribute()); }
 
 protected:
     AInvokeHandler() = default;
@@ -122,10 +130,29 @@ protected:
 
 }  // namespace forge
 
-// Declares and registers an event handler class for `Record`, receiving the events published on scenes of
-// kind `Scene_` (SceneType::Client, ...; SceneType::None for every scene). The body follows; close with `};`.
-#define FORGE_EVENT(Name, Scene_, Record) \
-    FORGE_CLASS(Name, (::forge::EventAttribute(::forge::Scene_)), ::forge::AEvent<Record>)
+// The class of a handler, registered with its attribute; ends inside the body, where the macros below
+// declare the one operation.
+#define FORGE_HANDLER_HEAD_(Name, Attribute, Base)                                                           \
+    class Name final : public Base {                                                                         \
+        FORGE_TYPE_MEMBERS_(Name,                                                                            \
+                            (::forge::MakeTypeInfo<Name, Base>(#Name, ::forge::MakeAttributeList(Attribute), \
+                                                               0)))                                          \
+    protected:
 
-// Declares and registers the invoke handler of kind `Kind` for argument type `Args`; close with `};`.
-#define FORGE_INVOKE(Name, Kind, Args) FORGE_CLASS(Name, (::forge::InvokeAttribute(Kind)), ::forge::AInvokeHandler<Args>)
+// FORGE_EVENT(Name, SceneType::Client, Record) { body with `scene` and the record `a` }: an event handler
+// for the events of `Record` published on scenes of that kind (SceneType::None: every scene). The body is
+// the handler's Run and returns its task: write it as a coroutine (ending with co_return).
+#define FORGE_EVENT(Name, Scene_, Record)                                                        \
+    FORGE_HANDLER_HEAD_(Name, ::forge::EventAttribute(::forge::Scene_), ::forge::AEvent<Record>) \
+    ::forge::CoTask<> Run(::forge::Scene* scene, Record a) override;                             \
+    }                                                                                            \
+    ;                                                                                            \
+    inline ::forge::CoTask<> Name::Run([[maybe_unused]] ::forge::Scene* scene, [[maybe_unused]] Record a)
+
+// FORGE_INVOKE(Name, kind, Args) { body with the argument `a` }: the invoke handler of that kind for `Args`.
+#define FORGE_INVOKE(Name, Kind, Args)                                                       \
+    FORGE_HANDLER_HEAD_(Name, ::forge::InvokeAttribute(Kind), ::forge::AInvokeHandler<Args>) \
+    void Handle(Args a) override;                                                            \
+    }                                                                                        \
+    ;                                                                                        \
+    inline void Name::Handle([[maybe_unused]] Args a)

@@ -4,8 +4,8 @@
 
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Root.h"
-#include "runtime/util/CsFormat.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/util/CsFormat.h"
 
 namespace forge {
 
@@ -48,6 +48,12 @@ void EventSystem::Add(const TypeTable& addTypes) {
         allTypes_[name] = type;
         if (type->isAbstract) continue;
         for (const AttributePtr& attribute : type->attributes) types_.Add(typeid(*attribute), type);
+    }
+
+    for (const TypeInfo* type : GetTypes<HandlerClassAttribute>()) {
+        if (type->GetAttributes<EventAttribute>().empty() && type->GetAttributes<InvokeAttribute>().empty()) {
+            throw Exception("handler class without EventAttribute or InvokeAttribute: " + type->shortName);
+        }
     }
 
     // Instances are kept for the life of the registry, the ones of an earlier Add included: a handler of

@@ -116,9 +116,9 @@ public:
     template <typename E>
     CoTask<> PublishAsync(Scene* scene, E a);
 
-    // Runs the one handler registered for argument type A and kind `type`, and returns when it returns. Throws
-    // "Invoke error: <A>" (no handler of A), "Invoke error: <A> <type>" (none of that kind) or "Invoke error,
-    // not AInvokeHandler: <A> <type>"; the handler's own failure passes through unchanged.
+    // Runs the one handler registered for argument type A and kind `type`, and returns when it returns.
+    // Throws "Invoke error: <A>" (no handler of A), "Invoke error: <A> <type>" (none of that kind) or "Invoke
+    // error, not AInvokeHandler: <A> <type>"; the handler's own failure passes through unchanged.
     template <typename A>
     void Invoke(int32_t type, A args);
 
@@ -214,7 +214,8 @@ void EventSystem::Invoke(int32_t type, A args) {
     if (!entry) throw Exception("Invoke error: " + ShortTypeName(typeid(A)) + " " + std::to_string(type));
     auto* handler = dynamic_cast<AInvokeHandler<A>*>(*entry);
     if (!handler) {
-        throw Exception("Invoke error, not AInvokeHandler: " + ShortTypeName(typeid(A)) + " " + std::to_string(type));
+        throw Exception("Invoke error, not AInvokeHandler: " + ShortTypeName(typeid(A)) + " " +
+                        std::to_string(type));
     }
     handler->Handle(std::move(args));
 }

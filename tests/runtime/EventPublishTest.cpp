@@ -53,10 +53,10 @@ CoTask<> ProbeRun(const std::string& name, PubProbe p) {
 }
 
 // Registry order is full-name order: A, B, C.
-#define PUB_PROBE_HANDLER_(Name)                                                        \
-    FORGE_EVENT(PubProbe##Name, SceneType::Client, PubProbe)                             \
-        CoTask<> Run(Scene*, PubProbe p) override { return ProbeRun(#Name, p); }         \
-    };
+#define PUB_PROBE_HANDLER_(Name)                               \
+    FORGE_EVENT(PubProbe##Name, SceneType::Client, PubProbe) { \
+        return ProbeRun(#Name, a);                             \
+    }
 PUB_PROBE_HANDLER_(A)
 PUB_PROBE_HANDLER_(B)
 PUB_PROBE_HANDLER_(C)
@@ -67,13 +67,11 @@ struct PubScene {
     std::vector<std::string>* trace = nullptr;
 };
 
-#define PUB_SCENE_HANDLER_(Name, Kind)                                                   \
-    FORGE_EVENT(PubScene##Name, SceneType::Kind, PubScene)                               \
-        CoTask<> Run(Scene*, PubScene e) override {                                      \
-            e.trace->push_back(#Name);                                                   \
-            co_return;                                                                   \
-        }                                                                                \
-    };
+#define PUB_SCENE_HANDLER_(Name, Kind)                       \
+    FORGE_EVENT(PubScene##Name, SceneType::Kind, PubScene) { \
+        a.trace->push_back(#Name);                           \
+        co_return;                                           \
+    }
 PUB_SCENE_HANDLER_(Client, Client)
 PUB_SCENE_HANDLER_(Current, Current)
 PUB_SCENE_HANDLER_(Every, None)
@@ -218,12 +216,10 @@ struct PubArgs {
 };
 struct PubUnserved {};
 
-FORGE_INVOKE(PubArgsHandler, 1, PubArgs)
-    void Handle(PubArgs a) override {
-        a.trace->push_back("handled");
-        if (a.fail) throw ArgumentException("handler failed");
-    }
-};
+FORGE_INVOKE(PubArgsHandler, 1, PubArgs) {
+    a.trace->push_back("handled");
+    if (a.fail) throw ArgumentException("handler failed");
+}
 
 // Hand-made classes for a registry of their own; they stay out of the program's class table.
 template <typename T>
@@ -261,8 +257,10 @@ TEST_F(EventPublishTest, InvokeRunsTheOneHandlerOfAKindOrSaysWhyNot) {
 
     EventSystem own;
     own.Add({
-        {"Forge.PubWrongEvent", Describe<PubWrongEvent>("PubWrongEvent", MakeAttributeList(EventAttribute(SceneType::None)))},
-        {"Forge.PubWrongInvoke", Describe<PubWrongInvoke>("PubWrongInvoke", MakeAttributeList(InvokeAttribute(7)))},
+        {"Forge.PubWrongEvent",
+         Describe<PubWrongEvent>("PubWrongEvent", MakeAttributeList(EventAttribute(SceneType::None)))},
+        {"Forge.PubWrongInvoke",
+         Describe<PubWrongInvoke>("PubWrongInvoke", MakeAttributeList(InvokeAttribute(7)))},
         {"Forge.PubSceneEvery", &PubSceneEvery::StaticType()},
     });
     struct Case {
@@ -292,6 +290,26 @@ TEST_F(EventPublishTest, InvokeRunsTheOneHandlerOfAKindOrSaysWhyNot) {
         std::vector<std::string> errors = log_.Errors();
         ASSERT_EQ(errors.size(), static_cast<size_t>(i));
         EXPECT_EQ(errors.back().rfind("event error: PubWrongEvent", 0), 0u) << errors.back();
+    }
+}
+
+// A handler class whose declaration lost its attribute: refused when the classes are registered.
+class PubUnmarked final : public AEvent<PubNobody> {
+public:
+    const TypeInfo& GetType() const override { return Unlisted<PubUnmarked>(); }
+
+protected:
+    CoTask<> Run(Scene*, PubNobody) override { co_return; }
+};
+
+TEST_F(EventPublishTest, AHandlerClassWithoutItsAttributeIsRefused) {
+    Unlisted<PubUnmarked>() = MakeTypeInfo<PubUnmarked, AEvent<PubNobody>>("PubUnmarked", {}, 0);
+    EventSystem own;
+    try {
+        own.Add({{"Forge.PubUnmarked", &Unlisted<PubUnmarked>()}});
+        FAIL() << "an unregistered handler class was accepted";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "handler class without EventAttribute or InvokeAttribute: PubUnmarked");
     }
 }
 

@@ -16,18 +16,14 @@ std::vector<std::string>& Seen() {
     return seen;
 }
 
-FORGE_EVENT(AppFocusEventTestRecord, SceneType::Client, AppFocusEvent)
-    CoTask<> Run(Scene*, AppFocusEvent a) override {
-        Seen().push_back(a.isFocus ? "focus" : "blur");
-        co_return;
-    }
-};
-FORGE_EVENT(AppPauseEventTestRecord, SceneType::Client, AppPauseEvent)
-    CoTask<> Run(Scene*, AppPauseEvent a) override {
-        Seen().push_back(a.isPause ? "pause" : "resume");
-        co_return;
-    }
-};
+FORGE_EVENT(AppFocusEventTestRecord, SceneType::Client, AppFocusEvent) {
+    Seen().push_back(a.isFocus ? "focus" : "blur");
+    co_return;
+}
+FORGE_EVENT(AppPauseEventTestRecord, SceneType::Client, AppPauseEvent) {
+    Seen().push_back(a.isPause ? "pause" : "resume");
+    co_return;
+}
 
 class LoadingAndFocusTest : public test::UiTest {
 protected:

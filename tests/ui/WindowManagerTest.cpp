@@ -78,24 +78,18 @@ TEST_HANDLER(TestWinFlakyEventHandler, TestWinFlaky, "UI_TestFlaky", "Flaky",
                  RecordingHandler<TestWinFlaky>::OnInitComponent(w);
              })
 
-FORGE_EVENT(ShowWindowEventTestRecord, SceneType::Client, ShowWindowEvent)
-    CoTask<> Run(Scene*, ShowWindowEvent a) override {
-        Steps().push_back("event show " + a.data->WindowId->shortName);
-        co_return;
-    }
-};
-FORGE_EVENT(HideWindowEventTestRecord, SceneType::Client, HideWindowEvent)
-    CoTask<> Run(Scene*, HideWindowEvent a) override {
-        Steps().push_back("event hide " + a.data->WindowId->shortName);
-        co_return;
-    }
-};
-FORGE_EVENT(CloseWindowEventTestRecord, SceneType::Client, CloseWindowEvent)
-    CoTask<> Run(Scene*, CloseWindowEvent a) override {
-        Steps().push_back("event close " + a.data->WindowId->shortName);
-        co_return;
-    }
-};
+FORGE_EVENT(ShowWindowEventTestRecord, SceneType::Client, ShowWindowEvent) {
+    Steps().push_back("event show " + a.data->WindowId->shortName);
+    co_return;
+}
+FORGE_EVENT(HideWindowEventTestRecord, SceneType::Client, HideWindowEvent) {
+    Steps().push_back("event hide " + a.data->WindowId->shortName);
+    co_return;
+}
+FORGE_EVENT(CloseWindowEventTestRecord, SceneType::Client, CloseWindowEvent) {
+    Steps().push_back("event close " + a.data->WindowId->shortName);
+    co_return;
+}
 
 using UI = UIComponentSystem;
 using Lines = std::vector<std::string>;
