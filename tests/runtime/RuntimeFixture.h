@@ -20,6 +20,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeInfo.h"
+#include "runtime/time/TimerComponent.h"
 
 namespace forge::test {
 
@@ -77,6 +78,7 @@ protected:
         Game::AddSingleton<ObjectPool>();
         Game::AddSingleton<IdGenerater>();
         Game::AddSingleton<EventSystem>();
+        Game::AddSingleton<TimerComponent>();
         Game::AddSingleton<CodeLoader>()->LoadHotfix();
         Game::AddSingleton<Root>();
     }

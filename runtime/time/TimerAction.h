@@ -1,0 +1,48 @@
+#pragma once
+// What a timer service keeps per timer, and what a timer's handler receives.
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/core/Ref.h"
+#include "runtime/entity/Object.h"
+#include "runtime/tasks/CoTask.h"
+
+namespace forge {
+
+enum class TimerClass : int32_t {
+    None = 0,
+    OnceTimer = 1,      // runs its kind's handler once, at its due time
+    OnceWaitTimer = 2,  // completes an awaited task at its due time
+    RepeatedTimer = 3,  // runs its kind's handler every period
+};
+
+// The argument of a timer handler: the object the timer was armed with.
+struct TimerCallback {
+    Ref<forge::Object> Args;
+};
+
+// One timer. Pooled: Create takes a record from the object pool, Recycle empties it and gives it back.
+class TimerAction {
+public:
+    int64_t Id = 0;
+    forge::TimerClass TimerClass = forge::TimerClass::None;
+    // The handler argument of once and repeated timers.
+    Ref<forge::Object> Object;
+    // The task a once-wait timer completes.
+    CoTask<> Task;
+    // The clock value at which the current period began; the timer is due at StartTime + Time.
+    int64_t StartTime = 0;
+    int64_t Time = 0;
+    // The timer kind (TimerInvokeType); 0 for once-wait timers.
+    int32_t Type = 0;
+
+    static std::unique_ptr<TimerAction> Create(int64_t id, forge::TimerClass timerClass, int64_t startTime,
+                                               int64_t time, int32_t type, Ref<forge::Object> obj);
+    static void Recycle(std::unique_ptr<TimerAction> action);
+
+    // StartTime + Time, held at the largest value instead of overflowing.
+    int64_t DueTime() const;
+};
+
+}  // namespace forge

@@ -1,0 +1,126 @@
+#include "runtime/time/TimerCore.h"
+
+#include <utility>
+
+#include "runtime/events/EventSystem.h"
+
+namespace forge {
+namespace {
+
+EventSystem& Events() {
+    EventSystem* events = EventSystem::Instance();
+    if (!events) throw InvalidOperationException("a timer fired without an EventSystem");
+    return *events;
+}
+
+}  // namespace
+
+int64_t TimerCore::New(TimerClass timerClass, int64_t start, int64_t period, int32_t type,
+                       Ref<forge::Object> args) {
+    int64_t id = GetId();
+    AddTimer(TimerAction::Create(id, timerClass, start, period, type, std::move(args)));
+    return id;
+}
+
+void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
+    int64_t due = timer->DueTime();
+    int64_t id = timer->Id;
+    TimeId.Add(due, id);
+    timerActions[id] = std::move(timer);
+    if (due < minTime) minTime = due;
+}
+
+bool TimerCore::Remove(int64_t id) {
+    if (id == 0) return false;
+    auto it = timerActions.find(id);
+    if (it == timerActions.end()) return false;
+    std::unique_ptr<TimerAction> timer = std::move(it->second);
+    timerActions.erase(it);
+    TimerAction::Recycle(std::move(timer));
+    return true;
+}
+
+CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token) {
+    CoTask<> tcs = CoTask<>::Create(true);
+    int64_t id = GetId();
+    std::unique_ptr<TimerAction> timer =
+        TimerAction::Create(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
+    timer->Task = tcs;
+    AddTimer(std::move(timer));
+
+    CoCancellationToken::CallbackId callback = 0;
+    if (token) {
+        // The token must not keep the service (and through it this wait) alive.
+        std::weak_ptr<TimerCore> core = weak_from_this();
+        callback = token->Add([core, id] {
+            if (std::shared_ptr<TimerCore> c = core.lock()) c->CancelWait(id);
+        });
+    }
+    // Awaiting hands our handle over: while suspended, only the timer holds this wait.
+    co_await tcs;
+    if (token) token->Remove(callback);
+}
+
+void TimerCore::CancelWait(int64_t id) {
+    auto it = timerActions.find(id);
+    if (it == timerActions.end()) return;
+    CoTask<> task = std::move(it->second->Task);
+    if (Remove(id) && task) task.SetResult();
+}
+
+void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
+    switch (timer->TimerClass) {
+        case TimerClass::OnceTimer: {
+            int32_t type = timer->Type;
+            TimerCallback callback{timer->Object};
+            Events().Invoke(type, std::move(callback));
+            TimerAction::Recycle(std::move(timer));
+            break;
+        }
+        case TimerClass::OnceWaitTimer: {
+            CoTask<> task = std::move(timer->Task);
+            TimerAction::Recycle(std::move(timer));
+            // The waiter resumes here, inside the pass.
+            if (task) task.SetResult();
+            break;
+        }
+        case TimerClass::RepeatedTimer: {
+            // Live again before its handler runs, so that the handler can remove it for good.
+            timer->StartTime = restart;
+            int32_t type = timer->Type;
+            TimerCallback callback{timer->Object};
+            AddTimer(std::move(timer));
+            Events().Invoke(type, std::move(callback));
+            break;
+        }
+        case TimerClass::None:
+            break;
+    }
+}
+
+void TimerCore::Clear() {
+    // Moved out first: dropping a wait destroys its waiting frames, which may call back into this core.
+    auto actions = std::move(timerActions);
+    timerActions.clear();
+    TimeId.clear();
+    timeOutTime.clear();
+    timeOutTimerIds.clear();
+    minTime = std::numeric_limits<int64_t>::max();
+    actions.clear();
+}
+
+CoTask<> TimerCore::CompletedTask() {
+    CoTask<> task = CoTask<>::Create(true);
+    task.SetResult();
+    return task;
+}
+
+int64_t TimerCore::SaturatingSub(int64_t a, int64_t b) {
+    int64_t d = 0;
+    if (__builtin_sub_overflow(a, b, &d)) {
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return d;
+}
+
+}  // namespace forge

@@ -1,0 +1,99 @@
+#pragma once
+// The timer bookkeeping that the real-time service and the two game-time services share; each service
+// brings its own clock. Times are milliseconds on the service's clock.
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+#include "runtime/core/Ref.h"
+#include "runtime/entity/MultiMap.h"
+#include "runtime/entity/Object.h"
+#include "runtime/tasks/CoCancellationToken.h"
+#include "runtime/tasks/CoTask.h"
+#include "runtime/time/TimerAction.h"
+
+namespace forge {
+
+class TimerCore : public std::enable_shared_from_this<TimerCore> {
+public:
+    // Pending due times in ascending order; the ids sharing a due time in order of adding. May still hold
+    // ids of removed timers: they are skipped when their time comes.
+    MultiMap<int64_t, int64_t> TimeId;
+    // Scratch of the running pass: due times collected, then ids in firing order. Ids left here by a failed
+    // handler fire first in the next pass.
+    std::deque<int64_t> timeOutTime;
+    std::deque<int64_t> timeOutTimerIds;
+    // The live timers: a timer exists exactly while its id is a key here.
+    std::unordered_map<int64_t, std::unique_ptr<TimerAction>> timerActions;
+    int64_t idGenerator = 0;
+    // Nothing is due below this clock value.
+    int64_t minTime = std::numeric_limits<int64_t>::max();
+
+    int64_t GetId() { return ++idGenerator; }
+
+    // A new timer of `period` from `start`; returns its id.
+    int64_t New(TimerClass timerClass, int64_t start, int64_t period, int32_t type, Ref<forge::Object> args);
+    void AddTimer(std::unique_ptr<TimerAction> timer);
+
+    // True when a live timer was removed. Its id stays in TimeId until the pass that reaches its due time.
+    bool Remove(int64_t id);
+
+    // A once-wait timer of `period` from `start`, completed early (and normally) when `token` is cancelled.
+    CoTask<> Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token);
+
+    // Steps of a pass: collect what is due at `now` (compared in Now's arithmetic), then fire it.
+    template <typename Now>
+    void Collect(Now now);
+    // `restartTime()` gives the start of a repeated timer's next period.
+    template <typename RestartTime>
+    void Fire(RestartTime restartTime);
+
+    // Drops every timer without running any handler; waits that were pending never resume.
+    void Clear();
+
+    static CoTask<> CompletedTask();
+    // a - b, held within the 64-bit range.
+    static int64_t SaturatingSub(int64_t a, int64_t b);
+
+private:
+    void Run(std::unique_ptr<TimerAction> timer, int64_t restart);
+    void CancelWait(int64_t id);
+};
+
+template <typename Now>
+void TimerCore::Collect(Now now) {
+    for (const auto& [due, ids] : TimeId) {
+        if (due > now) {
+            minTime = due;
+            break;
+        }
+        timeOutTime.push_back(due);
+    }
+    while (!timeOutTime.empty()) {
+        int64_t due = timeOutTime.front();
+        timeOutTime.pop_front();
+        for (int64_t id : TimeId[due]) timeOutTimerIds.push_back(id);
+        TimeId.erase(due);
+    }
+}
+
+template <typename RestartTime>
+void TimerCore::Fire(RestartTime restartTime) {
+    // A handler may drop the service that owns this core; the walk finishes on the (then empty) core.
+    std::shared_ptr<TimerCore> keep = shared_from_this();
+    while (!timeOutTimerIds.empty()) {
+        int64_t id = timeOutTimerIds.front();
+        timeOutTimerIds.pop_front();
+        auto it = timerActions.find(id);
+        if (it == timerActions.end()) continue;
+        std::unique_ptr<TimerAction> timer = std::move(it->second);
+        timerActions.erase(it);
+        int64_t restart = timer->TimerClass == TimerClass::RepeatedTimer ? restartTime() : 0;
+        Run(std::move(timer), restart);
+    }
+}
+
+}  // namespace forge
