@@ -167,26 +167,26 @@ template <ConfigRecord R>
 struct IsRecordList<std::vector<R>> : std::true_type {};
 }  // namespace detail
 
-// Lists of records pass the call on to each element; no field of this configuration refers to another
-// table or holds a translated text, so nothing else changes.
-template <ConfigRecord R>
-void ResolveRecord(R& record, const TableMap& tables) {
+// Calls f(element) for every record in the record's lists of records.
+template <ConfigRecord R, class F>
+void ForEachListedRecord(R& record, F&& f) {
     record.Visit([&](const char*, auto& field) {
-        using F = std::remove_cvref_t<decltype(field)>;
-        if constexpr (detail::IsRecordList<F>::value) {
-            for (auto& e : field) e.Resolve(tables);
+        if constexpr (detail::IsRecordList<std::remove_cvref_t<decltype(field)>>::value) {
+            for (auto& e : field) f(e);
         }
     });
 }
 
+// Lists of records pass the call on to each element; no field of this configuration refers to another
+// table or holds a translated text, so nothing else changes.
+template <ConfigRecord R>
+void ResolveRecord(R& record, const TableMap& tables) {
+    ForEachListedRecord(record, [&](auto& e) { e.Resolve(tables); });
+}
+
 template <ConfigRecord R>
 void TranslateRecord(R& record, const TextTranslator& translator) {
-    record.Visit([&](const char*, auto& field) {
-        using F = std::remove_cvref_t<decltype(field)>;
-        if constexpr (detail::IsRecordList<F>::value) {
-            for (auto& e : field) e.TranslateText(translator);
-        }
-    });
+    ForEachListedRecord(record, [&](auto& e) { e.TranslateText(translator); });
 }
 
 // "{ Id:1,Type:Money,Image:x,}": every field as name:value followed by a comma.

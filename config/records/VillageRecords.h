@@ -68,23 +68,23 @@ CONFIG_RECORD(DocTavernConfig, "DocTavernConfig", FORGE_DOC_TAVERN_CONFIG, 11);
     F(float, RepairHitTimeMul)
 CONFIG_RECORD(DocRepairShopConfig, "DocRepairShopConfig", FORGE_DOC_REPAIR_SHOP_CONFIG, 8);
 
+// The three building researches share their first five fields.
+#define FORGE_BUILDING_RESEARCH_HEAD(F) \
+    F(std::int32_t, Id)                 \
+    F(std::int32_t, NextId)             \
+    F(std::string, Name)                \
+    F(std::string, Desc)                \
+    F(std::int32_t, UpgradeCost)
+
 #define FORGE_DOC_WEAPON_SHOP_RESEARCH(F) \
-    F(std::int32_t, Id)                   \
-    F(std::int32_t, NextId)               \
-    F(std::string, Name)                  \
-    F(std::string, Desc)                  \
-    F(std::int32_t, UpgradeCost)          \
+    FORGE_BUILDING_RESEARCH_HEAD(F)       \
     F(float, Value)                       \
     F(std::string, IconPath)              \
     F(WeaponShopResearchType, Type)
 CONFIG_RECORD(DocWeaponShopResearch, "DocWeaponShopResearch", FORGE_DOC_WEAPON_SHOP_RESEARCH, 8);
 
 #define FORGE_DOC_TAVERN_RESEARCH(F) \
-    F(std::int32_t, Id)              \
-    F(std::int32_t, NextId)          \
-    F(std::string, Name)             \
-    F(std::string, Desc)             \
-    F(std::int32_t, UpgradeCost)     \
+    FORGE_BUILDING_RESEARCH_HEAD(F)  \
     F(float, Value)                  \
     F(std::string, IconPath)         \
     F(TavernResearchType, Type)
@@ -92,11 +92,7 @@ CONFIG_RECORD(DocTavernResearch, "DocTavernResearch", FORGE_DOC_TAVERN_RESEARCH,
 
 // Unlike the other two building researches, the repair shop's stores Type sixth.
 #define FORGE_DOC_REPAIR_SHOP_RESEARCH(F) \
-    F(std::int32_t, Id)                   \
-    F(std::int32_t, NextId)               \
-    F(std::string, Name)                  \
-    F(std::string, Desc)                  \
-    F(std::int32_t, UpgradeCost)          \
+    FORGE_BUILDING_RESEARCH_HEAD(F)       \
     F(RepairShopResearchType, Type)       \
     F(float, Value)                       \
     F(std::string, IconPath)
