@@ -1,10 +1,8 @@
 #include "runtime/time/ScaleTimerComponent.h"
 
-#include <string>
 #include <utility>
 
 #include "platform/engine/time/FrameTime.h"
-#include "runtime/core/Log.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/TimeHelper.h"
@@ -44,19 +42,12 @@ int64_t ScaleTimerComponent::Start() {
 
 int64_t ScaleTimerComponent::NewOnceTimer(int64_t tillTime, int32_t type, Ref<forge::Object> args) {
     double now = GetDeltaNow();
-    int64_t start = SaturateCast<int64_t>(now);
-    if (now > static_cast<double>(tillTime))
-        Log::Error("new once time too small: " + std::to_string(tillTime));
-    return core_->New(TimerClass::OnceTimer, start, TimerCore::SaturatingSub(tillTime, start), type,
-                      std::move(args));
+    return core_->NewOnce(SaturateCast<int64_t>(now), now > static_cast<double>(tillTime), tillTime, type,
+                          std::move(args));
 }
 
 int64_t ScaleTimerComponent::NewRepeatedTimer(int64_t time, int32_t type, Ref<forge::Object> args) {
-    if (time < 100) {
-        Log::Error("time too small: " + std::to_string(time));
-        return 0;
-    }
-    return NewRepeatedTimerInner(time, type, std::move(args));
+    return TimerCore::CheckRepeatedPeriod(time) ? NewRepeatedTimerInner(time, type, std::move(args)) : 0;
 }
 
 int64_t ScaleTimerComponent::NewRepeatedTimerInner(int64_t time, int32_t type, Ref<forge::Object> args) {
@@ -64,9 +55,7 @@ int64_t ScaleTimerComponent::NewRepeatedTimerInner(int64_t time, int32_t type, R
 }
 
 bool ScaleTimerComponent::Remove(int64_t& id) {
-    int64_t removed = id;
-    id = 0;
-    return core_->Remove(removed);
+    return core_->RemoveAndClear(id);
 }
 
 bool ScaleTimerComponent::Remove(const int64_t& id) {

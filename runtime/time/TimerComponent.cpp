@@ -1,9 +1,7 @@
 #include "runtime/time/TimerComponent.h"
 
-#include <string>
 #include <utility>
 
-#include "runtime/core/Log.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimerCore.h"
@@ -22,17 +20,11 @@ int64_t TimerComponent::GetNow() const {
 
 int64_t TimerComponent::NewOnceTimer(int64_t tillTime, int32_t type, Ref<forge::Object> args) {
     int64_t now = GetNow();
-    if (now > tillTime) Log::Error("new once time too small: " + std::to_string(tillTime));
-    return core_->New(TimerClass::OnceTimer, now, TimerCore::SaturatingSub(tillTime, now), type,
-                      std::move(args));
+    return core_->NewOnce(now, now > tillTime, tillTime, type, std::move(args));
 }
 
 int64_t TimerComponent::NewRepeatedTimer(int64_t time, int32_t type, Ref<forge::Object> args) {
-    if (time < 100) {
-        Log::Error("time too small: " + std::to_string(time));
-        return 0;
-    }
-    return NewRepeatedTimerInner(time, type, std::move(args));
+    return TimerCore::CheckRepeatedPeriod(time) ? NewRepeatedTimerInner(time, type, std::move(args)) : 0;
 }
 
 int64_t TimerComponent::NewRepeatedTimerInner(int64_t time, int32_t type, Ref<forge::Object> args) {
@@ -44,9 +36,7 @@ int64_t TimerComponent::NewFrameTimer(int32_t type, Ref<forge::Object> args) {
 }
 
 bool TimerComponent::Remove(int64_t& id) {
-    int64_t removed = id;
-    id = 0;
-    return core_->Remove(removed);
+    return core_->RemoveAndClear(id);
 }
 
 bool TimerComponent::Remove(const int64_t& id) {

@@ -1,6 +1,9 @@
 #include "runtime/time/TimerCore.h"
 
+#include <string>
 #include <utility>
+
+#include "runtime/core/Log.h"
 
 #include "runtime/events/EventSystem.h"
 
@@ -28,6 +31,22 @@ void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
     TimeId.Add(due, id);
     timerActions[id] = std::move(timer);
     if (due < minTime) minTime = due;
+}
+
+int64_t TimerCore::NewOnce(int64_t start, bool late, int64_t tillTime, int32_t type,
+                           Ref<forge::Object> args) {
+    if (late) Log::Error("new once time too small: " + std::to_string(tillTime));
+    return New(TimerClass::OnceTimer, start, SaturatingSub(tillTime, start), type, std::move(args));
+}
+
+bool TimerCore::CheckRepeatedPeriod(int64_t time) {
+    if (time >= 100) return true;
+    Log::Error("time too small: " + std::to_string(time));
+    return false;
+}
+
+bool TimerCore::RemoveAndClear(int64_t& id) {
+    return Remove(std::exchange(id, 0));
 }
 
 bool TimerCore::Remove(int64_t id) {

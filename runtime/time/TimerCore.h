@@ -37,9 +37,16 @@ public:
     // A new timer of `period` from `start`; returns its id.
     int64_t New(TimerClass timerClass, int64_t start, int64_t period, int32_t type, Ref<forge::Object> args);
     void AddTimer(std::unique_ptr<TimerAction> timer);
+    // A once-timer due exactly at tillTime, its period counted from `start`; `late` (the clock already past
+    // tillTime) logs "new once time too small: <tillTime>" and the timer fires in the next pass.
+    int64_t NewOnce(int64_t start, bool late, int64_t tillTime, int32_t type, Ref<forge::Object> args);
+    // False, with "time too small: <time>" logged, for a repeated period below 100 ms.
+    static bool CheckRepeatedPeriod(int64_t time);
 
     // True when a live timer was removed. Its id stays in TimeId until the pass that reaches its due time.
     bool Remove(int64_t id);
+    // Sets `id` to 0, then removes the timer it named.
+    bool RemoveAndClear(int64_t& id);
 
     // A once-wait timer of `period` from `start`, completed early (and normally) when `token` is cancelled.
     CoTask<> Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token);
