@@ -52,7 +52,7 @@ public:
         return it != Base::end() && std::find(it->second.begin(), it->second.end(), k) != it->second.end();
     }
 
-    const std::vector<K> Empty;
+    const std::vector<K> Empty{};
 };
 
 }  // namespace forge

@@ -50,7 +50,7 @@ public:
     const Base& GetDictionary() const { return *this; }
 
 private:
-    const CsHashSet<K> empty_;
+    static inline const CsHashSet<K> empty_{};
 };
 
 }  // namespace forge
