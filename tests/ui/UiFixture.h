@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/ConfigComponent.h"
+#include "config/RecordOps.h"
+#include "config/TableWriter.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/CodeLoader.h"
@@ -28,7 +33,9 @@
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/assets/AddressableGlobalComponent.h"
 #include "ui/pool/GlobalComponent.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/view/ESCacheComponent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge::test {
@@ -63,6 +70,7 @@ protected:
         CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
         Game::AddSingleton<CodeLoader>()->LoadHotfix();
         Game::AddSingleton<Root>();
+        Game::AddSingleton<ConfigComponent>();
 
         eng::AssetHandle boot = driver_->Assets().LoadScene("Global");
         ASSERT_EQ(boot.Status(), eng::AssetStatus::Succeeded) << boot.Error();
@@ -95,6 +103,40 @@ protected:
         client_->AddComponent<AddressableContainerComponent>();
         client_->AddComponent<ObjectWait>();
         client_->AddComponent<ViewObjectPoolContainer>();
+        client_->AddComponent<L10NEvent>();
+        client_->AddComponent<ESCacheComponent>();
+    }
+
+    // Gives the configuration every table, empty but for the localisation rows given.
+    static void UseL10N(const std::vector<DocL10N>& rows) {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        auto keyed = [](const auto& records) {
+            TableWriter w;
+            w.WriteSize(static_cast<std::int32_t>(records.size()));
+            for (const auto& r : records) WriteRecord(w, r);
+            return w.TakeBytes();
+        };
+#define FORGE_TEST_TABLE_FILE_(Name, Type)                                                      \
+    if constexpr (KeyedTableType<::forge::Type>) {                                              \
+        files[std::string(::forge::Type::kFileKey)] = keyed(std::vector<::forge::Type::RecordType>{}); \
+    } else {                                                                                    \
+        files[std::string(::forge::Type::kFileKey)] = keyed(std::vector<::forge::Type::RecordType>(1)); \
+    }
+        FORGE_CONFIG_TABLES(FORGE_TEST_TABLE_FILE_)
+#undef FORGE_TEST_TABLE_FILE_
+        files[std::string(TbL10N::kFileKey)] = keyed(rows);
+        ConfigComponent::Instance()->tables = std::make_unique<Tables>([&files](const std::string& key) -> std::unique_ptr<TableReader> {
+            auto it = files.find(key);
+            return it == files.end() ? nullptr : std::make_unique<TableReader>(it->second);
+        });
+    }
+    // A localisation row with the English and Chinese cells (the others empty).
+    static DocL10N Row(std::string key, std::string en, std::string cn = {}) {
+        DocL10N row;
+        row.Key = std::move(key);
+        row.EN = std::move(en);
+        row.CN = std::move(cn);
+        return row;
     }
 
     // Runs frames until the task has completed (at most `limit`), then gives its outcome.

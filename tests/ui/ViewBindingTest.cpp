@@ -88,7 +88,7 @@ TEST_F(ViewBindingTest, GettersRememberWhatTheyFindAndSearchAgainForWhatIsMissin
 }
 
 TEST_F(ViewBindingTest, CacheMakesWidgetsFromPooledTemplatesAndRemovesThemById) {
-    auto* cache = Client()->AddComponent<ESCacheComponent>().get();
+    auto* cache = Client()->GetComponent<ESCacheComponent>();
     eng::Node* parent = eng::Node::Create("parent");
     Ref<ESTestTitle> made = Await(ESCacheComponentSystem::Create<ESTestTitle, ESTestTitleViewComponent>(
         cache, "UI_TestA", parent));
