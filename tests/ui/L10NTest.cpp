@@ -26,7 +26,7 @@ protected:
         all.OriginText = "origin";
         DocL10N onlyCn = Row("只有中文", "", "中文");
         UseL10N({all, onlyCn, Row("两行", "first\\nsecond"), Row("已有换行", "one\ntwo"),
-                 Row("价格", "Price {0} of {1}", "价格{0}/{1}"), Row("括号", "{0} {{x}}"), Row("加载界面", "Loading", "加载中")});
+                 Row("商店界面/价格说明", "Price {0} of {1}", "价格{0}/{1}"), Row("括号", "{0} {{x}}"), Row("加载界面", "Loading", "加载中")});
     }
     static void Language(int lang) { ConfigComponent::Instance()->CurrentLanguageType = LanguageType(lang); }
     eng::Text* BoundText(const std::string& key, eng::Node* parent = nullptr) {
@@ -66,10 +66,10 @@ TEST_F(L10NTest, LookupTrimsTheKeyAndNeverFallsBack) {
 TEST_F(L10NTest, ArgumentsFillThePlaceholdersOnlyWhenGiven) {
     Language(2);
     const L10NArgs args{FormatArg(3), FormatArg("10")};
-    EXPECT_EQ(L10NHelper::GetValueParam("价格", args), "Price 3 of 10");
-    EXPECT_EQ(L10NHelper::GetValueParam("价格", {}), "Price {0} of {1}") << "no arguments: as it stands";
+    EXPECT_EQ(L10NHelper::GetValueParam("商店界面/价格说明", args), "Price 3 of 10");
+    EXPECT_EQ(L10NHelper::GetValueParam("商店界面/价格说明", {}), "Price {0} of {1}") << "no arguments: as it stands";
     EXPECT_EQ(L10NHelper::GetValueParam("括号", L10NArgs{FormatArg(1)}), "1 {x}");
-    EXPECT_THROW(L10NHelper::GetValueParam("价格", L10NArgs{FormatArg(1)}), FormatException);
+    EXPECT_THROW(L10NHelper::GetValueParam("商店界面/价格说明", L10NArgs{FormatArg(1)}), FormatException);
 
     EXPECT_EQ(TextFieldHelper::GetMoneyFormat("1.23K"), "<sprite name=T_按钮_金币> 1.23K");
     EXPECT_EQ(TextFieldHelper::GetGemFormat("30"), "<sprite name=T_货币钻石> 30");
@@ -81,16 +81,16 @@ TEST_F(L10NTest, SettingALocalisedTextRecordsKeyAndArgumentsInItsBinder) {
     EXPECT_EQ(text->text, "Loading") << "the binder renders its key when it wakes";
     auto* binder = text->Get<TextL10NBinder>();
 
-    TextFieldHelper::SetTextL10N(text, "价格", L10NArgs{FormatArg(1), FormatArg(2)});
+    TextFieldHelper::SetTextL10N(text, "商店界面/价格说明", L10NArgs{FormatArg(1), FormatArg(2)});
     EXPECT_EQ(text->text, "Price 1 of 2");
-    EXPECT_EQ(binder->key, "价格");
-    TextFieldHelper::SetTextL10N(text, "价格");
+    EXPECT_EQ(binder->key, "商店界面/价格说明");
+    TextFieldHelper::SetTextL10N(text, "商店界面/价格说明");
     EXPECT_EQ(text->text, "Price {0} of {1}");
     EXPECT_EQ(binder->_obj.size(), 2u) << "a set without arguments keeps the earlier ones";
     TextFieldHelper::SetTextL10N(text, "");
-    EXPECT_EQ(binder->key, "价格") << "an empty key changes nothing";
+    EXPECT_EQ(binder->key, "商店界面/价格说明") << "an empty key changes nothing";
     EXPECT_EQ(text->text, "Price {0} of {1}");
-    TextFieldHelper::SetTextL10N(nullptr, "价格");
+    TextFieldHelper::SetTextL10N(nullptr, "商店界面/价格说明");
 
     binder->SetKey("加载界面");
     EXPECT_EQ(text->text, "Price {0} of {1}") << "SetKey does not render";
@@ -102,8 +102,8 @@ TEST_F(L10NTest, SwitchingLanguageReRendersBoundTextsInHiddenOnesTooWithTheirArg
     Language(2);
     eng::Node* window = eng::Node::Create("window");
     eng::Text* title = BoundText("加载界面", window);
-    eng::Text* price = BoundText("价格", window);
-    TextFieldHelper::SetTextL10N(price, "价格", L10NArgs{FormatArg(5), FormatArg(9)});
+    eng::Text* price = BoundText("商店界面/价格说明", window);
+    TextFieldHelper::SetTextL10N(price, "商店界面/价格说明", L10NArgs{FormatArg(5), FormatArg(9)});
     eng::Text* plain = eng::Node::Create("plain", window)->Add<eng::Text>();
     TextFieldHelper::SetTextL10N(plain, "加载界面");
     window->SetActive(false);
@@ -126,7 +126,7 @@ TEST_F(L10NTest, ABinderThatFailsIsLoggedAndTheOthersStillRender) {
     eng::Text* broken = BoundText("加载界面");
     eng::Text* after = BoundText("加载界面");
     // Placeholders without their arguments: this binder's render throws.
-    broken->Get<TextL10NBinder>()->SetKey("价格");
+    broken->Get<TextL10NBinder>()->SetKey("商店界面/价格说明");
     broken->Get<TextL10NBinder>()->_obj = {FormatArg(1)};
     ClearLog();
     L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::ChineseSimplified);

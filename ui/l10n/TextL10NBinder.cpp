@@ -45,11 +45,14 @@ void TextL10NBinder::RefreshText() {
 
 void TextFieldHelper::SetTextL10N(eng::Text* self, std::string_view key, std::span<const FormatArg> obj) {
     if (key.empty() || !self) return;
+    // Copied first: the key and the arguments may be the binder's own, which are replaced below.
+    const std::string ownKey(key);
+    const L10NArgs ownArgs(obj.begin(), obj.end());
     if (auto* binder = self->Get<TextL10NBinder>()) {
-        binder->key = std::string(key);
-        binder->SetObj(obj);
+        binder->key = ownKey;
+        binder->SetObj(ownArgs);
     }
-    self->SetText(L10NHelper::GetValueParam(key, obj));
+    self->SetText(L10NHelper::GetValueParam(ownKey, ownArgs));
 }
 
 std::string TextFieldHelper::GetMoneyFormat(const std::string& v) { return CsFormat(moneyFormat, v); }

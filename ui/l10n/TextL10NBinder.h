@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/l10n/L10NHelper.h"
+#include "ui/view/ContentUses.h"
 
 namespace forge {
 
@@ -31,7 +32,7 @@ public:
     // Replace the key, or the arguments (only when `obj` holds any); neither renders.
     void SetKey(std::string newKey) { key = std::move(newKey); }
     void SetObj(std::span<const FormatArg> obj) {
-        if (!obj.empty() && obj.data() != _obj.data()) _obj.assign(obj.begin(), obj.end());
+        if (!obj.empty()) _obj = L10NArgs(obj.begin(), obj.end());
     }
 
     void Awake() override;
@@ -42,6 +43,10 @@ private:
     Ref<L10NEvent> broadcaster_;
     int subscription_ = 0;
 };
+
+// The icons of the text renderer's sprite set that the currency formats name.
+FORGE_USED_ADDRESS(kCoinTextSprite, "T_按钮_金币");
+FORGE_USED_ADDRESS(kDiamondTextSprite, "T_货币钻石");
 
 class TextFieldHelper {
 public:

@@ -166,3 +166,8 @@ inline UIWindow* WindowOfView(Entity* view) {
 #define FORGE_WIDGET_VIEW(View)                                                                          \
     FORGE_AWAKE_SYSTEM(View##AwakeSystem, View, ::forge::eng::Node * root) { self->uiTransform = root; } \
     FORGE_DESTROY_SYSTEM(View##DestroySystem, View) { self->DestroyWidget(); }
+
+// In a .cpp: the template at `Address` (a sub-widget's own layout) is bound by the view `View`; the content
+// check proves the template has what the view reads.
+#define FORGE_TEMPLATE_VIEW(View, Address) \
+    static const bool View##TemplateDeclared_ = ::forge::ViewDeclarations::AddTemplateView(Address, &View::StaticType)

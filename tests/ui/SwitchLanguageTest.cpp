@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UiFixture.h"
+#include "runtime/events/AEvent.h"
+#include "ui/l10n/TextL10NBinder.h"
+#include "ui/window/UIComponent.h"
+#include "ui/windows/UISwitchLanguage.h"
+
+namespace forge {
+namespace {
+
+std::vector<int>& Chosen() {
+    static std::vector<int> chosen;
+    return chosen;
+}
+
+// Stands for the player's settings, which keep the choice.
+FORGE_EVENT(LanguageChosenEventTestRecord, SceneType::Client, LanguageChosenEvent)
+    CoTask<> Run(Scene*, LanguageChosenEvent a) override {
+        Chosen().push_back(static_cast<int>(a.languageType));
+        co_return;
+    }
+};
+
+class SwitchLanguageTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        test::UiTest::SetUp();
+        Chosen().clear();
+        DocL10N title = Row("语言切换界面/标题", "Language", "语言");
+        title.JA = "言語";
+        UseL10N({title});
+        ConfigComponent::Instance()->CurrentLanguageType = LanguageType::English;
+        Await(UIComponentSystem::ShowWindow<UISwitchLanguage>(UI()));
+    }
+    UISwitchLanguageViewComponent* View() { return UIComponentSystem::GetWindow<UISwitchLanguage>(UI())->View(); }
+    std::vector<int> MarkedRows() {
+        std::vector<int> marked;
+        for (int i = 1; i <= 15; ++i)
+            if (View()->Row(i)->View()->E_SelectImage()->GetNode().ActiveSelf()) marked.push_back(i);
+        return marked;
+    }
+    static std::string RowPath(int i) {
+        return "Global/UIRoot/PopupRoot/UI_SwitchLanguage/Image/E_ScrollView/Viewport/EG_Content/ES_SwitchLanguageItem" +
+               std::to_string(i) + "/E_Btn";
+    }
+};
+
+TEST_F(SwitchLanguageTest, OpensOnThePopUpLayerWithTheCurrentLanguageMarkedAndThaiShown) {
+    EXPECT_EQ(UIComponentSystem::GetWindow(UI(), &UISwitchLanguage::StaticType())->UITransform()->Parent(),
+              Find("Global/UIRoot/PopupRoot"));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{2});
+    for (int i = 1; i <= 15; ++i) EXPECT_EQ(static_cast<int>(View()->Row(i)->LanguageType), i);
+    EXPECT_TRUE(View()->Row(13)->View()->uiTransform->ActiveSelf()) << "the layout hides the Thai row; the show reveals it";
+    EXPECT_EQ(View()->E_TitleLabel()->text, "Language");
+}
+
+TEST_F(SwitchLanguageTest, PickingARowKeepsTheChoiceSwitchesEveryTextAndHidesTheList) {
+    Step();
+    driver_->Click(RowPath(9));
+    EXPECT_EQ(Chosen(), std::vector<int>{9}) << "the choice goes to the player's settings";
+    EXPECT_EQ(ConfigComponent::Instance()->CurrentLanguageType, LanguageType::Japanese);
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
+    EXPECT_EQ(View()->E_TitleLabel()->text, "言語") << "bound texts of the hidden window switch too";
+
+    Await(UIComponentSystem::ShowWindow<UISwitchLanguage>(UI()));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{9});
+
+    // The row of the language in use does the same; registering again keeps one listener per row.
+    ESSwitchLanguageItemSystem::RegisterUIEvent(View()->Row(9));
+    EXPECT_EQ(View()->Row(9)->View()->E_BtnButton()->onClick.ListenerCount(), 1);
+    Step();
+    driver_->Click(RowPath(9));
+    EXPECT_EQ(Chosen(), (std::vector<int>{9, 9}));
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
+}
+
+TEST_F(SwitchLanguageTest, TheCloseButtonOnlyHidesTheList) {
+    Step();
+    driver_->Click("Global/UIRoot/PopupRoot/UI_SwitchLanguage/Image/E_CloseBtn");
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
+    EXPECT_TRUE(Chosen().empty());
+    EXPECT_EQ(ConfigComponent::Instance()->CurrentLanguageType, LanguageType::English);
+}
+
+}  // namespace
+}  // namespace forge

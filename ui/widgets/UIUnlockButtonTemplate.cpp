@@ -1,0 +1,132 @@
+#include "ui/widgets/UIUnlockButtonTemplate.h"
+
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/l10n/TextL10NBinder.h"
+#include "ui/view/UIFindHelper.h"
+
+namespace forge {
+namespace {
+
+AddressableContainerComponent* SceneAssets(Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    return scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+}
+
+template <class T>
+T* Require(eng::Node* root, const char* path, const std::string& sign) {
+    T* found = UIFindHelper::FindDeepChild<T>(root, path);
+    if (!found) throw InvalidOperationException("the lock sign " + sign + " has no " + path);
+    return found;
+}
+
+CoTask<> LoadSprite(Ref<UIUnlockButtonTemplate> self, std::string path) {
+    const uint64_t request = ++self->spriteRequest;
+    AddressableContainerComponent* assets = SceneAssets(self.get());
+    if (!assets || path.empty()) co_return;
+    std::shared_ptr<eng::Sprite> sprite =
+        co_await AddressableContainerComponentSystem::LoadAsset<eng::Sprite>(assets, self->spriteOwner, path);
+    // A later request decides the look; a failed load keeps the current sprite.
+    if (self->IsDisposed() || request != self->spriteRequest || !sprite) co_return;
+    if (eng::Image* image = self->_unlockBtnImg.Get()) image->sprite = std::move(sprite);
+}
+
+}  // namespace
+
+FORGE_AWAKE_SYSTEM(UIUnlockButtonTemplateAwakeSystem, UIUnlockButtonTemplate) { self->spriteOwner = self->InstanceId(); }
+
+FORGE_DESTROY_SYSTEM(UIUnlockButtonTemplateDestroySystem, UIUnlockButtonTemplate) {
+    UIUnlockButtonTemplateSystem::Destroy(self);
+    if (AddressableContainerComponent* assets = SceneAssets(self)) {
+        for (const std::string& path : {self->_unlockImgPath, self->_lockImgPath})
+            if (!path.empty()) AddressableContainerComponentSystem::Release(assets, self->spriteOwner, path);
+    }
+}
+
+CoTask<> UIUnlockButtonTemplateSystem::Load(UIUnlockButtonTemplate* self, eng::Camera* camera,
+                                            std::string lockObjTemplatePath, eng::Node* parentTransform,
+                                            std::string unlockImgPath, std::string lockImgPath) {
+    Ref<UIUnlockButtonTemplate> keep = self;
+    eng::Ref<eng::Camera> cameraRef = camera;
+    AddressableContainerComponent* assets = SceneAssets(self);
+    if (!assets) throw InvalidOperationException("the lock sign's scene has no asset container");
+    eng::Ref<eng::Node> obj =
+        co_await AddressableContainerComponentSystem::InstantiateAsync(assets, lockObjTemplatePath, parentTransform, false);
+    if (keep->IsDisposed()) {
+        if (AddressableContainerComponent* still = SceneAssets(keep.get())) {
+            AddressableContainerComponentSystem::ReleaseInstance(still, obj.Get());
+        } else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) {
+            service->ReleaseInstance(obj.Get());
+        }
+        co_return;
+    }
+    keep->_unlockInfoObj = obj;
+    eng::Node* root = obj.Get();
+    if (!root) throw InvalidOperationException("the lock sign " + lockObjTemplatePath + " gave no object");
+    if (auto* description = UIFindHelper::FindDeepChild<eng::Text>(root, "3DCanvas/解锁描述")) {
+        TextFieldHelper::SetTextL10N(description, kUnlockDescriptionKey);
+    }
+    eng::Canvas* canvas = Require<eng::Canvas>(root, "3DCanvas", lockObjTemplatePath);
+    keep->_3dCanvas = canvas;
+    canvas->worldCamera = cameraRef;
+    eng::Node& canvasNode = canvas->GetNode();
+    eng::Node* button = Require<eng::Node>(&canvasNode, "解锁按钮", lockObjTemplatePath);
+    keep->_unlockBtn = Require<eng::Button>(&canvasNode, "解锁按钮", lockObjTemplatePath);
+    keep->_unlockBtnImg = Require<eng::Image>(&canvasNode, "解锁按钮", lockObjTemplatePath);
+    keep->_unlockCostText = Require<eng::Text>(button, "解锁费用", lockObjTemplatePath);
+    keep->_forbidUnlockImg = Require<eng::Image>(button, "锁图标", lockObjTemplatePath);
+    keep->_unlockImgPath = std::move(unlockImgPath);
+    keep->_lockImgPath = std::move(lockImgPath);
+}
+
+void UIUnlockButtonTemplateSystem::SetUnlockCostTest(UIUnlockButtonTemplate* self, const std::string& unlockCost) {
+    if (eng::Text* label = self ? self->_unlockCostText.Get() : nullptr) label->SetText(unlockCost);
+}
+
+void UIUnlockButtonTemplateSystem::RefreshView(UIUnlockButtonTemplate* self, bool isForbid, bool canUnlock) {
+    if (!self) return;
+    if (isForbid) {
+        ShowAsForbid(self);
+        SetLockImg(self);
+        return;
+    }
+    ShowAsCanUnlock(self);
+    if (canUnlock) {
+        SetUnlockImg(self);
+    } else {
+        SetLockImg(self);
+    }
+}
+
+void UIUnlockButtonTemplateSystem::ShowAsForbid(UIUnlockButtonTemplate* self) {
+    ViewBehaviourExtension::SetActive(self->_forbidUnlockImg.Get(), true);
+    ViewBehaviourExtension::SetActive(self->_unlockCostText.Get(), false);
+}
+
+void UIUnlockButtonTemplateSystem::ShowAsCanUnlock(UIUnlockButtonTemplate* self) {
+    ViewBehaviourExtension::SetActive(self->_forbidUnlockImg.Get(), false);
+    ViewBehaviourExtension::SetActive(self->_unlockCostText.Get(), true);
+}
+
+void UIUnlockButtonTemplateSystem::SetUnlockImg(UIUnlockButtonTemplate* self) {
+    if (self && self->_unlockBtnImg) LoadSprite(self, self->_unlockImgPath).StartDetached();
+}
+
+void UIUnlockButtonTemplateSystem::SetLockImg(UIUnlockButtonTemplate* self) {
+    if (self && self->_unlockBtnImg) LoadSprite(self, self->_lockImgPath).StartDetached();
+}
+
+void UIUnlockButtonTemplateSystem::Destroy(UIUnlockButtonTemplate* self) {
+    eng::Node* obj = self->_unlockInfoObj.Get();
+    if (!obj) return;
+    if (AddressableContainerComponent* assets = SceneAssets(self)) {
+        AddressableContainerComponentSystem::ReleaseInstance(assets, obj);
+    } else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) {
+        service->ReleaseInstance(obj);
+    }
+    self->_unlockInfoObj.Reset();
+}
+
+}  // namespace forge

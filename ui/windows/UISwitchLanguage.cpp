@@ -1,0 +1,130 @@
+#include "ui/windows/UISwitchLanguage.h"
+
+#include "config/ConfigComponent.h"
+#include "runtime/entity/Root.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/l10n/L10NEvent.h"
+#include "ui/window/IAUIEventHandler.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+
+FORGE_WINDOW_VIEW(UISwitchLanguageViewComponent, UISwitchLanguage);
+FORGE_WIDGET_VIEW(ESSwitchLanguageItemViewComponent);
+FORGE_TEMPLATE_VIEW(ESSwitchLanguageItemViewComponent, "ES_SwitchLanguageItem");
+
+FORGE_UI_WINDOW_HANDLER(UISwitchLanguageEventHandler, UISwitchLanguage, "UI_SwitchLanguage")
+    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::PopUp; }
+    void OnInitComponent(UIWindow* uiWindow) override {
+        uiWindow->AddComponent<UISwitchLanguage>()->AddComponent<UISwitchLanguageViewComponent>();
+    }
+    void OnRegisterUIEvent(UIWindow* uiWindow) override {
+        UISwitchLanguageSystem::RegisterUIEvent(uiWindow->GetComponent<UISwitchLanguage>());
+    }
+    void OnShowWindow(UIWindow* uiWindow, Entity* contextData) override {
+        UISwitchLanguageSystem::ShowWindow(uiWindow->GetComponent<UISwitchLanguage>(), contextData);
+    }
+    void OnHideWindow(UIWindow*) override {}
+    void BeforeUnload(UIWindow*) override {}
+};
+
+namespace {
+
+constexpr int kRows = 15;
+
+LanguageType CurrentLanguage() {
+    ConfigComponent* config = ConfigComponent::Instance();
+    return config ? config->CurrentLanguageType : LanguageType(0);
+}
+
+UIComponent* WindowManagerOf(Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    return scene ? scene->GetComponent<UIComponent>() : nullptr;
+}
+
+}  // namespace
+
+ESSwitchLanguageItem* UISwitchLanguageViewComponent::Row(int i) {
+    using Getter = ESSwitchLanguageItem* (UISwitchLanguageViewComponent::*)();
+    static constexpr Getter rows[kRows] = {
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem1,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem2,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem3,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem4,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem5,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem6,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem7,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem8,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem9,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem10,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem11, &UISwitchLanguageViewComponent::ESSwitchLanguageItem12,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem13, &UISwitchLanguageViewComponent::ESSwitchLanguageItem14,
+        &UISwitchLanguageViewComponent::ESSwitchLanguageItem15};
+    if (i < 1 || i > kRows) return nullptr;
+    return (this->*rows[i - 1])();
+}
+
+void UISwitchLanguageSystem::RegisterUIEvent(UISwitchLanguage* self) {
+    UISwitchLanguageViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    for (int i = 1; i <= kRows; ++i) ESSwitchLanguageItemSystem::RegisterUIEvent(view->Row(i));
+    if (eng::Button* close = view->E_CloseBtnButton()) {
+        const int64_t id = self->InstanceId();
+        close->onClick.AddListener([id] {
+            if (auto* window = dynamic_cast<UISwitchLanguage*>(Root::Instance()->Get(id))) OnClose(window);
+        });
+    }
+}
+
+void UISwitchLanguageSystem::ShowWindow(UISwitchLanguage* self, Entity*) {
+    UISwitchLanguageViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    for (int i = 1; i <= kRows; ++i) ESSwitchLanguageItemSystem::ShowWindow(view->Row(i), LanguageType(i));
+}
+
+void UISwitchLanguageSystem::Refresh(UISwitchLanguage* self) {
+    UISwitchLanguageViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    for (int i = 1; i <= kRows; ++i) ESSwitchLanguageItemSystem::Refresh(view->Row(i));
+}
+
+void UISwitchLanguageSystem::OnClose(UISwitchLanguage* self) {
+    if (UIComponent* ui = WindowManagerOf(self)) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
+}
+
+void ESSwitchLanguageItemSystem::RegisterUIEvent(ESSwitchLanguageItem* self) {
+    ESSwitchLanguageItemViewComponent* view = self ? self->View() : nullptr;
+    eng::Button* button = view ? view->E_BtnButton() : nullptr;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    const int64_t id = self->InstanceId();
+    button->onClick.AddListener([id] {
+        if (auto* row = dynamic_cast<ESSwitchLanguageItem*>(Root::Instance()->Get(id))) OnClick(row);
+    });
+}
+
+void ESSwitchLanguageItemSystem::ShowWindow(ESSwitchLanguageItem* self, LanguageType languageType) {
+    if (!self) return;
+    self->LanguageType = languageType;
+    Refresh(self);
+    if (languageType == LanguageType::Thai) {
+        if (ESSwitchLanguageItemViewComponent* view = self->View())
+            ViewBehaviourExtension::SetActiveEx(view->uiTransform.Get(), true);
+    }
+}
+
+void ESSwitchLanguageItemSystem::Refresh(ESSwitchLanguageItem* self) {
+    ESSwitchLanguageItemViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    ViewBehaviourExtension::SetActive(view->E_SelectImage(), CurrentLanguage() == self->LanguageType);
+}
+
+void ESSwitchLanguageItemSystem::OnClick(ESSwitchLanguageItem* self) {
+    Ref<ESSwitchLanguageItem> keep = self;
+    const LanguageType chosen = self->LanguageType;
+    if (Scene* scene = SceneHelper::DomainScene(self)) {
+        EventSystem::Instance()->Publish(scene, LanguageChosenEvent{chosen});
+    }
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, chosen);
+    if (keep->IsDisposed()) return;
+    if (UIComponent* ui = WindowManagerOf(keep.get())) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
+}
+
+}  // namespace forge
