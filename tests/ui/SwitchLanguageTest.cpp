@@ -17,12 +17,10 @@ std::vector<int>& Chosen() {
 }
 
 // Stands for the player's settings, which keep the choice.
-FORGE_EVENT(LanguageChosenEventTestRecord, SceneType::Client, LanguageChosenEvent)
-    CoTask<> Run(Scene*, LanguageChosenEvent a) override {
-        Chosen().push_back(static_cast<int>(a.languageType));
-        co_return;
-    }
-};
+FORGE_EVENT(LanguageChosenEventTestRecord, SceneType::Client, LanguageChosenEvent) {
+    Chosen().push_back(static_cast<int>(a.languageType));
+    co_return;
+}
 
 class SwitchLanguageTest : public test::UiTest {
 protected:

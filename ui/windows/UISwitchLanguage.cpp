@@ -47,18 +47,24 @@ UIComponent* WindowManagerOf(Entity* e) {
 }  // namespace
 
 ESSwitchLanguageItem* UISwitchLanguageViewComponent::Row(int i) {
-    using Getter = ESSwitchLanguageItem* (UISwitchLanguageViewComponent::*)();
-    static constexpr Getter rows[kRows] = {
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem1,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem2,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem3,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem4,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem5,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem6,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem7,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem8,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem9,  &UISwitchLanguageViewComponent::ESSwitchLanguageItem10,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem11, &UISwitchLanguageViewComponent::ESSwitchLanguageItem12,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem13, &UISwitchLanguageViewComponent::ESSwitchLanguageItem14,
-        &UISwitchLanguageViewComponent::ESSwitchLanguageItem15};
-    if (i < 1 || i > kRows) return nullptr;
-    return (this->*rows[i - 1])();
+    switch (i) {
+        case 1: return ESSwitchLanguageItem1();
+        case 2: return ESSwitchLanguageItem2();
+        case 3: return ESSwitchLanguageItem3();
+        case 4: return ESSwitchLanguageItem4();
+        case 5: return ESSwitchLanguageItem5();
+        case 6: return ESSwitchLanguageItem6();
+        case 7: return ESSwitchLanguageItem7();
+        case 8: return ESSwitchLanguageItem8();
+        case 9: return ESSwitchLanguageItem9();
+        case 10: return ESSwitchLanguageItem10();
+        case 11: return ESSwitchLanguageItem11();
+        case 12: return ESSwitchLanguageItem12();
+        case 13: return ESSwitchLanguageItem13();
+        case 14: return ESSwitchLanguageItem14();
+        case 15: return ESSwitchLanguageItem15();
+        default: return nullptr;
+    }
 }
 
 void UISwitchLanguageSystem::RegisterUIEvent(UISwitchLanguage* self) {
