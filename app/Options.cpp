@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace forge::app {
@@ -55,6 +56,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.reportFile)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
+        } else if (a == "--catalog") {
+            if (!value(v)) return r;
+            o.catalogs.push_back(v);
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return r;
@@ -91,12 +97,23 @@ std::string UsageText() {
     return "usage: forge [--headless] [options]\n"
            "  --headless         run without a window, as fast as the machine allows\n"
            "  --data-dir DIR     where the save folder and the preferences live\n"
-           "  --seconds N        stop after N seconds of game time (headless default 60)\n"
-           "  --step-ms MS       fixed frame step in milliseconds (headless default 20)\n"
+           "  --seconds N        stop after N seconds of game time (headless default 60;\n"
+           "                     in the window: until it is closed)\n"
+           "  --step-ms MS       fixed frame step in milliseconds (headless default 20;\n"
+           "                     in the window: the measured frame time)\n"
            "  --seed N           seed of the random numbers\n"
            "  --autoplay         let a scripted player play\n"
            "  --report FILE      write a JSON summary of the run at exit\n"
-           "  --screenshot FILE  write the last frame as PNG (desktop backend)\n";
+           "  --screenshot FILE  write the last frame as PNG at exit (window only)\n"
+           "In the window the mouse is the finger; F11 toggles fullscreen.\n"
+           "Developer options, tools for tests (window only):\n"
+           "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"
+           "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n";
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "forge: %s\n", message.c_str());
+    return 2;
 }
 
 }  // namespace forge::app

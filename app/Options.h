@@ -11,13 +11,17 @@ namespace forge::app {
 struct Options {
     bool headless = false;
     std::string dataDir;              // empty: the default data folder
-    std::optional<double> seconds;    // game seconds to run; headless default 60
-    double stepMs = 20.0;             // fixed frame step
+    std::optional<double> seconds;    // game seconds to run; headless default 60, desktop until closed
+    std::optional<double> stepMs;     // fixed frame step; headless default 20, desktop the measured time
     std::optional<uint64_t> seed;
     bool autoplay = false;
     std::string reportFile;
     std::string screenshotFile;
     bool help = false;
+    // Developer options, tools for tests: extra asset catalogues, and a scene or template shown instead of
+    // the game.
+    std::vector<std::string> catalogs;
+    std::string scene;
 };
 
 struct ParseResult {
@@ -29,5 +33,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args);
 
 // The text `forge --help` prints.
 std::string UsageText();
+
+// Prints "forge: <message>" on standard error and returns the exit code of a run that could not start.
+int Fail(const std::string& message);
 
 }  // namespace forge::app

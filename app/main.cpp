@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopRun.h"
 #include "app/Options.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "forge: %s\n", message.c_str());
-    return 2;
-}
+using forge::app::Fail;
 
 // The headless run: the engine's frame loop on fixed steps as fast as the machine allows, driving the
 // entry object. The headless driver's device clock starts at the real time and zone of the launch and moves
@@ -26,7 +24,8 @@ int Fail(const std::string& message) {
 int RunHeadless(const forge::app::Options& o) {
     namespace eng = forge::eng;
     eng::HeadlessConfig config;
-    config.stepSeconds = static_cast<float>(o.stepMs / 1000.0);
+    const double stepMs = o.stepMs.value_or(20.0);
+    config.stepSeconds = static_cast<float>(stepMs / 1000.0);
     config.echoLog = true;
     config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs();
     const char* tz = std::getenv("TZ");
@@ -41,7 +40,7 @@ int RunHeadless(const forge::app::Options& o) {
     }
     driver.Loop().Focus(true);
     const double seconds = o.seconds.value_or(60.0);
-    driver.Step(static_cast<int>(std::lround(seconds * 1000.0 / o.stepMs)));
+    driver.Step(static_cast<int>(std::lround(seconds * 1000.0 / stepMs)));
     driver.Loop().Quit();
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver.FramesRun()),
                 eng::Time().time);
@@ -60,12 +59,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Options whose feature is not in the game yet are refused rather than silently ignored.
-    if (!o.headless) return Fail("the desktop window is not available yet; run with --headless");
     if (o.autoplay) return Fail("--autoplay is not available yet");
     if (!o.reportFile.empty()) return Fail("--report is not available yet");
-    if (!o.screenshotFile.empty()) return Fail("--screenshot needs the desktop window");
     if (!o.dataDir.empty()) return Fail("--data-dir is not available yet");
     if (o.seed) return Fail("--seed is not available yet");
+    if (!o.headless) return forge::app::RunDesktop(o);
 
+    if (!o.screenshotFile.empty())
+        return Fail("--screenshot needs the desktop window; run without --headless");
+    if (!o.scene.empty() || !o.catalogs.empty()) return Fail("--scene and --catalog need the desktop window");
     return RunHeadless(o);
 }

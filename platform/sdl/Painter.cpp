@@ -69,6 +69,27 @@ void Painter::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+void Painter::SetClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels that the rectangle covers at least half of; logical y up becomes SDL's y down.
+    const float x0 = std::clamp(clip->x, -1.0f, static_cast<float>(width_) + 1.0f);
+    const float x1 = std::clamp(RectRight(*clip), x0, static_cast<float>(width_) + 1.0f);
+    const float y0 = std::clamp(clip->y, -1.0f, static_cast<float>(height_) + 1.0f);
+    const float y1 = std::clamp(RectTop(*clip), y0, static_cast<float>(height_) + 1.0f);
+    if (!(x1 >= x0 && y1 >= y0)) return;  // NaN
+    const int left = static_cast<int>(std::lround(x0));
+    const int right = static_cast<int>(std::lround(x1));
+    const int top = height_ - static_cast<int>(std::lround(y1));
+    const int bottom = height_ - static_cast<int>(std::lround(y0));
+    // SDL reads an empty clip rectangle as no clip at all: a mask of no size gets a pixel off the frame.
+    const SDL_Rect r = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
+                                                    : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 void Painter::Polygon(SDL_Texture* texture, const Vec2* local, const Vec2* uv, int count,
                       const Affine& transform, Color color) {
     if (count < 3 || !(color.a > 0.0f)) return;
@@ -111,6 +132,16 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& rect, const Rect& uv
 }
 
 void Painter::DrawFilled(SDL_Texture* texture, const ImageDraw& image, Color color) {
+    if (!image.polygon.empty()) {
+        std::vector<Vec2> local;
+        std::vector<Vec2> coords;
+        for (const Vec2& p : image.polygon) {
+            local.push_back(RectPoint(image.rect, p.x, p.y));
+            coords.push_back(RectPoint(image.uv, p.x, p.y));
+        }
+        Polygon(texture, local.data(), coords.data(), static_cast<int>(local.size()), image.transform, color);
+        return;
+    }
     const float amount = image.fill == FillMethod::None ? 1.0f : std::min(image.fillAmount, 1.0f);
     if (!(amount > 0.0f)) return;  // also NaN
     const Rect& r = image.rect;
@@ -162,12 +193,26 @@ void Painter::DrawFilled(SDL_Texture* texture, const ImageDraw& image, Color col
 }
 
 void Painter::DrawImage(const ImageDraw& image) {
-    std::string file = image.file;
-    if (file.empty() && resolver_) file = resolver_(image.sprite, -1);
-    if (!file.empty()) {
-        const TextureCache::Entry& entry = textures_->Get(file);
+    if (image.plain) {
+        DrawFilled(nullptr, image, image.color);
+        return;
+    }
+    if (!image.file.empty()) {
+        const TextureCache::Entry& entry = textures_->Get(image.file);
         if (entry.texture) {
             DrawFilled(entry.texture, image, image.color);
+            return;
+        }
+    } else if (resolver_) {
+        const SpriteLook look = resolver_(image.sprite, -1);
+        const TextureCache::Entry& entry =
+            look.file.empty() ? TextureCache::Entry{} : textures_->Get(look.file);
+        if (entry.texture) {
+            // The image's own part is taken from within the sprite's part of its file.
+            ImageDraw within = image;
+            within.uv = {look.uv.x + image.uv.x * look.uv.width, look.uv.y + image.uv.y * look.uv.height,
+                         image.uv.width * look.uv.width, image.uv.height * look.uv.height};
+            DrawFilled(entry.texture, within, image.color);
             return;
         }
     }
@@ -178,7 +223,7 @@ void Painter::DrawPlaceholder(const ImageDraw& image) {
     const Color body = Tint(PlaceholderColor(image.sprite), image.color);
     DrawFilled(nullptr, image, body);
     // A partly filled image shows only its fill: a label over the empty part would read as drawn.
-    if (image.fill != FillMethod::None && !(image.fillAmount >= 1.0f)) return;
+    if (!image.polygon.empty() || (image.fill != FillMethod::None && !(image.fillAmount >= 1.0f))) return;
     const Rect& r = image.rect;
     const float w = std::fabs(r.width);
     const float h = std::fabs(r.height);
@@ -224,7 +269,11 @@ void Painter::DrawInlineSprite(std::string_view name, int index, const Rect& rec
                                Color color) {
     ImageDraw image;
     image.sprite = index >= 0 && name.empty() ? std::to_string(index) : std::string(name);
-    if (resolver_) image.file = resolver_(name, index);
+    if (resolver_) {
+        SpriteLook look = resolver_(name, index);
+        image.file = std::move(look.file);
+        image.uv = look.uv;
+    }
     image.rect = rect;
     image.transform = transform;
     image.color = color;
@@ -237,11 +286,13 @@ void Painter::DrawInlineSprite(std::string_view name, int index, const Rect& rec
 
 float Painter::InlineSpriteAspect(std::string_view name, int index) {
     if (!resolver_) return 1.0f;
-    const std::string file = resolver_(name, index);
-    if (file.empty()) return 1.0f;
-    const TextureCache::Entry& entry = textures_->Get(file);
-    if (!entry.texture || entry.height <= 0) return 1.0f;
-    return static_cast<float>(entry.width) / static_cast<float>(entry.height);
+    const SpriteLook look = resolver_(name, index);
+    if (look.file.empty()) return 1.0f;
+    const TextureCache::Entry& entry = textures_->Get(look.file);
+    const float w = static_cast<float>(entry.width) * look.uv.width;
+    const float h = static_cast<float>(entry.height) * look.uv.height;
+    if (!entry.texture || !(w > 0.0f && h > 0.0f)) return 1.0f;
+    return w / h;
 }
 
 void Painter::EndFrame() {

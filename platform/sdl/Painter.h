@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl/DrawTypes.h"
 
@@ -24,6 +25,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 struct ImageDraw {
     std::string sprite;  // the sprite's name: asked of the sprite resolver, and the placeholder's label
     std::string file;    // the image file; empty: the resolver's file for `sprite`
+    bool plain = false;  // no sprite at all: a rectangle of `color`, never a placeholder
     Rect rect;           // where the image goes before `transform`
     Affine transform;    // applied to the rectangle's corners (rotation, scale, a node's world placement)
     Color color;         // tint and alpha
@@ -32,6 +34,9 @@ struct ImageDraw {
     float fillAmount = 1.0f;  // 0..1
     int fillOrigin = 0;       // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
     bool clockwise = true;    // radial fills sweep from the top, clockwise or counter-clockwise
+    // When set, only this part of the rectangle is drawn (instead of `fill`): a polygon in 0..1 across it
+    // from the bottom-left, drawn as a fan from its first point.
+    std::vector<Vec2> polygon;
 };
 
 enum class HAlign { Left, Center, Right };
@@ -50,10 +55,18 @@ struct TextDraw {
     VAlign valign = VAlign::Middle;
     bool wrap = true;          // break lines to the box's width
     float lineSpacing = 1.0f;  // times the natural line height
+    bool markup = true;        // read the tags of RichText.h; off, every character is shown as it is
 };
 
-// The file to draw for a sprite name (`index` >= 0 for `<sprite=N>` tags); empty when there is none.
-using SpriteFileResolver = std::function<std::string(std::string_view name, int index)>;
+// Where a sprite's picture is: its image file (empty: none, a placeholder) and the part of it the sprite
+// covers (atlases), in 0..1 with the origin bottom-left.
+struct SpriteLook {
+    std::string file;
+    Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+// The picture of a sprite name (`index` >= 0 for `<sprite=N>` tags).
+using SpriteFileResolver = std::function<SpriteLook(std::string_view name, int index)>;
 
 class Painter {
 public:
@@ -72,6 +85,8 @@ public:
     void SetSpriteResolver(SpriteFileResolver resolver) { resolver_ = std::move(resolver); }
 
     void Clear(Color color);
+    // Limits drawing to a rectangle of the frame until the next call; nullopt draws on the whole frame again.
+    void SetClip(const std::optional<Rect>& clip);
     void FillRect(const Rect& rect, Color color, const Affine& transform = {});
     // A sprite from its file, or its placeholder when it has none or the file cannot be read.
     void DrawImage(const ImageDraw& image);
@@ -90,7 +105,7 @@ public:
     // A sprite drawn inline in text: its file when the resolver has one, else its placeholder.
     void DrawInlineSprite(std::string_view name, int index, const Rect& rect, const Affine& transform,
                           Color color);
-    // Width over height of an inline sprite (1 for placeholders).
+    // Width over height of an inline sprite (its file's part; 1 for placeholders).
     float InlineSpriteAspect(std::string_view name, int index);
     TextRenderer& Text() { return *text_; }
 

@@ -91,7 +91,8 @@ int HexDigit(char c) {
 
 class Parser {
 public:
-    Parser(float baseSize, Color baseColor) : colors_{baseColor}, sizes_{baseSize} {}
+    Parser(float baseSize, Color baseColor, bool markup)
+        : colors_{baseColor}, sizes_{baseSize}, markup_(markup) {}
 
     std::vector<TextSpan> Run(std::string_view text) {
         size_t i = 0;
@@ -104,7 +105,7 @@ public:
                 ++i;  // "\r\n" from files written on other systems
             } else if (ch == '<') {
                 const size_t close = text.find('>', i + 1);
-                if (close != std::string_view::npos && Tag(text.substr(i + 1, close - i - 1))) {
+                if (markup_ && close != std::string_view::npos && Tag(text.substr(i + 1, close - i - 1))) {
                     i = close + 1;
                 } else {
                     AddText("<");
@@ -213,6 +214,7 @@ private:
     std::vector<Color> colors_;
     std::vector<float> sizes_;
     std::vector<TextSpan> spans_;
+    bool markup_;
 };
 
 }  // namespace
@@ -238,8 +240,8 @@ bool ParseHexColor(std::string_view text, Color& out) {
     return true;
 }
 
-std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, Color baseColor) {
-    return Parser(baseSize, baseColor).Run(text);
+std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, Color baseColor, bool markup) {
+    return Parser(baseSize, baseColor, markup).Run(text);
 }
 
 }  // namespace forge::sdl

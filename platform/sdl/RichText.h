@@ -21,8 +21,10 @@ struct TextSpan {
     float size = 0.0f;     // the font size in force, in logical pixels
 };
 
-// Splits `text` into spans; neighbouring characters with the same colour and size share one span.
-std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, Color baseColor);
+// Splits `text` into spans; neighbouring characters with the same colour and size share one span. Without
+// `markup` only line breaks are read and every tag is ordinary text (a label that shows what a player typed).
+std::vector<TextSpan> ParseRichText(std::string_view text, float baseSize, Color baseColor,
+                                    bool markup = true);
 
 // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA"; false (and `out` untouched) for anything else.
 bool ParseHexColor(std::string_view text, Color& out);

@@ -137,7 +137,7 @@ SDL_Texture* TextRenderer::Render(int font, int px, int outline, const std::stri
 }
 
 TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& painter) {
-    const std::vector<TextSpan> spans = ParseRichText(draw.text, draw.size, draw.color);
+    const std::vector<TextSpan> spans = ParseRichText(draw.text, draw.size, draw.color, draw.markup);
 
     // 1. Tokens.
     std::vector<Token> tokens;
@@ -417,7 +417,9 @@ void TextRenderer::Draw(const Layout& layout, const TextDraw& draw, Painter& pai
             } else if (t.kind == Token::Kind::Sprite) {
                 const float px = static_cast<float>(t.px);
                 const Rect rect{left + line.x[i], baseline - kSpriteDrop * px, t.width, px};
-                painter.DrawInlineSprite(t.text, t.spriteIndex, rect, draw.transform, t.color);
+                // An icon keeps its own colours whatever the text's; it fades with the text.
+                painter.DrawInlineSprite(t.text, t.spriteIndex, rect, draw.transform,
+                                         WithAlpha(Color{}, t.color.a));
             }
         }
         top -= height;

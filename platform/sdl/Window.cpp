@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/sdl/Painter.h"
@@ -64,6 +65,13 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    // The drivers that show nothing claim a vsync but wait for no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headlessDriver =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    w->paced_ = headlessDriver || SDL_GetRendererInfo(w->renderer_, &info) != 0 ||
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
     w->frame_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                   def.logicalWidth, def.logicalHeight);
     if (!w->frame_) {
@@ -212,10 +220,21 @@ void Window::Present() {
     const SDL_Rect dest{box.x, box.y, box.w, box.h};
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+    WaitForNextFrame();
     SDL_RenderPresent(renderer_);
     painter_->EndFrame();
     inFrame_ = false;
     presented_ = true;
+}
+
+void Window::WaitForNextFrame() {
+    if (!paced_ || def_.maxFramesPerSecond <= 0) return;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t interval = frequency / static_cast<uint64_t>(def_.maxFramesPerSecond);
+    const uint64_t elapsed = SDL_GetPerformanceCounter() - lastPresent_;
+    if (lastPresent_ != 0 && elapsed < interval)
+        SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000 / frequency));
+    lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 Image Window::ReadFrame(std::string& error) {

@@ -28,6 +28,9 @@ struct WindowDef {
     int logicalHeight = 1920;
     int windowHeight = 0;  // window pixels; 0: most of the display's usable height
     bool vsync = true;
+    // Without a vsync (the offscreen driver claims one but waits for nothing), Present waits so that frames
+    // come at most this many times a second instead of spinning a core; 0: no limit.
+    int maxFramesPerSecond = 60;
     bool fullscreen = false;
     Color background = Rgba8(30, 34, 44);  // what an empty frame shows
 };
@@ -128,6 +131,9 @@ private:
     bool inFrame_ = false;
     bool presented_ = false;
     uint64_t lastCounter_ = 0;
+    void WaitForNextFrame();
+    bool paced_ = true;  // no vsync holds frames back: Present waits itself
+    uint64_t lastPresent_ = 0;
 };
 
 }  // namespace forge::sdl

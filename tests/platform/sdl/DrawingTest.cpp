@@ -134,7 +134,7 @@ TEST_F(WindowTest, ImagesComeFromFilesWithTintAndAtlasRegion) {
     ASSERT_TRUE(size.has_value());
     EXPECT_FLOAT_EQ(size->x, 64);
 
-    P().SetSpriteResolver([&](std::string_view name, int) { return name == "pair" ? file : std::string(); });
+    P().SetSpriteResolver([&](std::string_view name, int) { return SpriteLook{name == "pair" ? file : ""}; });
     const Image frame = Frame([&](Painter& p) {
         p.DrawImage(Picture("pair", {100, 100, 400, 200}));
         ImageDraw right = Picture("pair", {600, 100, 400, 200});

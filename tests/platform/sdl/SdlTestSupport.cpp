@@ -1,5 +1,8 @@
 #include "tests/platform/sdl/SdlTestSupport.h"
 
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -33,6 +36,7 @@ void WindowTest::SetUp() {
     WindowDef def;
     def.windowHeight = 960;
     def.vsync = false;
+    def.maxFramesPerSecond = 0;
     window_ = Window::Open(def, error);
     ASSERT_TRUE(window_) << error;
 }
@@ -45,6 +49,64 @@ Image WindowTest::Frame(const std::function<void(Painter&)>& draw) {
     Image image = window_->ReadFrame(error);
     EXPECT_FALSE(image.Empty()) << error;
     return image;
+}
+
+void DesktopTest::SetUp() {
+    ASSERT_TRUE(kEnvironment);
+    DesktopConfig config;
+    config.catalogs = catalogs;
+    config.window.windowHeight = 960;
+    config.window.vsync = false;
+    config.window.maxFramesPerSecond = 0;
+    config.fixedStepSeconds = 0.02f;
+    config.sound = false;
+    std::string error;
+    driver_ = DesktopDriver::Open(config, error);
+    ASSERT_TRUE(driver_) << error;
+}
+
+Image DesktopTest::Frame() {
+    EXPECT_TRUE(driver_->RunFrame());
+    std::string error;
+    Image image = driver_->GetWindow().ReadFrame(error);
+    EXPECT_FALSE(image.Empty()) << error;
+    return image;
+}
+
+eng::Node* DesktopTest::Canvas(const std::string& name, int sortingOrder) {
+    eng::Node* n = eng::Node::Create(name);
+    n->EnsureRect();
+    n->Add<eng::Canvas>()->sortingOrder = sortingOrder;
+    return n;
+}
+
+eng::Node* DesktopTest::Box(const std::string& name, eng::Node* parent, Vec2 centre, Vec2 size, Color color) {
+    eng::Node* n = eng::Node::Create(name, parent);
+    eng::RectData& r = n->EnsureRect();
+    r.anchoredPosition = centre;
+    r.sizeDelta = size;
+    n->Add<eng::Image>()->color = color;
+    return n;
+}
+
+Vec2 DesktopTest::WindowPoint(Vec2 logical) const {
+    const Window& w = driver_->GetWindow();
+    const Letterbox box = w.CurrentLetterbox();
+    return {box.x + logical.x * box.w / w.LogicalWidth(),
+            box.y + (w.LogicalHeight() - logical.y) * box.h / w.LogicalHeight()};
+}
+
+std::string WritePng(const TempDir& dir, const std::string& name, int width, int height,
+                     const std::function<Pixel(int x, int row)>& at) {
+    Image picture;
+    picture.width = width;
+    picture.height = height;
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(at(x, row));
+    const std::string file = dir.File(name);
+    std::string error;
+    EXPECT_TRUE(SavePng(picture, file, error)) << error;
+    return file;
 }
 
 bool Near(const Pixel& p, Color c, int tolerance) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/core/Node.h"
+#include "platform/sdl/DesktopDriver.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/Window.h"
 
@@ -37,6 +39,30 @@ protected:
 
     std::unique_ptr<Window> window_;
 };
+
+// The desktop driver on a 540 x 960 offscreen window, without sound, at a fixed 20 ms step. Scenes are built
+// in code; `catalogs` (set before SetUp) are read by the engine.
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override { driver_.reset(); }
+
+    // Runs one frame and returns it as shown.
+    Image Frame();
+    // An overlay canvas filling the screen.
+    eng::Node* Canvas(const std::string& name, int sortingOrder = 0);
+    // A plain rectangle of `color` centred on `centre` of its parent (parent space), of `size`.
+    eng::Node* Box(const std::string& name, eng::Node* parent, Vec2 centre, Vec2 size, Color color);
+    // Window pixels over a logical point.
+    Vec2 WindowPoint(Vec2 logical) const;
+
+    std::vector<std::filesystem::path> catalogs;
+    std::unique_ptr<DesktopDriver> driver_;
+};
+
+// Writes a picture of `width` x `height` whose pixel at (x, row from the top) is `at(x, row)`.
+std::string WritePng(const TempDir& dir, const std::string& name, int width, int height,
+                     const std::function<Pixel(int x, int row)>& at);
 
 // Rotation (degrees counter-clockwise) and scale about a pivot, as a node's placement would give.
 inline Affine RotateScaleAbout(Vec2 pivot, float degrees, Vec2 scale = {1.0f, 1.0f}) {

@@ -1,0 +1,83 @@
+#include "app/DesktopRun.h"
+
+#ifdef FORGE_HAS_DESKTOP
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "platform/engine/assets/AssetSystem.h"
+#include "platform/engine/time/FrameTime.h"
+#include "platform/sdl/DesktopDriver.h"
+#include "platform/sdl/DisplayCheck.h"
+#include "runtime/core/MyInit.h"
+
+namespace forge::app {
+namespace {
+
+// Builds the scene or template at `address` in place of the game; an empty string when it is shown.
+std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
+    const eng::CatalogEntry* entry = assets.GetCatalog().Find(address);
+    if (!entry) return "--scene: no catalogue lists \"" + address + "\"";
+    try {
+        if (entry->kind == eng::AssetKind::Scene) {
+            const eng::AssetHandle handle = assets.LoadScene(address);
+            handle.WaitForCompletion();
+            if (handle.Status() != eng::AssetStatus::Succeeded) return "--scene: " + handle.Error();
+        } else if (entry->kind == eng::AssetKind::Template) {
+            assets.InstantiateNow(address);
+        } else {
+            return "--scene: \"" + address + "\" is a " + eng::AssetKindName(entry->kind) +
+                   ", not a scene or a template";
+        }
+    } catch (const std::exception& e) {
+        return std::string("--scene: ") + e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+int RunDesktop(const Options& o) {
+    if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
+    sdl::DesktopConfig config;
+    config.catalogs.assign(o.catalogs.begin(), o.catalogs.end());
+    if (o.stepMs) config.fixedStepSeconds = static_cast<float>(*o.stepMs / 1000.0);
+    std::string error;
+    std::unique_ptr<sdl::DesktopDriver> driver = sdl::DesktopDriver::Open(config, error);
+    if (!driver) return Fail(error);
+
+    // After the driver: the entry object goes first, while the engine still runs.
+    MyInit entry;
+    if (o.scene.empty()) {
+        entry.Attach(driver->GetEngine());
+        try {
+            entry.Start();
+        } catch (const std::exception& e) {
+            return Fail(std::string("start-up failed: ") + e.what());
+        }
+    } else if (std::string problem = ShowScene(driver->GetEngine().Assets(), o.scene); !problem.empty()) {
+        return Fail(problem);
+    }
+
+    driver->Run(o.seconds);
+    std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),
+                eng::Time().time);
+    if (!o.screenshotFile.empty() && !driver->GetWindow().SaveScreenshot(o.screenshotFile, error))
+        return Fail("cannot write the screenshot " + o.screenshotFile + ": " + error);
+    return 0;
+}
+
+}  // namespace forge::app
+
+#else
+
+namespace forge::app {
+
+int RunDesktop(const Options&) {
+    return Fail("this build of forge has no desktop window; run with --headless");
+}
+
+}  // namespace forge::app
+
+#endif

@@ -1,0 +1,186 @@
+// Runs the forge program itself in a window on SDL's offscreen driver, as CI does, and reads the screenshot
+// it leaves.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/Image.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/Placeholder.h"
+#include "platform/sdl/Window.h"
+
+extern char** environ;
+
+namespace forge::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ForgeRun : public ::testing::Test {
+protected:
+    ForgeRun() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("forge-app-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    ~ForgeRun() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static std::string Fixture(const std::string& name) {
+        const char* src = std::getenv("FORGE_SOURCE_DIR");
+        return (fs::path(src ? src : ".") / "tests/app/fixtures" / name).string();
+    }
+
+    // Runs forge with `args`; `env` sets (a value) or removes (none) variables of this process's environment.
+    Outcome Run(const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& env = kOffscreen) {
+        std::vector<std::string> vars;
+        for (char** e = environ; *e; ++e) {
+            const std::string var(*e);
+            if (!env.contains(var.substr(0, var.find('=')))) vars.push_back(var);
+        }
+        for (const auto& [name, value] : env)
+            if (value) vars.push_back(name + "=" + *value);
+        std::vector<std::string> argv{FORGE_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto pointers = [](std::vector<std::string>& from) {
+            std::vector<char*> p;
+            for (std::string& s : from) p.push_back(s.data());
+            p.push_back(nullptr);
+            return p;
+        };
+        std::vector<char*> argp = pointers(argv);
+        std::vector<char*> envp = pointers(vars);
+        const fs::path out = dir_ / "stdout.txt";
+        const fs::path err = dir_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome o;
+        const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            o.err = "cannot start " + argv[0];
+            return o;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = Slurp(out);
+        o.err = Slurp(err);
+        return o;
+    }
+
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    static inline const std::map<std::string, std::optional<std::string>> kOffscreen{
+        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+private:
+    fs::path dir_;
+};
+
+bool Near(const Pixel& p, int r, int g, int b, int tolerance = 8) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+bool IsBackground(const Pixel& p) {
+    const Color c = WindowDef{}.background;
+    return Near(p, static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                static_cast<int>(c.b * 255 + 0.5f), 2);
+}
+
+// Pixels of a logical rectangle (origin bottom-left) for which `test` holds.
+template <class F>
+int Count(const Image& image, Rect area, F test) {
+    int n = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x)
+            n += test(image.AtLogical(x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
+    const std::string shot = File("shot.png");
+    const Outcome o = Run({"--seconds", "3", "--catalog", Fixture("catalog.json"), "--scene", "SmokeScene",
+                           "--screenshot", shot});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::string error;
+    const Image image = LoadImageFile(shot, error);
+    ASSERT_FALSE(image.Empty()) << error;
+    EXPECT_EQ(image.width, 1080);
+    EXPECT_EQ(image.height, 1920);
+
+    // The button (400 x 140 about (540, 460)) shows its picture file, with the label written over its middle.
+    auto buttonFace = [](const Pixel& p) { return Near(p, 40, 150, 70); };
+    EXPECT_GT(Count(image, {360, 400, 60, 120}, buttonFace), 60 * 120 * 9 / 10);
+    EXPECT_GT(Count(image, {440, 420, 200, 80}, [&](const Pixel& p) { return !buttonFace(p); }), 800);
+    // Both lines of the greeting (900 x 300 about (540, 1360)) are inked: English above, Chinese below.
+    auto ink = [](const Pixel& p) { return !IsBackground(p); };
+    EXPECT_GT(Count(image, {90, 1365, 900, 145}, ink), 3000);
+    EXPECT_GT(Count(image, {90, 1210, 900, 150}, ink), 3000);
+    // The coin has no picture file: a placeholder in its own colour (300 x 300 about (540, 960)).
+    const Color coin = PlaceholderColor("T_金币");
+    EXPECT_TRUE(Near(image.AtLogical(420, 1080), static_cast<int>(coin.r * 255 + 0.5f),
+                     static_cast<int>(coin.g * 255 + 0.5f), static_cast<int>(coin.b * 255 + 0.5f), 3));
+    // Away from all of them the frame is the background.
+    EXPECT_EQ(Count(image, {0, 0, 1080, 250}, [&](const Pixel& p) { return !IsBackground(p); }), 0);
+}
+
+TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
+    const std::map<std::string, std::optional<std::string>> noDisplay{
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::optional<std::string>> env;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--seconds", "1"}, noDisplay, "--headless"},
+        {{"--headless", "--screenshot", File("x.png")}, kOffscreen, "--screenshot needs the desktop window"},
+        {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kOffscreen, "NoSuchScene"},
+        {{"--catalog", Fixture("catalog.json"), "--scene", "T_金币"},
+         kOffscreen,
+         "not a scene or a template"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(c.args, c.env);
+        EXPECT_NE(o.exitCode, 0) << c.says;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(File("x.png")));
+}
+
+}  // namespace
+}  // namespace forge::sdl
