@@ -1,0 +1,76 @@
+#include "game/model/TimeFormat.h"
+
+#include <cmath>
+
+#include "runtime/util/CsFormat.h"
+#include "runtime/util/Numeric.h"
+
+namespace forge {
+namespace {
+
+struct Span {
+    int64_t days = 0;
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+};
+
+// The parts of a span of `seconds`, rounded to whole milliseconds. Parts truncate toward zero, so a negative
+// span has negative parts; spans beyond the 64-bit millisecond range are held at its ends.
+Span SpanOf(double seconds) {
+    int64_t ms = SaturateCast<int64_t>(RoundHalfToEven(seconds * 1000.0));
+    return Span{ms / 86400000, ms / 3600000 % 24, ms / 60000 % 60, ms / 1000 % 60};
+}
+
+}  // namespace
+
+std::string TimeFormat::MinuteSecondFormat(float seconds) {
+    Span s = SpanOf(seconds);
+    return CsFormat("{0:D2}:{1:D2}", s.minutes, s.seconds);
+}
+
+std::string TimeFormat::HourMinuteSecondFormat(float seconds) {
+    Span s = SpanOf(seconds);
+    return CsFormat("{0:D2}:{1:D2}:{2:D2}", s.hours, s.minutes, s.seconds);
+}
+
+std::string TimeFormat::DayHourMinuteUnitFormatThree(int64_t seconds) {
+    Span s = SpanOf(static_cast<double>(seconds));
+    if (s.days > 0) return CsFormat("{0:D2}D {1:D2}H {2:D2}M", s.days, s.hours, s.minutes);
+    return CsFormat("{0:D2}H {1:D2}M {2:D2}S", s.hours, s.minutes, s.seconds);
+}
+
+std::string TimeFormat::DayHourMinuteUnitFormatTwo(int64_t seconds) {
+    Span s = SpanOf(static_cast<double>(seconds));
+    if (s.days > 0) return CsFormat("{0:D2}D {1:D2}H", s.days, s.hours);
+    if (s.hours > 0) return CsFormat("{0:D2}H {1:D2}M", s.hours, s.minutes);
+    return CsFormat("{0:D2}M {1:D2}S", s.minutes, s.seconds);
+}
+
+namespace {
+
+std::optional<std::string> OneUnit(int32_t seconds, const char* days, const char* hours, const char* minutes,
+                                   const char* secs) {
+    Span s = SpanOf(static_cast<double>(seconds));
+    if (s.days != 0) return CsFormat(days, s.days);
+    if (s.hours != 0) return CsFormat(hours, s.hours);
+    if (s.minutes != 0) return CsFormat(minutes, s.minutes);
+    if (s.seconds != 0) return CsFormat(secs, s.seconds);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> TimeFormat::OneUnitFormat(int32_t seconds) {
+    return OneUnit(seconds, "{0}d", "{0}h", "{0}m", "{0}s");
+}
+
+std::optional<std::string> TimeFormat::OneUnitFullFormat(int32_t seconds) {
+    return OneUnit(seconds, "{0} days", "{0} hours", "{0} minutes", "{0} seconds");
+}
+
+float TimeFormat::SecondToMinute(int32_t seconds) {
+    return static_cast<float>(seconds) / 60.0f;
+}
+
+}  // namespace forge

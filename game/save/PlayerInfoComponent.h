@@ -1,0 +1,31 @@
+#pragma once
+// The player's purse and personal settings (a saved component of the client scene).
+
+#include <cstdint>
+
+#include "config/LanguageType.h"
+#include "runtime/entity/Entity.h"
+
+namespace forge {
+
+class PlayerInfoComponent final : public Entity, public IAwake<>, public ISerializeToEntity {
+    FORGE_ENTITY(PlayerInfoComponent, Entity)
+
+    // The three balances: whole numbers, never below 0.
+    double money = 0;
+    double diamond = 0;
+    double hammerCoin = 0;
+    LanguageType languageType = LanguageType::English;
+    // Seconds since 1970-01-01 UTC when the game was last written to disk.
+    int64_t lastLoginTime = 0;
+    bool hasRate = false;
+    bool musicOn = true;
+    bool soundOn = true;
+    bool vibrationOn = true;
+    // The first collection of sale money has not happened yet.
+    bool isFirstCanGetMoney = true;
+    // The hint to upgrade a forging table is still due.
+    bool isFirstCanUpgradeForgeTable = true;
+};
+
+}  // namespace forge

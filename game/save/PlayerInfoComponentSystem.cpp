@@ -1,0 +1,100 @@
+#include "game/save/PlayerInfoComponentSystem.h"
+
+#include <cmath>
+
+#include "game/model/GameTables.h"
+#include "game/model/PublishEvent.h"
+#include "game/model/WorldComponent.h"
+#include "game/save/PlayerInfoEvents.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "runtime/time/TimeHelper.h"
+#include "runtime/util/Numeric.h"
+
+namespace forge {
+namespace {
+
+// balance + R(value), floored at 0. A NaN amount adds nothing; paying an infinite price from an infinite
+// balance (inf - inf) leaves 0, as any price above the balance does.
+double AddWhole(double balance, double value) {
+    double amount = RoundHalfToEven(value);
+    if (std::isnan(amount)) return balance;
+    double sum = balance + amount;
+    return sum > 0 ? sum : 0;
+}
+
+}  // namespace
+
+FORGE_AWAKE_SYSTEM(PlayerInfoComponentAwakeSystem, PlayerInfoComponent) {
+    self->money = UniversalConfigTable().OriginMoney();
+    self->diamond = 0;
+    self->hammerCoin = 0;
+    self->languageType = LanguageType::English;
+    self->lastLoginTime = TimeHelper::ClientNowSeconds();
+    self->hasRate = false;
+    self->musicOn = true;
+    self->soundOn = true;
+    self->vibrationOn = true;
+    self->isFirstCanGetMoney = true;
+    self->isFirstCanUpgradeForgeTable = true;
+}
+
+void PlayerInfoComponentSystem::AddMoney(PlayerInfoComponent* self, double value) {
+    self->money = AddWhole(self->money, value);
+    PublishEvent(self, MoneyRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::AddDiamond(PlayerInfoComponent* self, double value) {
+    self->diamond = AddWhole(self->diamond, value);
+    PublishEvent(self, DiamondRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::AddHammerCoin(PlayerInfoComponent* self, double value) {
+    self->hammerCoin = AddWhole(self->hammerCoin, value);
+    PublishEvent(self, HammerCoinRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::SetMoney(PlayerInfoComponent* self, double value) {
+    self->money = value;
+    PublishEvent(self, MoneyRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::SetDiamond(PlayerInfoComponent* self, double value) {
+    self->diamond = value;
+    PublishEvent(self, DiamondRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::SetHammerCoin(PlayerInfoComponent* self, double value) {
+    self->hammerCoin = value;
+    PublishEvent(self, HammerCoinRefreshEvent{});
+}
+
+void PlayerInfoComponentSystem::AddSaleMoney(PlayerInfoComponent* self, World* world, double value) {
+    world->saleMoney = AddWhole(world->saleMoney, value);
+    PublishEvent(self, SaleMoneyRefreshEvent{0, 0});
+}
+
+void PlayerInfoComponentSystem::SetSaleMoney(PlayerInfoComponent* self, World* world, double value) {
+    double old = world->saleMoney;
+    world->saleMoney = value;
+    PublishEvent(self, SaleMoneyRefreshEvent{old, value});
+}
+
+void PlayerInfoComponentSystem::AddMoneyFromSaleMoney(PlayerInfoComponent* self, World* world) {
+    AddMoney(self, world->saleMoney);
+    SetSaleMoney(self, world, 0);
+    self->isFirstCanGetMoney = false;
+}
+
+void PlayerInfoComponentSystem::SaveLastLoginTime(PlayerInfoComponent* self) {
+    self->lastLoginTime = TimeHelper::ClientNowSeconds();
+}
+
+PlayerInfoComponent* PlayerInfoComponentSystem::Get(const Entity* entity) {
+    Scene* scene = SceneHelper::DomainScene(entity);
+    PlayerInfoComponent* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr;
+    if (!wallet) throw InvalidOperationException("the scene has no PlayerInfoComponent");
+    return wallet;
+}
+
+}  // namespace forge

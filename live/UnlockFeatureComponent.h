@@ -1,0 +1,16 @@
+#pragma once
+// The feature gates of the game (a saved top-level component of the client scene). Only the flag that the
+// forging cycle reads is kept so far; it stays off until the gates are built, so no item is rolled rare.
+
+#include "runtime/entity/Entity.h"
+
+namespace forge {
+
+class UnlockFeatureComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(UnlockFeatureComponent, Entity)
+
+    // The rare-item feature is open; until then no item comes out rare.
+    bool isRareItemUnlock = false;
+};
+
+}  // namespace forge

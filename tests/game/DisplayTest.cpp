@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/TimeFormat.h"
+#include "tests/game/GameFixture.h"
+
+namespace forge {
+namespace {
+
+using DisplayTest = test::GameTest;
+
+TEST_F(DisplayTest, NumbersPrintThreeDigitsAndTheirUnit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        std::string text;
+    };
+    // The fixture's units are K, M and B.
+    std::vector<Case> cases = {
+        {1.11111111111, "1"},
+        {1.64234546356, "2"},
+        {11.6252345234, "12"},
+        {123.7253423423, "124"},
+        {2.5, "2"},
+        {3.5, "4"},
+        {999, "999"},
+        {999.6, "1000"},
+        {1000, "1000"},
+        {1000.4, "1K"},
+        {1233.244556633, "1.23K"},
+        {1238.8925234234234, "1.24K"},
+        {11243.32423252, "11.2K"},
+        {11276.678252342343, "11.3K"},
+        {111435.14345346342, "111K"},
+        {111987.75123414124, "112K"},
+        {999999, "1000K"},
+        {1000000, "1M"},
+        {2.5e9, "2.5B"},
+        // Past the last unit the shortened number stands alone.
+        {4.56e12, "4.56"},
+        {1e300, "1000"},
+        {-7.5, "-8"},
+        {inf, "∞"},
+        {-inf, "-∞"},
+        {std::nan(""), "-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberUnitConversion::ToUnit(c.value, 1000), c.text) << c.value;
+    }
+    EXPECT_EQ(NumberUnitConversion::GetUnit(0), "");
+    EXPECT_EQ(NumberUnitConversion::GetUnit(3), "B");
+    EXPECT_EQ(NumberUnitConversion::GetUnit(4), "");
+    EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(12.349, 1), 12.3);
+    EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(-1.25, 1), -1.2);
+    EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(1e20, 1), 2147483647 / 10.0);
+}
+
+TEST(TimeFormatTest, DurationsInEachForm) {
+    const int64_t day = 86400, dayHourMinuteSecond = day + 3661;
+    struct Case {
+        std::string got;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {TimeFormat::DayHourMinuteUnitFormatTwo(dayHourMinuteSecond), "01D 01H"},
+        {TimeFormat::DayHourMinuteUnitFormatTwo(3661), "01H 01M"},
+        {TimeFormat::DayHourMinuteUnitFormatTwo(61), "01M 01S"},
+        {TimeFormat::DayHourMinuteUnitFormatTwo(0), "00M 00S"},
+        {TimeFormat::DayHourMinuteUnitFormatTwo(120 * day), "120D 00H"},
+        {TimeFormat::DayHourMinuteUnitFormatThree(3661), "01H 01M 01S"},
+        {TimeFormat::DayHourMinuteUnitFormatThree(dayHourMinuteSecond), "01D 01H 01M"},
+        {TimeFormat::HourMinuteSecondFormat(float(dayHourMinuteSecond)), "01:01:01"},
+        {TimeFormat::MinuteSecondFormat(3725), "02:05"},
+        // Rounded to whole milliseconds before the parts are cut.
+        {TimeFormat::MinuteSecondFormat(59.9996f), "01:00"},
+        {TimeFormat::OneUnitFormat(int32_t(day + 1)).value_or("none"), "1d"},
+        {TimeFormat::OneUnitFormat(3600).value_or("none"), "1h"},
+        {TimeFormat::OneUnitFormat(59).value_or("none"), "59s"},
+        {TimeFormat::OneUnitFormat(0).value_or("none"), "none"},
+        {TimeFormat::OneUnitFullFormat(7200).value_or("none"), "2 hours"},
+        {TimeFormat::OneUnitFullFormat(90).value_or("none"), "1 minutes"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.text);
+    EXPECT_EQ(TimeFormat::SecondToMinute(90), 1.5f);
+}
+
+}  // namespace
+}  // namespace forge

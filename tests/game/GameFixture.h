@@ -1,0 +1,205 @@
+#pragma once
+// A small game on a fake clock: the runtime's services, a configuration of two worlds built in memory, and
+// a client scene with the time scale, the formulas, the wallet and the worlds, as start-up adds them.
+//
+// World 1: line 1 (free, no countdown) with tables 101 (free, floor 1, 5 strokes) and 102 (floor 1, after
+// 101, 3 strokes); line 2 (after line 1, 5000 coins, a 300 s countdown) with table 201 (floor 2).
+// World 2: line 3 with tables 301 and 302. Rare finds of both worlds: items 20, 21, 22.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ConfigComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "runtime/time/TimerComponent.h"
+#include "tests/config/TableFixtures.h"
+#include "tests/runtime/RuntimeFixture.h"
+
+namespace forge::test {
+
+inline DocProductionLine LineRow(int id, int world, int next, int pre, int firstTable, int cost, int unit,
+                                 int time) {
+    DocProductionLine r;
+    r.Id = id;
+    r.WorldId = world;
+    r.NextId = next;
+    r.PreId = pre;
+    r.ForgingTableId = firstTable;
+    r.UnlockCost = cost;
+    r.Unit = unit;
+    r.UnlockCostTime = time;
+    r.UnlockCostDiamond = 10;
+    r.UnlockCostDiamondReduce = 3;
+    return r;
+}
+
+inline DocForgingTable TableRow(int id, int world, int line, int next, int pre, int floor, int item,
+                                int strokes) {
+    DocForgingTable r;
+    r.Id = id;
+    r.WorldId = world;
+    r.ProductionLineId = line;
+    r.NextId = next;
+    r.PreId = pre;
+    r.Floor = floor;
+    r.MaxLevel = 20;
+    r.MaxReset = 2;
+    r.OriginItemId = item;
+    r.HammerCount = strokes;
+    return r;
+}
+
+inline testing::TableFiles GameTableFiles() {
+    using testing::KeyedFile;
+    testing::TableFiles files = testing::MinimalTableFiles();
+
+    UniversalConfig u;
+    u.OriginWorldId = 1;
+    u.OriginMoney = 100;
+    u.BaseUnlockCost = 4;
+    u.BaseUnlockCostMul = 25;
+    u.FloorBalanceMul = 2;
+    u.BaseUpgradeCost = 3;
+    u.BaseUpgradeCostMul = 1.5f;
+    u.BaseIncome = 2.5f;
+    u.LevelIncomeMul = 0.3f;
+    u.BaseIncomeMul = 4;
+    u.FixIncome = 1;
+    u.StarInterval = 10;
+    u.ResetBottomNumber = 2;
+    u.TransportConveyorBaseSpeed = 2;
+    u.RareItemRate = 50;
+    u.RareItemCooldownDuration = 30;
+    u.RareItemHammerCountMul = 2;
+    u.RareItemHammerSpeedMul = 2;
+    u.RareItemIncomeMul = 5;
+    u.CustomerSpeed = 3;
+    u.OfflineIncomeMul = 30;
+    u.DoubleIncomeMulValue = 2;
+    u.TransportSpeedUpMulValue = 1.5f;
+    u.ClockInEnvironmentMulValue = 0.5f;
+    u.RareItemModifyGemCostBase = 10;
+    u.WorldBaseMul = 1;
+    u.WorldIdMul = 6;
+    u.WorldResetMul = 1;
+    u.WorldResetBaseMul = 3;
+    u.WorldResetIdMul = 2;
+    u.WorldResetTimesMul = 3;
+    files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+
+    DocWorld w1;
+    w1.Id = 1;
+    w1.NextId = 2;
+    w1.ProductionLineId = 1;
+    w1.RareItemList = {20, 21, 22};
+    w1.NextWorldProgress = 3;
+    w1.ProgressList = {1, 3};
+    w1.ProgressRewardList = {5, 10};
+    DocWorld w2 = w1;
+    w2.Id = 2;
+    w2.PreId = 1;
+    w2.NextId = 0;
+    w2.ProductionLineId = 3;
+    w2.WorldForgeQualityDeviation = 2;
+    files[std::string(TbWorld::kFileKey)] = KeyedFile(std::vector<DocWorld>{w1, w2});
+
+    files[std::string(TbProductionLine::kFileKey)] = KeyedFile(std::vector<DocProductionLine>{
+        LineRow(1, 1, 2, 0, 101, 0, 0, 0),
+        LineRow(2, 1, 0, 1, 201, 5, 3, 300),
+        LineRow(3, 2, 0, 0, 301, 1, 0, 0),
+    });
+    files[std::string(TbForgingTable::kFileKey)] = KeyedFile(std::vector<DocForgingTable>{
+        TableRow(101, 1, 1, 102, 0, 1, 10, 5),
+        TableRow(102, 1, 1, 0, 101, 1, 11, 3),
+        TableRow(201, 1, 2, 0, 0, 2, 12, 4),
+        TableRow(301, 2, 3, 302, 0, 1, 13, 5),
+        TableRow(302, 2, 3, 0, 301, 1, 14, 5),
+    });
+
+    std::vector<DocSpeed> speeds;
+    for (int level = 1; level <= 20; ++level) {
+        DocSpeed s;
+        s.Id = level;
+        s.Speed = 1.0f + 0.1f * static_cast<float>(level);
+        speeds.push_back(s);
+    }
+    files[std::string(TbSpeed::kFileKey)] = KeyedFile(speeds);
+
+    std::vector<DocForgingItem> items;
+    for (int id : {10, 11, 12, 13, 14, 20, 21, 22}) {
+        DocForgingItem item;
+        item.Id = id;
+        items.push_back(item);
+    }
+    files[std::string(TbForgingItem::kFileKey)] = KeyedFile(items);
+
+    std::vector<DocForgingQualityTable> qualities;
+    for (int id = 1; id <= 6; ++id) {
+        DocForgingQualityTable q;
+        q.Id = id;
+        q.TemplatePath = "Quality_" + std::to_string(id);
+        q.ResetCost = 10 * id;
+        qualities.push_back(q);
+    }
+    files[std::string(TbForgingQualityTable::kFileKey)] = KeyedFile(qualities);
+
+    std::vector<DocNumberUnit> units;
+    const char* symbols[] = {"K", "M", "B"};
+    for (int id = 0; id < 3; ++id) {
+        DocNumberUnit unit;
+        unit.Id = id;
+        unit.Symbol = symbols[id];
+        units.push_back(unit);
+    }
+    files[std::string(TbNumberUnit::kFileKey)] = KeyedFile(units);
+    return files;
+}
+
+// The runtime, the fixture configuration and a client scene "Game" with its time scale and formulas. The
+// wallet and the worlds are added by NewGame(), as a new game adds them.
+class GameTest : public RuntimeTest {
+public:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        files_ = GameTableFiles();
+        ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
+        config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+        config->hasLoaded = true;
+        scene_ = EntitySceneFactory::CreateScene(1, SceneType::Client, "Game", ProcessScene());
+        scene_->AddComponent<TimeScaleComponent>();
+        scene_->AddComponent<NumericalCalculationComponent>();
+    }
+
+    void NewGame() {
+        wallet_ = scene_->AddComponent<PlayerInfoComponent>();
+        worlds_ = scene_->AddComponent<WorldComponent>();
+    }
+
+    World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
+    ProductionLine* Line(int world, int line) {
+        return ProductionLineComponentSystem::GetChildFromDict(
+            WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
+    }
+    ForgingTable* Table(int id) { return ForgingTableHelper::Get(scene_, id); }
+
+    // Runs frames of `ms` each until `total` milliseconds have passed.
+    void Run(int64_t total, int64_t ms = 20) {
+        for (int64_t t = 0; t < total; t += ms) Frame(ms);
+    }
+
+    testing::TableFiles files_;
+    Ref<Scene> scene_;
+    Ref<PlayerInfoComponent> wallet_;
+    Ref<WorldComponent> worlds_;
+};
+
+}  // namespace forge::test

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/EventTrace.h"
+#include "tests/game/GameFixture.h"
+
+namespace forge {
+namespace {
+
+using Lines = ProductionLineSystem;
+using Trace = std::vector<std::string>;
+
+class LineCountdownTest : public test::GameTest {
+public:
+    void SetUp() override {
+        GameTest::SetUp();
+        NewGame();
+        wallet_->money = 1e6;
+        WorldSystem::UnlockFirst(WorldOf(1));
+        ForgingTableSystem::Unlock(Table(102));
+        line_ = Line(1, 2);
+        test::EventTrace().clear();
+    }
+    void TearDown() override {
+        line_ = nullptr;
+        GameTest::TearDown();
+    }
+    Ref<ProductionLine> line_;
+};
+
+TEST_F(LineCountdownTest, ABoughtLineOpensAfterItsCountdownOfUnscaledGameTime) {
+    ASSERT_TRUE(Lines::Unlock(line_));
+    EXPECT_EQ(wallet_->money, 1e6 - 400 - 5000);
+    EXPECT_FALSE(line_->isUnlock);
+    EXPECT_EQ(line_->unlockCostTime, 300);
+    // Bought once: during the countdown it cannot be bought again.
+    EXPECT_FALSE(Lines::CanUnlock(line_));
+    EXPECT_FALSE(Lines::Unlock(line_));
+
+    Run(150000 + 10, 100);
+    EXPECT_EQ(line_->unlockCostTime, 150);
+    EXPECT_TRUE(Lines::CheckUnlockGemNumber(line_));
+    EXPECT_EQ(line_->unlockCostGem, 10 - 2 * 3);
+    EXPECT_FALSE(Lines::CheckUnlockGemNumber(line_));
+
+    Run(150000, 100);
+    EXPECT_TRUE(line_->isUnlock);
+    EXPECT_EQ(line_->unlockCostTime, 0);
+    EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent", "ProductionLineUnlockEvent 2",
+                                         "SecondProductionLineUnlockEvent 2"}));
+    // The countdown timer went with the opening.
+    Run(5000, 100);
+    EXPECT_EQ(line_->unlockCostTime, 0);
+}
+
+TEST_F(LineCountdownTest, TheDiamondSkipNeverPaysThePlayer) {
+    ASSERT_TRUE(Lines::Unlock(line_));
+    // Four whole minutes in, 10 - 4 * 3 would be -2 diamonds.
+    Run(240000 + 10, 100);
+    Lines::CheckUnlockGemNumber(line_);
+    EXPECT_EQ(line_->unlockCostGem, 0);
+    wallet_->diamond = 7;
+    EXPECT_TRUE(Lines::UnlockByGem(line_));
+    EXPECT_EQ(wallet_->diamond, 7);
+    EXPECT_TRUE(line_->isUnlock);
+
+    // An ad reward that arrives after the line opened does not count it twice.
+    Lines::DoUnlock(line_);
+    EXPECT_EQ(line_->GetParent<ProductionLineComponent>()->UnlockChildIndex, 2);
+}
+
+TEST_F(LineCountdownTest, SkippingWithDiamondsPaysThePriceOfTheRest) {
+    ASSERT_TRUE(Lines::Unlock(line_));
+    Run(61000, 100);
+    Lines::CheckUnlockGemNumber(line_);
+    EXPECT_EQ(line_->unlockCostGem, 7);
+    wallet_->diamond = 6;
+    EXPECT_FALSE(Lines::UnlockByGem(line_));
+    wallet_->diamond = 9;
+    EXPECT_TRUE(Lines::UnlockByGem(line_));
+    EXPECT_EQ(wallet_->diamond, 2);
+    EXPECT_TRUE(line_->isUnlock);
+}
+
+}  // namespace
+}  // namespace forge

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/model/ForgingTableProducingComponentSystem.h"
+#include "store/AdComponent.h"
+#include "tests/game/EventTrace.h"
+#include "tests/game/GameFixture.h"
+
+namespace forge {
+namespace {
+
+using Trace = std::vector<std::string>;
+using Tables = ForgingTableSystem;
+using Lines = ProductionLineSystem;
+
+class TableTest : public test::GameTest {
+public:
+    void SetUp() override {
+        GameTest::SetUp();
+        NewGame();
+        WorldSystem::UnlockFirst(WorldOf(1));
+        test::EventTrace().clear();
+    }
+};
+
+TEST_F(TableTest, TablesAreBoughtInOrderAndCountedOnce) {
+    ForgingTable* second = Table(102);
+    auto* tables = second->GetParent<ForgingTableComponent>();
+    EXPECT_TRUE(Table(101)->isUnlock);
+    EXPECT_EQ(tables->UnlockChildIndex, 1);
+    EXPECT_FALSE(Tables::CanUnlock(second));  // 400 coins, 100 in the purse
+
+    wallet_->money = 450;
+    EXPECT_TRUE(Tables::Unlock(second));
+    EXPECT_FALSE(Tables::Unlock(second));
+    ForgingTableComponentSystem::AddUnlockChild(tables, 102);
+    EXPECT_EQ(tables->UnlockChildIndex, 2);
+    EXPECT_EQ(tables->latestUnlockChildId, 102);
+    EXPECT_EQ(wallet_->money, 50);
+    EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent", "ForgingTableUnlockEvent 102"}));
+
+    // A table whose previous table is locked cannot be bought, whatever the purse.
+    wallet_->money = 1e9;
+    EXPECT_TRUE(Tables::IsPreUnlock(Table(201)));
+    EXPECT_FALSE(Tables::IsPreUnlock(Table(302)));
+}
+
+TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilTheFirstMedal) {
+    ForgingTable* table = Table(101);
+    auto* progress = WorldOf(1)->GetComponent<WorldProgressComponent>();
+    table->level = 9;
+    wallet_->money = 1e6;
+    ForgingTableLevelUpgradeEvent up = Tables::LevelUpgrade(table);
+    EXPECT_TRUE(up.isUpgrade && up.isStarUpgrede);
+    EXPECT_EQ(up.diamond, 1);
+    EXPECT_EQ(table->level, 10);
+    EXPECT_EQ(progress->currentProgress, 1);
+    EXPECT_EQ(wallet_->diamond, 1 + 5);   // the star, and the world's first threshold
+    EXPECT_EQ(wallet_->money, 1e6 - 40);  // 40.5, ties to even
+
+    test::EventTrace().clear();
+    up = Tables::LevelUpgrade(table);
+    EXPECT_FALSE(up.isStarUpgrede);
+    EXPECT_EQ(up.diamond, 1);
+    EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent", "ForgingTableLevelUpgradeEvent 11 False"}));
+
+    // At the top level nothing more is sold, and the medal reset is offered; the first one is free.
+    table->level = 20;
+    EXPECT_FALSE(Tables::CanLevelUpgrade(table));
+    EXPECT_FALSE(Tables::LevelUpgrade(table).isUpgrade);
+    EXPECT_TRUE(Tables::RequireResetUpgrade(table));
+    wallet_->diamond = 0;
+    EXPECT_TRUE(Tables::ResetUpgrade(table));
+    EXPECT_EQ(table->level, 1);
+    EXPECT_EQ(table->medal, 1);
+    EXPECT_FALSE(table->isFirstReset);
+
+    // After the first medal the stars still pay, but the world's progress no longer rises.
+    table->level = 19;
+    Tables::LevelUpgrade(table);
+    EXPECT_EQ(progress->currentProgress, 1);
+    EXPECT_EQ(wallet_->diamond, 1);
+
+    // With ads bought off a later reset costs diamonds (world medal 2: 20); with ads on it is always offered.
+    table->level = 20;
+    auto* ads = scene_->AddComponent<AdComponent>().get();
+    ads->isRemoveAll = true;
+    EXPECT_FALSE(Tables::CanResetUpgrade(table));
+    wallet_->diamond = 25;
+    EXPECT_TRUE(Tables::ResetUpgrade(table));
+    EXPECT_EQ(wallet_->diamond, 5);
+    EXPECT_TRUE(Tables::IsMaxReset(table));
+    table->level = 20;
+    ads->isRemoveAll = false;
+    EXPECT_FALSE(Tables::RequireResetUpgrade(table));
+    EXPECT_FALSE(Tables::CanResetUpgrade(table));
+}
+
+TEST_F(TableTest, SwitchingToARareItemIsFreeOnceThenCostsMoreEachTime) {
+    ForgingTable* table = Table(101);
+    auto* producing = table->GetComponent<ForgingTableProducingComponent>();
+    auto rareItem = [&](int id) {
+        Ref<ForgingTableItem> item = producing->AddChild<ForgingTableItem>(int32_t{id});
+        item->AddComponent<ForgingTableItemRareComponent>()->itemPriceMulAdd = 0.15f;
+        return item;
+    };
+    Ref<ForgingTableItem> plain = producing->AddChild<ForgingTableItem>(int32_t{10});
+    EXPECT_FALSE(Tables::ModifyToRare(table, plain));
+    EXPECT_FALSE(Tables::ModifyToRare(table, nullptr));
+
+    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(20)));
+    EXPECT_EQ(table->itemId, 20);
+    EXPECT_EQ(table->itemPriceMul, 1.15f);
+    EXPECT_EQ(Tables::GetModifyToRareCost(table), 10);
+    EXPECT_FALSE(Tables::ModifyToRare(table, rareItem(21)));
+    wallet_->diamond = 35;
+    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(21)));
+    EXPECT_EQ(Tables::GetModifyToRareCost(table), 20);
+    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(22)));
+    EXPECT_EQ(wallet_->diamond, 5);
+    EXPECT_EQ(table->rareModifyTimes, 3);
+    // Each switch drops the item on the anvil and starts a new one of the new kind.
+    EXPECT_EQ(test::EventTrace().back(), "ForgeTableModifyRareEvent 21 22");
+    ASSERT_TRUE(producing->CurrentItem);
+    EXPECT_EQ(producing->CurrentItem->configId, 22);
+}
+
+TEST_F(TableTest, LinesOpenOnceAndTheSecondOneIsAnnounced) {
+    ProductionLine* second = Line(1, 2);
+    wallet_->money = 1e6;
+    // The first line still has a locked table.
+    EXPECT_FALSE(Lines::CanUnlock(second));
+    Tables::Unlock(Table(102));
+    EXPECT_TRUE(Lines::CanUnlock(second));
+    test::EventTrace().clear();
+
+    Lines::DoUnlock(second);
+    Lines::DoUnlock(second);
+    auto* lines = second->GetParent<ProductionLineComponent>();
+    EXPECT_EQ(lines->UnlockChildIndex, 2);
+    EXPECT_EQ(test::EventTrace(),
+              (Trace{"ProductionLineUnlockEvent 2", "SecondProductionLineUnlockEvent 2"}));
+    EXPECT_TRUE(ProductionLineComponentSystem::IsAllUnlock(lines));
+    EXPECT_FALSE(ProductionLineComponentSystem::IsAllChildUnlock(lines));
+}
+
+}  // namespace
+}  // namespace forge
