@@ -2,8 +2,6 @@
 # Installs what is missing, builds forge and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-# ccache shares results between checkouts when paths are kept relative to the checkout.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 scripts/deps.sh
 preset=${FORGE_PRESET:-release}
 cmake --preset "$preset" >/dev/null
