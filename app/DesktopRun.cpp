@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/StartUp.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/DesktopDriver.h"
@@ -40,8 +41,13 @@ std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
 
 int RunDesktop(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
+    LogSinkScope console(std::make_shared<ConsoleLogSink>());
     sdl::DesktopConfig config;
-    config.catalogs.assign(o.catalogs.begin(), o.catalogs.end());
+    if (o.scene.empty()) {
+        config.catalogs = GameCatalogs(o);
+    } else {
+        config.catalogs.assign(o.catalogs.begin(), o.catalogs.end());
+    }
     if (o.stepMs) config.fixedStepSeconds = static_cast<float>(*o.stepMs / 1000.0);
     std::string error;
     std::unique_ptr<sdl::DesktopDriver> driver = sdl::DesktopDriver::Open(config, error);
@@ -49,18 +55,24 @@ int RunDesktop(const Options& o) {
 
     // After the driver: the entry object goes first, while the engine still runs.
     MyInit entry;
+    StartUpWatch startUp;
     if (o.scene.empty()) {
+        if (std::string problem = LoadBootScene(driver->GetEngine().Assets()); !problem.empty())
+            return Fail(problem);
         entry.Attach(driver->GetEngine());
         try {
             entry.Start();
         } catch (const std::exception& e) {
             return Fail(std::string("start-up failed: ") + e.what());
         }
+        // The log has said why.
+        if (startUp.Failed()) return 2;
     } else if (std::string problem = ShowScene(driver->GetEngine().Assets(), o.scene); !problem.empty()) {
         return Fail(problem);
     }
 
     driver->Run(o.seconds);
+    if (o.scene.empty() && startUp.Failed()) return 2;
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),
                 eng::Time().time);
     if (!o.screenshotFile.empty() && !driver->GetWindow().SaveScreenshot(o.screenshotFile, error))

@@ -56,6 +56,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.reportFile)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
+        } else if (a == "--tables") {
+            if (!value(o.tablesCatalog)) return r;
         } else if (a == "--catalog") {
             if (!value(v)) return r;
             o.catalogs.push_back(v);
@@ -105,6 +107,7 @@ std::string UsageText() {
            "  --autoplay         let a scripted player play\n"
            "  --report FILE      write a JSON summary of the run at exit\n"
            "  --screenshot FILE  write the last frame as PNG at exit (window only)\n"
+           "  --tables FILE      the catalogue of the table files (default: this build's own)\n"
            "In the window the mouse is the finger; F11 toggles fullscreen.\n"
            "Developer options, tools for tests (window only):\n"
            "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"

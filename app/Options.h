@@ -10,13 +10,14 @@ namespace forge::app {
 
 struct Options {
     bool headless = false;
-    std::string dataDir;              // empty: the default data folder
-    std::optional<double> seconds;    // game seconds to run; headless default 60, desktop until closed
-    std::optional<double> stepMs;     // fixed frame step; headless default 20, desktop the measured time
+    std::string dataDir;            // empty: the default data folder
+    std::optional<double> seconds;  // game seconds to run; headless default 60, desktop until closed
+    std::optional<double> stepMs;   // fixed frame step; headless default 20, desktop the measured time
     std::optional<uint64_t> seed;
     bool autoplay = false;
     std::string reportFile;
     std::string screenshotFile;
+    std::string tablesCatalog;  // empty: the table catalogue this build made
     bool help = false;
     // Developer options, tools for tests: extra asset catalogues, and a scene or template shown instead of
     // the game.

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/Node.h"
 #include "runtime/core/CodeLoader.h"
+#include "runtime/core/Entry.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/IdGenerater.h"
@@ -51,7 +52,7 @@ void MyInit::Start() {
     // Failures that reach a detached task, a fire-and-forget operation or a cancellation callback.
     CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
     Game::AddSingleton<CodeLoader>()->LoadHotfix();
-    // The asynchronous start-up (Entry) is started here once it exists.
+    Entry::Start();
 }
 
 void MyInit::Update() {

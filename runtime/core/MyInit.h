@@ -25,8 +25,9 @@ public:
 
     // Keeps its own node across scene loads (when attached), adds TimeInfo, Logger (writing to the engine's
     // log), ObjectPool, IdGenerater, EventSystem and TimerComponent, routes unobserved task failures to
-    // Log.Error, adds CodeLoader and registers every class. Catches nothing: a failing step leaves the later
-    // ones undone.
+    // Log.Error, adds CodeLoader, registers every class and starts the game's start-up (Entry), returning at
+    // its first pending wait. Catches nothing: a failing step leaves the later ones undone; a failure of the
+    // start-up itself is logged (see Entry::State).
     void Start();
     void Update();
     // The late frame: the late pass, then the tasks waiting for the frame's end.

@@ -4,6 +4,7 @@
 #include "platform/engine/core/Node.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/CodeLoader.h"
+#include "runtime/core/Entry.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/MyInit.h"
 #include "runtime/entity/IdGenerater.h"
@@ -16,6 +17,19 @@
 namespace forge {
 namespace {
 
+// The start-up waits for a table load that the test never finishes.
+class StartUpOnHold {
+public:
+    StartUpOnHold() : saved_(Entry::Services()) {
+        Entry::Services().loadConfig = [this] { return tables_; };
+    }
+    ~StartUpOnHold() { Entry::Services() = saved_; }
+
+private:
+    EntryServices saved_;
+    CoTask<> tables_ = CoTask<>::Create();
+};
+
 class MyInitTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetGame(); }
@@ -23,6 +37,7 @@ protected:
         test::ResetGame();
         CoTaskBase::ExceptionHandler.Clear();
     }
+    StartUpOnHold hold_;
     test::ClockScope clock_;
     test::LogCapture log_;
 };
@@ -30,7 +45,10 @@ protected:
 TEST_F(MyInitTest, StartAddsTheFirstServicesAndQuitTakesThemDown) {
     MyInit entry;
     entry.Start();
-    EXPECT_EQ(Game::SingletonCount(), 7u);
+    // The seven of the entry object, then Root from the start-up, which now waits for the tables.
+    EXPECT_EQ(Game::SingletonCount(), 8u);
+    EXPECT_NE(Root::Instance(), nullptr);
+    EXPECT_EQ(Entry::State(), EntryState::Running);
     // TimeInfo, EventSystem and TimerComponent run each frame; only EventSystem in the late pass.
     EXPECT_EQ(Game::UpdateCount(), 3u);
     EXPECT_EQ(Game::LateUpdateCount(), 1u);
@@ -70,6 +88,7 @@ public:
 TEST(MyInitEngineTest, TheEngineDrivesTheEntryObject) {
     test::ResetGame();
     {
+        StartUpOnHold hold;
         eng::HeadlessDriver driver;
         MyInit entry;
         entry.Attach(driver.GetEngine());

@@ -1,0 +1,28 @@
+# Runs forge once and checks how it ended.
+#   -DFORGE=<program> -DARGS=<arguments separated by |> -DEXIT=zero|nonzero
+#   [-DSTDOUT=<regex>] [-DSTDERR=<regex>] [-DSTDERR_LINES=<count>]
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND "${FORGE}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("exit: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+
+if(EXIT STREQUAL "zero" AND NOT rc EQUAL 0)
+  message(FATAL_ERROR "forge exited with ${rc}, expected 0")
+elseif(EXIT STREQUAL "nonzero" AND rc EQUAL 0)
+  message(FATAL_ERROR "forge exited with 0, expected a failure")
+endif()
+if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
+  message(FATAL_ERROR "standard output does not match '${STDOUT}'")
+endif()
+if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "standard error does not match '${STDERR}'")
+endif()
+if(DEFINED STDERR_LINES)
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  if(NOT err STREQUAL "" AND NOT err MATCHES "\n$")
+    math(EXPR lines "${lines} + 1")
+  endif()
+  if(NOT lines EQUAL STDERR_LINES)
+    message(FATAL_ERROR "standard error has ${lines} lines, expected ${STDERR_LINES}")
+  endif()
+endif()
