@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/CurrentScenesComponent.h"
-#include "runtime/core/Entry.h"
 #include "runtime/core/EntryEvents.h"
-#include "runtime/core/MyInit.h"
 #include "runtime/core/OperaComponent.h"
 #include "runtime/core/SceneFactory.h"
+#include "runtime/entity/Root.h"
+#include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/time/TimeInfo.h"
+#include "tests/common/StartUpFixture.h"
 #include "ui/pool/GlobalComponent.h"
 #include "ui/window/UIComponent.h"
 
@@ -65,65 +66,31 @@ FORGE_EVENT(StartUpProbe_AppStartInitFinish, SceneType::Client, AppStartInitFini
     probe->Take("game started");
 }
 
-class StartUpChainTest : public ::testing::Test {
+class StartUpChainTest : public test::StartUpTest {
 protected:
     void SetUp() override {
-        Game::Close();
-        CoTaskBase::ExceptionHandler.Clear();
-        saved_ = Entry::Services();
         probe = &probe_;
-        eng::HeadlessConfig config;
-        config.catalogs = {test::SourceDir() / "content" / "catalog.json"};
-        config.assetLatencyFrames = 1;
-        driver_ = std::make_unique<eng::HeadlessDriver>(config);
-        eng::AssetHandle boot = driver_->Assets().LoadScene("Global");
-        boot.WaitForCompletion();
-        ASSERT_EQ(boot.Status(), eng::AssetStatus::Succeeded) << boot.Error();
-
+        test::StartUpTest::SetUp();
         // The tables arrive at the end of the first frame; the asset steps are the interface's own.
-        EntryServices& services = Entry::Services();
-        services.loadConfig = [] {
+        Services().loadConfig = [] {
             probe->Take("load tables");
             return Game::WaitFrameFinish();
         };
-        services.initAssets = [real = services.initAssets](Scene* s) {
+        Services().initAssets = [real = Services().initAssets](Scene* s) {
             probe->Take("init assets");
             return real(s);
         };
-        services.addAssetContainer = [real = services.addAssetContainer](Scene* s) {
+        Services().addAssetContainer = [real = Services().addAssetContainer](Scene* s) {
             probe->Take("add asset container");
             real(s);
         };
-        entry_.Attach(driver_->GetEngine());
     }
-
     void TearDown() override {
-        if (driver_) driver_->Loop().Quit();
-        Game::Update();
-        Game::LateUpdate();
-        driver_.reset();
-        CoTaskBase::ExceptionHandler.Clear();
-        CoTaskBase::ClearAllPools();
-        Entry::Services() = saved_;
+        test::StartUpTest::TearDown();
         probe = nullptr;
     }
 
-    void StartAndFinish() {
-        entry_.Start();
-        driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 20);
-    }
-
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& e : driver_->Log().entries)
-            if (e.level == eng::LogLevel::Error) out.push_back(e.text);
-        return out;
-    }
-
-    EntryServices saved_;
     StartUpProbe probe_;
-    std::unique_ptr<eng::HeadlessDriver> driver_;
-    MyInit entry_;
 };
 
 TEST_F(StartUpChainTest, TheStepsRunInTheirOrderAcrossFrames) {
