@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "ui/scroll/GirdScrollView.h"
+#include "ui/scroll/LoopVerticalScrollView.h"
+#include "ui/scroll/ScrollViewHelper.h"
+
+namespace forge {
+namespace {
+
+class ScrollListTest : public test::UiTest {
+protected:
+    int LatencyFrames() const override { return 0; }
+
+    void SetUp() override {
+        test::UiTest::SetUp();
+        root_ = Assets().InstantiateNow("Test_ScrollLists", Find("Global/UIRoot/NormalRoot"));
+        list_ = root_->Find("E_List")->Get<LoopVerticalScrollView>();
+        grid_ = root_->Find("E_Grid")->Get<GirdScrollView>();
+        for (RecyclingScrollView* l : {static_cast<RecyclingScrollView*>(list_), static_cast<RecyclingScrollView*>(grid_)}) {
+            l->SetRenderCellAction([](int index, eng::Node* cell) { cell->Get<eng::Text>()->text = std::to_string(index); });
+        }
+        Step();
+    }
+
+    static eng::Node* Content(RecyclingScrollView* l) { return l->contentRectTransform.Get(); }
+    static std::vector<int> Shown(RecyclingScrollView* l) {
+        std::vector<int> out;
+        for (eng::Node* cell : Content(l)->Children()) out.push_back(std::stoi(cell->Get<eng::Text>()->text));
+        return out;
+    }
+    // Every cell shows the entry of its place, the range is contiguous and nothing is left over.
+    static void ExpectCellsInOrder(RecyclingScrollView* l) {
+        const std::vector<int> shown = Shown(l);
+        ASSERT_EQ(static_cast<int>(shown.size()), l->CellEndIndex() - l->CellStartIndex());
+        for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], l->CellStartIndex() + static_cast<int>(k));
+    }
+    // Where the pointer would have to be for a drag of the list's viewport.
+    static eng::Vec2 Centre(RecyclingScrollView* l) {
+        const eng::Vec3 c = eng::WorldRectPoint(*l->viewRectTransform.Get(), {0.5f, 0.5f});
+        return {c.x, c.y};
+    }
+    float ContentY(RecyclingScrollView* l) { return eng::GetAnchoredPosition(*Content(l)).y; }
+    // A drag whose every event moves `perEvent` pixels, then frames for the content to settle.
+    void DragBy(RecyclingScrollView* l, float perEvent, int events, int settle = 120) {
+        const eng::Vec2 from = Centre(l);
+        driver_->Drag(from, from + eng::Vec2{0.0f, perEvent * events}, events);
+        Step(settle);
+    }
+    void Refill(RecyclingScrollView* l, int count) {
+        l->ClearCells();
+        ScrollViewHelper::SetVisible(l, true, count);
+        Step();
+    }
+
+    eng::Node* root_ = nullptr;
+    LoopVerticalScrollView* list_ = nullptr;
+    GirdScrollView* grid_ = nullptr;
+};
+
+TEST_F(ScrollListTest, VerticalListMakesTheCellsThatCoverTheViewport) {
+    struct Case {
+        int count;
+        std::vector<int> shown;
+        bool canDrag;
+    };
+    // Viewport 1000, cells 300: four cover it; three entries all fit and cannot be dragged.
+    for (const Case& c : {Case{20, {0, 1, 2, 3}, true}, Case{3, {0, 1, 2}, false}, Case{0, {}, false}}) {
+        Refill(list_, c.count);
+        EXPECT_EQ(Shown(list_), c.shown) << c.count;
+        EXPECT_EQ(list_->CanDrag(), c.canDrag) << c.count;
+    }
+    DragBy(list_, 40.0f, 10, 1);
+    EXPECT_EQ(ContentY(list_), 0.0f) << "a list that fits ignores drags";
+}
+
+TEST_F(ScrollListTest, VerticalListRecyclesCellsAndKeepsEachEntryInItsCell) {
+    Refill(list_, 20);
+    int lastStart = 0;
+    for (int i = 0; i < 4; ++i) {
+        DragBy(list_, 50.0f, 12);
+        ExpectCellsInOrder(list_);
+        EXPECT_GT(list_->CellStartIndex(), lastStart) << "dragging up reaches later entries";
+        lastStart = list_->CellStartIndex();
+        EXPECT_LE(Content(list_)->ChildCount(), 6) << "only about a screenful of cells exists";
+    }
+    // All the way down and back to the top.
+    for (int i = 0; i < 12; ++i) DragBy(list_, 50.0f, 12, 10);
+    Step(120);
+    EXPECT_EQ(list_->CellEndIndex(), 20);
+    ExpectCellsInOrder(list_);
+    for (int i = 0; i < 14; ++i) DragBy(list_, -50.0f, 12, 10);
+    Step(120);
+    EXPECT_EQ(list_->CellStartIndex(), 0);
+    ExpectCellsInOrder(list_);
+    EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f) << "the first entry springs back to the top";
+}
+
+TEST_F(ScrollListTest, DragEventsAreClampedAndTheTopEdgeHoldsTheContent) {
+    Refill(list_, 20);
+    eng::PointerEventData e;
+    list_->OnBeginDrag(e);
+    e.delta = {0.0f, 80.0f};
+    list_->OnDrag(e);
+    Step();
+    EXPECT_FLOAT_EQ(ContentY(list_), 50.0f) << "one drag event moves the content by at most 50";
+
+    // Pulled down past the top, the drag stops moving it about 30 below; released, it springs back.
+    for (int i = 0; i < 10; ++i) {
+        e.delta = {0.0f, -20.0f};
+        list_->OnDrag(e);
+        Step();
+    }
+    EXPECT_GT(ContentY(list_), -30.0f - 20.0f);
+    EXPECT_LT(ContentY(list_), -20.0f);
+    list_->OnEndDrag(e);
+    const float before = ContentY(list_);
+    Step();
+    EXPECT_GT(ContentY(list_), before);
+    Step(100);
+    EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f);
+}
+
+TEST_F(ScrollListTest, JumpToAnIndexShowsThatEntry) {
+    Refill(list_, 20);
+    list_->JumpToIndex(10);
+    Step();
+    EXPECT_EQ(Shown(list_).front(), 10) << "the entry sits at the top";
+    EXPECT_FLOAT_EQ(ContentY(list_), 0.0f);
+
+    // Near the end the last entry rests at the bottom, the asked one in view.
+    list_->JumpToIndex(19);
+    Step(30);
+    ExpectCellsInOrder(list_);
+    EXPECT_EQ(list_->CellEndIndex(), 20);
+    eng::Node* view = list_->viewRectTransform.Get();
+    const eng::Vec3 viewBottom = eng::WorldRectPoint(*view, {0.5f, 0.0f});
+    const eng::Vec3 lastBottom = eng::WorldRectPoint(*Content(list_)->GetChild(Content(list_)->ChildCount() - 1), {0.5f, 0.0f});
+    EXPECT_NEAR(lastBottom.y, viewBottom.y, 0.5f);
+
+    grid_->GetNode().SetActive(true);
+    Refill(grid_, 30);
+    grid_->JumpToIndex(13);
+    Step();
+    EXPECT_EQ(Shown(grid_).front(), 12) << "the row of entry 13 starts at 12";
+}
+
+TEST_F(ScrollListTest, GridRecyclesWholeRowsAndKeepsItsColumns) {
+    grid_->GetNode().SetActive(true);
+    Refill(grid_, 30);
+    // Three cell heights tall and four wide: twelve cells.
+    EXPECT_EQ(Shown(grid_).size(), 12u);
+    EXPECT_EQ(grid_->RowLength(), 4);
+    EXPECT_EQ(grid_->VisibleRows(), 3);
+
+    auto expectColumns = [&](const char* when) {
+        ExpectCellsInOrder(grid_);
+        const float left = eng::WorldRectPoint(*grid_->viewRectTransform.Get(), {0.0f, 0.5f}).x;
+        for (eng::Node* cell : Content(grid_)->Children()) {
+            const int entry = std::stoi(cell->Get<eng::Text>()->text);
+            const float x = eng::WorldRectPoint(*cell, {0.0f, 0.5f}).x;
+            EXPECT_NEAR(x - left, 150.0f * static_cast<float>(entry % 4), 0.5f) << when << ": entry " << entry;
+        }
+    };
+    Step();
+    expectColumns("at the start");
+    for (int i = 0; i < 3; ++i) {
+        DragBy(grid_, 50.0f, 8, 2);
+        expectColumns("after dragging up");
+    }
+    EXPECT_GT(grid_->CellStartIndex(), 0);
+    EXPECT_EQ(grid_->CellStartIndex() % 4, 0);
+    for (int i = 0; i < 6; ++i) DragBy(grid_, -50.0f, 8, 2);
+    Step(120);
+    EXPECT_EQ(grid_->CellStartIndex(), 0);
+    expectColumns("back at the top");
+}
+
+class ScrollItem final : public Entity, public IAwake<>, public IUIScrollItem<ScrollItem> {
+    FORGE_ENTITY(ScrollItem, Entity)
+};
+
+TEST_F(ScrollListTest, ScrollItemsAreReplacedOnlyByANewCount) {
+    ScrollItemMap<ScrollItem> items;
+    ScrollViewHelper::AddUIScrollItems(Client(), items, 3);
+    ASSERT_TRUE(items);
+    std::vector<int> keys;
+    for (auto& [k, item] : *items) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1, 2}));
+    // Items come from the object pool, so an item is known by its instance id, not its address.
+    const int64_t first = ScrollViewHelper::ItemAt(items, 0)->InstanceId();
+
+    ScrollViewHelper::AddUIScrollItems(Client(), items, 0);
+    EXPECT_EQ(items->Count(), 3u) << "a count of 0 keeps the items";
+    EXPECT_NE(Root::Instance()->Get(first), nullptr);
+
+    ScrollViewHelper::AddUIScrollItems(Client(), items, 2);
+    EXPECT_EQ(Root::Instance()->Get(first), nullptr);
+    EXPECT_EQ(items->Count(), 2u);
+
+    ScrollViewHelper::RemoveUIScrollItems(items);
+    EXPECT_FALSE(items);
+}
+
+}  // namespace
+}  // namespace forge
