@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,7 +41,10 @@
 
 namespace forge::test {
 
+// The source tree: as CTest tells it, else from this file's path (which a compiler cache may have made
+// relative to the build folder).
 inline std::filesystem::path SourceDir() {
+    if (const char* root = std::getenv("FORGE_SOURCE_DIR")) return root;
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 inline std::filesystem::path UiFixtures() { return SourceDir() / "tests" / "ui" / "fixtures"; }
@@ -50,6 +54,7 @@ protected:
     void SetUp() override {
         eng::HeadlessConfig config;
         config.catalogs = {SourceDir() / "content" / "catalog.json", UiFixtures() / "catalog.json"};
+        for (const auto& extra : ExtraCatalogs()) config.catalogs.push_back(extra);
         driver_ = std::make_unique<eng::HeadlessDriver>(config);
         driver_->Loop().AddHook(eng::FramePhase::EntryUpdate, [] { Game::Update(); });
         driver_->Loop().AddHook(eng::FramePhase::EntryLateUpdate, [] {
@@ -94,6 +99,8 @@ protected:
         CoTaskBase::ClearAllPools();
     }
 
+    // Catalogues beyond the game's and the fixtures' (the built table files, for tests that load them).
+    virtual std::vector<std::filesystem::path> ExtraCatalogs() const { return {}; }
     // Frames an asset request waits before it completes.
     virtual int LatencyFrames() const { return 1; }
     // What the client scene gets at its creation and from start-up: the window manager with the asset

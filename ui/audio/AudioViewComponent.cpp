@@ -1,0 +1,166 @@
+#include "ui/audio/AudioViewComponent.h"
+
+#include "config/ConfigComponent.h"
+#include "platform/engine/haptics/Haptics.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/settings/PlayerSettings.h"
+#include "ui/time/GameTimeWait.h"
+
+namespace forge {
+
+namespace {
+
+AddressableContainerComponent* AssetsOf(Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    auto* assets = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    if (!assets) throw InvalidOperationException("the scene of the audio component has no asset container");
+    return assets;
+}
+
+ViewObjectPoolContainer* Pools() {
+    ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance;
+    if (!pools) throw InvalidOperationException("no view object pools for the sounds");
+    return pools;
+}
+
+std::string MusicPath() {
+    ConfigComponent* config = ConfigComponent::Instance();
+    Tables* tables = config ? ConfigComponentSystem::GetTables(config) : nullptr;
+    if (!tables) throw InvalidOperationException("the music clip is named by the tables, which are not loaded");
+    return tables->TbUniversalConfig.BgmPath();
+}
+
+void Hold(AudioViewComponent* self, const std::string& clip) {
+    if (int* n = self->clipHolders.Find(clip)) {
+        ++*n;
+    } else {
+        self->clipHolders.Add(clip, 1);
+    }
+}
+
+// The source gives up its clip; the load goes once nobody holds the clip.
+void Drop(AudioViewComponent* self, const std::string& clip) {
+    int* n = self->clipHolders.Find(clip);
+    if (n && --*n > 0) return;
+    self->clipHolders.Remove(clip);
+    AddressableContainerComponentSystem::Release(AssetsOf(self), self->Id, clip);
+}
+
+// Gives `source` the clip at `clipPath` unless it has it already.
+CoTask<> SwitchClip(AudioViewComponent* self, eng::AudioSource* source, std::string clipPath) {
+    Ref<AudioViewComponent> keep = self;
+    eng::Ref<eng::AudioSource> src = source;
+    if (const auto& current = source->Clip()) {
+        if (current->Name() == clipPath) co_return;
+        const std::string old = current->Name();
+        source->SetClip(nullptr);
+        Drop(self, old);
+    }
+    std::shared_ptr<eng::AudioClip> clip =
+        co_await AddressableContainerComponentSystem::LoadAssetAsync<eng::AudioClip>(AssetsOf(self), self->Id, clipPath);
+    if (keep->IsDisposed() || !clip) co_return;
+    Hold(keep.get(), clipPath);
+    if (eng::AudioSource* s = src.Get()) {
+        s->SetClip(std::move(clip));
+    } else {
+        Drop(keep.get(), clipPath);
+    }
+}
+
+// Plays the object's clip through, then gives the object back to its pool.
+CoTask<> PlayThrough(Entity* from, eng::Ref<eng::Node> obj) {
+    eng::AudioSource* source = obj ? obj->Get<eng::AudioSource>() : nullptr;
+    if (source && source->Clip()) {
+        source->Play();
+        CoTask<> wait = GameTimeWait::Scaled(from, GameTimeWait::Milliseconds(source->Clip()->Length()));
+        co_await wait;
+    }
+    if (ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance) ViewObjectPoolContainerSystem::Recycle(pools, obj.Get());
+}
+
+}  // namespace
+
+FORGE_AWAKE_SYSTEM(AudioViewComponentAwakeSystem, AudioViewComponent) {
+    eng::Node* root = eng::Node::Create("AudioPoolRoot");
+    root->DontDestroyOnLoad();
+    self->audioRootTransform = root;
+    eng::Node* music = AddressableContainerComponentSystem::Instantiate(AssetsOf(self), kMusicTemplate, root);
+    self->bgmAudioSrc = music ? music->Get<eng::AudioSource>() : nullptr;
+}
+
+FORGE_DESTROY_SYSTEM(AudioViewComponentDestroySystem, AudioViewComponent) {
+    // The loads under this component's Id go with the scene's container.
+    self->clipHolders.Clear();
+    self->bgmAudioSrc.Reset();
+}
+
+AudioViewComponent* AudioViewComponentSystem::Of(Entity* from) {
+    Scene* scene = from ? SceneHelper::DomainScene(from) : nullptr;
+    return scene ? scene->GetComponent<AudioViewComponent>() : nullptr;
+}
+
+CoTask<> AudioViewComponentSystem::PlayBgm(AudioViewComponent* self) {
+    if (!PlayerSettingsHelper::MusicOn(self)) co_return;
+    Ref<AudioViewComponent> keep = self;
+    eng::Ref<eng::AudioSource> source = self->bgmAudioSrc;
+    if (!source) co_return;
+    if (!source->Clip()) {
+        CoTask<> load = SwitchClip(self, source.Get(), MusicPath());
+        co_await load;
+        // Switched off while the clip loaded: it stays loaded for the next switch-on.
+        if (keep->IsDisposed() || !PlayerSettingsHelper::MusicOn(keep.get())) co_return;
+    }
+    if (eng::AudioSource* s = source.Get()) s->Play();
+}
+
+void AudioViewComponentSystem::StopBgm(AudioViewComponent* self) {
+    if (eng::AudioSource* source = self->bgmAudioSrc.Get()) source->Stop();
+}
+
+CoTask<> AudioViewComponentSystem::PlaySoundByDefault(AudioViewComponent* self, std::string clipPath) {
+    return PlaySoundByAudio(self, kSoundTemplate, std::move(clipPath));
+}
+
+CoTask<> AudioViewComponentSystem::PlaySoundByAudio(AudioViewComponent* self, std::string templatePath,
+                                                    std::string clipPath) {
+    if (!PlayerSettingsHelper::SoundOn(self)) co_return;
+    Ref<AudioViewComponent> keep = self;
+    eng::Ref<eng::Node> obj =
+        co_await ViewObjectPoolContainerSystem::FetchAsync(Pools(), std::move(templatePath), self->audioRootTransform.Get());
+    if (!obj) co_return;
+    obj->SetActive(true);
+    if (eng::AudioSource* source = obj->Get<eng::AudioSource>(); source && !keep->IsDisposed()) {
+        CoTask<> load = SwitchClip(keep.get(), source, std::move(clipPath));
+        co_await load;
+    }
+    CoTask<> play = PlayThrough(keep.get(), obj);
+    co_await play;
+}
+
+CoTask<> AudioViewComponentSystem::PlaySoundByTemplate(AudioViewComponent* self, std::string templatePath) {
+    if (!PlayerSettingsHelper::SoundOn(self)) co_return;
+    Ref<AudioViewComponent> keep = self;
+    eng::Ref<eng::Node> obj =
+        co_await ViewObjectPoolContainerSystem::FetchAsync(Pools(), std::move(templatePath), self->audioRootTransform.Get());
+    if (!obj) co_return;
+    obj->SetActive(true);
+    CoTask<> play = PlayThrough(keep.get(), obj);
+    co_await play;
+}
+
+CoTask<> AudioPlayerViewSystem::PlaySoundByTemplate(AudioPlayerView* self, std::string templatePath) {
+    if (self->isMute) co_return;
+    AudioViewComponent* audio = AudioViewComponentSystem::Of(self);
+    if (!audio) co_return;
+    CoTask<> play = AudioViewComponentSystem::PlaySoundByTemplate(audio, std::move(templatePath));
+    co_await play;
+}
+
+void VibrationComponentSystem::Play(VibrationViewComponent* self) {
+    if (PlayerSettingsHelper::VibrationOn(self)) eng::Haptics().Emphasis(0.2f, 0.3f);
+}
+
+}  // namespace forge
