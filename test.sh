@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 preset=${FORGE_PRESET:-release}
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" -j "$(scripts/jobs.sh)"
 ctest --preset "$preset" "$@"
