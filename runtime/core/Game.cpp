@@ -81,7 +81,8 @@ void WalkStack(Call call) {
 
 void Game::AddSingleton(std::shared_ptr<ISingleton> singleton) {
     Registry& r = R();
-    const std::type_info& exact = typeid(*singleton);
+    const ISingleton& added = *singleton;
+    const std::type_info& exact = typeid(added);
     std::type_index type = exact;
     if (r.singletonTypes.count(type)) throw Exception("already exist singleton: " + ShortTypeName(exact));
     r.singletonTypes.emplace(type, singleton);

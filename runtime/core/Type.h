@@ -66,7 +66,8 @@ struct TypeInfo {
     std::vector<const A*> GetAttributes(bool inherited = true) const {
         std::vector<const A*> out;
         for (const AttributePtr& a : inherited ? attributes : declaredAttributes) {
-            if (typeid(*a) == typeid(A)) out.push_back(static_cast<const A*>(a.get()));
+            const BaseAttribute& attribute = *a;
+            if (typeid(attribute) == typeid(A)) out.push_back(static_cast<const A*>(a.get()));
         }
         return out;
     }

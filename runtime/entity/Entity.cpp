@@ -63,7 +63,8 @@ Ref<Entity> Entity::Create(const TypeInfo& type, bool isFromPool) {
     Ref<Entity> e = DynamicRefCast<Entity>(made);
     if (!e) throw InvalidOperationException("not an entity class: " + type.fullName);
     // A class that forgot FORGE_ENTITY would answer its base's record and be filed under the wrong class.
-    if (std::type_index(typeid(*e)) != type.typeIndex) {
+    const Entity& entity = *e;
+    if (std::type_index(typeid(entity)) != type.typeIndex) {
         throw InvalidOperationException("entity class not declared with FORGE_ENTITY: " + type.fullName);
     }
     e->Set(EntityStatus::IsFromPool, isFromPool);

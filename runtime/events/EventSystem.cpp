@@ -47,7 +47,10 @@ void EventSystem::Add(const TypeTable& addTypes) {
     for (const auto& [name, type] : addTypes) {
         allTypes_[name] = type;
         if (type->isAbstract) continue;
-        for (const AttributePtr& attribute : type->attributes) types_.Add(typeid(*attribute), type);
+        for (const AttributePtr& attribute : type->attributes) {
+            const BaseAttribute& a = *attribute;
+            types_.Add(typeid(a), type);
+        }
     }
 
     for (const TypeInfo* type : GetTypes<HandlerClassAttribute>()) {

@@ -91,6 +91,7 @@ public:
     void Awake(Entity* component, A... a) {
         Dispatch<IAwakeSystem<A...>>(component, [&](IAwakeSystem<A...>& s) { s.Run(component, a...); });
     }
+    using Singleton<EventSystem>::Destroy;  // the singleton's own Destroy stays reachable beside this one
     void Destroy(Entity* component);
     void Deserialize(Entity* component);
     // These look up the systems of the parent `entity`'s class.
