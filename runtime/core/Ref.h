@@ -19,10 +19,15 @@ public:
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
 
     void AddRef() const noexcept { ++refCount_; }
-    // Deletes the object when the last holder lets go.
+    // Deletes the object when the last holder lets go. GCC's speculative devirtualisation guesses that the
+    // object is a bare RefCounted and then warns that `this` (a base at an offset) is not what was allocated;
+    // the virtual destructor makes the delete correct whatever the object's class.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
     void Release() const noexcept {
         if (--refCount_ == 0) delete this;
     }
+#pragma GCC diagnostic pop
     uint32_t RefCount() const noexcept { return refCount_; }
 
 protected:

@@ -79,7 +79,10 @@ constexpr void CheckEntityClass() {
 }  // namespace detail
 
 class Entity : public DisposeObject {
-    FORGE_ENTITY(Entity, DisposeObject)
+    // Abstract in the class table: only subclasses are made, so a saved entity document without "_t" is
+    // refused instead of read as a bare Entity.
+    FORGE_TYPE_MEMBERS_(Entity, (::forge::MakeTypeInfo<Entity, DisposeObject>(
+                                    "Entity", {}, ::forge::EntityMarkersOf<Entity>(), true)))
 
     Entity();
     ~Entity() override;

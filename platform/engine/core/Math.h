@@ -65,6 +65,15 @@ struct Vec3 {
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 
+// Four single-precision components; a plain carrier (the encoders write it, nothing computes with it).
+struct Vec4 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+    constexpr bool operator==(const Vec4&) const = default;
+};
+
 // A rotation. Euler angles are in degrees and apply z first, then x, then y, about fixed axes; read back
 // they lie in [0, 360).
 struct Quat {

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BsonFixture.h"
+#include "runtime/serialize/JsonHelper.h"
+
+namespace forge::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The names of a document's top-level elements, in order (read through the JSON text).
+std::string Json(const Bytes& bytes) { return bson::DocumentToJson(bytes, false); }
+
+class BtPlain : public Entity {
+    FORGE_ENTITY(BtPlain, Entity)
+    int32_t a = 5;
+    std::string b = "start";
+    FORGE_FIELDS(a, b)
+};
+
+// A record that leads back to itself through an entity reference.
+class BtLoop : public Entity {
+    FORGE_ENTITY(BtLoop, Entity)
+    Ref<Entity> next;
+    FORGE_FIELDS(next)
+};
+
+// Forgot its declaration: it answers BtPlain's class record.
+class BtUndeclared : public BtPlain {};
+
+struct BtVectors {
+    eng::Vec2 v2;
+    eng::Vec3 v3;
+    eng::Quat q;
+    std::vector<std::optional<int64_t>> maybe;
+    std::unique_ptr<BtSlot> slot;
+    FORGE_RECORD(BtVectors, v2, v3, q, maybe, slot)
+};
+
+TEST_F(BsonTest, SaveTreeIsWrittenToTheGoldenBytesAndReadBackWhole) {
+    Ref<BtSave> save = MakeSave();
+    EXPECT_EQ(BsonHelper2::Serialize(*save), SaveDocument());
+
+    // Declared as any object, the same document starts with "_t".
+    Bytes any = BsonHelper::Serialize(*save);
+    Bytes t = {0x02, '_', 't', 0, 7, 0, 0, 0, 'B', 't', 'S', 'a', 'v', 'e', 0};
+    ASSERT_GT(any.size(), 4 + t.size());
+    EXPECT_EQ(Bytes(any.begin() + 4, any.begin() + 4 + t.size()), t);
+    EXPECT_EQ(any.size(), SaveDocument().size() + t.size());
+
+    Ref<BtSave> loaded = BsonHelper2::Deserialize<BtSave>(SaveDocument());
+    EXPECT_EQ(loaded->Id, 7);
+    EXPECT_EQ(loaded->level, 3);
+    EXPECT_EQ(loaded->lastLoginTime, 1773144000);
+    EXPECT_EQ(loaded->speed, 0.5f);
+    EXPECT_EQ(loaded->income, 2.25);
+    EXPECT_TRUE(loaded->isFirst);
+    EXPECT_EQ(loaded->name, "forge");
+    EXPECT_EQ(loaded->quality, BtQuality::Rare);
+    EXPECT_EQ(loaded->unlocked, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(loaded->slot.configId, 4);
+    EXPECT_EQ(loaded->slot.label, "a");
+    EXPECT_EQ(loaded->pinned, nullptr);
+    EXPECT_EQ(loaded->notSaved, 7);
+    // A read entity is bare until attached, and reading ran no system.
+    EXPECT_EQ(loaded->InstanceId(), 0);
+    EXPECT_EQ(loaded->Parent(), nullptr);
+    EXPECT_EQ(loaded->Status(), EntityStatus::None);
+    EXPECT_TRUE(BtTrace().empty());
+    EXPECT_EQ(BsonHelper2::Serialize(*loaded), SaveDocument());
+    EXPECT_EQ(BsonHelper::Deserialize<BtSave>(any)->lastLoginTime, 1773144000);
+    save->Dispose();  // its Id is the loaded one's
+
+    // Attaching rebuilds the maps from the saved sets and runs the Deserialize systems once, those of the
+    // children and components before the entity's own.
+    ProcessScene()->AddChild(loaded);
+    EXPECT_EQ(BtTrace(), (std::vector<std::string>{"line", "wallet", "save"}));
+    BtForgeLine* line = loaded->GetChild<BtForgeLine>(8);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->configId, 101);
+    EXPECT_TRUE(line->busy);
+    ASSERT_NE(loaded->GetComponent<BtWallet>(), nullptr);
+    EXPECT_EQ(loaded->GetComponent<BtWallet>()->money, 1.5);
+    EXPECT_NE(line->InstanceId(), 0);
+}
+
+TEST_F(BsonTest, IdAndSavedSetsAreLeftOutOnlyWhenAbsent) {
+    Ref<BtSave> bare = ProcessScene()->AddChildWithId<BtSave>(0);
+    std::string json = Json(BsonHelper2::Serialize(*bare));
+    EXPECT_EQ(json.find("\"_id\""), std::string::npos);
+    EXPECT_EQ(json.find("\"Children\""), std::string::npos);
+    EXPECT_EQ(json.find("\"C\""), std::string::npos);
+    EXPECT_EQ(BsonHelper2::Deserialize<BtSave>(BsonHelper2::Serialize(*bare))->Id, 0);
+
+    // A set that exists but is empty (a read entity keeps its emptied set) is written as [] and comes back
+    // empty, not absent.
+    Ref<BtSave> loaded = BsonHelper2::Deserialize<BtSave>(SaveDocument());
+    ProcessScene()->AddChild(loaded);
+    loaded->RemoveChild(8);
+    loaded->RemoveComponent<BtWallet>();
+    Bytes emptied = BsonHelper2::Serialize(*loaded);
+    json = Json(emptied);
+    EXPECT_NE(json.find("\"Children\" : [  ]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"C\" : [  ]"), std::string::npos) << json;
+    Ref<BtSave> again = BsonHelper2::Deserialize<BtSave>(emptied);
+    ASSERT_NE(again->ChildrenDB(), nullptr);
+    EXPECT_TRUE(again->ChildrenDB()->Empty());
+    ASSERT_NE(again->ComponentsDB(), nullptr);
+    EXPECT_TRUE(again->ComponentsDB()->Empty());
+}
+
+TEST_F(BsonTest, ReadingSkipsUnknownElementsAndKeepsConstructorValues) {
+    // An element of a field that no longer exists, of a type the class never uses, and a number of another
+    // numeric type that converts exactly.
+    Ref<BtPlain> p = BsonHelper2::DeserializeFromJson<BtPlain>(
+        R"({"gone": {"$oid": "0123456789abcdef01234567"}, "a": 9.0, "x": [1, {"y": null}], "_id": 12})");
+    EXPECT_EQ(p->a, 9);
+    EXPECT_EQ(p->b, "start");
+    EXPECT_EQ(p->Id, 12);
+
+    // "_t" may stand anywhere; the class comes from the subtypes of the declared one.
+    Ref<Entity> e = BsonHelper::FromJson<Entity>(R"({"a": 1, "_t": "BtPlain"})");
+    ASSERT_NE(dynamic_cast<BtPlain*>(e.get()), nullptr);
+    EXPECT_EQ(static_cast<BtPlain*>(e.get())->a, 1);
+    Ref<Object> o = JsonHelper::FromJson(BtPlain::StaticType(), R"({"b": "x"})");
+    EXPECT_EQ(static_cast<BtPlain*>(o.get())->b, "x");
+}
+
+TEST_F(BsonTest, CloneCopiesMappedMembersIntoNewObjects) {
+    Ref<BtSave> save = MakeSave();
+    save->notSaved = 99;
+    save->pinned = save->GetComponent<BtWallet>();
+    Ref<BtSave> copy = BsonHelper::Clone(*save);
+    EXPECT_NE(copy.get(), save.get());
+    EXPECT_EQ(copy->Id, save->Id);
+    EXPECT_EQ(copy->InstanceId(), 0);
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->notSaved, 7);
+    ASSERT_NE(copy->ChildrenDB(), nullptr);
+    ASSERT_EQ(copy->ChildrenDB()->Count(), 1u);
+    Entity* line = copy->ChildrenDB()->begin()->get();
+    EXPECT_NE(line, save->GetChild<BtForgeLine>(8));
+    EXPECT_EQ(line->GetType().shortName, "BtForgeLine");
+    // A reference member is a copy of its own, written with its class.
+    ASSERT_NE(dynamic_cast<BtWallet*>(copy->pinned.get()), nullptr);
+    EXPECT_NE(copy->pinned.get(), save->GetComponent<BtWallet>());
+}
+
+TEST_F(BsonTest, WritingFailsLoudlyForLoopsUndeclaredClassesAndBadText) {
+    // An object that leads back to itself stops at the depth limit instead of exhausting the stack.
+    Ref<BtLoop> loop = ProcessScene()->AddChild<BtLoop>();
+    loop->next = loop;
+    EXPECT_THROW(BsonHelper::Serialize(*loop), BsonSerializationException);
+    EXPECT_THROW(loop->ToString(), BsonSerializationException);
+
+    // A class without its own declaration would be written as its base; it is refused instead (a direct call
+    // with such a class does not compile).
+    loop->next = Ref<Entity>(new BtUndeclared);
+    EXPECT_THROW(BsonHelper::Serialize(*loop), BsonSerializationException);
+    loop->next = nullptr;
+
+    // The reader refuses text that is not UTF-8, so the writer refuses to produce it.
+    Ref<BtPlain> plain = ProcessScene()->AddChild<BtPlain>();
+    plain->b = "cut \xe4\xb8";
+    log_.Clear();
+    EXPECT_THROW(BsonHelper2::Serialize(*plain), BsonSerializationException);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_EQ(log_.Errors()[0].rfind("BsonHelper2.Serialize Forge.BsonSerializationException: ", 0), 0u)
+        << log_.Errors()[0];
+}
+
+TEST_F(BsonTest, JsonTextIsRelaxedExtendedJsonWithTheClassAtTheTop) {
+    Ref<BtPlain> plain = ProcessScene()->AddChildWithId<BtPlain>(3);
+    plain->b = "é";
+    const std::string expected = R"({ "_t" : "BtPlain", "_id" : 3, "a" : 5, "b" : "é" })";
+    EXPECT_EQ(BsonHelper::ToJson(*plain), expected);
+    EXPECT_EQ(JsonHelper::ToJson(*plain), expected);
+    EXPECT_EQ(plain->ToString(), expected);
+    EXPECT_EQ(BsonHelper::ToJson(*plain, {JsonOutputMode::CanonicalExtendedJson}),
+              R"({ "_t" : "BtPlain", "_id" : { "$numberLong" : "3" }, "a" : { "$numberInt" : "5" }, "b" : "é" })");
+    Ref<BtPlain> back = BsonHelper::FromJson<BtPlain>(expected);
+    EXPECT_EQ(back->Id, 3);
+    EXPECT_EQ(back->b, "é");
+}
+
+TEST_F(BsonTest, EntryPointsWrapOrLogFailuresAsEachPromises) {
+    Bytes truncated = SaveDocument();
+    truncated.resize(100);
+
+    try {
+        BsonHelper::Deserialize<BtSave>(truncated);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "from bson error: BtSave");
+        EXPECT_STREQ(e.TypeName(), "System.Exception");
+        ASSERT_TRUE(e.InnerException());
+        EXPECT_THROW(std::rethrow_exception(e.InnerException()), EndOfStreamException);
+    }
+    try {
+        BsonHelper::Deserialize(BtSave::StaticType(), SaveDocument(), 0, 400);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "from bson error: BtSave");
+        EXPECT_THROW(std::rethrow_exception(e.InnerException()), ArgumentOutOfRangeException);
+    }
+    Bytes framed = {1, 2, 3};
+    BsonHelper::Serialize(*MakeSave(), framed);
+    EXPECT_EQ(BsonHelper::Deserialize<BtSave>(framed, 3, static_cast<int>(framed.size()) - 3)->level, 3);
+
+    const std::string bad = R"({"level": "three"})";
+    try {
+        BsonHelper::FromJson<BtSave>(bad);
+        FAIL();
+    } catch (const Exception& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind(bad + "\nForge.BsonFormatException: level: expected int32 but found string", 0), 0u)
+            << what;
+        EXPECT_FALSE(e.InnerException());
+    }
+    EXPECT_THROW(BsonHelper2::DeserializeFromJson<BtSave>(bad), BsonFormatException);
+    EXPECT_THROW(BsonHelper::FromJson(BtSave::StaticType(), "{"), BsonFormatException);
+}
+
+TEST_F(BsonTest, StructEncoderReadsFieldsInAnyOrder) {
+    BtVectors v;
+    v.v2 = {1.5f, -2};
+    v.v3 = {1, 2, 3};
+    v.q = {0, 0, 0.5f, 1};
+    v.maybe = {std::nullopt, 4};
+    EXPECT_EQ(BsonHelper2::Serialize(v), BsonHelper2::Serialize(BsonHelper::Clone(v)));
+    EXPECT_EQ(BsonHelper::ToJson(v),
+              R"({ "_t" : "BtVectors", "v2" : { "x" : 1.5, "y" : -2.0 }, "v3" : { "x" : 1.0, "y" : 2.0, "z" : 3.0 }, )"
+              R"("q" : { "value" : { "x" : 0.0, "y" : 0.0, "z" : 0.5, "w" : 1.0 } }, "maybe" : [ null, 4 ], "slot" : null })");
+
+    BtVectors read = BsonHelper::FromJson<BtVectors>(
+        R"({"v2": {"y": 2.0, "x": 1.0, "extra": true}, "v3": {"x": 7}, "q": {"value": {"w": 1}}, "slot": {"configId": 2}})");
+    EXPECT_EQ(read.v2, (eng::Vec2{1, 2}));
+    EXPECT_EQ(read.v3, (eng::Vec3{7, 0, 0}));
+    EXPECT_EQ(read.q, (eng::Quat{0, 0, 0, 1}));
+    ASSERT_NE(read.slot, nullptr);
+    EXPECT_EQ(read.slot->configId, 2);
+    EXPECT_EQ(read.slot->label, "none");
+
+    EXPECT_EQ(BsonHelper::FromJson<eng::Vec2>(R"({"x": 3})"), (eng::Vec2{3, 0}));
+    EXPECT_THROW(BsonHelper::RegisterStruct<eng::Vec2>(), BsonSerializationException);
+}
+
+}  // namespace
+}  // namespace forge::test
