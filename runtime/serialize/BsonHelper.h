@@ -118,6 +118,10 @@ Result<T> Read(std::span<const uint8_t> bytes) {
 
 }  // namespace bson::detail
 
+// What reading a T gives: Ref<T> for Object classes, a T for records and the small vectors.
+template <typename T>
+using BsonResult = bson::detail::Result<T>;
+
 class BsonHelper {
 public:
     // The JSON writer settings of ToJson(obj): relaxed extended JSON, no indentation.
@@ -153,7 +157,7 @@ public:
     // A new T (or the subclass named by "_t") from JSON text. Any failure becomes an Exception whose message
     // is the text, a line break and the failure's full text.
     template <typename T>
-    static bson::detail::Result<T> FromJson(const std::string& str) {
+    static BsonResult<T> FromJson(const std::string& str) {
         try {
             Init();
             return bson::detail::Read<T>(bson::DocumentFromJson(str));
@@ -182,7 +186,7 @@ public:
     static Ref<Object> Deserialize(const TypeInfo& type, std::span<const uint8_t> bytes);
     static Ref<Object> Deserialize(const TypeInfo& type, std::span<const uint8_t> bytes, int index, int count);
     template <typename T>
-    static bson::detail::Result<T> Deserialize(std::span<const uint8_t> bytes) {
+    static BsonResult<T> Deserialize(std::span<const uint8_t> bytes) {
         try {
             Init();
             return bson::detail::Read<T>(bytes);
@@ -191,7 +195,7 @@ public:
         }
     }
     template <typename T>
-    static bson::detail::Result<T> Deserialize(std::span<const uint8_t> bytes, int index, int count) {
+    static BsonResult<T> Deserialize(std::span<const uint8_t> bytes, int index, int count) {
         try {
             return Deserialize<T>(Slice(bytes, index, count));
         } catch (const ArgumentOutOfRangeException&) {
@@ -202,7 +206,7 @@ public:
     // A deep copy through a document: a new object of t's own class with copies of its mapped members (for
     // an entity: the same Id, InstanceId 0, no parent, new copies of the entities of its saved sets).
     template <typename T>
-    static bson::detail::Result<T> Clone(const T& t) {
+    static BsonResult<T> Clone(const T& t) {
         return Deserialize<T>(Serialize(t));
     }
 
@@ -231,7 +235,7 @@ public:
     }
 
     template <typename T>
-    static bson::detail::Result<T> Deserialize(std::span<const uint8_t> bytes) {
+    static BsonResult<T> Deserialize(std::span<const uint8_t> bytes) {
         try {
             BsonHelper::Init();
             return bson::detail::Read<T>(bytes);
@@ -243,7 +247,7 @@ public:
 
     // A new T from JSON text; failures pass unchanged.
     template <typename T>
-    static bson::detail::Result<T> DeserializeFromJson(const std::string& json) {
+    static BsonResult<T> DeserializeFromJson(const std::string& json) {
         BsonHelper::Init();
         return bson::detail::Read<T>(bson::DocumentFromJson(json));
     }

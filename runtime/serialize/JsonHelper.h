@@ -16,7 +16,7 @@ public:
     }
     static Ref<Object> FromJson(const TypeInfo& type, const std::string& json) { return BsonHelper::FromJson(type, json); }
     template <typename T>
-    static bson::detail::Result<T> FromJson(const std::string& json) {
+    static BsonResult<T> FromJson(const std::string& json) {
         return BsonHelper::FromJson<T>(json);
     }
 };
