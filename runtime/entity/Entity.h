@@ -79,10 +79,7 @@ constexpr void CheckEntityClass() {
 }  // namespace detail
 
 class Entity : public DisposeObject {
-    // Abstract in the class table: only subclasses are made, so a saved entity document without "_t" is
-    // refused instead of read as a bare Entity.
-    FORGE_TYPE_MEMBERS_(Entity, (::forge::MakeTypeInfo<Entity, DisposeObject>(
-                                    "Entity", {}, ::forge::EntityMarkersOf<Entity>(), true)))
+    FORGE_ENTITY(Entity, DisposeObject)
 
     Entity();
     ~Entity() override;

@@ -169,7 +169,10 @@ const TypeInfo& Resolve(const BsonValue& doc, const std::string& name, const Typ
 }
 
 Ref<Object> NewObject(const BsonValue& doc, const TypeInfo& type) {
-    if (type.isAbstract || !type.create) doc.Fail("cannot create an instance of " + type.shortName + ", which is abstract");
+    // Entity is made only as a plain container, never saved: a document must name its entity's class.
+    if (type.isAbstract || !type.create || &type == &Entity::StaticType()) {
+        doc.Fail("cannot create an instance of " + type.shortName + ", which is abstract");
+    }
     std::unique_ptr<TypedObject> made = type.CreateInstance();
     auto* obj = dynamic_cast<Object*>(made.get());
     if (!obj) doc.Fail(type.shortName + " is not an Object class");
