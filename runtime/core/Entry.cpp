@@ -6,6 +6,7 @@
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/serialize/BsonHelper.h"
 
 namespace forge {
 namespace {
@@ -13,9 +14,8 @@ namespace {
 EntryState state = EntryState::NotStarted;
 std::exception_ptr failure;
 
-// The BSON class maps are built from the classes EventSystem now holds, so this follows the class load.
-// The encoder's own set-up is called here once it is part of the runtime.
-void InitBsonClassMaps() {}
+// The BSON class maps are built from the class table that the class load has just handed to EventSystem.
+void InitBsonClassMaps() { BsonHelper::Init(); }
 
 // The process scene, looked up again after every wait: a quit during the start-up takes it away.
 Scene* ProcessScene() {
