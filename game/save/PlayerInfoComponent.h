@@ -8,7 +8,10 @@
 
 namespace forge {
 
-class PlayerInfoComponent final : public Entity, public IAwake<>, public ISerializeToEntity {
+class PlayerInfoComponent final : public Entity,
+                                  public IAwake<>,
+                                  public IDeserialize,
+                                  public ISerializeToEntity {
     FORGE_ENTITY(PlayerInfoComponent, Entity)
 
     // The three balances: whole numbers, never below 0.
@@ -26,6 +29,10 @@ class PlayerInfoComponent final : public Entity, public IAwake<>, public ISerial
     bool isFirstCanGetMoney = true;
     // The hint to upgrade a forging table is still due.
     bool isFirstCanUpgradeForgeTable = true;
+
+    // Not saved: the lastLoginTime this run started from, read before any write of this run stamped it
+    // (the creation time in a new game). Offline earnings are measured from it.
+    int64_t lastLoginTimeAtStart = 0;
 };
 
 }  // namespace forge

@@ -10,6 +10,7 @@
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/util/Numeric.h"
+#include "ui/settings/PlayerSettings.h"
 
 namespace forge {
 namespace {
@@ -22,6 +23,12 @@ double AddWhole(double balance, double value) {
     double sum = balance + amount;
     return sum > 0 ? sum : 0;
 }
+
+// The interface reads and writes the settings switches of the scene's wallet.
+const bool kSettingsBound = (PlayerSettingsHelper::Bind<PlayerInfoComponent>(
+                                 &PlayerInfoComponent::musicOn, &PlayerInfoComponent::soundOn,
+                                 &PlayerInfoComponent::vibrationOn, &PlayerInfoComponent::hasRate),
+                             true);
 
 }  // namespace
 
@@ -37,6 +44,11 @@ FORGE_AWAKE_SYSTEM(PlayerInfoComponentAwakeSystem, PlayerInfoComponent) {
     self->vibrationOn = true;
     self->isFirstCanGetMoney = true;
     self->isFirstCanUpgradeForgeTable = true;
+    self->lastLoginTimeAtStart = self->lastLoginTime;
+}
+
+FORGE_DESERIALIZE_SYSTEM(PlayerInfoComponentDeserializeSystem, PlayerInfoComponent) {
+    self->lastLoginTimeAtStart = self->lastLoginTime;
 }
 
 void PlayerInfoComponentSystem::AddMoney(PlayerInfoComponent* self, double value) {
