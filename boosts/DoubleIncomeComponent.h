@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -17,6 +18,7 @@ class DoubleIncomeComponent final : public Entity, public ISerializeToEntity {
     int32_t dailyTimes = 0;
     // The wait after a claim during which the button is hidden (not saved).
     int64_t reappearTimerId = 0;
+    FORGE_FIELDS(restTime, dailyTimes)
 };
 
 class TransportSpeedUpComponent final : public Entity, public ISerializeToEntity {
@@ -25,6 +27,7 @@ class TransportSpeedUpComponent final : public Entity, public ISerializeToEntity
     float restTime = 0;
     int32_t dailyTimes = 0;
     int64_t reappearTimerId = 0;
+    FORGE_FIELDS(restTime, dailyTimes)
 };
 
 class DoubleIncomeComponentSystem {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -20,6 +21,7 @@ class ClockInEnvironmentComponent final : public Entity, public ISerializeToEnti
 
     // Milliseconds left of the clock boost.
     float actionRestTime = 0;
+    FORGE_FIELDS(actionRestTime)
 };
 
 class ChooseItemDoubleIncomeComponent final : public Entity, public ISerializeToEntity {
@@ -30,6 +32,7 @@ class ChooseItemDoubleIncomeComponent final : public Entity, public ISerializeTo
     bool isSpawn = false;
     // Claims used today when ads are bought off.
     int32_t dailyTimes = 0;
+    FORGE_FIELDS(actionRestTime, dailyTimes)
 };
 
 class ChooseItemReduceTimesComponent final : public Entity, public ISerializeToEntity {
@@ -38,6 +41,7 @@ class ChooseItemReduceTimesComponent final : public Entity, public ISerializeToE
     float actionRestTime = 0;
     bool isSpawn = false;
     int32_t dailyTimes = 0;
+    FORGE_FIELDS(actionRestTime, dailyTimes)
 };
 
 class ClockInEnvironmentComponentSystem {

@@ -3,6 +3,7 @@
 // forging cycle reads is kept so far; it stays off until the gates are built, so no item is rolled rare.
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -11,6 +12,7 @@ class UnlockFeatureComponent final : public Entity, public ISerializeToEntity {
 
     // The rare-item feature is open; until then no item comes out rare.
     bool isRareItemUnlock = false;
+    FORGE_FIELDS(isRareItemUnlock)
 };
 
 }  // namespace forge

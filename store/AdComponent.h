@@ -3,6 +3,7 @@
 // bought off is kept so far.
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -11,6 +12,7 @@ class AdComponent final : public Entity, public ISerializeToEntity {
 
     // Ads were bought off, permanently or for a time: ad-gated actions offer their diamond or free form.
     bool isRemoveAll = false;
+    FORGE_FIELDS(isRemoveAll)
 };
 
 }  // namespace forge

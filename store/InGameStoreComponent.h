@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -20,6 +21,7 @@ class ProfitBoostComponent final : public Entity, public ISerializeToEntity {
     int64_t actionTimerId = 0;
     // Milliseconds of boost left (saved).
     int64_t actionRestTime = 0;
+    FORGE_FIELDS(actionRestTime)
 };
 
 class ProfitBoostComponentSystem {

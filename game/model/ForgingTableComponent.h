@@ -6,6 +6,7 @@
 
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -25,6 +26,7 @@ class ForgingTableComponent final : public Entity,
     CsDictionary<int32_t, Ref<ForgingTable>> childWithConfigIdDict;
     CsDictionary<int32_t, Ref<ForgingTable>> childWithConfigIdDictIsUnlock;
     int32_t UnlockChildIndex = 0;
+    FORGE_FIELDS(firstConfigId, latestUnlockChildId)
 };
 
 class ForgingTable final : public Entity, public IAwake<int32_t>, public ISerializeToEntity {
@@ -45,6 +47,8 @@ class ForgingTable final : public Entity, public IAwake<int32_t>, public ISerial
     bool isFirstReset = true;
     // The first switch to a rare item (free) is still due.
     bool isFirstRareItemModify = true;
+    FORGE_FIELDS(configId, isUnlock, level, medal, itemId, forgingSpeedMul, itemPriceMul, rareModifyTimes,
+                 isFirstReset, isFirstRareItemModify)
 };
 
 // Names one table across worlds (not an entity).

@@ -6,6 +6,7 @@
 
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -25,6 +26,7 @@ class ProductionLineComponent final : public Entity,
     CsDictionary<int32_t, Ref<ProductionLine>> childWithConfigIdDict;
     CsDictionary<int32_t, Ref<ProductionLine>> childWithConfigIdDictIsUnlock;
     int32_t UnlockChildIndex = 0;
+    FORGE_FIELDS(firstConfigId, latestUnlockChildId)
 };
 
 class ProductionLine final : public Entity,
@@ -47,6 +49,7 @@ class ProductionLine final : public Entity,
     // Not saved: unlockCostTimerId names a timer of this run. A loaded id may equal some other timer's id
     // of this run, so only an id armed here is ever removed.
     bool hasUnlockCostTimer = false;
+    FORGE_FIELDS(configId, isUnlock, unlockCostTime, unlockCostTimerId)
 };
 
 }  // namespace forge

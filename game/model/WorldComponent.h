@@ -8,6 +8,7 @@
 
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -28,6 +29,7 @@ class WorldComponent final : public Entity,
     int32_t lastUnlockWorldId = 0;
     // The real-time timer that counts the hidden worlds' seconds. Not saved.
     int64_t hideRevenueTimerId = 0;
+    FORGE_FIELDS(lastUnlockWorldId)
 };
 
 class World final : public Entity, public IAwake<int32_t>, public ISerializeToEntity {
@@ -44,6 +46,7 @@ class World final : public Entity, public IAwake<int32_t>, public ISerializeToEn
     bool isShow = false;
     // Not saved: whole seconds spent unlocked and hidden since the world was last shown.
     int32_t hideRevenueSeconds = 0;
+    FORGE_FIELDS(configId, isUnlock, resetTimes, saleMoney)
 };
 
 // A component of World: the stars earned in the world towards the next one.
@@ -54,6 +57,7 @@ class WorldProgressComponent final : public Entity, public IDeserialize, public 
     int32_t currentProgress = 0;
     // Not saved: one entry (the threshold's position in ProgressList) per reward threshold reached.
     std::vector<int32_t> rewardIndexList;
+    FORGE_FIELDS(currentProgress)
 };
 
 }  // namespace forge

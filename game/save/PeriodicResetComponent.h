@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -19,6 +20,7 @@ class PeriodicResetComponent final : public Entity,
     int64_t dailyMidnightTimestamp = 0;
     // Not saved: the pending midnight timer (real time).
     int64_t dailyZeroTimerId = 0;
+    FORGE_FIELDS(dailyMidnightTimestamp)
 };
 
 struct DailyMidnightResetEvent {};

@@ -5,6 +5,7 @@
 
 #include "config/LanguageType.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -33,6 +34,8 @@ class PlayerInfoComponent final : public Entity,
     // Not saved: the lastLoginTime this run started from, read before any write of this run stamped it
     // (the creation time in a new game). Offline earnings are measured from it.
     int64_t lastLoginTimeAtStart = 0;
+    FORGE_FIELDS(money, diamond, hammerCoin, languageType, lastLoginTime, hasRate, musicOn, soundOn, vibrationOn,
+                 isFirstCanGetMoney, isFirstCanUpgradeForgeTable)
 };
 
 }  // namespace forge

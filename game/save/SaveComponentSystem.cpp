@@ -1,0 +1,286 @@
+#include "game/save/SaveComponentSystem.h"
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "boosts/UIOfflineIncomeHelper.h"
+#include "game/model/GameTimers.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "platform/services/Services.h"
+#include "runtime/core/Exception.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/TypeName.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/events/SystemTypes.h"
+#include "runtime/serialize/BsonHelper.h"
+#include "runtime/time/ATimer.h"
+#include "runtime/time/TimeHelper.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "runtime/time/TimerInvokeType.h"
+#include "ui/windows/AppFocusSingleton.h"
+
+namespace forge {
+namespace {
+
+constexpr int32_t kSlot = 1;
+
+bool IsInputOutputError(const std::exception& e) {
+    return dynamic_cast<const eng::FileStoreError*>(&e) || dynamic_cast<const IOException*>(&e);
+}
+
+SaveComponent* SavesOf(SaveFileIOComponent* self) {
+    auto* saves = self->GetParent<SaveComponent>();
+    if (!saves) throw InvalidOperationException("SaveFileIOComponent is not a component of a SaveComponent");
+    return saves;
+}
+
+// The unscaled timer service, or null while the scene's time scale is gone (the scene is closing).
+ScaleTimerComponent* LiveUnscaledTimers(const Entity* entity) {
+    Scene* scene = SceneHelper::DomainScene(entity);
+    auto* timeScale = scene ? scene->GetComponent<TimeScaleComponent>() : nullptr;
+    if (!timeScale || timeScale->IsDisposed()) return nullptr;
+    return UnscaledTimers(entity);
+}
+
+// One file of the slot read into a new Save, or why it could not be.
+struct ReadAttempt {
+    Ref<Save> save;
+    bool missing = false;
+    std::string failure;
+};
+
+ReadAttempt ReadSaveFile(const std::string& path, int32_t slot) {
+    ReadAttempt attempt;
+    try {
+        std::vector<uint8_t> bytes = eng::Files().Read(path);
+        attempt.save = BsonHelper2::Deserialize<Save>(bytes);
+        // A document of another slot would be written back under another name and never found again.
+        if (attempt.save->saveIndex != slot) {
+            attempt.failure = "it holds slot " + std::to_string(attempt.save->saveIndex) + ", not slot " +
+                              std::to_string(slot);
+            attempt.save = nullptr;
+        }
+    } catch (const eng::FileStoreError& e) {
+        attempt.missing = e.NotFound();
+        attempt.failure = e.what();
+    } catch (const std::exception& e) {
+        attempt.failure = ExceptionText(e);
+    }
+    return attempt;
+}
+
+}  // namespace
+
+// --- Save and SaveComponent ---------------------------------------------------------------------------------
+
+FORGE_DESTROY_SYSTEM(SaveDestroySystem, Save) {
+    // The registered entities belong to the scene, not to the save.
+    self->saveEntityHashset.Clear();
+}
+
+FORGE_DESTROY_SYSTEM(SaveComponentDestroySystem, SaveComponent) {
+    for (auto& [index, save] : self->saveFiles) save->Dispose();
+    self->saveFiles.Clear();
+}
+
+void SaveSystem::AddSaveEntity(Save* self, Entity* entity) {
+    self->saveEntityHashset.Add(Ref<Entity>(entity));
+}
+
+void SaveSystem::BeforeSave(Save* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (auto* player = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+        PlayerInfoComponentSystem::SaveLastLoginTime(player);
+    }
+}
+
+Save* SaveComponentSystem::CreateSave(SaveComponent* self, int32_t index) {
+    if (Ref<Save>* existing = self->saveFiles.Find(index)) return existing->get();
+    Ref<Save> save = self->AddChild<Save>();
+    save->saveIndex = index;
+    self->saveFiles.Add(index, save);
+    return save.get();
+}
+
+Save* SaveComponentSystem::Get(SaveComponent* self, int32_t index) {
+    return self->saveFiles.At(index).get();
+}
+
+SaveComponent* SaveComponentSystem::Of(Scene* scene) {
+    auto* saves = scene ? scene->GetComponent<SaveComponent>() : nullptr;
+    if (!saves) throw InvalidOperationException("the scene has no SaveComponent");
+    return saves;
+}
+
+SaveFileIOComponent* SaveComponentSystem::FileIO(Scene* scene) {
+    auto* io = Of(scene)->GetComponent<SaveFileIOComponent>();
+    if (!io) throw InvalidOperationException("the scene's SaveComponent has no SaveFileIOComponent");
+    return io;
+}
+
+void SaveComponentSystem::AddSaveEntity(Scene* scene, Entity* entity) {
+    SaveSystem::AddSaveEntity(CreateSave(Of(scene), kSlot), entity);
+}
+
+void SaveComponentSystem::SaveSlotOne(Scene* scene) {
+    SaveFileIOComponentSytsem::SaveToDisk(FileIO(scene), kSlot);
+}
+
+// --- the file -----------------------------------------------------------------------------------------------
+
+std::string SaveFileIOComponentSytsem::GetSaveFileName(int32_t index) {
+    return "Save/SaveFile" + std::to_string(index) + ".data";
+}
+
+bool SaveFileIOComponentSytsem::ExistSaveFile(SaveFileIOComponent*, int32_t index) {
+    const std::string name = GetSaveFileName(index);
+    return eng::Files().Exists(name) || eng::Files().Exists(name + ".bak");
+}
+
+void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t index) {
+    try {
+        ::forge::Save* save = SaveComponentSystem::Get(SavesOf(self), index);
+        for (const Ref<Entity>& entity : save->saveEntityHashset) {
+            if (entity->IsDisposed()) {
+                throw InvalidOperationException("the saved " + std::string(entity->GetType().shortName) +
+                                                " is disposed; the file is left as it was");
+            }
+        }
+        SaveSystem::BeforeSave(save);
+        const std::string name = GetSaveFileName(save->saveIndex);
+        std::vector<uint8_t> bytes = BsonHelper2::Serialize(*save);
+        eng::Files().Write(name, bytes, eng::FileWriteOptions{.keepBackup = true});
+    } catch (const std::exception& e) {
+        Log::Error(std::string(IsInputOutputError(e) ? "SaveToDisk IO " : "SaveToDisk ") + ExceptionText(e));
+        throw;
+    }
+}
+
+void SaveFileIOComponentSytsem::SaveImmediate(SaveFileIOComponent* self) {
+    StopTimer(self);
+    try {
+        SaveToDisk(self, kSlot);
+    } catch (...) {
+        StartTimer(self);
+        throw;
+    }
+    StartTimer(self);
+}
+
+void SaveFileIOComponentSytsem::StartTimer(SaveFileIOComponent* self) {
+    SaveComponent* saves = SavesOf(self);
+    if (saves->saveTimerId != 0) return;
+    saves->saveTimerId = UnscaledTimers(self)->NewRepeatedTimer(saves->saveInterval, TimerInvokeType::SaveFile,
+                                                                Ref<Object>(self));
+}
+
+void SaveFileIOComponentSytsem::StopTimer(SaveFileIOComponent* self) {
+    SaveComponent* saves = SavesOf(self);
+    if (ScaleTimerComponent* timers = LiveUnscaledTimers(self)) {
+        timers->Remove(saves->saveTimerId);
+    }
+    saves->saveTimerId = 0;
+}
+
+void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
+    SaveComponent* saves = SavesOf(self);
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (!scene) throw InvalidOperationException("SaveFileIOComponent is not in a scene");
+
+    const std::string name = GetSaveFileName(kSlot);
+    const std::string backupName = name + ".bak";
+    ReadAttempt main = ReadSaveFile(name, kSlot);
+    Ref<::forge::Save> save = main.save;
+    if (!save) {
+        ReadAttempt backup = ReadSaveFile(backupName, kSlot);
+        if (!backup.save) {
+            std::string message = "the save file " + name + " cannot be read (" + main.failure + "), nor its backup " +
+                                  backupName + " (" + backup.failure + "); both are left as they are";
+            Log::Error(message);
+            throw IOException(message);
+        }
+        save = backup.save;
+        if (main.missing) {
+            Log::Warning("the save file " + name + " is missing; loaded its backup");
+        } else {
+            const std::string aside = name + ".unreadable-" + std::to_string(TimeHelper::ClientNowSeconds());
+            Log::Error("the save file " + name + " cannot be read (" + main.failure + "); loaded its backup and kept it as " +
+                       aside);
+            try {
+                eng::Files().Rename(name, aside);
+            } catch (const std::exception& e) {
+                // It then becomes the backup at the next write, and the loaded backup's content the main file.
+                Log::Error("keeping " + name + " aside failed: " + ExceptionText(e));
+            }
+        }
+    }
+
+    saves->AddChild(save.get());
+    saves->saveFiles.Set(save->saveIndex, save);
+    // Copied first: attaching runs the entities' Deserialize systems, which must not see the set change.
+    std::vector<Ref<Entity>> entities(save->saveEntityHashset.begin(), save->saveEntityHashset.end());
+    for (const Ref<Entity>& entity : entities) scene->AddComponent(entity.get());
+}
+
+// --- timer and handlers -------------------------------------------------------------------------------------
+
+FORGE_DESTROY_SYSTEM(SaveFileIOComponentDestroySystem, SaveFileIOComponent) {
+    SaveComponent* saves = self->GetParent<SaveComponent>();
+    if (!saves) return;
+    SaveFileIOComponentSytsem::StopTimer(self);
+    if (!saves->saveFiles.ContainsKey(kSlot)) return;
+    try {
+        SaveFileIOComponentSytsem::SaveToDisk(self, kSlot);
+    } catch (const std::exception&) {
+        // Logged by SaveToDisk; the file keeps the last good write.
+    }
+}
+
+FORGE_TIMER(SaveFileTimer, TimerInvokeType::SaveFile, SaveFileIOComponent) {
+    if (!self || self->IsDisposed()) return;
+    try {
+        SaveFileIOComponentSytsem::SaveToDisk(self, kSlot);
+    } catch (const std::exception&) {
+        // Logged by SaveToDisk; the repeated timer tries again at the next minute.
+    }
+}
+
+namespace {
+
+// Writes slot 1 at once when the scene keeps a save; a failure is logged by SaveToDisk and retried by the
+// minute save.
+void SaveNowIfSaving(Scene* scene) {
+    auto* saves = scene->GetComponent<SaveComponent>();
+    auto* io = saves ? saves->GetComponent<SaveFileIOComponent>() : nullptr;
+    if (!io) return;
+    try {
+        SaveFileIOComponentSytsem::SaveImmediate(io);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+FORGE_EVENT(AppPauseEventSave, SceneType::Client, AppPauseEvent) {
+    if (a.isPause) {
+        SaveNowIfSaving(scene);
+        co_return;
+    }
+    co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);
+}
+
+FORGE_EVENT(AppFocusEventOfflineIncomeShow, SceneType::Client, AppFocusEvent) {
+    if (!a.isFocus) {
+        SaveNowIfSaving(scene);
+        co_return;
+    }
+    co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);
+}
+
+FORGE_EVENT(SaveGameEventFileSaveImmadiate, SceneType::Client, SaveGameEvent) {
+    SaveFileIOComponentSytsem::SaveImmediate(SaveComponentSystem::FileIO(scene));
+    co_return;
+}
+
+}  // namespace forge

@@ -1,0 +1,102 @@
+#pragma once
+// Keeping the game in its save file, slot 1: "Save/SaveFile1.data" under the data folder (eng::Files()).
+//
+// Start-up adds SaveComponent with its SaveFileIOComponent to the client scene (after TimeScaleComponent),
+// then either loads the file or starts a new game:
+//
+//     Ref<SaveComponent> saves = scene->AddComponent<SaveComponent>();
+//     SaveFileIOComponent* io = saves->AddComponent<SaveFileIOComponent>();
+//     if (SaveFileIOComponentSytsem::ExistSaveFile(io, 1)) {
+//         SaveFileIOComponentSytsem::Load(io);              // re-attaches every saved component to the scene
+//     } else {
+//         SaveComponentSystem::CreateSave(saves, 1);
+//         SaveComponentSystem::AddSaved<PlayerInfoComponent>(scene);   // ... each component of a new game
+//         SaveFileIOComponentSytsem::SaveToDisk(io, 1);
+//     }
+//     ...
+//     SaveComponentSystem::AddIfMissing<QuestComponent>(scene);        // a save from before it existed
+//     ...
+//     SaveFileIOComponentSytsem::StartTimer(io);            // once start-up has finished: the minute save
+//
+// Every write stamps PlayerInfoComponent.lastLoginTime, replaces the file atomically and keeps the file it
+// replaces as "SaveFile1.data.bak". Loading reads the main file, else the backup; a file that cannot be read
+// is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-<unix seconds>" once the backup has
+// loaded, and when neither loads both stay untouched and Load throws one clear error.
+
+#include <cstdint>
+#include <string>
+
+#include "game/save/SaveComponent.h"
+#include "runtime/entity/Scene.h"
+
+namespace forge {
+
+class SaveSystem {
+public:
+    // Registers a component of the client scene with the save; registering it again changes nothing.
+    static void AddSaveEntity(Save* self, Entity* entity);
+    // Stamps lastLoginTime of the scene's PlayerInfoComponent with the current whole second.
+    static void BeforeSave(Save* self);
+};
+
+class SaveComponentSystem {
+public:
+    // The save of the slot, made (as a child, entered in saveFiles) when the slot has none yet.
+    static Save* CreateSave(SaveComponent* self, int32_t index);
+    // The save of the slot; KeyNotFoundException when it has none.
+    static Save* Get(SaveComponent* self, int32_t index);
+
+    // The scene's SaveComponent; InvalidOperationException when it has none.
+    static SaveComponent* Of(Scene* scene);
+    // Its SaveFileIOComponent; InvalidOperationException when it has none.
+    static SaveFileIOComponent* FileIO(Scene* scene);
+
+    // Adds a T to the scene and registers it with slot 1 (created when missing); no write.
+    template <class T>
+    static T* AddSaved(Scene* scene) {
+        Ref<T> component = scene->AddComponent<T>();
+        AddSaveEntity(scene, component.get());
+        return component.get();
+    }
+    // When the scene has no T: adds one, registers it with slot 1 and writes slot 1 (a write failure is
+    // logged and thrown on). True when it was added.
+    template <class T>
+    static bool AddIfMissing(Scene* scene) {
+        if (scene->GetComponent<T>()) return false;
+        AddSaved<T>(scene);
+        SaveSlotOne(scene);
+        return true;
+    }
+
+private:
+    static void AddSaveEntity(Scene* scene, Entity* entity);
+    static void SaveSlotOne(Scene* scene);
+};
+
+class SaveFileIOComponentSytsem {
+public:
+    // "Save/SaveFile{0}.data".
+    static std::string GetSaveFileName(int32_t index);
+    // The slot's file or its backup exists (a write killed between its two renames leaves only the backup).
+    static bool ExistSaveFile(SaveFileIOComponent* self, int32_t index);
+
+    // Writes the slot: stamps lastLoginTime, encodes the Save and replaces the file atomically, keeping the
+    // old one as ".bak". Failures are logged ("SaveToDisk IO {0}" for input/output, "SaveToDisk {0}" for any
+    // other) and thrown on; the file on disk is then the one before. A save one of whose entities was
+    // disposed (the scene is being torn down) is refused, so a file is never replaced by emptied entities.
+    static void SaveToDisk(SaveFileIOComponent* self, int32_t index);
+    static void Save(SaveFileIOComponent* self, int32_t index) { SaveToDisk(self, index); }
+    // Writes slot 1 now and starts the minute timer afresh, so the next minute save comes a full interval
+    // later. The timer is restarted even when the write fails (logged and thrown on), so it is retried.
+    static void SaveImmediate(SaveFileIOComponent* self);
+    // Starts the minute save (a repeated timer on the unscaled game clock) unless it runs already.
+    static void StartTimer(SaveFileIOComponent* self);
+    static void StopTimer(SaveFileIOComponent* self);
+
+    // Reads slot 1 (the main file, else its backup) into a new Save under SaveComponent and attaches every
+    // saved component to the client scene, which rebuilds their unsaved state. When neither file can be
+    // read, throws IOException naming both files and why, and leaves both in place.
+    static void Load(SaveFileIOComponent* self);
+};
+
+}  // namespace forge

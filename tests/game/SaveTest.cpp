@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boosts/DoubleIncomeComponent.h"
+#include "game/save/PeriodicResetComponent.h"
+#include "game/save/SaveComponentSystem.h"
+#include "live/UnlockFeatureComponent.h"
+#include "platform/services/Services.h"
+#include "runtime/serialize/BsonHelper.h"
+#include "store/AdComponent.h"
+#include "store/InGameStoreComponent.h"
+#include "tests/game/GameFixture.h"
+#include "tests/platform/services/FaultyFileSystem.h"
+#include "tests/platform/services/TempFolder.h"
+#include "ui/windows/AppFocusSingleton.h"
+
+namespace forge {
+namespace {
+
+using eng::testing::FaultyFileSystem;
+using eng::testing::Killed;
+using eng::testing::TempFolder;
+using Fault = FaultyFileSystem::Fault;
+using IO = SaveFileIOComponentSytsem;
+
+constexpr const char* kMain = "Save/SaveFile1.data";
+constexpr const char* kBackup = "Save/SaveFile1.data.bak";
+
+// The game of GameTest with its save: SaveComponent and its file side on the client scene, over a file store in
+// a fresh folder. Start() loads slot 1 when its file exists, else makes a new game of the components that exist
+// so far and writes it, as start-up does.
+class SaveTest : public test::GameTest {
+public:
+    void SetUp() override {
+        GameTest::SetUp();
+        UseStore();
+        AddSaves(scene_);
+    }
+    void TearDown() override {
+        // The scene's close writes slot 1 once more: it must still find the folder.
+        if (scene_) scene_->Dispose();
+        eng::SetFiles(nullptr);
+        GameTest::TearDown();
+    }
+
+    // Installs a store over the folder, through `fs` when given.
+    void UseStore(std::shared_ptr<eng::IFileSystem> fs = nullptr) {
+        eng::SetFiles(std::make_shared<eng::FileStore>(dir_.Path(), std::move(fs)));
+    }
+    static void AddSaves(Scene* scene) {
+        scene->AddComponent<SaveComponent>()->AddComponent<SaveFileIOComponent>();
+    }
+    SaveFileIOComponent* FileIO() { return SaveComponentSystem::FileIO(scene_); }
+
+    void Start() {
+        if (IO::ExistSaveFile(FileIO(), 1)) {
+            IO::Load(FileIO());
+            wallet_ = scene_->GetComponent<PlayerInfoComponent>();
+            worlds_ = scene_->GetComponent<WorldComponent>();
+            return;
+        }
+        SaveComponentSystem::CreateSave(SaveComponentSystem::Of(scene_), 1);
+        SaveComponentSystem::AddSaved<AdComponent>(scene_);
+        SaveComponentSystem::AddSaved<DoubleIncomeComponent>(scene_);
+        SaveComponentSystem::AddSaved<TransportSpeedUpComponent>(scene_);
+        wallet_ = SaveComponentSystem::AddSaved<PlayerInfoComponent>(scene_);
+        SaveComponentSystem::AddSaved<UnlockFeatureComponent>(scene_);
+        worlds_ = SaveComponentSystem::AddSaved<WorldComponent>(scene_);
+        SaveComponentSystem::AddSaved<InGameStoreComponent>(scene_);
+        SaveComponentSystem::AddSaved<PeriodicResetComponent>(scene_);
+        IO::SaveToDisk(FileIO(), 1);
+    }
+
+    // Closes the running game as the app's exit does and starts the next launch on the same folder.
+    void Relaunch() {
+        scene_->Dispose();
+        wallet_ = nullptr;
+        worlds_ = nullptr;
+        scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+        scene_->AddComponent<TimeScaleComponent>();
+        scene_->AddComponent<NumericalCalculationComponent>();
+        AddSaves(scene_);
+        Start();
+    }
+
+    Save* SlotOne() { return SaveComponentSystem::Get(SaveComponentSystem::Of(scene_), 1); }
+    std::vector<std::string> SavedClasses() {
+        std::vector<std::string> names;
+        for (const Ref<Entity>& e : SlotOne()->saveEntityHashset) names.push_back(e->GetType().shortName);
+        return names;
+    }
+    // The process dies here: nothing more is written, not even by the scene's close.
+    void Kill() { SaveComponentSystem::Of(scene_)->saveFiles.Clear(); }
+    int Writes(const FaultyFileSystem& fs) {
+        return static_cast<int>(std::count(fs.steps.begin(), fs.steps.end(), "open SaveFile1.data.tmp"));
+    }
+
+    TempFolder dir_;
+};
+
+TEST_F(SaveTest, ANewGameSavedAndLoadedGivesBackEverySavedField) {
+    Start();
+    // A played game: every saved field away from what a new game or a constructor gives.
+    wallet_->money = 12345;
+    wallet_->diamond = 67;
+    wallet_->hammerCoin = 8;
+    wallet_->languageType = LanguageType::German;
+    wallet_->hasRate = true;
+    wallet_->musicOn = wallet_->soundOn = wallet_->vibrationOn = false;
+    wallet_->isFirstCanGetMoney = wallet_->isFirstCanUpgradeForgeTable = false;
+    worlds_->lastUnlockWorldId = 2;
+    World* second = WorldOf(2);
+    second->isUnlock = true;
+    second->resetTimes = 3;
+    second->saleMoney = 4096;
+    second->GetComponent<WorldProgressComponent>()->currentProgress = 2;
+    ProductionLine* line = Line(1, 2);
+    line->isUnlock = true;
+    line->unlockCostTime = 12.75f;
+    line->unlockCostTimerId = 99;
+    ForgingTable* table = Table(102);
+    table->isUnlock = true;
+    table->level = 7;
+    table->medal = 2;
+    table->itemId = 21;
+    table->forgingSpeedMul = 1.1f;  // not exact in binary: the float must come back bit for bit
+    table->itemPriceMul = 0.3f;
+    table->rareModifyTimes = 4;
+    table->isFirstReset = table->isFirstRareItemModify = false;
+    scene_->GetComponent<AdComponent>()->isRemoveAll = true;
+    scene_->GetComponent<DoubleIncomeComponent>()->restTime = 1500.5f;
+    scene_->GetComponent<TransportSpeedUpComponent>()->dailyTimes = 3;
+    scene_->GetComponent<UnlockFeatureComponent>()->isRareItemUnlock = true;
+    const int64_t midnight = scene_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp;
+    IO::SaveToDisk(FileIO(), 1);
+    const std::vector<uint8_t> written = eng::Files().Read(kMain);
+    const int64_t savedAt = wallet_->lastLoginTime;
+
+    Relaunch();
+    ASSERT_NE(wallet_, nullptr);
+    ASSERT_NE(worlds_, nullptr);
+    // The loaded game writes the very document that was saved: every field, child and component came back.
+    EXPECT_EQ(BsonHelper2::Serialize(*SlotOne()), written);
+    EXPECT_EQ(SavedClasses(),
+              (std::vector<std::string>{"AdComponent", "DoubleIncomeComponent", "TransportSpeedUpComponent",
+                                        "PlayerInfoComponent", "UnlockFeatureComponent", "WorldComponent",
+                                        "InGameStoreComponent", "PeriodicResetComponent"}));
+    EXPECT_EQ(wallet_->money, 12345);
+    EXPECT_EQ(wallet_->lastLoginTime, savedAt);
+    EXPECT_EQ(wallet_->lastLoginTimeAtStart, savedAt);
+    EXPECT_FALSE(wallet_->musicOn);
+    EXPECT_EQ(scene_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, midnight);
+    EXPECT_EQ(Table(102)->forgingSpeedMul, 1.1f);
+    EXPECT_EQ(Line(1, 2)->unlockCostTime, 12.75f);
+    // What is not saved is rebuilt: the maps, the current world, a new producing cycle on every table.
+    EXPECT_EQ(worlds_->worlds.Count(), 2u);
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));
+    EXPECT_EQ(WorldOf(2)->saleMoney, 4096);
+    EXPECT_EQ(WorldOf(2)->GetComponent<WorldProgressComponent>()->rewardIndexList, (std::vector<int32_t>{0}));
+    EXPECT_NE(Table(302)->GetComponent<ForgingTableProducingComponent>(), nullptr);
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesALoadableSave) {
+    Start();
+    wallet_->money = 111;
+    IO::SaveToDisk(FileIO(), 1);  // a backup exists from here on
+    wallet_->money = 222;
+    IO::SaveToDisk(FileIO(), 1);
+    int step = 0;
+    for (;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        Relaunch();
+        const double before = wallet_->money;
+        auto fs = std::make_shared<FaultyFileSystem>(Fault::Kill, step);
+        UseStore(fs);
+        wallet_->money = before + 1000;
+        bool killed = false;
+        try {
+            IO::SaveToDisk(FileIO(), 1);
+        } catch (const Killed&) {
+            killed = true;
+        }
+        UseStore();
+        if (!killed) break;
+        Kill();
+        Relaunch();
+        // Only a kill after the new file took its place (while the folder is flushed) keeps the new content.
+        const bool renamed = fs->failedStep.rfind("syncdir", 0) == 0;
+        EXPECT_EQ(wallet_->money, renamed ? before + 1000 : before) << fs->failedStep;
+    }
+    EXPECT_GE(step, 8);  // every step of the write, from the folder to its flush, was cut off once
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(SaveTest, ADamagedMainFileLoadsFromTheBackupAndIsKeptAside) {
+    Start();
+    wallet_->money = 500;
+    IO::SaveToDisk(FileIO(), 1);
+    wallet_->money = 900;
+    IO::SaveToDisk(FileIO(), 1);
+    const std::string good = dir_.ReadText(kMain);
+    const std::string backup = dir_.ReadText(kBackup);
+
+    const std::string cases[] = {good.substr(0, good.size() / 2), "", "not a save at all"};
+    for (const std::string& damaged : cases) {
+        SCOPED_TRACE(damaged.size());
+        Kill();
+        dir_.WriteText(kMain, damaged);
+        dir_.WriteText(kBackup, backup);
+        for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "Save")) {
+            if (f.path().filename().string().find("unreadable") != std::string::npos) std::filesystem::remove(f);
+        }
+        log_.Clear();
+
+        Relaunch();
+        EXPECT_EQ(wallet_->money, 500);
+        EXPECT_FALSE(eng::Files().Exists(kMain));
+        std::vector<std::string> aside;
+        for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "Save")) {
+            const std::string name = f.path().filename().string();
+            if (name.rfind("SaveFile1.data.unreadable-", 0) == 0) aside.push_back(name);
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(dir_.ReadText("Save/" + aside[0]), damaged);
+        EXPECT_FALSE(log_.Errors().empty());
+        // The next write makes a new main file and leaves the damaged one where it was kept.
+        IO::SaveToDisk(FileIO(), 1);
+        EXPECT_EQ(dir_.ReadText("Save/" + aside[0]), damaged);
+        EXPECT_EQ(BsonHelper2::Deserialize<Save>(eng::Files().Read(kMain))->saveEntityHashset.Count(), 8u);
+    }
+}
+
+TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
+    Start();
+    IO::SaveToDisk(FileIO(), 1);
+    Kill();
+    dir_.WriteText(kMain, "damaged");
+    dir_.WriteText(kBackup, "damaged too");
+    scene_->Dispose();
+    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+    scene_->AddComponent<TimeScaleComponent>();
+    AddSaves(scene_);
+    ASSERT_TRUE(IO::ExistSaveFile(FileIO(), 1));
+    try {
+        IO::Load(FileIO());
+        FAIL() << "a save that cannot be read must not load";
+    } catch (const IOException& e) {
+        EXPECT_NE(std::string(e.what()).find("Save/SaveFile1.data.bak"), std::string::npos) << e.what();
+    }
+    // Nothing was renamed, and the close does not write over the files (the slot never came to be).
+    scene_->Dispose();
+    scene_ = nullptr;
+    EXPECT_EQ(dir_.ReadText(kMain), "damaged");
+    EXPECT_EQ(dir_.ReadText(kBackup), "damaged too");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), 2);
+}
+
+TEST_F(SaveTest, TheMinuteSaveRunsFromStartTimerAndSurvivesAFailedWrite) {
+    Start();
+    auto fs = std::make_shared<FaultyFileSystem>();
+    UseStore(fs);
+    Run(61000, 1000);
+    EXPECT_EQ(Writes(*fs), 0);  // nothing starts it but start-up's end or an immediate save
+
+    IO::StartTimer(FileIO());
+    Run(60000, 1000);
+    EXPECT_EQ(Writes(*fs), 1);
+
+    // The next write fails at its first step: logged, and tried again a minute later.
+    fs = std::make_shared<FaultyFileSystem>(Fault::Error, 0);
+    UseStore(fs);
+    log_.Clear();
+    Run(60000, 1000);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_EQ(log_.Errors()[0].rfind("SaveToDisk IO ", 0), 0u) << log_.Errors()[0];
+    Run(60000, 1000);
+    EXPECT_EQ(Writes(*fs), 1);
+    EXPECT_TRUE(eng::Files().Exists(kMain));
+
+    // An immediate save restarts the minute: the next one comes a full minute after it.
+    Run(30000, 1000);
+    IO::SaveImmediate(FileIO());
+    EXPECT_EQ(Writes(*fs), 2);
+    Run(59000, 1000);
+    EXPECT_EQ(Writes(*fs), 2);
+    Run(1000, 1000);
+    EXPECT_EQ(Writes(*fs), 3);
+}
+
+TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
+    Start();
+    // Written by a version without the daily reset.
+    Save* save = SaveComponentSystem::Get(SaveComponentSystem::Of(scene_), 1);
+    Ref<Entity> reset(scene_->GetComponent<PeriodicResetComponent>());
+    save->saveEntityHashset.Remove(reset);
+    scene_->RemoveComponent<PeriodicResetComponent>();
+    wallet_->money = 77;
+    IO::SaveToDisk(FileIO(), 1);
+
+    Relaunch();
+    EXPECT_EQ(scene_->GetComponent<PeriodicResetComponent>(), nullptr);
+    auto fs = std::make_shared<FaultyFileSystem>();
+    UseStore(fs);
+    EXPECT_TRUE(SaveComponentSystem::AddIfMissing<PeriodicResetComponent>(scene_));
+    EXPECT_FALSE(SaveComponentSystem::AddIfMissing<PeriodicResetComponent>(scene_));
+    EXPECT_FALSE(SaveComponentSystem::AddIfMissing<PlayerInfoComponent>(scene_));
+    EXPECT_EQ(Writes(*fs), 1);  // written once, when it was added
+    EXPECT_GT(scene_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, 0);
+
+    Relaunch();
+    EXPECT_EQ(wallet_->money, 77);
+    EXPECT_EQ(SavedClasses().back(), "PeriodicResetComponent");
+    EXPECT_NE(scene_->GetComponent<PeriodicResetComponent>(), nullptr);
+}
+
+TEST_F(SaveTest, SlotsPauseAndTheSaveEvent) {
+    SaveComponent* saves = SaveComponentSystem::Of(scene_);
+    Save* first = SaveComponentSystem::CreateSave(saves, 1);
+    EXPECT_EQ(SaveComponentSystem::CreateSave(saves, 1), first);
+    EXPECT_EQ(saves->saveFiles.Count(), 1u);
+    EXPECT_THROW(SaveComponentSystem::Get(saves, 2), KeyNotFoundException);
+    EXPECT_EQ(IO::GetSaveFileName(1), kMain);
+    EXPECT_THROW(IO::SaveToDisk(FileIO(), 2), KeyNotFoundException);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_EQ(log_.Errors()[0].rfind("SaveToDisk ", 0), 0u);
+    log_.Clear();
+    Start();
+
+    // A pause writes at once and starts the minute save; so does the save event.
+    auto fs = std::make_shared<FaultyFileSystem>();
+    UseStore(fs);
+    EventSystem::Instance()->Publish(scene_.get(), AppPauseEvent{true});
+    EXPECT_EQ(Writes(*fs), 1);
+    EXPECT_NE(saves->saveTimerId, 0);
+    EventSystem::Instance()->Publish(scene_.get(), AppPauseEvent{false});
+    EventSystem::Instance()->Publish(scene_.get(), AppFocusEvent{false});
+    EventSystem::Instance()->Publish(scene_.get(), SaveGameEvent{});
+    EXPECT_EQ(Writes(*fs), 3);
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
+}  // namespace
+}  // namespace forge
