@@ -1,12 +1,14 @@
 // forge: the command line, the choice of backend and the frame loop.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "platform/services/Services.h"
 
 using forge::app::Fail;
 
@@ -22,8 +24,10 @@ int main(int argc, char** argv) {
     // Options whose feature is not in the game yet are refused rather than silently ignored.
     if (o.autoplay) return Fail("--autoplay is not available yet");
     if (!o.reportFile.empty()) return Fail("--report is not available yet");
-    if (!o.dataDir.empty()) return Fail("--data-dir is not available yet");
     if (o.seed) return Fail("--seed is not available yet");
+    // The player's files (the save folder) live under the data folder; it is made on the first write.
+    forge::eng::SetFiles(std::make_shared<forge::eng::FileStore>(
+        o.dataDir.empty() ? forge::eng::DefaultDataFolder() : std::filesystem::path(o.dataDir)));
     if (!o.headless) return forge::app::RunDesktop(o);
 
     if (!o.screenshotFile.empty())
