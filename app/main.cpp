@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
         std::fputs(forge::app::UsageText().c_str(), stdout);
         return 0;
     }
-    // Options whose feature is not in the game yet are refused rather than silently ignored.
-    if (o.autoplay) return Fail("--autoplay is not available yet");
-    if (!o.reportFile.empty()) return Fail("--report is not available yet");
-    if (o.seed) return Fail("--seed is not available yet");
+    if (!o.headless && (o.autoplay || !o.reportFile.empty()))
+        return Fail("--autoplay and --report run headless only; add --headless");
     // The player's files (the save folder) live under the data folder; it is made on the first write.
     forge::eng::SetFiles(std::make_shared<forge::eng::FileStore>(
         o.dataDir.empty() ? forge::eng::DefaultDataFolder() : std::filesystem::path(o.dataDir)));

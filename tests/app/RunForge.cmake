@@ -1,7 +1,10 @@
 # Runs forge once and checks how it ended.
 #   -DFORGE=<program> -DARGS=<arguments separated by |> -DEXIT=zero|nonzero
-#   [-DSTDOUT=<regex>] [-DSTDERR=<regex>] [-DSTDERR_LINES=<count>]
+#   [-DSTDOUT=<regex>] [-DSTDERR=<regex>] [-DSTDERR_LINES=<count>] [-DREPORT=<file> -DREPORT_MATCHES=<regex>]
 string(REPLACE "|" ";" args "${ARGS}")
+if(DEFINED REPORT)
+  file(REMOVE "${REPORT}")
+endif()
 execute_process(COMMAND "${FORGE}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("exit: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
 
@@ -24,5 +27,15 @@ if(DEFINED STDERR_LINES)
   endif()
   if(NOT lines EQUAL STDERR_LINES)
     message(FATAL_ERROR "standard error has ${lines} lines, expected ${STDERR_LINES}")
+  endif()
+endif()
+if(DEFINED REPORT)
+  if(NOT EXISTS "${REPORT}")
+    message(FATAL_ERROR "no report was written to ${REPORT}")
+  endif()
+  file(READ "${REPORT}" report)
+  string(REPLACE "\n" " " report "${report}")
+  if(NOT report MATCHES "${REPORT_MATCHES}")
+    message(FATAL_ERROR "the report does not match '${REPORT_MATCHES}':\n${report}")
   endif()
 endif()

@@ -1,0 +1,82 @@
+#include "app/play/AutoPlayer.h"
+
+#include <functional>
+
+#include "platform/engine/core/World.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace forge::app {
+
+AutoPlayer::AutoPlayer(eng::HeadlessDriver& driver, int periodFrames)
+    : driver_(driver), moves_(GreedyMoves()), periodFrames_(periodFrames < 1 ? 1 : periodFrames) {}
+
+std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
+    return {
+        // A bought table forges nothing until its window is confirmed.
+        {"E_YesButton", "UI_ForgeTableUnlock", ""},
+        {"E_SaleButton", "UI_Main", ""},
+        // The world reset panel, when the reset pays.
+        {"E_UnlockBtn", "", "T_按钮_绿"},
+        // Lock signs of the next line or table.
+        {"解锁按钮", "", "T_按钮_绿2"},
+        {"E_NewProductionLineUnlockButton", "UI_Main", ""},
+        // The upgrade panel's level button, then opening a table's panel to find one.
+        {"升级按钮", "", "T_按钮_绿"},
+        {"打开升级界面按钮", "", ""},
+    };
+}
+
+void AutoPlayer::AfterFrame() {
+    if (++frame_ % periodFrames_ != 0) return;
+    Act();
+}
+
+bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {
+    if (node.Name() != move.name || !node.ActiveInHierarchy()) return false;
+    auto* button = node.Get<eng::Button>();
+    if (!button || !button->IsInteractable()) return false;
+    if (!move.within.empty()) {
+        const eng::Node* up = node.Parent();
+        while (up && up->Name() != move.within) up = up->Parent();
+        if (!up) return false;
+    }
+    if (!move.face.empty()) {
+        auto* image = node.Get<eng::Image>();
+        if (!image || !image->sprite || image->sprite->Name() != move.face) return false;
+    }
+    return true;
+}
+
+std::string AutoPlayer::PathOf(const eng::Node& node) {
+    std::string path = node.Name();
+    for (const eng::Node* up = node.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    return path;
+}
+
+std::string AutoPlayer::Act() {
+    for (const Move& move : moves_) {
+        std::vector<const eng::Node*> found;
+        std::function<void(const eng::Node&)> walk = [&](const eng::Node& n) {
+            if (!n.ActiveInHierarchy()) return;
+            if (Matches(n, move)) found.push_back(&n);
+            for (const eng::Node* c : n.Children()) walk(*c);
+        };
+        for (const eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+        for (const eng::Node* node : found) {
+            const std::string path = PathOf(*node);
+            try {
+                driver_.Click(path);
+            } catch (const eng::DriverError&) {
+                // Covered, off the screen or not where a finger can reach it: a person would not tap it either.
+                continue;
+            }
+            ++taps_;
+            return path;
+        }
+    }
+    return {};
+}
+
+}  // namespace forge::app

@@ -1,0 +1,52 @@
+#pragma once
+// The scripted player of `forge --autoplay`: it plays as a new player would, through the same taps a
+// person makes (the headless driver's clicks), never through the model. Every few frames it looks at the
+// screen and taps the first thing a greedy player would: confirm a new table, collect the sales, then buy
+// what is affordable (a world reset, a new line or table, a level), judging affordability as a person does,
+// by the button's green or grey face.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace forge::eng {
+class HeadlessDriver;
+class Node;
+}  // namespace forge::eng
+
+namespace forge::app {
+
+class AutoPlayer {
+public:
+    // One kind of tap: a button of that name, under a node named `within` when given, whose image shows
+    // `face` when given (the affordable face; a grey button is left alone).
+    struct Move {
+        std::string name;
+        std::string within;
+        std::string face;
+    };
+
+    explicit AutoPlayer(eng::HeadlessDriver& driver, int periodFrames = 10);
+
+    // The moves in the order a greedy new player weighs them.
+    static std::vector<Move> GreedyMoves();
+
+    // Run after every frame: acts once every period.
+    void AfterFrame();
+    // One look at the screen: taps the first button of the first move that can be tapped; returns the
+    // tapped node's path, or an empty text when nothing could be tapped.
+    std::string Act();
+    int64_t Taps() const { return taps_; }
+
+private:
+    bool Matches(const eng::Node& node, const Move& move) const;
+    static std::string PathOf(const eng::Node& node);
+
+    eng::HeadlessDriver& driver_;
+    std::vector<Move> moves_;
+    int periodFrames_;
+    int64_t frame_ = 0;
+    int64_t taps_ = 0;
+};
+
+}  // namespace forge::app

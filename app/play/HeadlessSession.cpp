@@ -1,0 +1,80 @@
+#include "app/play/HeadlessSession.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "platform/engine/time/DeviceClock.h"
+#include "platform/engine/time/FrameTime.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/core/Entry.h"
+#include "runtime/util/RandomGenerator.h"
+
+namespace forge::app {
+
+std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::string& problem) {
+    eng::HeadlessConfig config;
+    config.catalogs = GameCatalogs(o);
+    config.stepSeconds = static_cast<float>(o.stepMs.value_or(20.0) / 1000.0);
+    config.echoLog = true;
+    if (o.seed) config.seed = *o.seed;
+    // The device clock starts at the real time and zone of the launch and moves with the frames, so timers,
+    // ids and daily resets see game time pass at the step's pace.
+    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs();
+    const char* tz = std::getenv("TZ");
+    config.clockZone = tz && *tz ? tz : ":/etc/localtime";
+
+    std::unique_ptr<HeadlessSession> session(new HeadlessSession());
+    session->autoplay_ = o.autoplay;
+    try {
+        session->driver_ = std::make_unique<eng::HeadlessDriver>(config);
+    } catch (const std::exception& e) {
+        problem = e.what();
+        return nullptr;
+    }
+    problem = LoadBootScene(session->driver_->Assets());
+    if (!problem.empty()) return nullptr;
+    if (o.seed) RandomGenerator::Seed(*o.seed);
+    RunCounters::Reset();
+    return session;
+}
+
+HeadlessSession::~HeadlessSession() {
+    player_.reset();
+    if (driver_) driver_->Loop().Quit();
+}
+
+bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
+    entry_.Attach(driver_->GetEngine());
+    watch_ = std::make_unique<StartUpWatch>();
+    try {
+        entry_.Start();
+    } catch (const std::exception& e) {
+        problem = std::string("start-up failed: ") + e.what();
+        return false;
+    }
+    driver_->Loop().Focus(true);
+    for (int64_t run = 0; run < limitFrames && !watch_->Ended(); ++run) driver_->Step();
+    // The log has said why already.
+    if (watch_->Failed()) return false;
+    if (autoplay_) player_ = std::make_unique<AutoPlayer>(*driver_);
+    return true;
+}
+
+void HeadlessSession::Step() {
+    driver_->Step();
+    if (player_) player_->AfterFrame();
+}
+
+RunReport HeadlessSession::Report() const {
+    RunReport report;
+    report.frames = driver_->FramesRun();
+    report.gameSeconds = eng::Time().time;
+    for (const auto& entry : driver_->Log().entries)
+        if (entry.level == eng::LogLevel::Error) ++report.errorsLogged;
+    auto* scenes = ClientSceneManagerComponent::Instance;
+    report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    report.autoplayTaps = player_ ? player_->Taps() : 0;
+    return report;
+}
+
+}  // namespace forge::app

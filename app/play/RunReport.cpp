@@ -1,0 +1,97 @@
+#include "app/play/RunReport.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/model/ForgingTableComponent.h"
+#include "game/model/ForgingTableEvents.h"
+#include "game/model/ProductionLineComponent.h"
+#include "game/model/WorldComponent.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+
+namespace forge::app {
+
+int64_t& RunCounters::ItemsForged() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::ItemsSold() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::SavesWritten() {
+    static int64_t n = 0;
+    return n;
+}
+void RunCounters::Reset() { ItemsForged() = ItemsSold() = SavesWritten() = 0; }
+
+FORGE_EVENT(ForgingTableCompleteEventRunCount, SceneType::Client, ForgingTableCompleteEvent) {
+    ++RunCounters::ItemsForged();
+    co_return;
+}
+
+// Every sale of an item credits its table's income, once.
+FORGE_EVENT(AddSaleMoneyFromIncomeEventRunCount, SceneType::Client, AddSaleMoneyFromIncomeEvent) {
+    ++RunCounters::ItemsSold();
+    co_return;
+}
+
+void RunReport::ReadGame(Scene* scene) {
+    itemsForged = RunCounters::ItemsForged();
+    itemsSold = RunCounters::ItemsSold();
+    savesWritten = RunCounters::SavesWritten();
+    if (!scene) return;
+    if (auto* wallet = scene->GetComponent<PlayerInfoComponent>()) {
+        money = wallet->money;
+        diamonds = wallet->diamond;
+    }
+    auto* worlds = scene->GetComponent<WorldComponent>();
+    if (!worlds) return;
+    for (auto& [worldId, world] : worlds->worlds) {
+        if (!world->isUnlock) continue;
+        ++worldsUnlocked;
+        auto* lines = world->GetComponent<ProductionLineComponent>();
+        if (!lines) continue;
+        for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
+            ++linesUnlocked;
+            auto* tables = line->GetComponent<ForgingTableComponent>();
+            if (!tables) continue;
+            for (auto& [tableId, table] : tables->childWithConfigIdDictIsUnlock) {
+                ++tablesUnlocked;
+                levelSum += table->level;
+            }
+        }
+    }
+}
+
+std::string RunReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["frames"] = frames;
+    j["gameSeconds"] = gameSeconds;
+    j["money"] = money;
+    j["diamonds"] = diamonds;
+    j["worldsUnlocked"] = worldsUnlocked;
+    j["linesUnlocked"] = linesUnlocked;
+    j["tablesUnlocked"] = tablesUnlocked;
+    j["levelSum"] = levelSum;
+    j["itemsForged"] = itemsForged;
+    j["itemsSold"] = itemsSold;
+    j["savesWritten"] = savesWritten;
+    j["errorsLogged"] = errorsLogged;
+    j["autoplayTaps"] = autoplayTaps;
+    return j.dump(2) + "\n";
+}
+
+std::string RunReport::Write(const std::filesystem::path& file) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write the report " + file.string();
+    out << ToJson();
+    out.close();
+    if (!out) return "cannot write the report " + file.string();
+    return {};
+}
+
+}  // namespace forge::app

@@ -1,0 +1,46 @@
+#pragma once
+// The JSON summary of a run that `forge --report FILE` writes at exit: how long it ran and how far the
+// player got.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace forge {
+class Scene;
+}
+
+namespace forge::app {
+
+struct RunReport {
+    int64_t frames = 0;
+    double gameSeconds = 0;
+    double money = 0;
+    double diamonds = 0;
+    int32_t worldsUnlocked = 0;
+    int32_t linesUnlocked = 0;
+    int32_t tablesUnlocked = 0;
+    int64_t levelSum = 0;
+    int64_t itemsForged = 0;
+    int64_t itemsSold = 0;
+    int64_t savesWritten = 0;
+    int64_t errorsLogged = 0;
+    int64_t autoplayTaps = 0;
+
+    // The wallet and the production model of the client scene (nothing when it is missing).
+    void ReadGame(Scene* clientScene);
+    std::string ToJson() const;
+    // Writes the JSON; returns why it failed, or an empty text.
+    std::string Write(const std::filesystem::path& file) const;
+};
+
+// Counts of what happened in the game since the start of the process: items forged (finished on a table)
+// and sold (credited to a world), and saves written.
+struct RunCounters {
+    static int64_t& ItemsForged();
+    static int64_t& ItemsSold();
+    static int64_t& SavesWritten();
+    static void Reset();
+};
+
+}  // namespace forge::app

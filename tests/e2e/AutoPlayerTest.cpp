@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/play/AutoPlayer.h"
+#include "platform/engine/ui/Selectable.h"
+#include "tests/ui/UiFixture.h"
+
+namespace forge {
+namespace {
+
+using app::AutoPlayer;
+
+// The main screen with its sale button and two lock signs (one grey, one green) under a table's unlock
+// window, each button counting its taps.
+class AutoPlayerTest : public test::UiTest {
+protected:
+    std::vector<std::filesystem::path> ExtraCatalogs() const override {
+        return {test::SourceDir() / "tests" / "e2e" / "fixtures" / "catalog.json"};
+    }
+    void SetUp() override {
+        UiTest::SetUp();
+        screen_ = Await(AddressableContainerComponentSystem::InstantiateAsync(ClientAssets(), "Test_AutoplayScreen",
+                                                                             UI()->NormalRoot.Get()));
+        ASSERT_TRUE(screen_);
+        for (const char* path : {"UI_Main/E_SaleButton", "UI_Main/SignGrey/解锁按钮", "UI_Main/SignGreen/解锁按钮",
+                                 "UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"}) {
+            auto* button = screen_->Find(path)->Get<eng::Button>();
+            button->onClick.AddListener([this, path] { ++taps_[path]; });
+        }
+    }
+    eng::Node* Node(const std::string& path) { return screen_->Find(path); }
+
+    eng::Ref<eng::Node> screen_;
+    std::map<std::string, int> taps_;
+};
+
+TEST_F(AutoPlayerTest, TapsWhatAGreedyNewPlayerWouldTapFirst) {
+    AutoPlayer player(*driver_);
+    // The unlock window covers the main screen: its confirm comes first.
+    EXPECT_NE(player.Act().find("UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"), std::string::npos);
+    EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"], 1);
+
+    Node("UI_ForgeTableUnlock")->SetActive(false);
+    EXPECT_NE(player.Act().find("UI_Main/E_SaleButton"), std::string::npos);
+    EXPECT_EQ(taps_["UI_Main/E_SaleButton"], 1);
+
+    // Without sales to collect, only what shows the affordable face is bought.
+    Node("UI_Main/E_SaleButton")->SetActive(false);
+    EXPECT_NE(player.Act().find("SignGreen"), std::string::npos);
+    EXPECT_EQ(taps_["UI_Main/SignGreen/解锁按钮"], 1);
+    EXPECT_EQ(taps_["UI_Main/SignGrey/解锁按钮"], 0);
+    EXPECT_EQ(player.Taps(), 3);
+}
+
+TEST_F(AutoPlayerTest, LeavesAloneWhatAFingerCannotTap) {
+    AutoPlayer player(*driver_);
+    screen_->Find("UI_ForgeTableUnlock/E_Bg/Image/E_YesButton")->Get<eng::Button>()->interactable = false;
+    // The window's background still covers the main screen's buttons.
+    EXPECT_EQ(player.Act(), "");
+    Node("UI_ForgeTableUnlock")->SetActive(false);
+    screen_->Find("UI_Main/SignGreen/解锁按钮")->Get<eng::Button>()->interactable = false;
+    Node("UI_Main/E_SaleButton")->SetActive(false);
+    EXPECT_EQ(player.Act(), "");
+    EXPECT_EQ(player.Taps(), 0);
+    EXPECT_TRUE(taps_.empty());
+}
+
+TEST_F(AutoPlayerTest, ActsOncePerPeriod) {
+    AutoPlayer player(*driver_, 5);
+    for (int i = 0; i < 12; ++i) player.AfterFrame();
+    EXPECT_EQ(player.Taps(), 2);
+}
+
+}  // namespace
+}  // namespace forge
