@@ -30,6 +30,7 @@
 #include "runtime/tasks/CoTask.h"
 #include "runtime/tasks/ObjectWait.h"
 #include "runtime/time/TimeInfo.h"
+#include "runtime/time/TimeScaleComponent.h"
 #include "runtime/time/TimerComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/assets/AddressableGlobalComponent.h"
@@ -55,6 +56,7 @@ protected:
         eng::HeadlessConfig config;
         config.catalogs = {SourceDir() / "content" / "catalog.json", UiFixtures() / "catalog.json"};
         for (const auto& extra : ExtraCatalogs()) config.catalogs.push_back(extra);
+        config.stepSeconds = StepSeconds();
         driver_ = std::make_unique<eng::HeadlessDriver>(config);
         driver_->Loop().AddHook(eng::FramePhase::EntryUpdate, [] { Game::Update(); });
         driver_->Loop().AddHook(eng::FramePhase::EntryLateUpdate, [] {
@@ -101,6 +103,8 @@ protected:
 
     // Catalogues beyond the game's and the fixtures' (the built table files, for tests that load them).
     virtual std::vector<std::filesystem::path> ExtraCatalogs() const { return {}; }
+    // The fixed frame step.
+    virtual float StepSeconds() const { return 0.02f; }
     // Frames an asset request waits before it completes.
     virtual int LatencyFrames() const { return 1; }
     // What the client scene gets at its creation and from start-up: the window manager with the asset
@@ -110,6 +114,7 @@ protected:
         client_->AddComponent<AddressableContainerComponent>();
         client_->AddComponent<ObjectWait>();
         client_->AddComponent<ViewObjectPoolContainer>();
+        client_->AddComponent<TimeScaleComponent>();
         client_->AddComponent<L10NEvent>();
         client_->AddComponent<ESCacheComponent>();
     }
