@@ -115,10 +115,10 @@ TEST_F(L10NTest, SwitchingLanguageReRendersBoundTextsInHiddenOnesTooWithTheirArg
     EXPECT_EQ(plain->text, "Loading") << "a text without a binder keeps its wording";
 
     // A destroyed binder leaves the broadcast.
-    const int before = L10NEvent::Instance->OnLanguageChanged.Count();
+    const int before = L10NEvent::Instance->OnLanguageChanged.ListenerCount();
     World().Destroy(&title->GetNode());
     Step();
-    EXPECT_EQ(L10NEvent::Instance->OnLanguageChanged.Count(), before - 1);
+    EXPECT_EQ(L10NEvent::Instance->OnLanguageChanged.ListenerCount(), before - 1);
 }
 
 TEST_F(L10NTest, ABinderThatFailsIsLoggedAndTheOthersStillRender) {

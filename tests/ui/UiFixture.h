@@ -42,11 +42,10 @@
 
 namespace forge::test {
 
-// The source tree: as CTest tells it, else from this file's path (which a compiler cache may have made
-// relative to the build folder).
+// The checkout: from the test runner's environment, else as the build configured it.
 inline std::filesystem::path SourceDir() {
-    if (const char* root = std::getenv("FORGE_SOURCE_DIR")) return root;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    if (const char* dir = std::getenv("FORGE_SOURCE_DIR")) return dir;
+    return FORGE_TEST_SOURCE_DIR;
 }
 inline std::filesystem::path UiFixtures() { return SourceDir() / "tests" / "ui" / "fixtures"; }
 

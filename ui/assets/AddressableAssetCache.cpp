@@ -5,20 +5,11 @@
 #include "ui/assets/AddressableContainerComponent.h"
 
 namespace forge {
-namespace {
-
-AddressableContainerComponent* ContainerOf(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    return scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-}
-
-}  // namespace
-
 FORGE_AWAKE_SYSTEM(AddressableAssetCacheAwakeSystem, AddressableAssetCache) { self->path.clear(); }
 
 FORGE_DESTROY_SYSTEM(AddressableAssetCacheDestroySystem, AddressableAssetCache) {
     if (self->path.empty()) return;
-    if (AddressableContainerComponent* container = ContainerOf(self)) {
+    if (AddressableContainerComponent* container = AddressableContainerComponentSystem::OfScene(self)) {
         AddressableContainerComponentSystem::Release(container, self->Id, self->path);
     }
     self->path.clear();
@@ -26,7 +17,7 @@ FORGE_DESTROY_SYSTEM(AddressableAssetCacheDestroySystem, AddressableAssetCache) 
 
 CoTask<std::shared_ptr<eng::Asset>> AddressableAssetCacheSystem::LoadAnyAsync(AddressableAssetCache* self,
                                                                               std::string path) {
-    AddressableContainerComponent* container = ContainerOf(self);
+    AddressableContainerComponent* container = AddressableContainerComponentSystem::OfScene(self);
     if (!container) co_return nullptr;
     self->path = path;
     std::shared_ptr<eng::Asset> asset =

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "ui/assets/AssetWait.h"
 
@@ -110,7 +111,7 @@ eng::Node* AddressableContainerComponentSystem::Instantiate(AddressableContainer
 
 void AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponent* self, eng::Node* obj) {
     if (!obj) return;
-    self->instanceHandles.Remove(obj->GetInstanceID());
+    if (self) self->instanceHandles.Remove(obj->GetInstanceID());
     if (eng::AssetSystem* assets = eng::AssetSystem::TryCurrent()) assets->ReleaseInstance(obj);
 }
 
@@ -145,6 +146,18 @@ CoTask<> AddressableContainerComponentSystem::UnloadSceneAsync(AddressableContai
     assets.Release(scene);
     assets.Release(done);
     if (failed) throw AssetLoadException(error);
+}
+
+AddressableContainerComponent* AddressableContainerComponentSystem::OfScene(Entity* entity) {
+    Scene* scene = entity ? SceneHelper::DomainScene(entity) : nullptr;
+    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    return container && !container->IsDisposed() ? container : nullptr;
+}
+
+AddressableContainerComponent* AddressableContainerComponentSystem::RequireOfScene(Entity* entity) {
+    AddressableContainerComponent* container = OfScene(entity);
+    if (!container) throw InvalidOperationException("the scene has no asset container");
+    return container;
 }
 
 void AddressableContainerComponentSystem::AddHandle(AddressableContainerComponent* self, const HandleKey& key,

@@ -73,7 +73,8 @@ public:
     // The same, finished inside the call (null for an empty address).
     static eng::Node* Instantiate(AddressableContainerComponent* self, const std::string& path,
                                   eng::Node* parent = nullptr, bool instantiateInWorldSpace = false);
-    // Destroys an instance through the asset service and forgets it; no object does nothing.
+    // Destroys an instance through the asset service and forgets it; no object does nothing. Without a
+    // container (its scene already gone) the service is asked directly.
     static void ReleaseInstance(AddressableContainerComponent* self, eng::Node* obj);
     static void ReleaseInstance(AddressableContainerComponent* self, eng::Behaviour* component);
 
@@ -87,6 +88,10 @@ public:
     static CoTask<> UnloadSceneAsync(AddressableContainerComponent* self, std::string path);
 
     static HandleKey GetKey(int64_t id, std::string path) { return HandleKey{id, std::move(path)}; }
+    // The container of the entity's domain scene, or null.
+    static AddressableContainerComponent* OfScene(Entity* entity);
+    // The same, failing with InvalidOperationException when there is none.
+    static AddressableContainerComponent* RequireOfScene(Entity* entity);
     // Records `handle` under `key` unless the key is recorded already (the first handle stays).
     static void AddHandle(AddressableContainerComponent* self, const HandleKey& key, const eng::AssetHandle& handle);
 };

@@ -10,8 +10,7 @@ CoTask<> UIHelper::LoadSprite(eng::Image* image, Scene* scene, int64_t ownerId, 
     eng::Ref<eng::Image> target = image;
     image->color = eng::Color{0.0f, 0.0f, 0.0f, 0.0f};
     if (path.empty()) co_return;
-    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-    if (!container) throw InvalidOperationException("the scene has no asset container");
+    AddressableContainerComponent* container = AddressableContainerComponentSystem::RequireOfScene(scene);
     std::shared_ptr<eng::Sprite> sprite =
         co_await AddressableContainerComponentSystem::LoadAssetAsync<eng::Sprite>(container, ownerId, std::move(path));
     eng::Image* still = target.Get();

@@ -3,37 +3,17 @@
 // subscribe while they live; a change re-renders each of them at once, in subscription order, including
 // the texts of windows that are loaded but hidden.
 
-#include <functional>
-#include <vector>
-
 #include "config/LanguageType.h"
+#include "platform/engine/ui/UiEvent.h"
 #include "runtime/entity/Entity.h"
 
 namespace forge {
 
-// An ordered list of callbacks that can be left by id. Invoking runs the callbacks subscribed when it
-// starts, skipping any that left meanwhile; one that throws is logged and the others still run.
-class LanguageChangedAction {
-public:
-    using Callback = std::function<void()>;
-    int Add(Callback callback);
-    void Remove(int id);
-    int Count() const { return static_cast<int>(entries_.size()); }
-    void Invoke();
-
-private:
-    struct Entry {
-        int id;
-        Callback callback;
-    };
-    std::vector<Entry> entries_;
-    int nextId_ = 1;
-};
-
 class L10NEvent final : public Entity, public IAwake<>, public IDestroy {
     FORGE_ENTITY(L10NEvent, Entity)
 
-    LanguageChangedAction OnLanguageChanged;
+    // Ordered, left by id; a subscriber that throws is logged and the others still run.
+    eng::UiEvent<> OnLanguageChanged;
 
     // The one broadcaster; set when it wakes (start-up adds it before any window exists).
     inline static L10NEvent* Instance = nullptr;

@@ -26,14 +26,14 @@ void TextL10NBinder::Awake() {
     if (L10NEvent* broadcaster = L10NEvent::Instance) {
         eng::Ref<TextL10NBinder> self = this;
         broadcaster_ = broadcaster;
-        subscription_ = broadcaster->OnLanguageChanged.Add([self] {
+        subscription_ = broadcaster->OnLanguageChanged.AddListener([self] {
             if (TextL10NBinder* binder = self.Get()) binder->RefreshText();
         });
     }
 }
 
 void TextL10NBinder::OnDestroy() {
-    if (broadcaster_ && subscription_ != 0) broadcaster_->OnLanguageChanged.Remove(subscription_);
+    if (broadcaster_ && subscription_ != 0) broadcaster_->OnLanguageChanged.RemoveListener(subscription_);
     broadcaster_.reset();
     subscription_ = 0;
 }

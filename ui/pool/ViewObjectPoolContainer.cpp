@@ -11,17 +11,6 @@ namespace forge {
 
 FORGE_REGISTER_BEHAVIOUR(ViewPoolObject, "ViewPoolObject");
 
-namespace {
-
-AddressableContainerComponent* ContainerOf(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-    if (!container) throw InvalidOperationException("the scene of the view object pools has no asset container");
-    return container;
-}
-
-}  // namespace
-
 FORGE_AWAKE_SYSTEM(ViewObjectPoolContainerAwakeSystem, ViewObjectPoolContainer) {
     ViewObjectPoolContainer::Instance = self;
     if (self->poolRoot) return;
@@ -32,19 +21,14 @@ FORGE_AWAKE_SYSTEM(ViewObjectPoolContainerAwakeSystem, ViewObjectPoolContainer) 
 }
 
 FORGE_DESTROY_SYSTEM(ViewObjectPoolContainerDestroySystem, ViewObjectPoolContainer) {
-    Scene* scene = SceneHelper::DomainScene(self);
-    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    AddressableContainerComponent* container = AddressableContainerComponentSystem::OfScene(self);
     // Each idle instance goes back to the asset service once, before its root goes: destroying the root
     // first would leave the releases with objects that are already gone.
     for (auto& [path, stack] : self->pools) {
         for (const eng::Ref<ViewPoolObject>& marker : stack) {
             ViewPoolObject* m = marker.Get();
             if (!m) continue;
-            if (container) {
-                AddressableContainerComponentSystem::ReleaseInstance(container, &m->GetNode());
-            } else if (eng::AssetSystem* assets = eng::AssetSystem::TryCurrent()) {
-                assets->ReleaseInstance(&m->GetNode());
-            }
+            AddressableContainerComponentSystem::ReleaseInstance(container, &m->GetNode());
         }
     }
     self->pools.Clear();
@@ -66,7 +50,7 @@ CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObject
     }
     if (!marker) {
         eng::Ref<eng::Node> made = co_await AddressableContainerComponentSystem::InstantiateAsync(
-            ContainerOf(self), path, parent, instantiateInWorldSpace);
+            AddressableContainerComponentSystem::RequireOfScene(self), path, parent, instantiateInWorldSpace);
         eng::Node* node = made.Get();
         if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
         marker = node->AddOrGet<ViewPoolObject>();

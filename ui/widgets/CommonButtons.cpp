@@ -43,6 +43,13 @@ namespace {
 
 std::string Money(double value) { return UnitNotation::ToUnit(value, 1000); }
 
+// Exactly one of a money button and its greyed twin shows.
+template <class View>
+void ShowMoneyOrGrey(View* view, bool money) {
+    ESMoneyButton2System::SetActive(view->ESMoneyButton2(), money);
+    ESMoneyGrayButton2System::SetActive(view->ESMoneyGrayButton2(), !money);
+}
+
 }  // namespace
 
 void ESAdButtonSystem::SetText(ESAdButton* self, const std::string& v) {
@@ -96,10 +103,7 @@ void ESMoneyButtonSystem::AddListener(ESMoneyButton* self, std::function<void()>
 }
 
 void ESMoneyButtonSystem::SetMoneyActive(ESMoneyButton* self, bool moneyEnough) {
-    auto* view = ViewOf(self);
-    if (!view) return;
-    ESMoneyButton2System::SetActive(view->ESMoneyButton2(), moneyEnough);
-    ESMoneyGrayButton2System::SetActive(view->ESMoneyGrayButton2(), !moneyEnough);
+    if (auto* view = ViewOf(self)) ShowMoneyOrGrey(view, moneyEnough);
 }
 
 void ESMoneyButtonSystem::SetText(ESMoneyButton* self, double value) {
@@ -120,17 +124,13 @@ void ESADMoneyButtonSystem::AddListener(ESADMoneyButton* self, std::function<voi
 }
 
 void ESADMoneyButtonSystem::SetMoneyActive(ESADMoneyButton* self, bool moneyEnough) {
-    auto* view = ViewOf(self);
-    if (!view) return;
-    ESMoneyButton2System::SetActive(view->ESMoneyButton2(), moneyEnough);
-    ESMoneyGrayButton2System::SetActive(view->ESMoneyGrayButton2(), !moneyEnough);
+    if (auto* view = ViewOf(self)) ShowMoneyOrGrey(view, moneyEnough);
 }
 
 void ESADMoneyButtonSystem::SetText(ESADMoneyButton* self, double value, bool active) {
     auto* view = ViewOf(self);
     if (!view) return;
-    ESMoneyButton2System::SetActive(view->ESMoneyButton2(), active);
-    ESMoneyGrayButton2System::SetActive(view->ESMoneyGrayButton2(), !active);
+    ShowMoneyOrGrey(view, active);
     ESMoneyButton2System::SetText(view->ESMoneyButton2(), value);
 }
 

@@ -10,11 +10,6 @@
 namespace forge {
 namespace {
 
-AddressableContainerComponent* SceneAssets(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    return scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-}
-
 template <class T>
 T* Require(eng::Node* root, const char* path, const std::string& sign) {
     T* found = UIFindHelper::FindDeepChild<T>(root, path);
@@ -24,7 +19,7 @@ T* Require(eng::Node* root, const char* path, const std::string& sign) {
 
 CoTask<> LoadSprite(Ref<UIUnlockButtonTemplate> self, std::string path) {
     const uint64_t request = ++self->spriteRequest;
-    AddressableContainerComponent* assets = SceneAssets(self.get());
+    AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self.get());
     if (!assets || path.empty()) co_return;
     std::shared_ptr<eng::Sprite> sprite =
         co_await AddressableContainerComponentSystem::LoadAsset<eng::Sprite>(assets, self->spriteOwner, path);
@@ -39,7 +34,7 @@ FORGE_AWAKE_SYSTEM(UIUnlockButtonTemplateAwakeSystem, UIUnlockButtonTemplate) { 
 
 FORGE_DESTROY_SYSTEM(UIUnlockButtonTemplateDestroySystem, UIUnlockButtonTemplate) {
     UIUnlockButtonTemplateSystem::Destroy(self);
-    if (AddressableContainerComponent* assets = SceneAssets(self)) {
+    if (AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self)) {
         for (const std::string& path : {self->_unlockImgPath, self->_lockImgPath})
             if (!path.empty()) AddressableContainerComponentSystem::Release(assets, self->spriteOwner, path);
     }
@@ -50,16 +45,11 @@ CoTask<> UIUnlockButtonTemplateSystem::Load(UIUnlockButtonTemplate* self, eng::C
                                             std::string unlockImgPath, std::string lockImgPath) {
     Ref<UIUnlockButtonTemplate> keep = self;
     eng::Ref<eng::Camera> cameraRef = camera;
-    AddressableContainerComponent* assets = SceneAssets(self);
-    if (!assets) throw InvalidOperationException("the lock sign's scene has no asset container");
+    AddressableContainerComponent* assets = AddressableContainerComponentSystem::RequireOfScene(self);
     eng::Ref<eng::Node> obj =
         co_await AddressableContainerComponentSystem::InstantiateAsync(assets, lockObjTemplatePath, parentTransform, false);
     if (keep->IsDisposed()) {
-        if (AddressableContainerComponent* still = SceneAssets(keep.get())) {
-            AddressableContainerComponentSystem::ReleaseInstance(still, obj.Get());
-        } else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) {
-            service->ReleaseInstance(obj.Get());
-        }
+        AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponentSystem::OfScene(keep.get()), obj.Get());
         co_return;
     }
     keep->_unlockInfoObj = obj;
@@ -121,11 +111,7 @@ void UIUnlockButtonTemplateSystem::SetLockImg(UIUnlockButtonTemplate* self) {
 void UIUnlockButtonTemplateSystem::Destroy(UIUnlockButtonTemplate* self) {
     eng::Node* obj = self->_unlockInfoObj.Get();
     if (!obj) return;
-    if (AddressableContainerComponent* assets = SceneAssets(self)) {
-        AddressableContainerComponentSystem::ReleaseInstance(assets, obj);
-    } else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) {
-        service->ReleaseInstance(obj);
-    }
+    AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponentSystem::OfScene(self), obj);
     self->_unlockInfoObj.Reset();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "runtime/core/Type.h"
+#include "runtime/entity/Entity.h"
 #include "ui/window/UIWindow.h"
 
 namespace forge {
@@ -44,9 +45,30 @@ public:
     virtual void BeforeUnload(UIWindow* uiWindow) = 0;
 };
 
+// The handler of a window that needs nothing beyond the protocol: its layer; its logic component Window
+// with the view View; System::RegisterUIEvent at registration and System::ShowWindow at every show.
+template <class Window, class View, class System, UIWindowType Layer>
+class PlainWindowHandler : public IAUIEventHandler {
+public:
+    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = Layer; }
+    void OnInitComponent(UIWindow* uiWindow) override { uiWindow->AddComponent<Window>()->template AddComponent<View>(); }
+    void OnRegisterUIEvent(UIWindow* uiWindow) override { System::RegisterUIEvent(uiWindow->GetComponent<Window>()); }
+    void OnShowWindow(UIWindow* uiWindow, Entity* contextData) override {
+        System::ShowWindow(uiWindow->GetComponent<Window>(), contextData);
+    }
+    void OnHideWindow(UIWindow*) override {}
+    void BeforeUnload(UIWindow*) override {}
+};
+
 }  // namespace forge
 
 // Declares and registers the handler class `Handler` of the window whose logic component is `Window`, with
 // the layout at `Path`. The body follows and is closed with `};`.
 #define FORGE_UI_WINDOW_HANDLER(Handler, Window, Path) \
     FORGE_CLASS(Handler, (::forge::AUIEventAttribute(&Window::StaticType(), Path)), ::forge::IAUIEventHandler)
+
+// Declares and registers a PlainWindowHandler (complete: no body follows).
+#define FORGE_UI_PLAIN_WINDOW_HANDLER(Handler, Window, Path, View, System, Layer)                                  \
+    FORGE_CLASS(Handler, (::forge::AUIEventAttribute(&Window::StaticType(), Path)),                              \
+                ::forge::PlainWindowHandler<Window, View, System, ::forge::UIWindowType::Layer>)                  \
+    }

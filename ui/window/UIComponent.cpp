@@ -13,13 +13,6 @@
 namespace forge {
 namespace {
 
-AddressableContainerComponent* SceneAssets(UIComponent* self) {
-    Scene* scene = SceneHelper::DomainScene(self);
-    AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-    if (!container) throw InvalidOperationException("the scene of the window manager has no asset container");
-    return container;
-}
-
 template <class E>
 void Announce(UIComponent* self, E event) {
     Scene* scene = SceneHelper::DomainScene(self);
@@ -38,7 +31,7 @@ void DropFailedWindow(UIComponent* self, UIWindow* window) {
         self->allWindows.Remove(window->WindowId);
     }
     if (eng::Node* instance = window->UIViewObject.Get()) {
-        if (!self->IsDisposed()) AddressableContainerComponentSystem::ReleaseInstance(SceneAssets(self), instance);
+        AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponentSystem::OfScene(self), instance);
     }
     window->UIViewObject.Reset();
     window->Dispose();
@@ -123,13 +116,13 @@ CoTask<> UIComponentSystem::LoadWindowObject(UIComponent* self, UIWindow* window
     Ref<UIComponent> keep = self;
     Ref<UIWindow> record = window;
     record->IsLoading = true;
-    AddressableContainerComponent* assets = SceneAssets(self);
+    AddressableContainerComponent* assets = AddressableContainerComponentSystem::RequireOfScene(self);
     eng::Ref<eng::Node> instance = co_await AddressableContainerComponentSystem::InstantiateAsync(assets, *path);
     if (!instance) throw AssetLoadException("the layout of " + record->ViewName() + " gave no object");
     if (keep->IsDisposed() || record->IsDisposed()) {
         // Nobody wants this window any more: its instance goes back at once.
-        if (!keep->IsDisposed()) AddressableContainerComponentSystem::ReleaseInstance(SceneAssets(keep.get()), instance.Get());
-        else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) service->ReleaseInstance(instance.Get());
+        AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponentSystem::OfScene(keep.get()),
+                                                             instance.Get());
         co_return;
     }
     record->UIViewObject = instance;
@@ -182,13 +175,7 @@ void UIComponentSystem::UnloadWindow(UIComponent* self, WindowKey windowId) {
 void UIComponentSystem::UnloadAsset(UIComponent* self, UIWindow* window) {
     if (IAUIEventHandler* handler = GetUIEventHandler(self, window->WindowId)) handler->BeforeUnload(window);
     if (eng::Node* instance = window->UIViewObject.Get()) {
-        Scene* scene = SceneHelper::DomainScene(self);
-        AddressableContainerComponent* container = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
-        if (container) {
-            AddressableContainerComponentSystem::ReleaseInstance(container, instance);
-        } else if (eng::AssetSystem* service = eng::AssetSystem::TryCurrent()) {
-            service->ReleaseInstance(instance);
-        }
+        AddressableContainerComponentSystem::ReleaseInstance(AddressableContainerComponentSystem::OfScene(self), instance);
     }
     window->UIViewObject.Reset();
 }

@@ -15,20 +15,8 @@ FORGE_WINDOW_VIEW(UISwitchLanguageViewComponent, UISwitchLanguage);
 FORGE_WIDGET_VIEW(ESSwitchLanguageItemViewComponent);
 FORGE_TEMPLATE_VIEW(ESSwitchLanguageItemViewComponent, "ES_SwitchLanguageItem");
 
-FORGE_UI_WINDOW_HANDLER(UISwitchLanguageEventHandler, UISwitchLanguage, "UI_SwitchLanguage")
-    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::PopUp; }
-    void OnInitComponent(UIWindow* uiWindow) override {
-        uiWindow->AddComponent<UISwitchLanguage>()->AddComponent<UISwitchLanguageViewComponent>();
-    }
-    void OnRegisterUIEvent(UIWindow* uiWindow) override {
-        UISwitchLanguageSystem::RegisterUIEvent(uiWindow->GetComponent<UISwitchLanguage>());
-    }
-    void OnShowWindow(UIWindow* uiWindow, Entity* contextData) override {
-        UISwitchLanguageSystem::ShowWindow(uiWindow->GetComponent<UISwitchLanguage>(), contextData);
-    }
-    void OnHideWindow(UIWindow*) override {}
-    void BeforeUnload(UIWindow*) override {}
-};
+FORGE_UI_PLAIN_WINDOW_HANDLER(UISwitchLanguageEventHandler, UISwitchLanguage, "UI_SwitchLanguage",
+                              UISwitchLanguageViewComponent, UISwitchLanguageSystem, PopUp);
 
 namespace {
 
