@@ -27,8 +27,12 @@ FORGE_TEMPLATE_VIEW(ESProgressViewComponent, "ES_Progress");
 
 FORGE_UPDATE_SYSTEM(ESProgressUpdateSystem, ESProgress) { ESProgressSystem::Update(self); }
 
-// A bar that goes away stops its frame timer, which would otherwise keep firing for nobody.
-FORGE_DESTROY_SYSTEM(ESProgressDestroySystem, ESProgress) { ESProgressSystem::StopTimer(self); }
+// A bar that goes away stops its frame timer, which would otherwise keep firing for nobody, and lets go of
+// its owner (which usually holds the bar in turn).
+FORGE_DESTROY_SYSTEM(ESProgressDestroySystem, ESProgress) {
+    ESProgressSystem::StopTimer(self);
+    self->entity.reset();
+}
 
 void ESProgressSystem::Init(ESProgress* self, float current, float max, int32_t timeInvokeType, Entity* entity) {
     self->current = current;
