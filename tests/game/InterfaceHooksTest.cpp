@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "game/model/NumberUnitConversion.h"
+#include "runtime/events/EventSystem.h"
+#include "tests/game/GameFixture.h"
+#include "ui/helper/UnitNotation.h"
+#include "ui/windows/UISwitchLanguage.h"
+
+namespace forge {
+namespace {
+
+using InterfaceHooksTest = test::GameTest;
+
+TEST_F(InterfaceHooksTest, PriceButtonsWriteMoneyInTheGamesUnitNotation) {
+    ASSERT_TRUE(UnitNotation::IsInstalled());
+    EXPECT_EQ(UnitNotation::ToUnit(1233.244556633, 1000), "1.23K");
+    EXPECT_EQ(UnitNotation::ToUnit(1233.244556633, 1000), NumberUnitConversion::ToUnit(1233.244556633, 1000));
+}
+
+TEST_F(InterfaceHooksTest, TheLanguageThePlayerPicksIsKeptInTheirSettings) {
+    NewGame();
+    EventSystem::Instance()->Publish(scene_.get(), LanguageChosenEvent{LanguageType::Japanese});
+    EXPECT_EQ(wallet_->languageType, LanguageType::Japanese);
+}
+
+}  // namespace
+}  // namespace forge
