@@ -4,21 +4,17 @@
 
 #include "game/model/NumberUnitConversion.h"
 #include "game/save/PlayerInfoComponent.h"
-#include "runtime/entity/Scene.h"
-#include "runtime/events/AEvent.h"
 #include "ui/helper/UnitNotation.h"
-#include "ui/windows/UISwitchLanguage.h"
+#include "ui/settings/PlayerSettings.h"
 
 namespace forge {
 namespace {
 
-const bool unitNotationInstalled = (UnitNotation::Install(&NumberUnitConversion::ToUnit), true);
+const bool installed = [] {
+    UnitNotation::Install(&NumberUnitConversion::ToUnit);
+    PlayerSettingsHelper::BindLanguage<PlayerInfoComponent>(&PlayerInfoComponent::languageType);
+    return true;
+}();
 
 }  // namespace
-
-FORGE_EVENT(LanguageChosenEvent_KeepLanguage, SceneType::Client, LanguageChosenEvent) {
-    if (auto* player = scene->GetComponent<PlayerInfoComponent>()) player->languageType = a.languageType;
-    co_return;
-}
-
 }  // namespace forge

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/model/NumberUnitConversion.h"
-#include "runtime/events/EventSystem.h"
 #include "tests/game/GameFixture.h"
 #include "ui/helper/UnitNotation.h"
-#include "ui/windows/UISwitchLanguage.h"
+#include "ui/settings/PlayerSettings.h"
 
 namespace forge {
 namespace {
@@ -19,8 +18,9 @@ TEST_F(InterfaceHooksTest, PriceButtonsWriteMoneyInTheGamesUnitNotation) {
 
 TEST_F(InterfaceHooksTest, TheLanguageThePlayerPicksIsKeptInTheirSettings) {
     NewGame();
-    EventSystem::Instance()->Publish(scene_.get(), LanguageChosenEvent{LanguageType::Japanese});
+    PlayerSettingsHelper::SetLanguageType(scene_.get(), LanguageType::Japanese);
     EXPECT_EQ(wallet_->languageType, LanguageType::Japanese);
+    EXPECT_EQ(PlayerSettingsHelper::GetLanguageType(scene_.get()), LanguageType::Japanese);
 }
 
 }  // namespace

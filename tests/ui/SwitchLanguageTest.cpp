@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "runtime/events/AEvent.h"
+#include "ui/settings/PlayerSettings.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/UISwitchLanguage.h"
@@ -11,27 +11,27 @@
 namespace forge {
 namespace {
 
-std::vector<int>& Chosen() {
-    static std::vector<int> chosen;
-    return chosen;
-}
-
 // Stands for the player's settings, which keep the choice.
-FORGE_EVENT(LanguageChosenEventTestRecord, SceneType::Client, LanguageChosenEvent) {
-    Chosen().push_back(static_cast<int>(a.languageType));
-    co_return;
-}
+class TestPlayerLanguage final : public Entity, public IAwake<> {
+    FORGE_ENTITY(TestPlayerLanguage, Entity)
+    LanguageType languageType = LanguageType::English;
+};
 
 class SwitchLanguageTest : public test::UiTest {
 protected:
     void SetUp() override {
         test::UiTest::SetUp();
-        Chosen().clear();
+        player_ = Client()->AddComponent<TestPlayerLanguage>();
+        PlayerSettingsHelper::BindLanguage<TestPlayerLanguage>(&TestPlayerLanguage::languageType);
         DocL10N title = Row("语言切换界面/标题", "Language", "语言");
         title.JA = "言語";
         UseL10N({title});
         ConfigComponent::Instance()->CurrentLanguageType = LanguageType::English;
         Await(UIComponentSystem::ShowWindow<UISwitchLanguage>(UI()));
+    }
+    void TearDown() override {
+        PlayerSettingsHelper::SetLanguageLookup({});
+        test::UiTest::TearDown();
     }
     UISwitchLanguageViewComponent* View() { return UIComponentSystem::GetWindow<UISwitchLanguage>(UI())->View(); }
     std::vector<int> MarkedRows() {
@@ -44,6 +44,8 @@ protected:
         return "Global/UIRoot/PopupRoot/UI_SwitchLanguage/Image/E_ScrollView/Viewport/EG_Content/ES_SwitchLanguageItem" +
                std::to_string(i) + "/E_Btn";
     }
+
+    Ref<TestPlayerLanguage> player_;
 };
 
 TEST_F(SwitchLanguageTest, OpensOnThePopUpLayerWithTheCurrentLanguageMarkedAndThaiShown) {
@@ -58,7 +60,7 @@ TEST_F(SwitchLanguageTest, OpensOnThePopUpLayerWithTheCurrentLanguageMarkedAndTh
 TEST_F(SwitchLanguageTest, PickingARowKeepsTheChoiceSwitchesEveryTextAndHidesTheList) {
     Step();
     driver_->Click(RowPath(9));
-    EXPECT_EQ(Chosen(), std::vector<int>{9}) << "the choice goes to the player's settings";
+    EXPECT_EQ(player_->languageType, LanguageType::Japanese) << "the choice goes to the player's settings";
     EXPECT_EQ(ConfigComponent::Instance()->CurrentLanguageType, LanguageType::Japanese);
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
     EXPECT_EQ(View()->E_TitleLabel()->text, "言語") << "bound texts of the hidden window switch too";
@@ -69,9 +71,10 @@ TEST_F(SwitchLanguageTest, PickingARowKeepsTheChoiceSwitchesEveryTextAndHidesThe
     // The row of the language in use does the same; registering again keeps one listener per row.
     ESSwitchLanguageItemSystem::RegisterUIEvent(View()->Row(9));
     EXPECT_EQ(View()->Row(9)->View()->E_BtnButton()->onClick.ListenerCount(), 1);
+    player_->languageType = LanguageType::English;
     Step();
     driver_->Click(RowPath(9));
-    EXPECT_EQ(Chosen(), (std::vector<int>{9, 9}));
+    EXPECT_EQ(player_->languageType, LanguageType::Japanese);
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
 }
 
@@ -79,7 +82,7 @@ TEST_F(SwitchLanguageTest, TheCloseButtonOnlyHidesTheList) {
     Step();
     driver_->Click("Global/UIRoot/PopupRoot/UI_SwitchLanguage/Image/E_CloseBtn");
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(UI()));
-    EXPECT_TRUE(Chosen().empty());
+    EXPECT_EQ(player_->languageType, LanguageType::English);
     EXPECT_EQ(ConfigComponent::Instance()->CurrentLanguageType, LanguageType::English);
 }
 

@@ -19,6 +19,31 @@ void Write(bool* field, bool value) {
 
 void PlayerSettingsHelper::SetLookup(Lookup lookup) { Installed() = std::move(lookup); }
 
+namespace {
+
+PlayerSettingsHelper::LanguageLookup& InstalledLanguage() {
+    static PlayerSettingsHelper::LanguageLookup lookup;
+    return lookup;
+}
+
+LanguageType* LanguageField(Entity* from) {
+    const PlayerSettingsHelper::LanguageLookup& lookup = InstalledLanguage();
+    return lookup && from ? lookup(SceneHelper::DomainScene(from)) : nullptr;
+}
+
+}  // namespace
+
+void PlayerSettingsHelper::SetLanguageLookup(LanguageLookup lookup) { InstalledLanguage() = std::move(lookup); }
+
+LanguageType PlayerSettingsHelper::GetLanguageType(Entity* from) {
+    LanguageType* field = LanguageField(from);
+    return field ? *field : LanguageType::English;
+}
+
+void PlayerSettingsHelper::SetLanguageType(Entity* from, LanguageType language) {
+    if (LanguageType* field = LanguageField(from)) *field = language;
+}
+
 PlayerSettingsFields PlayerSettingsHelper::Fields(Entity* from) {
     const Lookup& lookup = Installed();
     if (!lookup || !from) return {};

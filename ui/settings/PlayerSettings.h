@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "config/LanguageType.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Scene.h"
 
@@ -40,6 +41,21 @@ public:
     }
     // Replaces the lookup (empty: unbound).
     static void SetLookup(Lookup lookup);
+
+    // The language the player picked, bound the same way (the language window writes it):
+    //     PlayerSettingsHelper::BindLanguage<PlayerInfoComponent>(&PlayerInfoComponent::languageType);
+    using LanguageLookup = std::function<LanguageType*(Scene* clientScene)>;
+    template <class T>
+    static void BindLanguage(LanguageType T::*languageType) {
+        SetLanguageLookup([=](Scene* scene) -> LanguageType* {
+            T* player = scene ? scene->GetComponent<T>() : nullptr;
+            return player ? &(player->*languageType) : nullptr;
+        });
+    }
+    static void SetLanguageLookup(LanguageLookup lookup);
+    // A new player's English while unbound; writes then go nowhere.
+    static LanguageType GetLanguageType(Entity* from);
+    static void SetLanguageType(Entity* from, LanguageType language);
 
     // Each takes any entity of the client scene.
     static bool MusicOn(Entity* from);

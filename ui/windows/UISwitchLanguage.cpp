@@ -3,7 +3,7 @@
 #include "config/ConfigComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
-#include "runtime/events/EventSystem.h"
+#include "ui/settings/PlayerSettings.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/window/IAUIEventHandler.h"
@@ -113,9 +113,8 @@ void ESSwitchLanguageItemSystem::Refresh(ESSwitchLanguageItem* self) {
 void ESSwitchLanguageItemSystem::OnClick(ESSwitchLanguageItem* self) {
     Ref<ESSwitchLanguageItem> keep = self;
     const LanguageType chosen = self->LanguageType;
-    if (Scene* scene = SceneHelper::DomainScene(self)) {
-        EventSystem::Instance()->Publish(scene, LanguageChosenEvent{chosen});
-    }
+    // A plain write of the player's setting: the next save keeps it.
+    PlayerSettingsHelper::SetLanguageType(self, chosen);
     L10NEventSystem::ChangeLanguage(L10NEvent::Instance, chosen);
     if (keep->IsDisposed()) return;
     if (UIComponent* ui = WindowManagerOf(keep.get())) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);

@@ -12,12 +12,6 @@
 
 namespace forge {
 
-// Published on the client scene when the player picks a language, before the texts switch; the player's
-// settings (which live above the interface layer) keep the choice and the next save writes it.
-struct LanguageChosenEvent {
-    LanguageType languageType = LanguageType::English;
-};
-
 class ESSwitchLanguageItemViewComponent final : public Entity, public ViewBinding, public IAwake<eng::Node*>, public IDestroy {
     FORGE_ENTITY(ESSwitchLanguageItemViewComponent, Entity)
     FORGE_VIEW_ELEMENT(eng::Button, E_BtnButton, "E_Btn")
