@@ -28,7 +28,6 @@ protected:
     std::vector<std::filesystem::path> ExtraCatalogs() const override { return {FORGE_TABLE_CATALOG}; }
     void AddClientComponents() override {
         test::UiTest::AddClientComponents();
-        Client()->AddComponent<TimeScaleComponent>();
         player_ = Client()->AddComponent<TestPlayerInfo>();
         PlayerSettingsHelper::Bind<TestPlayerInfo>(&TestPlayerInfo::musicOn, &TestPlayerInfo::soundOn,
                                                    &TestPlayerInfo::vibrationOn, &TestPlayerInfo::hasRate);
