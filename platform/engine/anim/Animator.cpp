@@ -147,6 +147,10 @@ void Animator::OnEnable() {
 }
 
 void Animator::Animate(float deltaTime) {
+    if (graph_.IsPlaying()) {
+        graph_.Evaluate(deltaTime);
+        return;
+    }
     for (auto it = triggers_.begin(); it != triggers_.end(); ++it) {
         const Clip* target = nullptr;
         for (const auto& c : clips)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/anim/Playables.h"
 #include "platform/engine/core/Node.h"
 
 namespace forge::eng {
@@ -63,11 +64,17 @@ public:
 
     void OnEnable() override;
 
+    // The playable graph that drives this animator instead of its states (PlayableGraph::Output sets it),
+    // or none.
+    const PlayableGraph& Graph() const { return graph_; }
+    void SetGraph(PlayableGraph graph) { graph_ = std::move(graph); }
+
 protected:
     void Animate(float deltaTime) override;
 
 private:
     void Enter(const std::string& state);
+    PlayableGraph graph_;
     std::string state_;
     float stateTime_ = 0.0f;
     std::vector<int32_t> triggers_;  // in the order they were set
