@@ -90,7 +90,7 @@ TEST_F(ConfigLoad, TablesAreReachedThroughTheSingleton) {
     CoTask<> load = ConfigComponentSystem::Load(ConfigComponent::Instance());
     ASSERT_TRUE(load.IsCompleted());
     load.GetResult();
-    EXPECT_EQ(ConfigComponent::Instance()->tables->TbProductionLine.Get(2).UnlockCost, 15);
+    EXPECT_EQ(ConfigComponent::Instance()->tables->TbProductionLine.Get(2).UnlockCost, 3);
     Game::Close();
     EXPECT_EQ(ConfigComponent::Instance(), nullptr);
 }
