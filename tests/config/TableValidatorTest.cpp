@@ -140,6 +140,17 @@ const Broken kBroken[] = {
     {"l10n-key", "tbdailyforgingconfig.json", "", "ForgingHammerFormat",
      [](Sources& s) { s["tbdailyforgingconfig"]["ForgingHammerFormat"] = "missing"; }},
     {"l10n-text", "tbl10n.json", "rows[0]", "EN", [](Sources& s) { Row(s, "tbl10n", 0)["EN"] = ""; }},
+    {"origin-world", "tbworld.json", "rows[0]", "ProductionLineId",
+     [](Sources& s) { Row(s, "tbworld", 0)["ProductionLineId"] = 2; }},
+    {"origin-world", "tbproductionline.json", "rows[0]", "UnlockCost",
+     [](Sources& s) { Row(s, "tbproductionline", 0)["UnlockCostTime"] = 60; }},
+    {"tutorial-money", "tbguideconfig.json", "", "GuideFirstId", [](Sources& s) { Row(s, "tbguide", 6)["NextId"] = 9; }},
+    {"tutorial-money", "tbuniversalconfig.json", "", "BaseUpgradeCostMul",
+     [](Sources& s) { s["tbuniversalconfig"]["BaseUpgradeCostMul"] = 100; }},
+    {"diamond-price", "tbforgingqualitytable.json", "rows[2]", "ResetCost",
+     [](Sources& s) { Row(s, "tbforgingqualitytable", 2)["ResetCost"] = -5; }},
+    {"diamond-price", "tbuniversalconfig.json", "", "ChooseItemReduceTimesGemCost",
+     [](Sources& s) { s["tbuniversalconfig"]["ChooseItemReduceTimesGemCost"] = -1; }},
 };
 
 TEST(TableValidator, EachRuleFindsItsFaultWithFileRowAndField) {

@@ -247,6 +247,7 @@ public:
         Sample();
         Fits();
         CostRatios();
+        Gates();
     }
 
 private:
@@ -420,6 +421,22 @@ private:
         }
     }
 
+    void Gates() {
+        for (const DocFeature& f : GameTables().TbFeature.DataList()) {
+            GateOpening gate{f.Id, -1};
+            for (const Step& s : r_.steps) {
+                int level = s.kind == StepKind::Table ? 1 : s.kind == StepKind::Level ? s.level : 0;
+                if (level > 0 && s.id >= f.Condition1 && level >= f.Condition2) {
+                    gate.seconds = s.seconds;
+                    break;
+                }
+            }
+            // The first table is given, not bought.
+            if (gate.seconds < 0 && f.Condition1 <= 1 && f.Condition2 <= 1) gate.seconds = 0;
+            r_.gates.push_back(gate);
+        }
+    }
+
     void CostRatios() {
         // Price steps between consecutive tables of a world as a new game prices them.
         double lo = kInfinity, hi = 0;
@@ -539,6 +556,12 @@ std::string FormatReport(const Report& r, bool withSteps) {
                           Number(s.income).c_str());
             out << buf;
         }
+    }
+    out << "\nFeature gates\n";
+    for (const GateOpening& g : r.gates) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "  feature %3d  opens %s\n", g.feature, Seconds(g.seconds).c_str());
+        out << buf;
     }
     out << "\nTargets\n";
     for (const TargetCheck& c : CheckTargets(r)) {

@@ -49,6 +49,12 @@ struct GrowthFit {
     double exponentialR2 = 0; // fit of log income on t
 };
 
+// When a feature gate opened: a table with an id of at least the gate's table reached the gate's level.
+struct GateOpening {
+    int feature = 0;
+    double seconds = -1;
+};
+
 struct Report {
     double firstSale = -1;
     double firstUpgrade = -1;      // the first level bought
@@ -63,6 +69,7 @@ struct Report {
     std::vector<Step> steps;
     std::vector<IncomeSample> income;
     std::vector<GrowthFit> growth;
+    std::vector<GateOpening> gates;
 };
 
 // The compiled table files, by file key, as tablegen builds them.

@@ -53,6 +53,9 @@ const std::vector<ValidationRule> kRules = {
     {"unlock-reachable", "a fixed unlock point names a table and a level that table can reach"},
     {"wheel-unlock", "the wheel unlock names line 1 and table 1 of the first world, as a new game checks"},
     {"world-exponent", "the world multiplier and reset cost stay finite for every world"},
+    {"origin-world", "the first world starts with line 1 and table 1, a line a new game can open at once"},
+    {"tutorial-money", "the tutorial reaches its money step (7, then 8), whose 150 coins buy the first level"},
+    {"diamond-price", "no diamond price is negative"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
     {"l10n-text", "every localisation row has its Chinese and English text"},
 };
@@ -147,6 +150,8 @@ private:
     void Live();
     void Store();
     void Texts();
+    void Start();
+    void DiamondPrices();
 
     const Tables& t_;
     std::vector<ValidationIssue> issues_;
@@ -884,6 +889,85 @@ void Checker::Texts() {
     });
 }
 
+// A new game unlocks the origin world's first line and its first table for nothing; the tutorial, the feature
+// gates and the wheel look for line 1 and table 1 there.
+void Checker::Start() {
+    const auto& u = t_.TbUniversalConfig;
+    const DocWorld* world = t_.TbWorld.GetOrDefault(u.OriginWorldId());
+    if (!world) return;  // ref-exists reports it
+    const DocProductionLine* line = t_.TbProductionLine.GetOrDefault(world->ProductionLineId);
+    std::size_t worldRow = 0;
+    Rows(t_.TbWorld, [&](std::size_t i, const DocWorld& w) {
+        if (&w == world) worldRow = i;
+    });
+    if (world->ProductionLineId != 1 || !line || line->ForgingTableId != 1) {
+        Report("origin-world", t_.TbWorld, worldRow, "ProductionLineId",
+               "the first world must start with line 1, whose first table is table 1");
+    } else {
+        std::size_t lineRow = 0;
+        Rows(t_.TbProductionLine, [&](std::size_t i, const DocProductionLine& l) {
+            if (&l == line) lineRow = i;
+        });
+        double price = std::pow(10.0, line->Unit) * line->UnlockCost;
+        if (price > u.OriginMoney() || line->UnlockCostTime > 0) {
+            Report("origin-world", t_.TbProductionLine, lineRow, "UnlockCost",
+                   "the first line must open at once for at most OriginMoney (" + std::to_string(u.OriginMoney()) +
+                       ")");
+        }
+    }
+
+    // The finger of step 7 waits for 150 coins and step 8 levels a table with them.
+    const auto& guide = t_.TbGuideConfig;
+    bool seven = false, eight = false;
+    std::set<std::int32_t> seen;
+    for (const DocGuide* g = t_.TbGuide.GetOrDefault(guide.GuideFirstId()); g && seen.insert(g->Id).second;
+         g = t_.TbGuide.GetOrDefault(g->NextId)) {
+        if (g->Id == 7) seven = true;
+        if (g->Id == 8 && seven) eight = true;
+        if (g->Id == 7 && g->NextId != 8) break;
+    }
+    if (!seven || !eight) {
+        ReportRow("tutorial-money", guide, "GuideFirstId", "the tutorial chain must pass step 7 and then step 8");
+    }
+    const DocForgingTable* first = t_.TbForgingTable.GetOrDefault(1);
+    if (first && world) {
+        std::int64_t e = std::int64_t(u.WorldBaseMul()) * (std::int64_t(u.WorldIdMul()) * (world->Id - 1));
+        double price = std::nearbyint(std::pow(double(u.BaseUpgradeCost()), first->Floor) * first->Floor *
+                                      double(u.BaseUpgradeCostMul()) * std::pow(10.0, double(e)));
+        if (price > 150) {
+            ReportRow("tutorial-money", u, "BaseUpgradeCostMul",
+                      "the first level of table 1 costs " + FormatShortest(price) +
+                          ", more than the 150 coins the tutorial waits for");
+        }
+    }
+}
+
+void Checker::DiamondPrices() {
+    const auto& u = t_.TbUniversalConfig;
+    auto row = [&](const std::string& field, std::int64_t price) {
+        if (price < 0) ReportRow("diamond-price", u, field, "must not be negative, is " + std::to_string(price));
+    };
+    row("UIDoubleIncomeClaimGemRewardCost", u.UIDoubleIncomeClaimGemRewardCost());
+    row("UITransportSpeedUpClaimGemRewardCost", u.UITransportSpeedUpClaimGemRewardCost());
+    row("ChooseItemReduceTimesGemCost", u.ChooseItemReduceTimesGemCost());
+    row("ChooseItemDoubleIncomeGemCost", u.ChooseItemDoubleIncomeGemCost());
+    row("RareItemModifyGemCostBase", u.RareItemModifyGemCostBase());
+    const auto& repair = t_.TbRepairShopConfig;
+    if (repair.RepairShopUnlockGemCost() < 0) {
+        ReportRow("diamond-price", repair, "RepairShopUnlockGemCost", "must not be negative");
+    }
+    auto keyed = [&](const auto& table, const std::string& field, auto price) {
+        Rows(table, [&](std::size_t i, const auto& r) {
+            if (price(r) < 0) Report("diamond-price", table, i, field, "must not be negative");
+        });
+    };
+    keyed(t_.TbForgingQualityTable, "ResetCost", [](const auto& r) { return r.ResetCost; });
+    keyed(t_.TbProductionLine, "UnlockCostDiamond", [](const auto& r) { return r.UnlockCostDiamond; });
+    keyed(t_.TbResearch, "CostGem", [](const auto& r) { return r.CostGem; });
+    keyed(t_.TbTimeWrap, "Price", [](const auto& r) { return r.Price; });
+    keyed(t_.TbProfitBoost, "Price", [](const auto& r) { return r.Price; });
+}
+
 std::vector<ValidationIssue> Checker::Run() {
     Economy();
     Universal();
@@ -894,6 +978,8 @@ std::vector<ValidationIssue> Checker::Run() {
     Live();
     Store();
     Texts();
+    Start();
+    DiamondPrices();
     return std::move(issues_);
 }
 
