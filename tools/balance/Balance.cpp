@@ -423,16 +423,16 @@ private:
 
     void Gates() {
         for (const DocFeature& f : GameTables().TbFeature.DataList()) {
-            GateOpening gate{f.Id, -1};
+            // The first table stands at level 1 from the start.
+            GateOpening gate{f.Id, f.Condition1 <= 1 && f.Condition2 <= 1 ? 0.0 : -1.0};
             for (const Step& s : r_.steps) {
+                if (gate.seconds >= 0) break;
                 int level = s.kind == StepKind::Table ? 1 : s.kind == StepKind::Level ? s.level : 0;
                 if (level > 0 && s.id >= f.Condition1 && level >= f.Condition2) {
                     gate.seconds = s.seconds;
                     break;
                 }
             }
-            // The first table is given, not bought.
-            if (gate.seconds < 0 && f.Condition1 <= 1 && f.Condition2 <= 1) gate.seconds = 0;
             r_.gates.push_back(gate);
         }
     }
