@@ -30,6 +30,9 @@ class TransportSpeedUpComponent final : public Entity, public ISerializeToEntity
     FORGE_FIELDS(restTime, dailyTimes)
 };
 
+// The transport speed-up has ended.
+struct TransportSpeedUpFinishEvent {};
+
 class DoubleIncomeComponentSystem {
 public:
     static bool HasRestTime(const DoubleIncomeComponent* self) { return self->restTime > 0; }

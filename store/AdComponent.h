@@ -15,4 +15,9 @@ class AdComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS(isRemoveAll)
 };
 
+// Ads were bought off.
+struct RemoveAdAllEvent {};
+// A timed ad removal has ended.
+struct EnableAdAllEvent {};
+
 }  // namespace forge

@@ -13,6 +13,19 @@ class ResearchComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(ResearchComponent, Entity)
 };
 
+// One research item of a world.
+class Research final : public Entity {
+    FORGE_ENTITY(Research, Entity)
+
+    // Row of TbResearch.
+    int32_t configId = 0;
+};
+
+// A research item was unlocked.
+struct ResearchUnlockEvent {
+    Ref<Research> data;
+};
+
 class ResearchComponentSystem {
 public:
     // The summed bonus of every researched item of `type`; for the two per-line types only the items whose

@@ -1,8 +1,8 @@
 #pragma once
 // The game's start-up on the headless driver: the content's catalogue with one frame of asset latency, the
 // boot scene, and the entry object attached, not yet started. The table load is a stand-in that ends with
-// the first frame (tests that need it replace it in Services()); the start-up's services are put back and
-// the runtime closed at tear-down.
+// the first frame (tests that need it replace it in Services(), or load this build's tables with
+// BuiltTables()); the start-up's services are put back and the runtime closed at tear-down.
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,16 @@ protected:
         Game::Close();
         CoTaskBase::ExceptionHandler.Clear();
         saved_ = Entry::Services();
-        Services().loadConfig = [] { return Game::WaitFrameFinish(); };
+        if (!BuiltTables()) Services().loadConfig = [] { return Game::WaitFrameFinish(); };
         const char* source = std::getenv("FORGE_SOURCE_DIR");
         ASSERT_NE(source, nullptr) << "run through CTest, which names the source folder";
         eng::HeadlessConfig config;
         config.catalogs = {std::filesystem::path(source) / "content" / "catalog.json"};
+        if (BuiltTables()) {
+            const char* binary = std::getenv("FORGE_BINARY_DIR");
+            ASSERT_NE(binary, nullptr) << "run through CTest, which names the build folder";
+            config.catalogs.push_back(std::filesystem::path(binary) / "assets" / "tables.catalog.json");
+        }
         config.assetLatencyFrames = 1;
         driver_ = std::make_unique<eng::HeadlessDriver>(config);
         eng::AssetHandle boot = driver_->Assets().LoadScene("Global");
@@ -48,6 +53,9 @@ protected:
         CoTaskBase::ClearAllPools();
         Entry::Services() = saved_;
     }
+
+    // True: the start-up loads this build's table files instead of the stand-in.
+    virtual bool BuiltTables() const { return false; }
 
     static EntryServices& Services() { return Entry::Services(); }
 

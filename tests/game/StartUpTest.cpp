@@ -18,9 +18,11 @@ FORGE_EVENT(StartUpTest_AppFocusEvent, SceneType::Client, AppFocusEvent) {
     co_return;
 }
 
-// The whole start-up with the tables standing in: the game's own handler ends it.
+// The whole start-up with this build's tables: the game's own handler ends it.
 class GameStartUpTest : public test::StartUpTest {
 protected:
+    bool BuiltTables() const override { return true; }
+
     void SetUp() override {
         focusSeen = &focus_;
         test::StartUpTest::SetUp();
@@ -39,7 +41,7 @@ TEST_F(GameStartUpTest, TheGameSceneReplacesTheBootSceneAndFocusReachesTheGame) 
     // Before the game's start-up has ended, focus changes reach nothing.
     driver_->Loop().Focus(false);
     EXPECT_TRUE(focus_.empty());
-    driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 20);
+    driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
     ASSERT_EQ(Entry::State(), EntryState::Finished);
     EXPECT_TRUE(Errors().empty());
 

@@ -1,0 +1,27 @@
+#include "live/ESGuideFinger.h"
+
+namespace forge {
+
+FORGE_WIDGET_VIEW(ESGuideFingerViewComponent);
+
+namespace {
+
+eng::Node* FingerObject(ESGuideFinger* self) {
+    auto* view = self->GetComponent<ESGuideFingerViewComponent>();
+    return view ? view->uiTransform.Get() : nullptr;
+}
+
+}  // namespace
+
+void ESGuideFingerSystem::ShowWindow(ESGuideFinger* self) {
+    if (self->isShow) return;
+    self->isShow = true;
+    if (eng::Node* obj = FingerObject(self)) obj->SetActive(true);
+}
+
+void ESGuideFingerSystem::HideWindow(ESGuideFinger* self) {
+    self->isShow = false;
+    if (eng::Node* obj = FingerObject(self)) obj->SetActive(false);
+}
+
+}  // namespace forge

@@ -1,0 +1,205 @@
+// The world on screen after a new game's start-up with this build's tables and content: every world built,
+// the first one shown with its floors, tables, camera range and reset panel; a finished item rides its cart
+// down the belts into the rack trigger; the hand-off waits for a cart that is still loading and refuses a
+// cart that has no view object.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "game/views/ConveyorViewComponent.h"
+#include "game/views/ForgingTableProducingViews.h"
+#include "game/views/ForgingTableViews.h"
+#include "game/views/MineCarViews.h"
+#include "game/views/ProductionLineViews.h"
+#include "game/views/WorldViews.h"
+#include "platform/engine/core/Layers.h"
+#include "platform/engine/ui/Graphic.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Root.h"
+#include "runtime/entity/Scene.h"
+#include "tests/common/StartUpFixture.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/camera/CameraTouchMove.h"
+#include "ui/effects/VisualHelpers.h"
+#include "ui/pool/ViewObjectEntityIdComponent.h"
+#include "ui/view/UIFindHelper.h"
+#include "ui/widgets/UIUnlockButtonTemplate.h"
+
+namespace forge {
+namespace {
+
+// Records the carts that enter a rack's trigger.
+class RackProbe final : public eng::Behaviour {
+public:
+    std::vector<int64_t> carts;
+    void OnTriggerEnter2D(eng::Collider2D& other) override {
+        if (eng::LayerToName(other.GetNode().Layer()) != "运输传送带的物体") return;
+        if (auto* id = other.GetNode().Get<ViewObjectEntityIdComponent>()) carts.push_back(id->EntityInstanceId);
+    }
+};
+
+class WorldViewsTest : public test::StartUpTest {
+protected:
+    bool BuiltTables() const override { return true; }
+
+    void StartGame() {
+        entry_.Start();
+        driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
+        ASSERT_EQ(Entry::State(), EntryState::Finished);
+        ASSERT_TRUE(Errors().empty()) << Errors().front();
+        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        ASSERT_NE(game_, nullptr);
+        worlds_ = game_->GetComponent<WorldComponent>();
+        ASSERT_NE(worlds_, nullptr);
+        // The first table's unlock at the end of the start-up still builds its face.
+        driver_->Step(10);
+    }
+
+    World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
+    ProductionLine* Line(int world, int line) {
+        return ProductionLineComponentSystem::GetChildFromDict(WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
+    }
+    eng::Node* FloorObject(int world, int line) {
+        auto* floor = ProductionLineViewComponentSystem::Of(Line(world, line));
+        return floor ? floor->templateObjTransform.Get() : nullptr;
+    }
+    ForgingTableViewComponent* TableView(int id) { return ForgingTableViewComponentSystem::Of(ForgingTableHelper::Get(game_, id)); }
+    eng::Node* Environment(int world) {
+        auto* view = WorldOf(world)->GetComponent<WorldViewComponent>();
+        return view ? view->environmentObjTransform.Get() : nullptr;
+    }
+
+    // The first table at work, as the unlock window's confirm button sets it.
+    ForgingTableProducingComponent* StartFirstTable() {
+        auto* producing = ForgingTableHelper::Get(game_, 1)->GetComponent<ForgingTableProducingComponent>();
+        ForgingTableProducingComponentSystem::StartNewForging(producing);
+        return producing;
+    }
+
+    Scene* game_ = nullptr;
+    WorldComponent* worlds_ = nullptr;
+};
+
+TEST_F(WorldViewsTest, ANewGameBuildsEveryWorldAndShowsTheFirstWithItsFloorsTablesAndCamera) {
+    StartGame();
+    // Every configured world stands in the scene at its offset, locked ones included.
+    for (auto [id, offset] : std::vector<std::pair<int, float>>{{1, 0.0f}, {2, 100.0f}, {3, 200.0f}}) {
+        eng::Node* env = Environment(id);
+        ASSERT_NE(env, nullptr) << "world " << id;
+        EXPECT_FLOAT_EQ(env->Position().x, offset) << "world " << id;
+        EXPECT_NE(FloorObject(id, WorldSystem::GetDocData(WorldOf(id)).ProductionLineId), nullptr) << "world " << id;
+        EXPECT_NE(WorldViewComponentSystem::ResetPanelOf(WorldOf(id)), nullptr) << "world " << id;
+    }
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));
+
+    // Line 1 is open, line 2 is the next to buy (its floor on, with its lock sign and no tables), line 3 hidden.
+    ASSERT_TRUE(Line(1, 1)->isUnlock);
+    EXPECT_TRUE(FloorObject(1, 1)->ActiveSelf());
+    auto* second = ProductionLineViewComponentSystem::Of(Line(1, 2));
+    EXPECT_TRUE(FloorObject(1, 2)->ActiveSelf());
+    EXPECT_TRUE(second->unLockInfoTransform->ActiveSelf());
+    EXPECT_FALSE(second->forgingTableStartPoint->ActiveSelf());
+    EXPECT_FALSE(FloorObject(1, 3)->ActiveSelf());
+
+    // The first table shows its unlocked face; the second its price, the third the forbidden sign.
+    ForgingTableViewComponent* first = TableView(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->threeDCanvasTransform->ActiveSelf());
+    EXPECT_TRUE(first->slime->ActiveSelf());
+    EXPECT_NE(first->markObj.Get(), nullptr);
+    EXPECT_NE(first->tableSpriteRenderer->sprite, nullptr);
+    auto* secondSign = TableView(2)->GetComponent<UIUnlockButtonTemplate>();
+    ASSERT_NE(secondSign, nullptr);
+    EXPECT_TRUE(secondSign->_unlockCostText->GetNode().ActiveSelf());
+    EXPECT_NE(secondSign->_unlockCostText->text.find("<sprite name=T_按钮_金币>"), std::string::npos);
+    EXPECT_FALSE(TableView(2)->slime->ActiveSelf());
+    EXPECT_TRUE(TableView(3)->GetComponent<UIUnlockButtonTemplate>()->_forbidUnlockImg->GetNode().ActiveSelf());
+
+    // The camera is pinned to the world's x, and pans up over the unlocked floors only.
+    auto* cameras = game_->GetComponent<CameraComponent>();
+    EXPECT_FLOAT_EQ(cameras->mainCamera->GetNode().Position().x, 0.0f);
+    TouchMoveData* pan = CameraHelper::TouchMove(game_)->InstanceData();
+    EXPECT_FLOAT_EQ(pan->cameraOffsetMinRange.x, 0.0f);
+    EXPECT_FLOAT_EQ(pan->cameraOffsetMaxRange.x, 0.0f);
+    EXPECT_FLOAT_EQ(pan->cameraOffsetMaxRange.y, ProductionLineSystem::DocData(Line(1, 1)).AddCameraMoveRange.y);
+
+    // The reset panel shows the price of the next reset.
+    auto* panel = WorldViewComponentSystem::ResetPanelOf(WorldOf(1))->GetComponent<ESUpdateFactoryViewComponent>();
+    EXPECT_FALSE(panel->E_MoneyValue()->text.empty());
+}
+
+TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) {
+    StartGame();
+    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
+    ASSERT_NE(rack, nullptr);
+    auto* probe = rack->Add<RackProbe>();
+    StartFirstTable();
+    auto* view = ForgingTableProducingViewComponentSystem::Of(ForgingTableHelper::Get(game_, 1));
+    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+
+    // The finished item lies on a riding cart, its view on the cart's item point.
+    MineCarViewComponent* riding = nullptr;
+    driver_->RunUntil([&] {
+        for (auto& [id, car] : cars->mineCarDict)
+            if (car->forgingTableItem) riding = car.get();
+        return riding != nullptr;
+    }, 1500);
+    ASSERT_NE(riding, nullptr);
+    const int64_t cartId = riding->InstanceId();
+    EXPECT_EQ(riding->forgingTableItem->Parent(), riding);
+    EXPECT_TRUE(riding->rb2D->Simulated());
+    auto* itemView = riding->forgingTableItem->GetComponent<ForgingItemViewComponent>();
+    ASSERT_NE(itemView, nullptr);
+    EXPECT_EQ(itemView->templateObjTransform->Parent(), riding->ItemPoint.Get());
+    // The next item has its own stand-by cart, still unseen.
+    EXPECT_GE(cars->mineCarDict.Count(), 2u);
+
+    const float startX = riding->templateObjTransform->Position().x;
+    driver_->RunUntil([&] { return !probe->carts.empty(); }, 3000);
+    ASSERT_FALSE(probe->carts.empty()) << "the cart never reached the rack";
+    EXPECT_EQ(probe->carts.front(), cartId);
+    ASSERT_NE(Root::Instance()->Get(cartId), nullptr);
+    EXPECT_GT(riding->templateObjTransform->Position().x, startX);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(WorldViewsTest, TheHandOffWaitsForALoadingCartAndNeverRollsACartWithoutAView) {
+    StartGame();
+    ForgingTableProducingComponent* producing = StartFirstTable();
+    auto* view = producing->GetComponent<ForgingTableProducingViewComponent>();
+    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+    Ref<ForgingTableItem> item = producing->CurrentItem;
+    ASSERT_TRUE(item);
+    // The item is done before its stand-by cart has its view object: it waits for the cart and rides it.
+    MineCarViewComponent* standBy = MineCarComponentViewComponentSystem::GetACar(cars, view->currentStandByMineCarViewInstanceId);
+    ASSERT_NE(standBy, nullptr);
+    ASSERT_TRUE(standBy->isLoading);
+    ForgingTableProducingViewComponentSystem::TransportItemToCar(view, item).StartDetached();
+    driver_->Step(3);
+    EXPECT_FALSE(item->IsDisposed());
+    EXPECT_EQ(standBy->forgingTableItem.get(), item.get());
+    EXPECT_TRUE(standBy->rb2D->Simulated());
+
+    // A cart whose view object could not be made is dropped at the hand-off, with the item.
+    Ref<MineCarViewComponent> broken = MineCarComponentViewComponentSystem::NewCar(cars);
+    broken->templatePath = "没有这个矿车";
+    MineCarComponentViewComponentSystem::LoadCar(cars, broken).StartDetached();
+    driver_->Step(3);
+    EXPECT_EQ(broken->templateObjTransform.Get(), nullptr);
+    view->currentStandByMineCarViewInstanceId = broken->InstanceId();
+    Ref<ForgingTableItem> lost = ForgingTableProducingComponentSystem::NewItem(producing, ForgingTableHelper::Get(game_, 1));
+    ForgingTableProducingViewComponentSystem::TransportItemToCar(view, lost).StartDetached();
+    driver_->Step(1);
+    EXPECT_TRUE(lost->IsDisposed());
+    EXPECT_EQ(MineCarComponentViewComponentSystem::GetACar(cars, broken->InstanceId()), nullptr);
+}
+
+}  // namespace
+}  // namespace forge
