@@ -12,7 +12,10 @@ class UnlockFeatureComponent final : public Entity, public ISerializeToEntity {
 
     // The rare-item feature is open; until then no item comes out rare.
     bool isRareItemUnlock = false;
-    FORGE_FIELDS(isRareItemUnlock)
+    // The currency bar shows the diamond (hammer-coin) cell once the player has had any.
+    bool isCurrencyDiamondUnlock = false;
+    bool isCurrencyHammerCoinUnlock = false;
+    FORGE_FIELDS(isRareItemUnlock, isCurrencyDiamondUnlock, isCurrencyHammerCoinUnlock)
 };
 
 }  // namespace forge

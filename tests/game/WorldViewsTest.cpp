@@ -24,13 +24,16 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
-#include "tests/common/StartUpFixture.h"
+#include "tests/game/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/widgets/UIUnlockButtonTemplate.h"
+#include "ui/window/UIComponent.h"
+#include "ui/windows/UILoading.h"
+#include "game/model/NumberUnitConversion.h"
 
 namespace forge {
 namespace {
@@ -45,47 +48,7 @@ public:
     }
 };
 
-class WorldViewsTest : public test::StartUpTest {
-protected:
-    bool BuiltTables() const override { return true; }
-
-    void StartGame() {
-        entry_.Start();
-        driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
-        ASSERT_EQ(Entry::State(), EntryState::Finished);
-        ASSERT_TRUE(Errors().empty()) << Errors().front();
-        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
-        ASSERT_NE(game_, nullptr);
-        worlds_ = game_->GetComponent<WorldComponent>();
-        ASSERT_NE(worlds_, nullptr);
-        // The first table's unlock at the end of the start-up still builds its face.
-        driver_->Step(10);
-    }
-
-    World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
-    ProductionLine* Line(int world, int line) {
-        return ProductionLineComponentSystem::GetChildFromDict(WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
-    }
-    eng::Node* FloorObject(int world, int line) {
-        auto* floor = ProductionLineViewComponentSystem::Of(Line(world, line));
-        return floor ? floor->templateObjTransform.Get() : nullptr;
-    }
-    ForgingTableViewComponent* TableView(int id) { return ForgingTableViewComponentSystem::Of(ForgingTableHelper::Get(game_, id)); }
-    eng::Node* Environment(int world) {
-        auto* view = WorldOf(world)->GetComponent<WorldViewComponent>();
-        return view ? view->environmentObjTransform.Get() : nullptr;
-    }
-
-    // The first table at work, as the unlock window's confirm button sets it.
-    ForgingTableProducingComponent* StartFirstTable() {
-        auto* producing = ForgingTableHelper::Get(game_, 1)->GetComponent<ForgingTableProducingComponent>();
-        ForgingTableProducingComponentSystem::StartNewForging(producing);
-        return producing;
-    }
-
-    Scene* game_ = nullptr;
-    WorldComponent* worlds_ = nullptr;
-};
+using WorldViewsTest = test::NewGameTest;
 
 TEST_F(WorldViewsTest, ANewGameBuildsEveryWorldAndShowsTheFirstWithItsFloorsTablesAndCamera) {
     StartGame();
@@ -199,6 +162,63 @@ TEST_F(WorldViewsTest, TheHandOffWaitsForALoadingCartAndNeverRollsACartWithoutAV
     driver_->Step(1);
     EXPECT_TRUE(lost->IsDisposed());
     EXPECT_EQ(MineCarComponentViewComponentSystem::GetACar(cars, broken->InstanceId()), nullptr);
+}
+
+TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
+    StartGame();
+    World* world = WorldOf(1);
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+    PlayerInfoComponentSystem::AddMoney(wallet, 1e30);
+    auto* lines = world->GetComponent<ProductionLineComponent>();
+    std::vector<Ref<ProductionLine>> chain;
+    for (auto& [id, line] : lines->childWithConfigIdDict) chain.push_back(line);
+    for (Ref<ProductionLine>& line : chain) {
+        if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
+        std::vector<Ref<ForgingTable>> tables;
+        for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict) tables.push_back(table);
+        for (Ref<ForgingTable>& table : tables) {
+            if (!table->isUnlock) {
+                ASSERT_TRUE(ForgingTableSystem::Unlock(table)) << table->configId;
+            }
+        }
+    }
+    driver_->Step(10);
+    ASSERT_TRUE(WorldSystem::CanReset(world));
+    // Panned up over the floors before the reset.
+    CameraTouchMove* pan = CameraHelper::TouchMove(game_);
+    pan->SetCameraTargetPos({0.0f, 8.0f, pan->CameraTargetPos().z});
+
+    Ref<WorldViewComponent> old = world->GetComponent<WorldViewComponent>();
+    eng::Ref<eng::Node> oldEnvironment = old->environmentObjTransform;
+    Ref<ProductionLine> oldFirst = ProductionLineComponentSystem::GetFirst(lines);
+    ESUpdateFactory* panel = WorldViewComponentSystem::ResetPanelOf(world);
+    panel->GetComponent<ESUpdateFactoryViewComponent>()->E_UnlockBtn()->onClick.Invoke();
+    driver_->RunUntil([&] {
+        auto* now = world->GetComponent<WorldViewComponent>();
+        return now && now != old.get() && WorldViewComponentSystem::ResetPanelOf(world);
+    }, 600);
+    driver_->Step(120);
+
+    EXPECT_EQ(world->resetTimes, 1);
+    EXPECT_TRUE(old->IsDisposed());
+    EXPECT_EQ(oldEnvironment.Get(), nullptr);
+    EXPECT_TRUE(oldFirst->IsDisposed());
+    auto* rebuilt = world->GetComponent<WorldViewComponent>();
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt->environmentObjTransform.Get(), nullptr);
+    EXPECT_FLOAT_EQ(rebuilt->environmentObjTransform->Position().x, 0.0f);
+    // The new model's first floor and table are open and on screen; the camera dropped to the floor.
+    ProductionLine* first = ProductionLineComponentSystem::GetFirst(world->GetComponent<ProductionLineComponent>());
+    ASSERT_NE(ProductionLineViewComponentSystem::Of(first), nullptr);
+    EXPECT_TRUE(ProductionLineViewComponentSystem::Of(first)->templateObjTransform->ActiveSelf());
+    EXPECT_TRUE(TableView(1)->threeDCanvasTransform->ActiveSelf());
+    EXPECT_FLOAT_EQ(pan->CameraTargetPos().y, 0.0f);
+    EXPECT_FLOAT_EQ(game_->GetComponent<CameraComponent>()->mainCamera->GetNode().Position().y, 0.0f);
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UILoading>(game_->GetComponent<UIComponent>()));
+    // The panel shows the next reset's price.
+    auto* newPanel = WorldViewComponentSystem::ResetPanelOf(world)->GetComponent<ESUpdateFactoryViewComponent>();
+    EXPECT_EQ(newPanel->E_MoneyValue()->text, NumberUnitConversion::ToUnit(WorldSystem::GetResetMoneyCost(world), 1000));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A new game started through the whole start-up with this build's tables and content, on the headless
+// driver, and the lookups the world and wallet tests share.
+
+#include <gtest/gtest.h>
+
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/views/ForgingTableViews.h"
+#include "game/views/ProductionLineViews.h"
+#include "game/views/WorldViews.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
+#include "tests/common/StartUpFixture.h"
+
+namespace forge::test {
+
+class NewGameTest : public StartUpTest {
+protected:
+    bool BuiltTables() const override { return true; }
+
+    void StartGame() {
+        entry_.Start();
+        driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
+        ASSERT_EQ(Entry::State(), EntryState::Finished);
+        ASSERT_TRUE(Errors().empty()) << Errors().front();
+        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        ASSERT_NE(game_, nullptr);
+        worlds_ = game_->GetComponent<WorldComponent>();
+        ASSERT_NE(worlds_, nullptr);
+        // The first table's unlock at the end of the start-up still builds its face.
+        driver_->Step(10);
+    }
+
+    World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
+    ProductionLine* Line(int world, int line) {
+        return ProductionLineComponentSystem::GetChildFromDict(WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
+    }
+    eng::Node* FloorObject(int world, int line) {
+        auto* floor = ProductionLineViewComponentSystem::Of(Line(world, line));
+        return floor ? floor->templateObjTransform.Get() : nullptr;
+    }
+    ForgingTableViewComponent* TableView(int id) { return ForgingTableViewComponentSystem::Of(ForgingTableHelper::Get(game_, id)); }
+    eng::Node* Environment(int world) {
+        auto* view = WorldOf(world)->GetComponent<WorldViewComponent>();
+        return view ? view->environmentObjTransform.Get() : nullptr;
+    }
+
+    // The first table at work, as the unlock window's confirm button sets it.
+    ForgingTableProducingComponent* StartFirstTable() {
+        auto* producing = ForgingTableHelper::Get(game_, 1)->GetComponent<ForgingTableProducingComponent>();
+        ForgingTableProducingComponentSystem::StartNewForging(producing);
+        return producing;
+    }
+
+    Scene* game_ = nullptr;
+    WorldComponent* worlds_ = nullptr;
+};
+
+}  // namespace forge::test
