@@ -56,6 +56,8 @@ TEST_F(GameStartUpTest, TheGameSceneReplacesTheBootSceneAndFocusReachesTheGame) 
     EXPECT_EQ(AppFocusSingleton::Instance()->scene.get(), game);
     driver_->Loop().Focus(true);
     EXPECT_EQ(focus_, std::vector<std::string>{"focus"});
+    // The first table's face, built after the start-up's last step, finishes before the quit.
+    driver_->Step(10);
 }
 
 }  // namespace
