@@ -1,16 +1,21 @@
 // The game's own start-up on the client scene, once the framework's is done: services, the engine scene
-// "GameScene1", the model (a new game here), the world views, the first world on screen, touch and focus,
-// the first line and table, music and the daily check. Each step is awaited before the next: later steps
-// read what earlier ones added. A failing step ends the start-up with its error, with the loading window
-// left on screen.
+// "GameScene1", the model (slot 1 loaded, or a new game written to it), the world views, the components an
+// older save lacks, the first world on screen, touch and focus, the first line and table, music and the
+// daily check. Each step is awaited before the next: later steps read what earlier ones added. A failing step
+// ends the start-up with its error, with the loading window left on screen.
 
+#include "battle/BattleSaveComponents.h"
 #include "boosts/DoubleIncomeComponent.h"
 #include "config/ConfigComponent.h"
 #include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/SaveComponent.h"
+#include "game/save/SaveComponentSystem.h"
 #include "game/views/WorldViews.h"
+#include "live/LiveSaveComponents.h"
 #include "live/UnlockFeatureComponent.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "runtime/core/EntryEvents.h"
@@ -19,6 +24,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/time/TimeScaleComponent.h"
+#include "shops/village/VillageComponent.h"
 #include "store/AdComponent.h"
 #include "store/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
@@ -44,16 +50,45 @@ T* Need(Scene* scene) {
     return found;
 }
 
-// A new game: the starting components, in this order.
-void NewGame(Scene* scene) {
-    scene->AddComponent<AdComponent>();
-    scene->AddComponent<DoubleIncomeComponent>();
-    scene->AddComponent<TransportSpeedUpComponent>();
-    scene->AddComponent<PlayerInfoComponent>();
-    scene->AddComponent<UnlockFeatureComponent>();
-    scene->AddComponent<WorldComponent>();
-    scene->AddComponent<InGameStoreComponent>();
-    scene->AddComponent<PeriodicResetComponent>();
+// Slot 1 from its file, or a new game with the starting components written to it.
+void LoadOrCreate(Scene* scene) {
+    SaveFileIOComponent* io = SaveComponentSystem::FileIO(scene);
+    if (SaveFileIOComponentSytsem::ExistSaveFile(io, 1)) {
+        SaveFileIOComponentSytsem::Load(io);
+        return;
+    }
+    SaveComponentSystem::CreateSave(SaveComponentSystem::Of(scene), 1);
+    SaveComponentSystem::AddSaved<AdComponent>(scene);
+    SaveComponentSystem::AddSaved<DoubleIncomeComponent>(scene);
+    SaveComponentSystem::AddSaved<TransportSpeedUpComponent>(scene);
+    SaveComponentSystem::AddSaved<PlayerInfoComponent>(scene);
+    SaveComponentSystem::AddSaved<UnlockFeatureComponent>(scene);
+    SaveComponentSystem::AddSaved<WorldComponent>(scene);
+    SaveComponentSystem::AddSaved<InGameStoreComponent>(scene);
+    SaveComponentSystem::AddSaved<PeriodicResetComponent>(scene);
+    SaveComponentSystem::AddSaved<VillageComponent>(scene);
+    SaveComponentSystem::AddSaved<BattleUnitSaveComponent>(scene);
+    SaveComponentSystem::AddSaved<BattleFieldComponent>(scene);
+    SaveFileIOComponentSytsem::Save(io, 1);
+}
+
+// An older save gains the feature components it lacks, each written at once.
+void BackFill(Scene* scene) {
+    SaveComponentSystem::AddIfMissing<BattleUnitSaveComponent>(scene);
+    SaveComponentSystem::AddIfMissing<BattleFieldComponent>(scene);
+    SaveComponentSystem::AddIfMissing<TurntableComponent>(scene);
+    SaveComponentSystem::AddIfMissing<DailyLoginComponent>(scene);
+    SaveComponentSystem::AddIfMissing<DailyForgingComponent>(scene);
+    SaveComponentSystem::AddIfMissing<QuestComponent>(scene);
+    if (!SaveComponentSystem::AddIfMissing<GuideComponent>(scene)) return;
+    // A player who already opened the second line is past the tutorial.
+    World* world = Need<WorldComponent>(scene)->currentWorld.get();
+    auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
+    ProductionLine* second = lines ? ProductionLineComponentSystem::GetChildFromDict(lines, 2) : nullptr;
+    if (second && second->isUnlock) {
+        GuideComponentSystem::FinishGuide(Need<GuideComponent>(scene));
+        SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(scene), 1);
+    }
 }
 
 }  // namespace
@@ -78,31 +113,42 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
 
     // 4.
     game->AddComponent<NumericalCalculationComponent>();
+    game->AddComponent<SaveComponent>()->AddComponent<SaveFileIOComponent>();
     game->AddComponent<CameraComponent>();
     game->AddComponent<CanvasViewComponent>();
     game->AddComponent<ESCacheComponent>();
 
     // 5.
-    NewGame(game.get());
+    LoadOrCreate(game.get());
 
     // 6.
     if (ConfigComponent* config = ConfigComponent::Instance())
         ConfigComponentSystem::SwitchLanguage(config, PlayerInfoComponentSystem::Get(game.get())->languageType);
 
     // 7.
-    UIComponent* ui = Need<UIComponent>(game.get());
-    co_await UIComponentSystem::ShowWindow<UILoading>(ui);
+    co_await UIComponentSystem::ShowWindow<UILoading>(Need<UIComponent>(game.get()));
     if (game->IsDisposed()) co_return;
 
     // 8.
-    WorldComponent* worlds = Need<WorldComponent>(game.get());
-    Ref<WorldComponentViewComponent> worldViews = worlds->AddComponent<WorldComponentViewComponent>();
+    Ref<WorldComponentViewComponent> worldViews = Need<WorldComponent>(game.get())->AddComponent<WorldComponentViewComponent>();
     co_await WorldComponentViewComponentSystem::Load(worldViews);
     if (game->IsDisposed()) co_return;
 
     // 9.
     co_await WorldComponentSystem::ShowWorld(Need<WorldComponent>(game.get()));
     if (game->IsDisposed()) co_return;
+
+    // 10.
+    SaveComponentSystem::AddIfMissing<GameStatComponent>(game.get());
+
+    // 11.
+    SaveComponentSystem::AddIfMissing<VillageComponent>(game.get());
+    Ref<VillageComponentView> village = Need<VillageComponent>(game.get())->AddComponent<VillageComponentView>();
+    co_await VillageComponentViewSystem::Load(village);
+    if (game->IsDisposed()) co_return;
+
+    // 12.
+    BackFill(game.get());
 
     // 15.
     World* current = Need<WorldComponent>(game.get())->currentWorld.get();
@@ -116,7 +162,7 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 16.
     UIComponentSystem::HideWindow<UILoading>(Need<UIComponent>(game.get()));
 
-    // 18. From here on focus and pause changes reach the game.
+    // 18. From here on focus and pause changes reach the game, and the pause and focus saves work.
     game->AddComponent<TouchComponent>();
     Game::AddSingleton<AppFocusSingleton>()->scene = game;
 
@@ -128,6 +174,9 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
 
     // 22.
     PeriodicResetComponentSystem::CheckTime(Need<PeriodicResetComponent>(game.get()));
+
+    // The minute save runs from the end of the start-up, not only after the first pause.
+    SaveFileIOComponentSytsem::StartTimer(SaveComponentSystem::FileIO(game.get()));
 }
 
 }  // namespace forge

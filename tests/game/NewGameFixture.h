@@ -13,14 +13,31 @@
 #include "game/views/WorldViews.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
+#include "platform/services/Services.h"
 #include "tests/common/StartUpFixture.h"
+#include "tests/platform/services/TempFolder.h"
 
 namespace forge::test {
 
-class NewGameTest : public StartUpTest {
+// The game's start-up with this build's tables and the player's files in a folder of the test, kept across a
+// restart within the test.
+class GameStartUpFixture : public StartUpTest {
 protected:
     bool BuiltTables() const override { return true; }
+    void SetUp() override {
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+        StartUpTest::SetUp();
+    }
+    void TearDown() override {
+        StartUpTest::TearDown();
+        eng::SetFiles(nullptr);
+    }
 
+    eng::testing::TempFolder folder_;
+};
+
+class NewGameTest : public GameStartUpFixture {
+protected:
     void StartGame() {
         entry_.Start();
         driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);

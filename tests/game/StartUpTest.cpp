@@ -5,7 +5,7 @@
 
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/events/AEvent.h"
-#include "tests/common/StartUpFixture.h"
+#include "tests/game/NewGameFixture.h"
 #include "ui/windows/AppFocusSingleton.h"
 
 namespace forge {
@@ -19,17 +19,15 @@ FORGE_EVENT(StartUpTest_AppFocusEvent, SceneType::Client, AppFocusEvent) {
 }
 
 // The whole start-up with this build's tables: the game's own handler ends it.
-class GameStartUpTest : public test::StartUpTest {
+class GameStartUpTest : public test::GameStartUpFixture {
 protected:
-    bool BuiltTables() const override { return true; }
-
     void SetUp() override {
         focusSeen = &focus_;
-        test::StartUpTest::SetUp();
+        test::GameStartUpFixture::SetUp();
         driver_->GetWorld().CreateNode("BootOnly");
     }
     void TearDown() override {
-        test::StartUpTest::TearDown();
+        test::GameStartUpFixture::TearDown();
         focusSeen = nullptr;
     }
 

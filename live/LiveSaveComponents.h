@@ -1,0 +1,55 @@
+#pragma once
+// The saved components of the live features that the game's start-up back-fills into older saves. This is
+// the least the start-up and the world views need of them: the live features fill them in.
+
+#include <cstdint>
+
+#include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
+
+namespace forge {
+
+// The lucky wheel.
+class TurntableComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(TurntableComponent, Entity)
+
+    bool hasUnlock = false;
+    // Spins today.
+    int32_t dailyTimes = 0;
+    FORGE_FIELDS(hasUnlock, dailyTimes)
+};
+
+// The seven-day login chain.
+class DailyLoginComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(DailyLoginComponent, Entity)
+    FORGE_FIELDS()
+};
+
+// The daily forging event.
+class DailyForgingComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(DailyForgingComponent, Entity)
+    FORGE_FIELDS()
+};
+
+// The quest chain.
+class QuestComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(QuestComponent, Entity)
+    FORGE_FIELDS()
+};
+
+// The tutorial: the current step's DocGuide id, 0 once the tutorial is finished. A new one starts at the
+// first step.
+class GuideComponent final : public Entity, public IAwake<>, public ISerializeToEntity {
+    FORGE_ENTITY(GuideComponent, Entity)
+
+    int32_t curId = 0;
+    FORGE_FIELDS(curId)
+};
+
+class GuideComponentSystem {
+public:
+    // Ends the tutorial.
+    static void FinishGuide(GuideComponent* self) { self->curId = 0; }
+};
+
+}  // namespace forge

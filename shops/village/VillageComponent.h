@@ -1,0 +1,29 @@
+#pragma once
+// The village beside the worlds (a saved component of the client scene) and its view. This is the least the
+// game's start-up needs of them: the village itself fills them in.
+
+#include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
+#include "runtime/tasks/CoTask.h"
+
+namespace forge {
+
+class VillageComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(VillageComponent, Entity)
+    FORGE_FIELDS()
+};
+
+// The village in the scene: a component of VillageComponent.
+class VillageComponentView final : public Entity {
+    FORGE_ENTITY(VillageComponentView, Entity)
+};
+
+class VillageComponentViewSystem {
+public:
+    static CoTask<> Load(VillageComponentView* self) {
+        (void)self;
+        co_return;
+    }
+};
+
+}  // namespace forge
