@@ -1,8 +1,63 @@
 #include "live/UnlockFeatureComponent.h"
 
+#include "game/model/ForgingTableEvents.h"
+#include "game/ui/UIMain.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/window/UIComponent.h"
+
 namespace forge {
 
-// The gates are header-only so far; this unit gives the library its object file.
-static_assert(sizeof(UnlockFeatureComponent) > 0);
+namespace {
+
+UIMain* MainWindowOf(Entity* e) {
+    Scene* scene = e ? SceneHelper::DomainScene(e) : nullptr;
+    auto* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
+    return ui ? UIComponentSystem::GetWindow<UIMain>(ui) : nullptr;
+}
+
+}  // namespace
+
+// The first sale ever opens the main screen's sale button; later sales change nothing.
+FORGE_EVENT(AddSaleMoneyFromIncomeEventFeatureUnlock, SceneType::Client, AddSaleMoneyFromIncomeEvent) {
+    UnlockFeatureComponent* flags = UnlockFeatureViewComponentSystem::Flags(scene);
+    if (flags && !flags->hasGetSaleMoney) {
+        flags->hasGetSaleMoney = true;
+        if (UIMain* main = MainWindowOf(flags)) UIMainSystem::RefreshSaleButton(main);
+    }
+    co_return;
+}
+
+UnlockFeatureComponent* UnlockFeatureViewComponentSystem::Flags(Scene* scene) {
+    return scene ? scene->GetComponent<UnlockFeatureComponent>() : nullptr;
+}
+
+void UnlockFeatureViewComponentSystem::RefreshUIMainResearch(UnlockFeatureViewComponent* self) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    UIMain* main = MainWindowOf(flags);
+    if (!main || !main->View()) return;
+    ViewBehaviourExtension::SetActive(main->View()->E_ResearchButtonButton(), flags->isResearchUnlock);
+}
+
+void UnlockFeatureViewComponentSystem::RefreshUIMainDoubleIncome(UnlockFeatureViewComponent* self) {
+    if (UIMain* main = MainWindowOf(self)) UIMainSystem::RefreshDoubleIncome(main);
+}
+
+void UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponent* self, double amount) {
+    CheckCurrencyDiamondUnlock(self ? self->Flags() : nullptr, amount);
+}
+
+void UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponent* self, double amount) {
+    CheckCurrencyHammerCoinUnlock(self ? self->Flags() : nullptr, amount);
+}
+
+void UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureComponent* flags, double amount) {
+    if (flags && amount > 0 && !flags->isCurrencyDiamondUnlock) flags->isCurrencyDiamondUnlock = true;
+}
+
+void UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponent* flags, double amount) {
+    if (flags && amount > 0 && !flags->isCurrencyHammerCoinUnlock) flags->isCurrencyHammerCoinUnlock = true;
+}
 
 }  // namespace forge

@@ -1,21 +1,70 @@
 #pragma once
-// The feature gates of the game (a saved top-level component of the client scene). Only the flag that the
-// forging cycle reads is kept so far; it stays off until the gates are built, so no item is rolled rare.
+// The fixed one-way unlock flags of the game (a saved component of the client scene): one per hard-wired
+// feature, each set once its condition holds and never cleared. A new save starts with every flag false
+// and the count at 0. UnlockFeatureViewComponent (not saved, rebuilt at every start) carries the operations
+// that show what a flag opened.
+
+#include <cstdint>
 
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
+class Scene;
+
 class UnlockFeatureComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(UnlockFeatureComponent, Entity)
 
-    // The rare-item feature is open; until then no item comes out rare.
+    // All saved, in this order.
+    bool isResearchUnlock = false;
+    bool isResearchAdButtonUnlock = false;
+    // New items may roll rare only once this is set.
     bool isRareItemUnlock = false;
-    // The currency bar shows the diamond (hammer-coin) cell once the player has had any.
+    bool isUIRateUnlock = false;
+    bool isTransportSpeedUpUnlock = false;
+    bool isDoubleIncomeUnlock = false;
+    bool isInterstitialUIUnlock = false;
+    bool isInterstitialLoopUnlock = false;
+    bool isInGameStoreUnlock = false;
+    bool isUIMainStoreAdGemUnlock = false;
+    bool isNoAdUnlock = false;
     bool isCurrencyDiamondUnlock = false;
     bool isCurrencyHammerCoinUnlock = false;
-    FORGE_FIELDS(isRareItemUnlock, isCurrencyDiamondUnlock, isCurrencyHammerCoinUnlock)
+    bool isCurrencyStarUnlock = false;
+    bool isWorldProgressUnlock = false;
+    // One per forging table bought.
+    int32_t forgingTableUnlockCount = 0;
+    // The first sale ever has happened: the main screen's sale button shows from then on.
+    bool hasGetSaleMoney = false;
+    FORGE_FIELDS(isResearchUnlock, isResearchAdButtonUnlock, isRareItemUnlock, isUIRateUnlock, isTransportSpeedUpUnlock,
+                 isDoubleIncomeUnlock, isInterstitialUIUnlock, isInterstitialLoopUnlock, isInGameStoreUnlock,
+                 isUIMainStoreAdGemUnlock, isNoAdUnlock, isCurrencyDiamondUnlock, isCurrencyHammerCoinUnlock,
+                 isCurrencyStarUnlock, isWorldProgressUnlock, forgingTableUnlockCount, hasGetSaleMoney)
+};
+
+// A component of UnlockFeatureComponent without fields; start-up adds it once the current world is shown.
+class UnlockFeatureViewComponent final : public Entity, public IAwake<> {
+    FORGE_ENTITY(UnlockFeatureViewComponent, Entity)
+
+    UnlockFeatureComponent* Flags() const { return GetParent<UnlockFeatureComponent>(); }
+};
+
+class UnlockFeatureViewComponentSystem {
+public:
+    // The scene's flags, or none before start-up has made them.
+    static UnlockFeatureComponent* Flags(Scene* scene);
+    // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
+    // main window is not loaded).
+    static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);
+    // Asks the main window to refresh its double-income button.
+    static void RefreshUIMainDoubleIncome(UnlockFeatureViewComponent* self);
+    // A balance above 0 sets the diamond (hammer-coin) currency flag for good.
+    static void CheckCurrencyDiamondUnlock(UnlockFeatureViewComponent* self, double amount);
+    static void CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponent* self, double amount);
+    // The same checks on the flags themselves, for callers that run before the view component exists.
+    static void CheckCurrencyDiamondUnlock(UnlockFeatureComponent* flags, double amount);
+    static void CheckCurrencyHammerCoinUnlock(UnlockFeatureComponent* flags, double amount);
 };
 
 }  // namespace forge

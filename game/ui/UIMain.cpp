@@ -1,0 +1,647 @@
+#include "game/ui/UIMain.h"
+
+#include <cmath>
+#include <string>
+
+#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/WorldBoostComponents.h"
+#include "game/model/ForgingTableEvents.h"
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/TimeFormat.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/model/WorldEvents.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/PlayerInfoEvents.h"
+#include "live/UnlockFeatureComponent.h"
+#include "platform/engine/anim/Animator.h"
+#include "platform/engine/tween/NodeTweens.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "runtime/entity/Root.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "store/AdComponent.h"
+#include "store/InGameStoreComponent.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/audio/AudioViewComponent.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/camera/CameraTouchMove.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/l10n/TextL10NBinder.h"
+#include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/view/UIWidgetHelper.h"
+#include "ui/window/IAUIEventHandler.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+
+FORGE_WINDOW_VIEW(UIMainViewComponent, UIMain);
+
+FORGE_UI_WINDOW_HANDLER(UIMainEventHandler, UIMain, "UI_Main")
+    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::Normal; }
+    void OnInitComponent(UIWindow* uiWindow) override {
+        uiWindow->AddComponent<UIMain>()->AddComponent<UIMainViewComponent>();
+    }
+    void OnRegisterUIEvent(UIWindow* uiWindow) override { UIMainSystem::RegisterUIEvent(uiWindow->GetComponent<UIMain>()); }
+    void OnShowWindow(UIWindow* uiWindow, Entity* contextData) override {
+        UIMainSystem::ShowWindow(uiWindow->GetComponent<UIMain>(), contextData);
+    }
+    void OnHideWindow(UIWindow*) override {}
+    void BeforeUnload(UIWindow*) override {}
+};
+
+FORGE_UPDATE_SYSTEM(UIMainUpdateSystem, UIMain) { UIMainSystem::Update(self); }
+
+namespace {
+
+using Ext = ViewBehaviourExtension;
+
+template <class T>
+T* SceneComponent(Entity* e) {
+    Scene* scene = e ? SceneHelper::DomainScene(e) : nullptr;
+    return scene ? scene->GetComponent<T>() : nullptr;
+}
+
+// A world component of the current world, or none.
+template <class T>
+T* WorldComponentOf(UIMain* self) {
+    World* world = UIMainSystem::CurrentWorld(self);
+    return world ? world->GetComponent<T>() : nullptr;
+}
+
+// The object of a line's view; lines have no view on screen yet.
+eng::Node* LineViewObject(ProductionLine*) { return nullptr; }
+
+UnlockFeatureComponent* Flags(UIMain* self) { return SceneComponent<UnlockFeatureComponent>(self); }
+
+bool AdsRemoved(UIMain* self) {
+    auto* ads = SceneComponent<AdComponent>(self);
+    return ads && ads->isRemoveAll;
+}
+
+std::string Money(double value) { return NumberUnitConversion::ToUnit(value, 1000); }
+
+void SetText(eng::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+// A button listener that finds the window again by its InstanceId: the window may be gone by the tap.
+template <class F>
+void OnClick(eng::Button* button, UIMain* self, F action) {
+    if (!button) return;
+    const int64_t id = self->InstanceId();
+    button->onClick.AddListener([id, action] {
+        if (auto* main = dynamic_cast<UIMain*>(Root::Instance()->Get(id))) action(main);
+    });
+}
+
+template <class F>
+void OnClickAsync(eng::Button* button, UIMain* self, F action) {
+    if (!button) return;
+    const int64_t id = self->InstanceId();
+    UIWidgetHelper::AddListenerAsync(button, [id, action]() -> CoTask<> {
+        if (auto* main = dynamic_cast<UIMain*>(Root::Instance()->Get(id))) co_await action(main);
+    });
+}
+
+// The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
+void CountDown(eng::Image* image, eng::Text* text, bool running, float restMs) {
+    Ext::SetActive(image, running);
+    if (running) SetText(text, TimeFormat::MinuteSecondFormat(restMs / 1000.0f));
+}
+
+// The shared rule of the two ad boost buttons.
+template <class Boost>
+void RefreshAdBoost(UIMain* self, Boost* boost, bool unlocked, eng::Button* button, eng::Image* adIcon, eng::Text* times) {
+    if (!boost) return;
+    SetText(times, std::to_string(boost->dailyTimes));
+    if (!unlocked) {
+        Ext::SetActive(button, false);
+        return;
+    }
+    const bool reappearWaits = boost->reappearTimerId != 0;
+    if (AdsRemoved(self)) {
+        const bool freeClaimLeft = boost->dailyTimes > 0;
+        Ext::SetActive(button, freeClaimLeft && !reappearWaits);
+        Ext::SetActive(adIcon, false);
+        Ext::SetActive(times, freeClaimLeft);
+    } else {
+        Ext::SetActive(button, !reappearWaits);
+        Ext::SetActive(adIcon, true);
+        Ext::SetActive(times, false);
+    }
+}
+
+CoTask<> PlaySaleVfxTask(Ref<UIMain> self) {
+    auto* pool = ViewObjectPoolContainer::Instance;
+    UIMainViewComponent* view = self->View();
+    eng::Button* button = view ? view->E_SaleButtonButton() : nullptr;
+    if (!pool || !button) co_return;
+    eng::Ref<eng::Node> vfx = co_await ViewObjectPoolContainerSystem::FetchAsync(pool, kSaleVfxAddress, &button->GetNode());
+    if (!vfx) co_return;
+    vfx->SetActive(true);
+    if (auto* particles = vfx->Get<eng::ParticleEffect>()) particles->Play();
+    auto* timeScale = SceneComponent<TimeScaleComponent>(self.get());
+    if (timeScale && timeScale->UnscaleTimerComponent) co_await timeScale->UnscaleTimerComponent->WaitAsync(1200);
+    if (vfx && ViewObjectPoolContainer::Instance) ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer::Instance, vfx.Get());
+}
+
+CoTask<> SetNextWorldSprite(Ref<UIMain> self, std::string address) {
+    auto* assets = SceneComponent<AddressableContainerComponent>(self.get());
+    if (!assets) co_return;
+    auto* window = self->GetParent<UIWindow>();
+    const int64_t owner = window ? window->Id : self->Id;
+    std::shared_ptr<eng::Sprite> sprite =
+        co_await AddressableContainerComponentSystem::LoadAsset<eng::Sprite>(assets, owner, std::move(address));
+    if (self->IsDisposed() || !self->View()) co_return;
+    if (eng::Image* image = self->View()->E_NextWorldButtonImage()) image->sprite = sprite;
+}
+
+CoTask<> ShowNextWorldGuideTask(Ref<UIMain> self) {
+    UIMainSystem::StopNextWorldGuide(self.get());
+    auto* worlds = SceneComponent<WorldComponent>(self.get());
+    World* current = UIMainSystem::CurrentWorld(self.get());
+    World* next = worlds && current ? WorldComponentSystem::GetNextWorld(worlds, current) : nullptr;
+    if (!next) co_return;
+    if (next->isUnlock) {
+        auto* lines = next->GetComponent<ProductionLineComponent>();
+        ProductionLine* first = lines ? ProductionLineComponentSystem::GetFirst(lines) : nullptr;
+        if (first && first->isUnlock) co_return;
+    }
+    co_await SetNextWorldSprite(self, kNextWorldGlowSprite);
+    if (self->IsDisposed() || !self->View()) co_return;
+    if (eng::Button* button = self->View()->E_NextWorldButtonButton()) {
+        eng::PunchScale(button->GetNode(), {0.3f, 0.3f, 0.3f}, 0.7f, 2, 1.0f).SetLoops(-1);
+    }
+    self->isShowNextWorldGuide = true;
+}
+
+CoTask<> StopNextWorldGuideTask(Ref<UIMain> self) {
+    if (!self->isShowNextWorldGuide) co_return;
+    self->isShowNextWorldGuide = false;
+    co_await SetNextWorldSprite(self, kNextWorldSprite);
+    if (self->IsDisposed() || !self->View()) co_return;
+    if (eng::Button* button = self->View()->E_NextWorldButtonButton()) eng::RewindTweens(button->GetNode());
+}
+
+}  // namespace
+
+UIMain* UIMainSystem::Of(Entity* e) {
+    auto* ui = SceneComponent<UIComponent>(e);
+    return ui ? UIComponentSystem::GetWindow<UIMain>(ui) : nullptr;
+}
+
+World* UIMainSystem::CurrentWorld(UIMain* self) {
+    auto* worlds = SceneComponent<WorldComponent>(self);
+    World* world = worlds ? worlds->currentWorld.get() : nullptr;
+    return world && !world->IsDisposed() ? world : nullptr;
+}
+
+void UIMainSystem::RegisterUIEvent(UIMain* self) {
+    UIMainViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    self->worldProgressRewardImageList = {view->E_Reward1ImageImage(), view->E_Reward2ImageImage(), view->E_Reward3ImageImage()};
+    self->worldProgressRewardTextList = {view->E_Reward1TextText(), view->E_Reward2TextText(), view->E_Reward3TextText()};
+    OnClickAsync(view->E_SettingButtonButton(), self, OnOpenSetting);
+    OnClickAsync(view->E_ResearchButtonButton(), self, OnOpenResearch);
+    OnClickAsync(view->E_SaleButtonButton(), self, OnSale);
+    OnClick(view->E_TransportSpeedUpButtonButton(), self, OnTransportSpeedUp);
+    OnClick(view->E_DoubleIncomeButtonButton(), self, OnDoubleIncome);
+    OnClick(view->E_CaskMoneyButtonButton(), self, OnCaskMoney);
+    OnClick(view->E_CaskDiamondButtonButton(), self, OnCaskDiamond);
+    OnClick(view->E_ClockButtonButton(), self, OnClock);
+    OnClick(view->E_NewProductionLineUnlockButtonButton(), self, OnNewProductionLineUnlockLocate);
+    OnClickAsync(view->E_CrazyForgingButtonButton(), self, OnCrazyForging);
+    OnClickAsync(view->E_ReduceCountButtonButton(), self, OnReduceCount);
+    OnClick(view->E_StoreButtonButton(), self, OnStore);
+    OnClick(view->E_PreWorldButtonButton(), self, OnPreWorld);
+    OnClick(view->E_NextWorldButtonButton(), self, OnNextWorld);
+    OnClick(view->E_NoAdButtonButton(), self, OnStore);
+    OnClick(view->E_VillageButtonButton(), self, OnVillage);
+    OnClick(view->E_BattlefieldButtonButton(), self, OnBattleField);
+    OnClick(view->E_BattleFieldUnlockTipBtnButton(), self, RefreshBattleFieldUnlockTip);
+    OnClickAsync(view->E_LuckyTurntableButtonButton(), self, OnOpenLuckyTurntable);
+    OnClickAsync(view->E_DailyForgeBtnButton(), self, OnDailyForge);
+}
+
+void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
+    if (!self || !self->View()) return;
+    RefreshResearchRedDot(self);
+    RefreshCaskCurrencyTips(self);
+    RefreshNewProductionLineUnlock(self);
+    if (UnlockFeatureComponent* flags = Flags(self)) {
+        Ext::SetActive(self->View()->E_ResearchButtonButton(), flags->isResearchUnlock);
+    } else {
+        Ext::SetActive(self->View()->E_ResearchButtonButton(), false);
+    }
+    RefreshSpeedUp(self);
+    RefreshDoubleIncome(self);
+    RefreshSaleButton(self);
+    RefreshCurrentWorld(self);
+    RefreshProfitBoostCountDown(self);
+    RefreshStore(self);
+    RefreshDoubleIncome(self);
+    RefreshChooseItemDouble(self);
+    RefreshChooseItemReduce(self);
+    RefreshNoAd(self);
+    RefreshSaleBtnGuide(self);
+    RefreshVillage(self);
+    RefreshBattleField(self);
+    RefreshTurntableBtn(self);
+    RefreshDailyLogingBtn(self);
+    RefreshDailyLogingRedDot(self);
+    RefreshDailyForgingBtn(self);
+    RefreshQuest(self);
+}
+
+void UIMainSystem::Update(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    if (!view || !view->uiTransform) return;
+    auto* speedUp = SceneComponent<TransportSpeedUpComponent>(self);
+    CountDown(view->E_TransportSpeedUpCountDownImage(), view->E_TransportSpeedUpCountDownTextText(),
+              speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0);
+    auto* doubleIncome = SceneComponent<DoubleIncomeComponent>(self);
+    CountDown(view->E_DoubleIncomeCountDownImage(), view->E_DoubleIncomeCountDownTextText(),
+              doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0);
+    auto* crazy = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self);
+    CountDown(view->E_CrazyForgingCountDownImage(), view->E_CrazyForgingCountDownTextText(),
+              crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0);
+    auto* reduce = WorldComponentOf<ChooseItemReduceTimesComponent>(self);
+    CountDown(view->E_ReduceCountCountDownImage(), view->E_ReduceCountCountDownTextText(),
+              reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0);
+    auto* clock = WorldComponentOf<ClockInEnvironmentComponent>(self);
+    CountDown(view->E_ClockInEnvironmentActionImageImage(), view->E_ClockInEnvironmentActionImageTimeTextText(),
+              clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0);
+}
+
+// --- actions ----------------------------------------------------------------------------------------------
+
+// The windows these open belong to features that are not built yet; their buttons stay hidden meanwhile.
+CoTask<> UIMainSystem::OnOpenSetting(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnOpenResearch(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnDailyForge(UIMain*) { co_return; }
+
+CoTask<> UIMainSystem::OnCrazyForging(UIMain* self) {
+    if (auto* boost = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self)) boost->isSpawn = false;
+    RefreshCrazyForging(self);
+    co_return;
+}
+
+CoTask<> UIMainSystem::OnReduceCount(UIMain* self) {
+    if (auto* boost = WorldComponentOf<ChooseItemReduceTimesComponent>(self)) boost->isSpawn = false;
+    RefreshReduceCount(self);
+    co_return;
+}
+
+CoTask<> UIMainSystem::OnSale(UIMain* self) {
+    Ref<UIMain> keep = self;
+    Scene* scene = SceneHelper::DomainScene(self);
+    World* world = CurrentWorld(self);
+    auto* wallet = SceneComponent<PlayerInfoComponent>(self);
+    if (world && wallet && world->saleMoney > 0) {
+        PlayerInfoComponentSystem::AddMoneyFromSaleMoney(wallet, world);
+        if (keep->IsDisposed()) co_return;
+        RefreshSaleMoney(self);
+        PlaySaleVfx(self);
+        if (AudioViewComponent* audio = AudioViewComponentSystem::Of(self))
+            AudioViewComponentSystem::PlaySoundByDefault(audio, kSaleSoundAddress).StartDetached();
+        if (auto* vibration = SceneComponent<VibrationViewComponent>(self)) VibrationComponentSystem::Play(vibration);
+        RefreshSaleBtnGuide(self);
+    }
+    if (scene && !scene->IsDisposed()) EventSystem::Instance()->Publish(scene, SaleButtonClickedEvent{});
+}
+
+void UIMainSystem::PlaySaleVfx(UIMain* self) { PlaySaleVfxTask(self).StartDetached(); }
+
+// The rewarded-ad boosts are not built yet: their buttons stay hidden while their flags are unset.
+void UIMainSystem::OnTransportSpeedUp(UIMain*) {}
+void UIMainSystem::OnDoubleIncome(UIMain*) {}
+// No pickup floats in the world yet, so there is nothing to locate.
+void UIMainSystem::OnCaskMoney(UIMain*) {}
+void UIMainSystem::OnCaskDiamond(UIMain*) {}
+void UIMainSystem::OnClock(UIMain*) {}
+void UIMainSystem::OnStore(UIMain*) {}
+void UIMainSystem::OnVillage(UIMain*) {}
+void UIMainSystem::OnBattleField(UIMain*) {}
+
+void UIMainSystem::OnNewProductionLineUnlockLocate(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_NewProductionLineUnlockButtonButton(), false);
+    World* world = CurrentWorld(self);
+    auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
+    ProductionLine* next = lines ? ProductionLineComponentSystem::GetNextToUnlockChild(lines) : nullptr;
+    if (!next) return;
+    eng::Node* lineObject = LineViewObject(next);
+    CameraTouchMove* pan = CameraHelper::TouchMove(SceneHelper::DomainScene(self));
+    auto* cameras = SceneComponent<CameraComponent>(self);
+    if (!lineObject || !pan || !pan->InstanceData() || !cameras || !cameras->mainCamera) return;
+    float y = lineObject->Position().y + 5.0f;
+    const TouchMoveData& range = *pan->InstanceData();
+    if (y < range.cameraOffsetMinRange.y) y = range.cameraOffsetMinRange.y;
+    if (y > range.cameraOffsetMaxRange.y) y = range.cameraOffsetMaxRange.y;
+    eng::Vec3 camera = cameras->mainCamera->GetNode().Position();
+    pan->SetCameraTargetPos({camera.x, y, camera.z});
+}
+
+void UIMainSystem::OnPreWorld(UIMain* self) {
+    auto* worlds = SceneComponent<WorldComponent>(self);
+    if (!worlds) return;
+    WorldComponentSystem::SwitchToPreWorld(worlds);
+    RefreshCurrentWorld(self);
+}
+
+void UIMainSystem::OnNextWorld(UIMain* self) {
+    auto* worlds = SceneComponent<WorldComponent>(self);
+    if (!worlds) return;
+    WorldComponentSystem::SwitchToNextWorld(worlds);
+    RefreshCurrentWorld(self);
+    if (World* world = CurrentWorld(self)) WorldSystem::UnlockFirst(world);
+}
+
+void UIMainSystem::RefreshBottomGroupHeight(UIMain* self, float height) {
+    eng::Image* bottom = self->View() ? self->View()->E_BottomGroupImage() : nullptr;
+    if (!bottom) return;
+    eng::Vec2 p = eng::GetAnchoredPosition(bottom->GetNode());
+    eng::SetAnchoredPosition(bottom->GetNode(), {p.x, p.y + height});
+}
+
+// --- refreshes --------------------------------------------------------------------------------------------
+
+void UIMainSystem::RefreshSaleButton(UIMain* self) {
+    UnlockFeatureComponent* flags = Flags(self);
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_SaleButtonButton(), flags && flags->hasGetSaleMoney);
+}
+
+void UIMainSystem::RefreshSaleMoney(UIMain* self) {
+    World* world = CurrentWorld(self);
+    if (UIMainViewComponent* view = self->View(); view && world) SetText(view->E_SaleMoneyTextText(), Money(world->saleMoney));
+    RefreshSaleBtnGuide(self);
+}
+
+// The sale finger belongs to the tutorial, which is not built yet: it stays hidden.
+void UIMainSystem::RefreshSaleBtnGuide(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_GuideFingerRoot(), false);
+}
+
+void UIMainSystem::RefreshPerSecondTotalIncome(UIMain* self) {
+    World* world = CurrentWorld(self);
+    NumericalCalculationComponent* numbers = NumericalCalculationComponent::Instance();
+    UIMainViewComponent* view = self->View();
+    if (!world || !numbers || !view) return;
+    const FormatArg args[] = {Money(NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(numbers, world))};
+    TextFieldHelper::SetTextL10N(view->E_TotalIncomePerSecondTextText(), kIncomePerSecondKey, args);
+}
+
+void UIMainSystem::RefreshDoubleIncome(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    UnlockFeatureComponent* flags = Flags(self);
+    if (!view) return;
+    RefreshAdBoost(self, SceneComponent<DoubleIncomeComponent>(self), flags && flags->isDoubleIncomeUnlock,
+                   view->E_DoubleIncomeButtonButton(), view->E_DoubleIncomeAdImageImage(), view->E_DoubleIncomeTimesText());
+}
+
+void UIMainSystem::RefreshSpeedUp(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    UnlockFeatureComponent* flags = Flags(self);
+    if (!view) return;
+    RefreshAdBoost(self, SceneComponent<TransportSpeedUpComponent>(self), flags && flags->isTransportSpeedUpUnlock,
+                   view->E_TransportSpeedUpButtonButton(), view->E_TransportSpeedUpAdImageImage(),
+                   view->E_TransportSpeedUpTimesText());
+}
+
+void UIMainSystem::RefreshCrazyForging(UIMain* self) {
+    auto* boost = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self);
+    if (UIMainViewComponent* view = self->View(); view && boost) Ext::SetActive(view->E_CrazyForgingButtonButton(), boost->isSpawn);
+}
+
+void UIMainSystem::RefreshReduceCount(UIMain* self) {
+    auto* boost = WorldComponentOf<ChooseItemReduceTimesComponent>(self);
+    if (UIMainViewComponent* view = self->View(); view && boost) Ext::SetActive(view->E_ReduceCountButtonButton(), boost->isSpawn);
+}
+
+// The chosen-item buttons carry no count: their text keeps the claims used today, and stays hidden.
+void UIMainSystem::RefreshChooseItemDouble(UIMain* self) {
+    auto* boost = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self);
+    UIMainViewComponent* view = self->View();
+    if (!view || !boost) return;
+    if (AdsRemoved(self)) SetText(view->E_CrazyForgingTimesText(), std::to_string(boost->dailyTimes));
+    Ext::SetActive(view->E_CrazyForgingTimesText(), false);
+}
+
+void UIMainSystem::RefreshChooseItemReduce(UIMain* self) {
+    auto* boost = WorldComponentOf<ChooseItemReduceTimesComponent>(self);
+    UIMainViewComponent* view = self->View();
+    if (!view || !boost) return;
+    if (AdsRemoved(self)) SetText(view->E_ReduceCountTimesText(), std::to_string(boost->dailyTimes));
+    Ext::SetActive(view->E_ReduceCountTimesText(), false);
+}
+
+void UIMainSystem::RefreshProfitBoostCountDown(UIMain* self) {
+    auto* store = SceneComponent<InGameStoreComponent>(self);
+    auto* boost = store ? store->GetComponent<ProfitBoostComponent>() : nullptr;
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    const bool running = boost && ProfitBoostComponentSystem::HasAction(boost);
+    Ext::SetActive(view->E_ProfitBoostCountDownButtonButton(), running);
+    if (running) SetText(view->E_ProfitBoostCountDownTextText(), TimeFormat::DayHourMinuteUnitFormatTwo(boost->actionRestTime / 1000));
+}
+
+// No cask or clock floats in a world yet: their locate buttons stay hidden.
+void UIMainSystem::RefreshCaskCurrencyTips(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    if (!view || !WorldComponentOf<CaskCurrencyInEnvironmentComponent>(self)) return;
+    Ext::SetActive(view->E_CaskMoneyButtonButton(), false);
+    Ext::SetActive(view->E_CaskDiamondButtonButton(), false);
+}
+
+void UIMainSystem::RefreshClockTip(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    if (!view || !WorldComponentOf<ClockInEnvironmentComponent>(self)) return;
+    Ext::SetActive(view->E_ClockButtonButton(), false);
+}
+
+// Nothing is researched or offered yet, so the count is 0 and the dot hidden.
+void UIMainSystem::RefreshResearchRedDot(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_ResearchRedDotImageImage(), false);
+}
+
+void UIMainSystem::RefreshNoAd(UIMain* self) {
+    UnlockFeatureComponent* flags = Flags(self);
+    if (UIMainViewComponent* view = self->View())
+        Ext::SetActive(view->E_NoAdButtonButton(), !AdsRemoved(self) && flags && flags->isNoAdUnlock);
+}
+
+void UIMainSystem::RefreshStore(UIMain* self) {
+    UnlockFeatureComponent* flags = Flags(self);
+    if (UIMainViewComponent* view = self->View()) {
+        Ext::SetActive(view->E_StoreButtonButton(), flags && flags->isInGameStoreUnlock);
+        // The free-diamond button needs the store's diamond-for-ad item, which is not built yet.
+        Ext::SetActiveEx(view->ES_StoreAdGemRoot(), false);
+    }
+}
+
+// The lucky wheel, the daily login, the daily forging event, the quests, the village and the battle field
+// are not built yet: their entries show as locked.
+void UIMainSystem::RefreshTurntableBtn(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_LuckyTurntableButtonButton(), false);
+}
+void UIMainSystem::RefreshDailyLogingBtn(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_Login7DayBtnRoot(), false);
+}
+void UIMainSystem::RefreshDailyLogingRedDot(UIMain*) {}
+void UIMainSystem::RefreshDailyForgingBtn(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_DailyForgeBtnButton(), false);
+}
+void UIMainSystem::RefreshQuest(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_TaskRoot(), false);
+}
+void UIMainSystem::RefreshVillage(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) {
+        Ext::SetActive(view->E_VillageButtonButton(), false);
+        Ext::SetActive(view->E_VillageRedDotImageImage(), false);
+        Ext::SetActive(view->E_VillageBlueDotImageImage(), false);
+    }
+}
+void UIMainSystem::RefreshBattleField(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) {
+        Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), false);
+        Ext::SetActive(view->E_BattlefieldButtonButton(), false);
+        Ext::SetActive(view->E_BattlefieldRedDotImage(), false);
+    }
+    RefreshBattleFieldUnlockTip(self);
+}
+void UIMainSystem::RefreshBattleFieldUnlockTip(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_BattleFieldUnlockTipBtnButton(), false);
+}
+
+void UIMainSystem::RefreshNewProductionLineUnlock(UIMain* self) {
+    UIMainViewComponent* view = self->View();
+    World* world = CurrentWorld(self);
+    auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
+    if (!view || !lines) return;
+    ProductionLine* next = ProductionLineComponentSystem::GetNextToUnlockChild(lines);
+    if (!next || next->IsDisposed() || !ProductionLineSystem::CanUnlock(next)) {
+        Ext::SetActive(view->E_NewProductionLineUnlockButtonButton(), false);
+        return;
+    }
+    eng::Node* lineObject = LineViewObject(next);
+    auto* cameras = SceneComponent<CameraComponent>(self);
+    if (!lineObject || !cameras || !cameras->mainCamera) return;
+    const eng::Vec3 d = lineObject->Position() - cameras->mainCamera->GetNode().Position();
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    Ext::SetActive(view->E_NewProductionLineUnlockButtonButton(), distance > 18.0f);
+}
+
+void UIMainSystem::RefreshCurrentWorld(UIMain* self) {
+    RefreshSaleMoney(self);
+    RefreshPerSecondTotalIncome(self);
+    WorldProgressRewardAllActive(self);
+    RefreshSwitchWorldButton(self);
+    RefreshWorldProgress(self);
+    RefreshCaskCurrencyTips(self);
+    RefreshClockTip(self);
+    RefreshNewProductionLineUnlock(self);
+    RefreshResearchRedDot(self);
+    RefreshCrazyForging(self);
+    RefreshReduceCount(self);
+    ShowNextWorldGuide(self);
+}
+
+void UIMainSystem::RefreshSwitchWorldButton(UIMain* self) {
+    auto* worlds = SceneComponent<WorldComponent>(self);
+    UIMainViewComponent* view = self->View();
+    if (!worlds || !view) return;
+    Ext::SetActive(view->E_PreWorldButtonButton(), WorldComponentSystem::CanSwitchToPreWorld(worlds));
+    Ext::SetActive(view->E_NextWorldButtonButton(), WorldComponentSystem::CanSwitchToNextWorld(worlds));
+}
+
+void UIMainSystem::WorldProgressRewardAllActive(UIMain* self) {
+    for (auto& marker : self->worldProgressRewardImageList) Ext::SetActive(marker.Get(), true);
+}
+
+void UIMainSystem::RefreshWorldProgress(UIMain* self) {
+    World* world = CurrentWorld(self);
+    UIMainViewComponent* view = self->View();
+    UnlockFeatureComponent* flags = Flags(self);
+    auto* progress = world ? world->GetComponent<WorldProgressComponent>() : nullptr;
+    if (!view || !world) return;
+    const DocWorld& doc = WorldSystem::GetDocData(world);
+    if (flags && flags->isWorldProgressUnlock && progress) {
+        Ext::SetActive(view->E_WorldProgressBgImageImage(), true);
+        if (eng::Image* fill = view->E_WorldProgressImage()) fill->SetFillAmount(WorldProgressComponentSystem::GetProgress(progress));
+        const size_t paid = progress->rewardIndexList.size();
+        for (size_t i = 0; i < paid && i < self->worldProgressRewardImageList.size(); ++i)
+            Ext::SetActive(self->worldProgressRewardImageList[i].Get(), false);
+    } else {
+        Ext::SetActive(view->E_WorldProgressBgImageImage(), false);
+    }
+    eng::Image* bar = view->E_WorldProgressImage();
+    const float width = bar ? eng::GetRectSize(bar->GetNode()).x : 0.0f;
+    for (size_t i = 0; i < doc.ProgressRewardList.size() && i < self->worldProgressRewardImageList.size(); ++i) {
+        SetText(self->worldProgressRewardTextList[i].Get(), std::to_string(doc.ProgressRewardList[i]));
+        eng::Image* marker = self->worldProgressRewardImageList[i].Get();
+        if (!marker || i >= doc.ProgressList.size() || doc.NextWorldProgress == 0) continue;
+        eng::Vec2 p = eng::GetAnchoredPosition(marker->GetNode());
+        const float x = static_cast<float>(doc.ProgressList[i]) / static_cast<float>(doc.NextWorldProgress) * width;
+        eng::SetAnchoredPosition(marker->GetNode(), {x, p.y});
+    }
+}
+
+// The diamonds fly once the fly-to-counter effects reach the currency bar.
+void UIMainSystem::FlyDiamonFromWorldProgressReward(UIMain*, int32_t) {}
+
+void UIMainSystem::ShowNextWorldGuide(UIMain* self) { ShowNextWorldGuideTask(self).StartDetached(); }
+void UIMainSystem::StopNextWorldGuide(UIMain* self) { StopNextWorldGuideTask(self).StartDetached(); }
+
+// --- handlers ---------------------------------------------------------------------------------------------
+
+#define FORGE_UIMAIN_HANDLER_(Name, Event, ...)                  \
+    FORGE_EVENT(Name, SceneType::Client, Event) {                \
+        if (UIMain* self = UIMainSystem::Of(scene)) { __VA_ARGS__; } \
+        co_return;                                               \
+    }
+
+FORGE_UIMAIN_HANDLER_(AddSaleMoneyFromIncomeUIMainRefresh, AddSaleMoneyFromIncomeEvent, UIMainSystem::RefreshSaleButton(self))
+FORGE_UIMAIN_HANDLER_(ForgingTableAfterCompleteEventUIMainRefresh, ForgingTableAfterCompleteEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(ForgingTableLevelUpgradeEventUIMainRefresh, ForgingTableLevelUpgradeEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshVillage(self))
+FORGE_UIMAIN_HANDLER_(ForgingTableResetUpgradeEventUIMainRefresh, ForgingTableResetUpgradeEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(ForgingTableUnlockEventUIMainRefresh, ForgingTableUnlockEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshVillage(self))
+FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent, UIMainSystem::RefreshResearchRedDot(self);
+                      UIMainSystem::RefreshNewProductionLineUnlock(self))
+FORGE_UIMAIN_HANDLER_(SaleMoneyRefreshEventUIMainRefresh, SaleMoneyRefreshEvent, UIMainSystem::RefreshSaleMoney(self))
+FORGE_UIMAIN_HANDLER_(WorldProgressEventUIMainRefresh, WorldProgressEvent, UIMainSystem::RefreshWorldProgress(self);
+                      UIMainSystem::RefreshSwitchWorldButton(self))
+FORGE_UIMAIN_HANDLER_(WorldProgressRewardEventUIMainRefersh, WorldProgressRewardEvent,
+                      UIMainSystem::FlyDiamonFromWorldProgressReward(self, a.data))
+FORGE_UIMAIN_HANDLER_(WorldResetEventUIMainRefresh, WorldResetEvent, UIMainSystem::RefreshWorldProgress(self);
+                      UIMainSystem::WorldProgressRewardAllActive(self))
+FORGE_UIMAIN_HANDLER_(WorldUnlockEventUIMainRefresh, WorldUnlockEvent, UIMainSystem::RefreshSwitchWorldButton(self);
+                      UIMainSystem::ShowNextWorldGuide(self))
+
+// The currency flag checks are model steps: they run with or without the window.
+FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshEvent) {
+    UIMain* self = UIMainSystem::Of(scene);
+    if (self) UIMainSystem::RefreshResearchRedDot(self);
+    if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
+        UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponentSystem::Flags(scene), wallet->diamond);
+    if (self) UIMainSystem::RefreshVillage(self);
+    co_return;
+}
+
+FORGE_EVENT(HammerCoinRefreshEventUIMainRefresh, SceneType::Client, HammerCoinRefreshEvent) {
+    if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
+        UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponentSystem::Flags(scene),
+                                                                        wallet->hammerCoin);
+    co_return;
+}
+
+#undef FORGE_UIMAIN_HANDLER_
+
+}  // namespace forge

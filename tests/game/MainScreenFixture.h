@@ -1,0 +1,86 @@
+#pragma once
+// The game's windows on the headless engine: the interface fixture's window manager and assets with the
+// two-world configuration of GameFixture.h, and a new game on the client scene (wallet, worlds, unlock
+// flags, ads, boosts) as start-up makes it. Nothing is unlocked yet: tests buy the first table themselves.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boosts/DoubleIncomeComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "live/UnlockFeatureComponent.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "store/AdComponent.h"
+#include "store/AdViewComponent.h"
+#include "store/InGameStoreComponent.h"
+#include "tests/game/GameFixture.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/camera/CameraTouchMove.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge::test {
+
+class WindowTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        files_ = GameTableFiles();
+        EditTables(files_);
+        ConfigComponent* config = ConfigComponent::Instance();
+        config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+        config->hasLoaded = true;
+        client_->AddComponent<TimeScaleComponent>();
+        client_->AddComponent<NumericalCalculationComponent>();
+        wallet_ = client_->AddComponent<PlayerInfoComponent>();
+        flags_ = client_->AddComponent<UnlockFeatureComponent>();
+        flags_->AddComponent<UnlockFeatureViewComponent>();
+        ads_ = client_->AddComponent<AdComponent>();
+        ads_->AddComponent<AdViewComponent>();
+        client_->AddComponent<DoubleIncomeComponent>();
+        client_->AddComponent<TransportSpeedUpComponent>();
+        client_->AddComponent<InGameStoreComponent>()->AddComponent<ProfitBoostComponent>();
+        worlds_ = client_->AddComponent<WorldComponent>();
+        // A main camera that pans, from the interface fixtures.
+        eng::AssetHandle scene = Assets().LoadScene("Test_World", eng::SceneLoadMode::Additive);
+        scene.WaitForCompletion();
+        ASSERT_EQ(scene.Status(), eng::AssetStatus::Succeeded) << scene.Error();
+        Step();
+        cameras_ = client_->AddComponent<CameraComponent>();
+    }
+
+    bool CameraCanMove() { return CameraHelper::TouchMove(client_.get())->CanMove(); }
+
+    // Rows a test adds to the configuration before it loads.
+    virtual void EditTables(testing::TableFiles&) {}
+
+    forge::World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
+    ForgingTable* Table(int id) { return ForgingTableHelper::Get(client_.get(), id); }
+    // Shows the window and runs frames until its show has finished.
+    template <class W>
+    W* Open(Entity* context = nullptr) {
+        Await(UIComponentSystem::ShowWindow<W>(UI(), context));
+        Step(3);
+        return UIComponentSystem::GetWindow<W>(UI());
+    }
+    template <class W>
+    bool Visible() {
+        return UIComponentSystem::IsWindowInVisible<W>(UI());
+    }
+    static bool Shown(eng::Behaviour* element) { return element && element->GetNode().ActiveInHierarchy(); }
+
+    testing::TableFiles files_;
+    Ref<PlayerInfoComponent> wallet_;
+    Ref<UnlockFeatureComponent> flags_;
+    Ref<AdComponent> ads_;
+    Ref<WorldComponent> worlds_;
+    Ref<CameraComponent> cameras_;
+};
+
+}  // namespace forge::test
