@@ -28,6 +28,7 @@
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
+#include "ui/camera/TouchComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
@@ -641,6 +642,9 @@ FORGE_EVENT(HammerCoinRefreshEventUIMainRefresh, SceneType::Client, HammerCoinRe
                                                                         wallet->hammerCoin);
     co_return;
 }
+
+// The new-line button follows the camera while the player pans.
+FORGE_UIMAIN_HANDLER_(TouchFingerMoveEventUIMainRefresh, TouchFingerMoveEvent, UIMainSystem::RefreshNewProductionLineUnlock(self))
 
 #undef FORGE_UIMAIN_HANDLER_
 
