@@ -12,6 +12,7 @@
 
 #include "config/records/LiveRecords.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
 
@@ -21,6 +22,7 @@ class FeatureComponent final : public Entity, public IAwake<int32_t>, public IDe
     // Saved: the TbFeature row, and whether the gate has opened.
     int32_t configId = 0;
     bool unlock = false;
+    FORGE_FIELDS(configId, unlock)
 };
 
 class FeatureComponentSystem {

@@ -8,6 +8,7 @@
 #include "game/model/ForgingTableEvents.h"
 #include "live/FeatureComponent.h"
 #include "live/UnlockFeatureComponent.h"
+#include "runtime/serialize/BsonHelper.h"
 #include "tests/game/GameFixture.h"
 
 namespace forge {
@@ -77,6 +78,20 @@ TEST_F(FeatureGateTest, ANewGateChecksTheTableItsRowNames) {
     test::LogCapture log;
     EXPECT_FALSE(Gate(3)->unlock) << "a row naming no forging table leaves the gate closed";
     EXPECT_FALSE(log.Errors().empty());
+}
+
+TEST_F(FeatureGateTest, AGateSavedClosedOpensWhenItsTableQualifiedMeanwhile) {
+    BsonHelper::Init();
+    const std::vector<uint8_t> saved = BsonHelper::Serialize(*Gate(2));
+    WorldSystem::UnlockFirst(WorldOf(1));
+    Table(101)->level = 3;
+    owner_->RemoveComponent<FeatureComponent>();
+    Ref<FeatureComponent> loaded = BsonHelper::Deserialize<FeatureComponent>(saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->unlock);
+    owner_->AddComponent(loaded.get());
+    EXPECT_TRUE(loaded->unlock) << "the gate checks its table when it is read back";
+    EXPECT_EQ(loaded->configId, 2);
 }
 
 TEST_F(FeatureGateTest, TheFirstSaleEverSetsItsFlagAndCurrencyFlagsNeedAPositiveBalance) {
