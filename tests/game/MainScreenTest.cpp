@@ -189,6 +189,7 @@ TEST_F(MainScreenTest, TheSwitchButtonsShowOnlyWhenASwitchIsPossible) {
     EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(2));
     EXPECT_TRUE(Shown(View()->E_PreWorldButtonButton()));
     EXPECT_TRUE(Table(301)->isUnlock) << "the next world starts with its first table";
+    Step(3);  // the next-world guide's sprite loads end
 }
 
 }  // namespace
