@@ -36,7 +36,6 @@ protected:
         ConfigComponent* config = ConfigComponent::Instance();
         config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
         config->hasLoaded = true;
-        client_->AddComponent<TimeScaleComponent>();
         client_->AddComponent<NumericalCalculationComponent>();
         wallet_ = client_->AddComponent<PlayerInfoComponent>();
         flags_ = client_->AddComponent<UnlockFeatureComponent>();
