@@ -56,12 +56,13 @@ TEST_F(CurrencyBarTest, TheMoneyCellFollowsTheWalletInShortNumbers) {
 }
 
 TEST_F(CurrencyBarTest, DiamondAndHammerCoinCellsWaitForTheirCurrency) {
-    PlayerInfoComponentSystem::AddDiamond(wallet_, 25);
     ESCurrencySystem::Refresh(bar_);
     EXPECT_FALSE(bar_->View()->E_DiamondBg()->ActiveSelf());
     EXPECT_FALSE(bar_->View()->E_ForgeCoinBg()->ActiveSelf());
-    game_->GetComponent<UnlockFeatureComponent>()->isCurrencyDiamondUnlock = true;
+    // The first diamonds open the diamond cell for good; the hammer-coin cell still waits.
+    PlayerInfoComponentSystem::AddDiamond(wallet_, 25);
     ESCurrencySystem::Refresh(bar_);
+    EXPECT_TRUE(game_->GetComponent<UnlockFeatureComponent>()->isCurrencyDiamondUnlock);
     EXPECT_TRUE(bar_->View()->E_DiamondBg()->ActiveSelf());
     EXPECT_EQ(bar_->View()->E_DiamondText()->text, "25");
     EXPECT_FALSE(bar_->View()->E_ForgeCoinBg()->ActiveSelf());
