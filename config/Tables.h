@@ -51,7 +51,7 @@ public:
 
 private:
     // Closes the generated member-initialiser list.
-    bool complete_;
+    [[maybe_unused]] bool complete_;
 };
 
 }  // namespace forge

@@ -137,26 +137,29 @@ CoTask<> ForgingTableComponentViewComponentSystem::Load(ForgingTableComponentVie
     NextToUnlockChildShowAsCanUnlock(keep);
 }
 
-void ForgingTableComponentViewComponentSystem::Start(ForgingTableComponentViewComponent* self) {
+namespace {
+
+// Calls f on the producing part of every unlocked table; the list is copied first, since starting or
+// stopping a table may change the dictionary.
+template <class F>
+void ForEachUnlockedProducing(ForgingTableComponentViewComponent* self, F&& f) {
     auto* tables = self->GetParent<ForgingTableComponent>();
     if (!tables) return;
     std::vector<Ref<ForgingTable>> unlocked;
     for (auto& [id, table] : tables->childWithConfigIdDictIsUnlock) unlocked.push_back(table);
     for (Ref<ForgingTable>& table : unlocked) {
-        if (auto* producing = table->GetComponent<ForgingTableProducingComponent>())
-            ForgingTableProducingComponentSystem::StartNewForging(producing);
+        if (auto* producing = table->GetComponent<ForgingTableProducingComponent>()) f(producing);
     }
 }
 
+}  // namespace
+
+void ForgingTableComponentViewComponentSystem::Start(ForgingTableComponentViewComponent* self) {
+    ForEachUnlockedProducing(self, [](ForgingTableProducingComponent* p) { ForgingTableProducingComponentSystem::StartNewForging(p); });
+}
+
 void ForgingTableComponentViewComponentSystem::Stop(ForgingTableComponentViewComponent* self) {
-    auto* tables = self->GetParent<ForgingTableComponent>();
-    if (!tables) return;
-    std::vector<Ref<ForgingTable>> unlocked;
-    for (auto& [id, table] : tables->childWithConfigIdDictIsUnlock) unlocked.push_back(table);
-    for (Ref<ForgingTable>& table : unlocked) {
-        if (auto* producing = table->GetComponent<ForgingTableProducingComponent>())
-            ForgingTableProducingComponentSystem::StopForging(producing);
-    }
+    ForEachUnlockedProducing(self, [](ForgingTableProducingComponent* p) { ForgingTableProducingComponentSystem::StopForging(p); });
 }
 
 void ForgingTableComponentViewComponentSystem::NextToUnlockChildShowAsCanUnlock(ForgingTableComponentViewComponent* self) {
