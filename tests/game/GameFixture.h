@@ -58,10 +58,8 @@ inline DocForgingTable TableRow(int id, int world, int line, int next, int pre, 
     return r;
 }
 
-inline testing::TableFiles GameTableFiles() {
-    using testing::KeyedFile;
-    testing::TableFiles files = testing::MinimalTableFiles();
-
+// The universal row of the fixture game.
+inline UniversalConfig GameUniversalConfig() {
     UniversalConfig u;
     u.OriginWorldId = 1;
     u.OriginMoney = 100;
@@ -94,7 +92,14 @@ inline testing::TableFiles GameTableFiles() {
     u.WorldResetBaseMul = 3;
     u.WorldResetIdMul = 2;
     u.WorldResetTimesMul = 3;
-    files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+    return u;
+}
+
+inline testing::TableFiles GameTableFiles() {
+    using testing::KeyedFile;
+    testing::TableFiles files = testing::MinimalTableFiles();
+
+    files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(GameUniversalConfig());
 
     DocWorld w1;
     w1.Id = 1;

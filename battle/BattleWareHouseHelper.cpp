@@ -1,0 +1,11 @@
+#include "battle/BattleWareHouseHelper.h"
+
+namespace forge {
+
+bool BattleWareHouseHelper::CanAddItemToStage(Scene*) { return false; }
+
+void BattleWareHouseHelper::AddItemToStage(Scene* scene, ForgingTableItem*, int32_t) {
+    if (!CanAddItemToStage(scene)) return;
+}
+
+}  // namespace forge

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "runtime/events/AEvent.h"
+#include "runtime/util/RandomGenerator.h"
+#include "tests/shops/RackFixture.h"
+
+namespace forge {
+namespace {
+
+using RackSet = WeaponRackComponentViewComponentSystem;
+using Point = WeaponRackPointViewComponentSystem;
+using Group = WeaponRackCustomerGroupViewComponentSystem;
+using Customer = WeaponRackCustomerViewComponentSystem;
+
+int& Leaves() {
+    static int n = 0;
+    return n;
+}
+FORGE_EVENT(CustomerLeaveWithItemEventCountInTest, SceneType::Client, CustomerLeaveWithItemEvent) {
+    ++Leaves();
+    co_return;
+}
+
+class RackCustomerTest : public test::RackTest {
+protected:
+    void SetUp() override {
+        RackTest::SetUp();
+        Leaves() = 0;
+        RandomGenerator::Seed(7);
+        features_->forgingTableUnlockCount = 2;
+    }
+    // Shows the world: racks and customers start, and the first customer is built at the entrance.
+    void Show() {
+        RackSet::Start(rackSet_);
+        Group::Start(group_);
+        RunMs(100);
+    }
+    WeaponRackCustomerViewComponent* Waiting() {
+        return group_->customerViewComponents.empty() ? nullptr : group_->customerViewComponents.front().get();
+    }
+    size_t Children() { return group_->Children().Count(); }
+};
+
+TEST_F(RackCustomerTest, WantedCountRangeWidensFromTheSecondUnlockedTable) {
+    struct Case {
+        int unlocked, min, max;
+    };
+    for (Case c : {Case{0, 1, 1}, Case{1, 1, 1}, Case{2, 1, 3}, Case{5, 1, 3}}) {
+        SCOPED_TRACE(c.unlocked);
+        features_->forgingTableUnlockCount = c.unlocked;
+        Ref<WeaponRackCustomerViewComponent> customer = group_->AddChild<WeaponRackCustomerViewComponent>();
+        Customer::RefreshWantedCountRange(customer);
+        EXPECT_EQ(customer->wantedCountRangeMin, c.min);
+        EXPECT_EQ(customer->wantedCountRangeMax, c.max);
+        customer->Dispose();
+    }
+    std::set<int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        Ref<WeaponRackCustomerViewComponent> customer = group_->AddChild<WeaponRackCustomerViewComponent>();
+        Await(Customer::Load(customer, group_->customerPoint.Get()));
+        drawn.insert(customer->wantedCount);
+        EXPECT_TRUE(customer->body) << "every customer has a body";
+        EXPECT_TRUE(customer->itemPlacePoint);
+        customer->Dispose();
+    }
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(RackCustomerTest, TheWaitingCustomerStartsOnTheItemThatCompletesItsWantAfterTheCoolDown) {
+    Show();
+    ASSERT_NE(Waiting(), nullptr);
+    Ref<WeaponRackCustomerViewComponent> first = Waiting();
+    first->wantedCount = 2;
+    Place(101);
+    RunMs(420);
+    EXPECT_EQ(Waiting(), first.get()) << "one item is not enough";
+    Place(101);
+    RunMs(420);
+    ASSERT_NE(Waiting(), first.get()) << "the second item starts it";
+    RunMs(100);
+    ASSERT_NE(Waiting(), nullptr) << "the next one comes to the entrance";
+    Ref<WeaponRackCustomerViewComponent> second = Waiting();
+    second->wantedCount = 1;
+    EXPECT_FALSE(group_->canStartNextCustomer);
+
+    Place(102);
+    RunMs(420);
+    EXPECT_EQ(Waiting(), second.get()) << "items landing in the cool-down start nobody";
+    RunMs(1500);
+    EXPECT_TRUE(group_->canStartNextCustomer);
+    EXPECT_EQ(Waiting(), second.get()) << "the end of the cool-down alone starts nobody";
+    Place(102);
+    RunMs(420);
+    EXPECT_NE(Waiting(), second.get());
+}
+
+TEST_F(RackCustomerTest, ACustomerBuysWhatItWantsCarriesItOutAndGoes) {
+    Show();
+    Ref<WeaponRackCustomerViewComponent> buyer = Waiting();
+    buyer->wantedCount = 2;
+    Place(101);
+    Place(102);
+    RunMs(420);
+    const double before = world_->saleMoney;
+    RunMs(6000);
+    EXPECT_EQ(buyer->forgingTableItems.size(), 2u);
+    EXPECT_GT(world_->saleMoney, before);
+    EXPECT_EQ(RackSet::GetTotalItemCount(rackSet_), 0);
+    RunMs(4000);
+    EXPECT_TRUE(buyer->IsDisposed()) << "it left by the exit";
+    EXPECT_TRUE(items_[0]->IsDisposed()) << "with what it bought";
+    EXPECT_EQ(Leaves(), 1);
+    EXPECT_EQ(group_->customerViewComponentList.size(), 1u) << "only the next waiting customer is left";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(RackCustomerTest, ACustomerFindingNothingLeftLeavesWithWhatItHas) {
+    Show();
+    Ref<WeaponRackCustomerViewComponent> buyer = Waiting();
+    buyer->wantedCount = 1;
+    Place(101);
+    RunMs(420);
+    ASSERT_NE(Waiting(), buyer.get());
+    // Someone else takes the item before the buyer gets there.
+    Point::SaleItem(PointAt(1, 0));
+    RunMs(8000);
+    EXPECT_TRUE(buyer->IsDisposed());
+    EXPECT_TRUE(buyer->forgingTableItems.empty());
+    EXPECT_EQ(Leaves(), 1) << "leaving is announced also without items";
+}
+
+TEST_F(RackCustomerTest, HidingTheWorldDisposesEveryCustomerAndShowingItAgainBringsOne) {
+    Show();
+    Ref<WeaponRackCustomerViewComponent> walker = Waiting();
+    walker->wantedCount = 1;
+    Place(101);
+    RunMs(520);
+    Ref<WeaponRackCustomerViewComponent> waiting = Waiting();
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(waiting, walker);
+
+    RackSet::Clear(rackSet_);
+    Group::Clear(group_);
+    EXPECT_TRUE(walker->IsDisposed());
+    EXPECT_TRUE(waiting->IsDisposed());
+    EXPECT_EQ(Children(), 0u);
+
+    Show();
+    EXPECT_EQ(group_->customerViewComponents.size(), 1u);
+    EXPECT_TRUE(group_->canStartNextCustomer) << "the cancelled cool-down is over";
+    RunMs(8000);
+    EXPECT_EQ(Leaves(), 0) << "the disposed walker never reaches the exit";
+}
+
+TEST_F(RackCustomerTest, ACustomerStillLoadingWhenTheWorldIsHiddenNeverJoins) {
+    RackSet::Start(rackSet_);
+    Group::Start(group_);
+    ASSERT_EQ(Children(), 1u) << "the first customer is being built";
+    Group::Clear(group_);
+    Group::Start(group_);
+    RunMs(200);
+    EXPECT_EQ(group_->customerViewComponents.size(), 1u) << "only the new first customer waits";
+    EXPECT_EQ(Children(), 1u);
+    // A hide and no show: the load that outlives it adds nobody.
+    Group::Clear(group_);
+    RackSet::Start(rackSet_);
+    Group::Start(group_);
+    Group::Clear(group_);
+    RunMs(200);
+    EXPECT_EQ(Children(), 0u);
+    EXPECT_TRUE(group_->customerViewComponents.empty());
+}
+
+}  // namespace
+}  // namespace forge
