@@ -100,6 +100,10 @@ protected:
     }
 
     void TearDown() override {
+        // The world view goes first, as at a world reset: it ends every wait its racks, customers and chest
+        // still hold; the loads still under way complete in the next frames and find it gone.
+        if (worldView_) worldView_->Dispose();
+        Step(3);
         items_.clear();
         group_ = nullptr;
         rackSet_ = nullptr;
