@@ -20,6 +20,9 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
+#include "shops/racks/RackCustomerViews.h"
+#include "shops/racks/TreasureChestViewComponent.h"
+#include "shops/racks/WeaponRackViews.h"
 #include "store/ADSdkWrapper.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -104,6 +107,11 @@ CoTask<> WorldViewComponentSystem::Load(WorldViewComponent* self) {
         co_await ProductionLineComponentViewComponentSystem::Load(floors, keep->ProductionStartPoint());
         if (keep->IsDisposed() || !env) co_return;
     }
+    Ref<WeaponRackComponentViewComponent> racks = keep->AddComponent<WeaponRackComponentViewComponent>();
+    WeaponRackComponentViewComponentSystem::Load(racks, env.Get());
+    Ref<TreasureChestViewComponent> chest = keep->AddComponent<TreasureChestViewComponent>();
+    co_await TreasureChestViewComponentSystem::Load(chest, env.Get());
+    if (keep->IsDisposed() || !env) co_return;
     Ref<ESUpdateFactory> panel = keep->AddChild<ESUpdateFactory>(world->configId);
     panel->AddComponent<ESUpdateFactoryViewComponent>(UIFindHelper::FindDeepChild(env.Get(), "ES_UpdateFactory"));
     keep->esUpdateFactory = panel;
@@ -130,6 +138,11 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
         ProductionLineComponentViewComponentSystem::Refresh(floors);
         ProductionLineComponentViewComponentSystem::Start(floors);
     }
+    if (auto* racks = keep->GetComponent<WeaponRackComponentViewComponent>()) {
+        WeaponRackComponentViewComponentSystem::Start(racks);
+        if (auto* customers = racks->GetComponent<WeaponRackCustomerGroupViewComponent>())
+            WeaponRackCustomerGroupViewComponentSystem::Start(customers);
+    }
     if (keep->IsDisposed()) co_return;
     MoveCameraToWorld(keep);
     co_await ShowContinueance(keep);
@@ -144,6 +157,11 @@ CoTask<> WorldViewComponentSystem::ShowContinueance(WorldViewComponent* self) {
 CoTask<> WorldViewComponentSystem::Hide(WorldViewComponent* self) {
     if (auto* sound = self->GetComponent<AudioPlayerView>()) AudioPlayerViewSystem::Mute(sound);
     if (ProductionLineComponentViewComponent* floors = FloorsOf(self)) ProductionLineComponentViewComponentSystem::Stop(floors);
+    if (auto* racks = self->GetComponent<WeaponRackComponentViewComponent>()) {
+        WeaponRackComponentViewComponentSystem::Clear(racks);
+        if (auto* customers = racks->GetComponent<WeaponRackCustomerGroupViewComponent>())
+            WeaponRackCustomerGroupViewComponentSystem::Clear(customers);
+    }
     co_return;
 }
 
