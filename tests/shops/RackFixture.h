@@ -16,7 +16,6 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/views/ForgingTableProducingViews.h"
 #include "live/UnlockFeatureComponent.h"
-#include "runtime/time/TimeScaleComponent.h"
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/TreasureChestViewComponent.h"
 #include "shops/racks/WeaponRackViews.h"
@@ -79,7 +78,6 @@ protected:
         ConfigComponent* config = ConfigComponent::Instance();
         config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
         config->hasLoaded = true;
-        Client()->AddComponent<TimeScaleComponent>();
         Client()->AddComponent<NumericalCalculationComponent>();
         Client()->AddComponent<CameraComponent>();
         Client()->AddComponent<CanvasViewComponent>();

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/model/ForgingTableComponentSystem.h"
-#include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/views/WorldViews.h"
-#include "runtime/core/ClientSceneManagerComponent.h"
-#include "runtime/core/Entry.h"
-#include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/TreasureChestViewComponent.h"
 #include "shops/racks/WeaponRackViews.h"
-#include "tests/common/StartUpFixture.h"
+#include "tests/game/NewGameFixture.h"
 
 namespace forge {
 namespace {
@@ -27,17 +22,12 @@ FORGE_EVENT(SellWeaponEventCountOnTheRoad, SceneType::Client, SellWeaponEvent) {
 
 // The whole selling end on the game's own data: the first table forges, its items ride the belts into the
 // racks, customers buy them and the sales reach the world's pending money and the chest.
-class SellingRoadTest : public test::StartUpTest {
-protected:
-    bool BuiltTables() const override { return true; }
-};
+class SellingRoadTest : public test::NewGameTest {};
 
 TEST_F(SellingRoadTest, ForgedItemsAreRackedAndSoldToCustomers) {
     Sold() = 0;
-    StartAndFinish(600);
-    ASSERT_EQ(Entry::State(), EntryState::Finished);
-    Scene* game = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
-    World* world = game->GetComponent<WorldComponent>()->currentWorld.get();
+    StartGame();
+    World* world = worlds_->currentWorld.get();
     ASSERT_NE(world, nullptr);
     auto* view = world->GetComponent<WorldViewComponent>();
     ASSERT_NE(view, nullptr);
@@ -46,18 +36,16 @@ TEST_F(SellingRoadTest, ForgedItemsAreRackedAndSoldToCustomers) {
     ASSERT_NE(racks, nullptr);
     ASSERT_NE(chest, nullptr);
     auto* customers = racks->GetComponent<WeaponRackCustomerGroupViewComponent>();
+    ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(customers->isStart);
 
-    // What the table's unlock window does when the player confirms it.
-    ForgingTable* first = ForgingTableHelper::Get(game, 1);
-    ASSERT_NE(first, nullptr);
-    ForgingTableProducingComponentSystem::StartNewForging(first->GetComponent<ForgingTableProducingComponent>());
+    StartFirstTable();
     driver_->RunUntil([] { return Sold() >= 3; }, 90 * 50);
     EXPECT_GE(Sold(), 3);
     EXPECT_GT(world->saleMoney, 0);
     driver_->Step(60);
     EXPECT_GE(chest->moneyCount, 3) << "every sale's coin lands in the chest";
-    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(Errors().empty()) << (Errors().empty() ? std::string() : Errors().front());
 }
 
 }  // namespace
