@@ -14,6 +14,7 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
+#include "game/ui/UIMain.h"
 #include "game/views/WorldViews.h"
 #include "live/LiveSaveComponents.h"
 #include "live/UnlockFeatureComponent.h"
@@ -26,6 +27,7 @@
 #include "runtime/time/TimeScaleComponent.h"
 #include "shops/village/VillageComponent.h"
 #include "store/AdComponent.h"
+#include "store/AdViewComponent.h"
 #include "store/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
@@ -150,6 +152,10 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 12.
     BackFill(game.get());
 
+    // 14. Only the services that are built so far: the feature gates' view side and the ads.
+    Need<UnlockFeatureComponent>(game.get())->AddComponent<UnlockFeatureViewComponent>();
+    Need<AdComponent>(game.get())->AddComponent<AdViewComponent>();
+
     // 15.
     World* current = Need<WorldComponent>(game.get())->currentWorld.get();
     if (!current) throw InvalidOperationException("start-up found no current world");
@@ -161,6 +167,8 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
 
     // 16.
     UIComponentSystem::HideWindow<UILoading>(Need<UIComponent>(game.get()));
+    co_await UIComponentSystem::ShowWindow<UIMain>(Need<UIComponent>(game.get()));
+    if (game->IsDisposed()) co_return;
 
     // 18. From here on focus and pause changes reach the game, and the pause and focus saves work.
     game->AddComponent<TouchComponent>();
