@@ -10,13 +10,17 @@
 namespace forge::app {
 
 AutoPlayer::AutoPlayer(eng::HeadlessDriver& driver, int periodFrames)
-    : driver_(driver), moves_(GreedyMoves()), periodFrames_(periodFrames < 1 ? 1 : periodFrames) {}
+    : driver_(driver),
+      moves_(GreedyMoves()),
+      restUntil_(moves_.size(), 0),
+      periodFrames_(periodFrames < 1 ? 1 : periodFrames) {}
 
 std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     return {
         // A bought table forges nothing until its window is confirmed.
         {"E_YesButton", "UI_ForgeTableUnlock", ""},
-        {"E_SaleButton", "UI_Main", ""},
+        // Collected every few seconds, not on every look: buying waits behind it otherwise.
+        {"E_SaleButton", "UI_Main", "", 250},
         // The world reset panel, when the reset pays.
         {"E_UnlockBtn", "", "T_按钮_绿"},
         // Lock signs of the next line or table.
@@ -56,23 +60,27 @@ std::string AutoPlayer::PathOf(const eng::Node& node) {
 }
 
 std::string AutoPlayer::Act() {
-    for (const Move& move : moves_) {
-        std::vector<const eng::Node*> found;
-        std::function<void(const eng::Node&)> walk = [&](const eng::Node& n) {
+    for (size_t m = 0; m < moves_.size(); ++m) {
+        const Move& move = moves_[m];
+        if (driver_.FramesRun() < restUntil_[m]) continue;
+        std::vector<eng::Node*> found;
+        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
             if (!n.ActiveInHierarchy()) return;
             if (Matches(n, move)) found.push_back(&n);
-            for (const eng::Node* c : n.Children()) walk(*c);
+            for (eng::Node* c : n.Children()) walk(*c);
         };
-        for (const eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
-        for (const eng::Node* node : found) {
+        for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+        for (eng::Node* node : found) {
             const std::string path = PathOf(*node);
             try {
-                driver_.Click(path);
+                // By the node: the tables of a line have buttons of the same path.
+                driver_.Click(*node);
             } catch (const eng::DriverError&) {
                 // Covered, off the screen or not where a finger can reach it: a person would not tap it either.
                 continue;
             }
             ++taps_;
+            restUntil_[m] = driver_.FramesRun() + move.restFrames;
             return path;
         }
     }

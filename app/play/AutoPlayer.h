@@ -19,11 +19,13 @@ namespace forge::app {
 class AutoPlayer {
 public:
     // One kind of tap: a button of that name, under a node named `within` when given, whose image shows
-    // `face` when given (the affordable face; a grey button is left alone).
+    // `face` when given (the affordable face; a grey button is left alone). After a tap the move rests
+    // for `restFrames`, as a person lets the sales gather for a while before collecting them again.
     struct Move {
         std::string name;
         std::string within;
         std::string face;
+        int restFrames = 0;
     };
 
     explicit AutoPlayer(eng::HeadlessDriver& driver, int periodFrames = 10);
@@ -44,6 +46,8 @@ private:
 
     eng::HeadlessDriver& driver_;
     std::vector<Move> moves_;
+    // Per move, the frame from which it may be tapped again.
+    std::vector<int64_t> restUntil_;
     int periodFrames_;
     int64_t frame_ = 0;
     int64_t taps_ = 0;

@@ -73,6 +73,8 @@ public:
     // node is missing or inactive, has no button, the button is not interactable, its centre is off the
     // screen, or another raycast target covers its centre.
     void Click(std::string_view path);
+    // The same for a node in hand, for buttons whose paths are not unique (one per table of a line).
+    void Click(Node& node);
 
     RecordingAudioBackend& Sounds() { return *sounds_; }
     RecordingHaptics& HapticPulses() { return *haptics_; }

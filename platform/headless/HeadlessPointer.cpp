@@ -40,9 +40,14 @@ void HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
 }
 
 void HeadlessDriver::Click(std::string_view path) {
-    const std::string what = "cannot click \"" + std::string(path) + "\": ";
     Node* node = GetWorld().Find(path);
-    if (!node) throw DriverError(what + "there is no such node");
+    if (!node) throw DriverError("cannot click \"" + std::string(path) + "\": there is no such node");
+    Click(*node);
+}
+
+void HeadlessDriver::Click(Node& target) {
+    Node* node = &target;
+    const std::string what = "cannot click \"" + PathOf(target) + "\": ";
     if (!node->ActiveInHierarchy()) throw DriverError(what + "it is inactive");
     Selectable* button = node->Get<Selectable>();
     if (!button) throw DriverError(what + "it has no button");

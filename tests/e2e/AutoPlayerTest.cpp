@@ -46,12 +46,16 @@ TEST_F(AutoPlayerTest, TapsWhatAGreedyNewPlayerWouldTapFirst) {
     EXPECT_NE(player.Act().find("UI_Main/E_SaleButton"), std::string::npos);
     EXPECT_EQ(taps_["UI_Main/E_SaleButton"], 1);
 
-    // Without sales to collect, only what shows the affordable face is bought.
-    Node("UI_Main/E_SaleButton")->SetActive(false);
+    // While the sales gather again, only what shows the affordable face is bought.
     EXPECT_NE(player.Act().find("SignGreen"), std::string::npos);
     EXPECT_EQ(taps_["UI_Main/SignGreen/解锁按钮"], 1);
     EXPECT_EQ(taps_["UI_Main/SignGrey/解锁按钮"], 0);
-    EXPECT_EQ(player.Taps(), 3);
+    EXPECT_EQ(taps_["UI_Main/E_SaleButton"], 1);
+    // A few seconds later the sales are collected again.
+    Step(250);
+    EXPECT_NE(player.Act().find("UI_Main/E_SaleButton"), std::string::npos);
+    EXPECT_EQ(taps_["UI_Main/E_SaleButton"], 2);
+    EXPECT_EQ(player.Taps(), 4);
 }
 
 TEST_F(AutoPlayerTest, LeavesAloneWhatAFingerCannotTap) {
@@ -65,6 +69,18 @@ TEST_F(AutoPlayerTest, LeavesAloneWhatAFingerCannotTap) {
     EXPECT_EQ(player.Act(), "");
     EXPECT_EQ(player.Taps(), 0);
     EXPECT_TRUE(taps_.empty());
+}
+
+// The tables of a line carry lock signs of one path: the green one is found among the grey ones.
+TEST_F(AutoPlayerTest, TellsApartButtonsOfOnePath) {
+    Node("UI_ForgeTableUnlock")->SetActive(false);
+    Node("UI_Main/E_SaleButton")->SetActive(false);
+    Node("UI_Main/SignGrey")->SetName("Sign");
+    Node("UI_Main/SignGreen")->SetName("Sign");
+    AutoPlayer player(*driver_);
+    EXPECT_NE(player.Act(), "");
+    EXPECT_EQ(taps_["UI_Main/SignGreen/解锁按钮"], 1);
+    EXPECT_EQ(taps_["UI_Main/SignGrey/解锁按钮"], 0);
 }
 
 TEST_F(AutoPlayerTest, ActsOncePerPeriod) {
