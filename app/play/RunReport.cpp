@@ -9,6 +9,7 @@
 #include "game/model/ProductionLineComponent.h"
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
+#include "game/save/SaveComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 
@@ -22,11 +23,7 @@ int64_t& RunCounters::ItemsSold() {
     static int64_t n = 0;
     return n;
 }
-int64_t& RunCounters::SavesWritten() {
-    static int64_t n = 0;
-    return n;
-}
-void RunCounters::Reset() { ItemsForged() = ItemsSold() = SavesWritten() = 0; }
+void RunCounters::Reset() { ItemsForged() = ItemsSold() = 0; }
 
 FORGE_EVENT(ForgingTableCompleteEventRunCount, SceneType::Client, ForgingTableCompleteEvent) {
     ++RunCounters::ItemsForged();
@@ -42,8 +39,9 @@ FORGE_EVENT(AddSaleMoneyFromIncomeEventRunCount, SceneType::Client, AddSaleMoney
 void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
-    savesWritten = RunCounters::SavesWritten();
     if (!scene) return;
+    if (auto* saves = scene->GetComponent<SaveComponent>())
+        if (auto* io = saves->GetComponent<SaveFileIOComponent>()) savesWritten = io->writesDone;
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>()) {
         money = wallet->money;
         diamonds = wallet->diamond;

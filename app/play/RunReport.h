@@ -39,7 +39,6 @@ struct RunReport {
 struct RunCounters {
     static int64_t& ItemsForged();
     static int64_t& ItemsSold();
-    static int64_t& SavesWritten();
     static void Reset();
 };
 

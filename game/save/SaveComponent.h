@@ -36,6 +36,9 @@ class SaveComponent final : public Entity, public IDestroy {
 // The file side of SaveComponent (its component); writes slot 1 once more when destroyed.
 class SaveFileIOComponent final : public Entity, public IDestroy {
     FORGE_ENTITY(SaveFileIOComponent, Entity)
+
+    // Writes that reached the disk since the launch (not saved; for the run report).
+    int64_t writesDone = 0;
 };
 
 // Asks for slot 1 to be written now.

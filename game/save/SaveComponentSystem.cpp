@@ -151,6 +151,7 @@ void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t in
         const std::string name = GetSaveFileName(save->saveIndex);
         std::vector<uint8_t> bytes = BsonHelper2::Serialize(*save);
         eng::Files().Write(name, bytes, eng::FileWriteOptions{.keepBackup = true});
+        ++self->writesDone;
     } catch (const std::exception& e) {
         Log::Error(std::string(IsInputOutputError(e) ? "SaveToDisk IO " : "SaveToDisk ") + ExceptionText(e));
         throw;
