@@ -11,6 +11,7 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMain.h"
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ProductionLineViews.h"
 #include "game/views/ViewServices.h"
@@ -302,7 +303,10 @@ FORGE_EVENT(WorldResetEventWorldViewRefresh, SceneType::Client, WorldResetEvent)
     if (!world) co_return;
     ADSdkWrapper::TrackCustomEvent("KDV_Ad_Reward_5", {world->configId, world->resetTimes});
     Ref<Scene> keepScene = scene;
-    if (auto* ui = scene->GetComponent<UIComponent>()) co_await UIComponentSystem::ShowWindow<UILoading>(ui);
+    if (auto* ui = scene->GetComponent<UIComponent>()) {
+        UIComponentSystem::HideWindow<UIMain>(ui);
+        co_await UIComponentSystem::ShowWindow<UILoading>(ui);
+    }
     if (world->IsDisposed()) co_return;
     world->RemoveComponent<WorldViewComponent>();
     Ref<WorldViewComponent> view = world->AddComponent<WorldViewComponent>();
@@ -313,7 +317,11 @@ FORGE_EVENT(WorldResetEventWorldViewRefresh, SceneType::Client, WorldResetEvent)
         pan->SetCameraTargetPos({at.x, 0.0f, at.z});
         CameraHelper::SetPosition(keepScene.get(), {at.x, 0.0f, at.z});
     }
-    if (auto* ui = keepScene->GetComponent<UIComponent>()) UIComponentSystem::HideWindow<UILoading>(ui);
+    if (auto* ui = keepScene->GetComponent<UIComponent>()) {
+        co_await UIComponentSystem::ShowWindow<UIMain>(ui);
+        UIComponentSystem::HideWindow<UILoading>(ui);
+    }
+    if (world->IsDisposed() || view->IsDisposed()) co_return;
     WorldSystem::UnlockFirst(world);
     co_await WorldView::Show(view);
 }

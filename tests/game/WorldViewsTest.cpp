@@ -13,6 +13,8 @@
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
 #include "game/views/ConveyorViewComponent.h"
 #include "game/views/ForgingTableProducingViews.h"
 #include "game/views/ForgingTableViews.h"
@@ -192,8 +194,16 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     eng::Ref<eng::Node> oldEnvironment = old->environmentObjTransform;
     Ref<ProductionLine> oldFirst = ProductionLineComponentSystem::GetFirst(lines);
     ESUpdateFactory* panel = WorldViewComponentSystem::ResetPanelOf(world);
-    panel->GetComponent<ESUpdateFactoryViewComponent>()->E_UnlockBtn()->onClick.Invoke();
+    // Tapped as a player does, once the tables' unlock window is put away: the panel's world-space canvas
+    // takes the finger.
+    UIComponent* ui = game_->GetComponent<UIComponent>();
+    UIComponentSystem::HideWindow<UIForgeTableUnlock>(ui);
+    driver_->Step(120);
+    driver_->Click(panel->GetComponent<ESUpdateFactoryViewComponent>()->E_UnlockBtn()->GetNode());
+    bool mainHiddenBehindLoading = false;
     driver_->RunUntil([&] {
+        if (UIComponentSystem::IsWindowInVisible<UILoading>(ui) && !UIComponentSystem::IsWindowInVisible<UIMain>(ui))
+            mainHiddenBehindLoading = true;
         auto* now = world->GetComponent<WorldViewComponent>();
         return now && now != old.get() && WorldViewComponentSystem::ResetPanelOf(world);
     }, 600);
@@ -214,7 +224,9 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     EXPECT_TRUE(TableView(1)->threeDCanvasTransform->ActiveSelf());
     EXPECT_FLOAT_EQ(pan->CameraTargetPos().y, 0.0f);
     EXPECT_FLOAT_EQ(game_->GetComponent<CameraComponent>()->mainCamera->GetNode().Position().y, 0.0f);
-    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UILoading>(game_->GetComponent<UIComponent>()));
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UILoading>(ui));
+    EXPECT_TRUE(mainHiddenBehindLoading) << "the main screen steps aside while the world is rebuilt";
+    EXPECT_TRUE(UIComponentSystem::IsWindowInVisible<UIMain>(ui));
     // The panel shows the next reset's price.
     auto* newPanel = WorldViewComponentSystem::ResetPanelOf(world)->GetComponent<ESUpdateFactoryViewComponent>();
     EXPECT_EQ(newPanel->E_MoneyValue()->text, NumberUnitConversion::ToUnit(WorldSystem::GetResetMoneyCost(world), 1000));
