@@ -1,7 +1,10 @@
 #include "app/play/AutoPlayer.h"
 
+#include <cmath>
 #include <functional>
 
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/core/Screen.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
@@ -34,7 +37,24 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
 
 void AutoPlayer::AfterFrame() {
     if (++frame_ % periodFrames_ != 0) return;
-    Act();
+    if (!Act().empty()) {
+        idleLooks_ = 0;
+        return;
+    }
+    constexpr int kIdleLooksBeforePan = 6;
+    if (++idleLooks_ % kIdleLooksBeforePan == 0) Pan();
+}
+
+void AutoPlayer::Pan() {
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return;
+    const float before = camera->GetNode().Position().y;
+    const auto w = static_cast<float>(eng::Screen().width);
+    const auto h = static_cast<float>(eng::Screen().height);
+    const eng::Vec2 from{w * 0.5f, h * 0.45f};
+    driver_.Drag(from, {from.x, from.y + panDirection_ * h * 0.25f}, 10);
+    driver_.Step(25);  // the view eases to where the finger left it
+    if (std::abs(camera->GetNode().Position().y - before) < 0.01f) panDirection_ = -panDirection_;
 }
 
 bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {

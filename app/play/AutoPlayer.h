@@ -3,7 +3,8 @@
 // person makes (the headless driver's clicks), never through the model. Every few frames it looks at the
 // screen and taps the first thing a greedy player would: confirm a new table, collect the sales, then buy
 // what is affordable (a world reset, a new line or table, a level), judging affordability as a person does,
-// by the button's green or grey face.
+// by the button's green or grey face. When a while passes with nothing to tap, it drags the view up or
+// down, as a person looks along the floors for the next thing to buy.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ public:
     // The moves in the order a greedy new player weighs them.
     static std::vector<Move> GreedyMoves();
 
-    // Run after every frame: acts once every period.
+    // Run after every frame: acts once every period, and pans after a few looks that found nothing.
     void AfterFrame();
     // One look at the screen: taps the first button of the first move that can be tapped; returns the
     // tapped node's path, or an empty text when nothing could be tapped.
@@ -42,6 +43,8 @@ public:
 
 private:
     bool Matches(const eng::Node& node, const Move& move) const;
+    // One vertical drag across the middle of the screen; turns round when the view no longer moves.
+    void Pan();
     static std::string PathOf(const eng::Node& node);
 
     eng::HeadlessDriver& driver_;
@@ -51,6 +54,8 @@ private:
     int periodFrames_;
     int64_t frame_ = 0;
     int64_t taps_ = 0;
+    int idleLooks_ = 0;
+    float panDirection_ = 1.0f;
 };
 
 }  // namespace forge::app
