@@ -234,6 +234,7 @@ void Painter::DrawPlaceholder(const ImageDraw& image) {
     FillRect({r.x, r.y, edge, r.height}, border, image.transform);
     FillRect({RectRight(r) - edge, r.y, edge, r.height}, border, image.transform);
 
+    if (!image.labelled) return;
     TextDraw label;
     label.text = ShortSpriteName(image.sprite);
     if (label.text.empty()) return;

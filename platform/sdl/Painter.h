@@ -26,6 +26,7 @@ struct ImageDraw {
     std::string sprite;  // the sprite's name: asked of the sprite resolver, and the placeholder's label
     std::string file;    // the image file; empty: the resolver's file for `sprite`
     bool plain = false;  // no sprite at all: a rectangle of `color`, never a placeholder
+    bool labelled = true;  // a placeholder writes its sprite's name (not when the image has a text of its own)
     Rect rect;           // where the image goes before `transform`
     Affine transform;    // applied to the rectangle's corners (rotation, scale, a node's world placement)
     Color color;         // tint and alpha

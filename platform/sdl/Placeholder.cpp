@@ -14,9 +14,28 @@ Color PlaceholderColor(std::string_view name) {
         h *= 16777619u;
     }
     // Hue from the hash; saturation and lightness kept in a band where black text reads well.
-    const float hue = static_cast<float>(h % 360u);
-    const float sat = 0.45f + static_cast<float>((h >> 9) % 30u) / 100.0f;
+    float hue = static_cast<float>(h % 360u);
+    float sat = 0.45f + static_cast<float>((h >> 9) % 30u) / 100.0f;
     const float light = 0.62f + static_cast<float>((h >> 17) % 12u) / 100.0f;
+    // A colour named in the sprite's name wins, so that a green (affordable) button reads green and its
+    // grey twin grey.
+    struct Named {
+        std::string_view word;
+        float hue;
+    };
+    static constexpr Named kNamed[] = {{"绿", 125.0f}, {"红", 2.0f}, {"黄", 52.0f}, {"金", 42.0f},
+                                       {"蓝", 212.0f}, {"紫", 280.0f}, {"橙", 28.0f}};
+    if (name.find("灰") != std::string_view::npos) {
+        sat = 0.0f;
+    } else {
+        for (const Named& n : kNamed) {
+            if (name.find(n.word) != std::string_view::npos) {
+                hue = n.hue;
+                sat = 0.62f;
+                break;
+            }
+        }
+    }
     const float chroma = (1.0f - std::fabs(2.0f * light - 1.0f)) * sat;
     const float hp = hue / 60.0f;
     const float x = chroma * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));

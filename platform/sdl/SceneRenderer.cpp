@@ -152,6 +152,21 @@ void SceneRenderer::DrawWorldSprites(const eng::Camera& camera) {
     }
 }
 
+namespace {
+
+// A button face or panel whose own label or a child's says what it is: its placeholder name would only
+// cover that text. Two levels down is as deep as a button's caption sits.
+bool CarriesText(const eng::Node& node, int depth = 2) {
+    for (const eng::Node* child : node.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (const auto* text = child->Get<eng::Text>(); text && !text->text.empty()) return true;
+        if (depth > 1 && CarriesText(*child, depth - 1)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SceneRenderer::DrawGraphic(const eng::GraphicEntry& entry) {
     const eng::Graphic& graphic = *entry.graphic;
     eng::Node& node = graphic.GetNode();
@@ -169,6 +184,7 @@ void SceneRenderer::DrawGraphic(const eng::GraphicEntry& entry) {
         if (image->sprite) {
             const SpriteLook look = LookOf(*image->sprite);
             d.sprite = image->sprite->Name();
+            d.labelled = !CarriesText(node);
             d.file = look.file;
             d.uv = look.uv;
             if (image->preserveAspect && image->type != eng::ImageType::Sliced) {

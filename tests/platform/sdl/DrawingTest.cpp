@@ -174,7 +174,15 @@ TEST(Placeholder, ColourIsStablePerNameAndNamesAreShort) {
     EXPECT_EQ(a.g, b.g);
     EXPECT_EQ(a.b, b.b);
     EXPECT_TRUE(a.r != c.r || a.g != c.g || a.b != c.b);
-    for (const char* name : {"", "a", "T_按钮_金币", "icons/very/long/name.png"}) {
+    // A colour word in the name gives the colour: the affordable green face and its grey twin differ at a
+    // glance.
+    const Color green = PlaceholderColor("T_按钮_绿2");
+    const Color grey = PlaceholderColor("T_按钮_绿2_灰色");
+    EXPECT_GT(green.g, green.r + 0.15f);
+    EXPECT_GT(green.g, green.b + 0.15f);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    for (const char* name : {"", "a", "T_按钮_金币", "T_按钮_绿_灰色", "T_史莱姆_蓝", "icons/very/long/name.png"}) {
         const Color k = PlaceholderColor(name);
         // Bright enough for the dark label on it.
         EXPECT_GT(0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b, 0.35f) << name;
