@@ -26,6 +26,12 @@ class BattleFieldComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS(isOpenGuideComplete, hasOpenGuideTipShow, hasAddItemToGridByMove)
 };
 
+// The battle field's view side, added to BattleFieldComponent at start-up (not saved); the battle mode
+// draws through it.
+class BattleFieldComponentView final : public Entity, public IAwake<> {
+    FORGE_ENTITY(BattleFieldComponentView, Entity)
+};
+
 // The game's statistics (a saved component of the client scene).
 class GameStatComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(GameStatComponent, Entity)

@@ -1,11 +1,12 @@
 // The game's own start-up on the client scene, once the framework's is done: services, the engine scene
 // "GameScene1", the model (slot 1 loaded, or a new game written to it), the world views, the components an
-// older save lacks, the first world on screen, touch and focus, the first line and table, music and the
-// daily check. Each step is awaited before the next: later steps read what earlier ones added. A failing step
+// older save lacks, the tutorial, ad and store services, the first world on screen, the main screen, the
+// offline offer, touch and focus, the first line and table, music, the daily and login checks. Each step is awaited before the next: later steps read what earlier ones added. A failing step
 // ends the start-up with its error, with the loading window left on screen.
 
 #include "battle/BattleSaveComponents.h"
 #include "boosts/DoubleIncomeComponent.h"
+#include "boosts/UIOfflineIncomeHelper.h"
 #include "config/ConfigComponent.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
@@ -16,6 +17,7 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "game/views/WorldViews.h"
+#include "live/GuideComponentView.h"
 #include "live/LiveSaveComponents.h"
 #include "live/UnlockFeatureComponent.h"
 #include "platform/engine/time/DeviceClock.h"
@@ -29,12 +31,14 @@
 #include "store/AdComponent.h"
 #include "store/AdViewComponent.h"
 #include "store/InGameStoreComponent.h"
+#include "store/StoreStartUp.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/TouchComponent.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/reward/UIReward.h"
 #include "ui/view/ESCacheComponent.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/AppFocusSingleton.h"
@@ -152,9 +156,26 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 12.
     BackFill(game.get());
 
-    // 14. Only the services that are built so far: the feature gates' view side and the ads.
+    // 13.
+    {
+        GuideComponent* guide = Need<GuideComponent>(game.get());
+        Ref<GuideComponentView> view = guide->GetComponent<GuideComponentView>();
+        if (!view) view = guide->AddComponent<GuideComponentView>();
+        co_await GuideComponentViewSystem::Load(view.get());
+        if (game->IsDisposed()) co_return;
+    }
+
+    // 14.
+    Need<BattleFieldComponent>(game.get())->AddComponent<BattleFieldComponentView>();
     Need<UnlockFeatureComponent>(game.get())->AddComponent<UnlockFeatureViewComponent>();
-    Need<AdComponent>(game.get())->AddComponent<AdViewComponent>();
+    AdComponent* ads = Need<AdComponent>(game.get());
+    ads->AddComponent<AdViewComponent>();
+    InterstitialUIViewComponentSystem::CheckStartTimer(game->AddComponent<InterstitialUIViewComponent>());
+    AdInterstitialLoopComponent* loop = ads->GetComponent<AdInterstitialLoopComponent>();
+    if (!loop) loop = ads->AddComponent<AdInterstitialLoopComponent>();
+    loop->AddComponent<AdInterstitialUIViewComponent>();
+    AdInterstitialUIComponentSystem::StartSpawn(loop);
+    IAPWrapper::Init(game.get());
 
     // 15.
     World* current = Need<WorldComponent>(game.get())->currentWorld.get();
@@ -170,6 +191,11 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     co_await UIComponentSystem::ShowWindow<UIMain>(Need<UIComponent>(game.get()));
     if (game->IsDisposed()) co_return;
 
+    // 17.
+    game->AddComponent<OfflineIncomeComponent>();
+    co_await UIOfflineIncomeHelper::ShowOfflineIncome(game.get());
+    if (game->IsDisposed()) co_return;
+
     // 18. From here on focus and pause changes reach the game, and the pause and focus saves work.
     game->AddComponent<TouchComponent>();
     Game::AddSingleton<AppFocusSingleton>()->scene = game;
@@ -180,8 +206,17 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 20.
     AudioViewComponentSystem::PlayBgm(Need<AudioViewComponent>(game.get())).StartDetached();
 
+    // 21.
+    game->AddComponent<WrapCustomEventViewComponent>();
+
     // 22.
     PeriodicResetComponentSystem::CheckTime(Need<PeriodicResetComponent>(game.get()));
+
+    // 23.
+    DailyLoginComponentSystem::CheckChildExpired(Need<DailyLoginComponent>(game.get()));
+
+    // 24.
+    UILogin7DayHelper::ShowUILogin(game.get()).StartDetached();
 
     // The minute save runs from the end of the start-up, not only after the first pause.
     SaveFileIOComponentSytsem::StartTimer(SaveComponentSystem::FileIO(game.get()));

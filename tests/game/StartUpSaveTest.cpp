@@ -8,13 +8,26 @@
 #include <vector>
 
 #include "battle/BattleSaveComponents.h"
+#include "boosts/UIOfflineIncomeHelper.h"
+#include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
+#include "game/ui/UIMain.h"
+#include "live/GuideComponentView.h"
 #include "live/LiveSaveComponents.h"
+#include "live/UnlockFeatureComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "store/AdComponent.h"
+#include "store/AdViewComponent.h"
+#include "store/StoreStartUp.h"
 #include "tests/game/NewGameFixture.h"
+#include "ui/camera/TouchComponent.h"
+#include "ui/reward/UIReward.h"
+#include "ui/window/UIComponent.h"
+#include "ui/windows/UILoading.h"
 
 namespace forge {
 namespace {
@@ -63,6 +76,40 @@ TEST_F(SavedStartUpTest, ANewGameWritesSlotOneAndARestartLoadsIt) {
     EXPECT_TRUE(ForgingTableHelper::Get(game_, 1)->GetComponent<ForgingTableProducingComponent>()->CurrentItem);
     EXPECT_TRUE(TableView(1)->threeDCanvasTransform->ActiveSelf());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Every step leaves its services in place, the main screen up and the loading window gone, on a new game and
+// again on a restart (where nothing is added twice and the unsaved ones are not in the file).
+TEST_F(SavedStartUpTest, EveryStepLeavesItsServicesAndTheMainScreenUp) {
+    for (int launch = 0; launch < 2; ++launch) {
+        if (launch == 0) {
+            StartGame();
+        } else {
+            Restart();
+        }
+        auto* ads = game_->GetComponent<AdComponent>();
+        ASSERT_NE(ads, nullptr);
+        auto* loop = ads->GetComponent<AdInterstitialLoopComponent>();
+        const std::pair<const char*, const Entity*> services[] = {
+            {"TimeScaleComponent", game_->GetComponent<TimeScaleComponent>()},
+            {"NumericalCalculationComponent", game_->GetComponent<NumericalCalculationComponent>()},
+            {"GuideComponentView", game_->GetComponent<GuideComponent>()->GetComponent<GuideComponentView>()},
+            {"BattleFieldComponentView", game_->GetComponent<BattleFieldComponent>()->GetComponent<BattleFieldComponentView>()},
+            {"UnlockFeatureViewComponent", game_->GetComponent<UnlockFeatureComponent>()->GetComponent<UnlockFeatureViewComponent>()},
+            {"AdViewComponent", ads->GetComponent<AdViewComponent>()},
+            {"InterstitialUIViewComponent", game_->GetComponent<InterstitialUIViewComponent>()},
+            {"AdInterstitialUIViewComponent", loop ? loop->GetComponent<AdInterstitialUIViewComponent>() : nullptr},
+            {"OfflineIncomeComponent", game_->GetComponent<OfflineIncomeComponent>()},
+            {"TouchComponent", game_->GetComponent<TouchComponent>()},
+            {"WrapCustomEventViewComponent", game_->GetComponent<WrapCustomEventViewComponent>()},
+        };
+        for (const auto& [name, found] : services) EXPECT_NE(found, nullptr) << name << " on launch " << launch;
+        UIComponent* ui = game_->GetComponent<UIComponent>();
+        EXPECT_TRUE(UIComponentSystem::IsWindowInVisible<UIMain>(ui));
+        EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UILoading>(ui));
+        EXPECT_EQ(SavedTypes().size(), 17u);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
 }
 
 TEST_F(SavedStartUpTest, AnOlderSaveGainsTheFeatureComponentsItLacks) {
