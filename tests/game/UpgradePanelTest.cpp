@@ -1,0 +1,370 @@
+// The upgrade panel of a world after a new game's start-up, driven by taps and holds: what it shows for its
+// table, buying by tap and by holding the button, the reset and "MAX" states, following the wallet, and
+// what a world reset leaves of it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIReset.h"
+#include "game/views/ForgingTableUpgradeInfoViewComponent.h"
+#include "platform/engine/input/Fingers.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tests/game/NewGameFixture.h"
+#include "ui/helper/UIButton.h"
+#include "ui/view/UIFindHelper.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+namespace {
+
+constexpr const char* kUnlockYes = "Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton";
+constexpr const char* kResetFree = "Global/UIRoot/NormalRoot/UI_Reset/E_Panel/Bg/E_FirstGetButton";
+
+std::string PathOf(const eng::Node& n) {
+    std::string path = n.Name();
+    for (const eng::Node* p = n.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+std::string SpriteOf(const eng::Image* image) {
+    return image && image->sprite ? image->sprite->Name() : "";
+}
+
+bool Shown(const eng::Behaviour* element) {
+    return element && element->GetNode().ActiveInHierarchy();
+}
+
+class UpgradePanelTest : public test::NewGameTest {
+protected:
+    // A new game with its first table confirmed, and the wallet emptied.
+    void Begin() {
+        StartGame();
+        // The tables come on screen one by one after the start-up.
+        ASSERT_TRUE(driver_->RunUntil(
+            [&] {
+                ForgingTableViewComponent* view = TableView(1);
+                return view && view->threeDCanvasTransform &&
+                       view->threeDCanvasTransform->ActiveInHierarchy();
+            },
+            200));
+        if (UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(UI())) driver_->Click(kUnlockYes);
+        driver_->Step(2);
+        wallet_ = PlayerInfoComponentSystem::Get(game_);
+        SetMoney(0);
+    }
+    UIComponent* UI() { return game_->GetComponent<UIComponent>(); }
+    ForgingTable* Table(int id) { return ForgingTableHelper::Get(game_, id); }
+    ForgingTableUpgradeInfoViewComponent* Panel(int world = 1) {
+        return WorldViewComponentSystem::UpgradePanelOf(WorldOf(world));
+    }
+    // Sets the wallet through the wallet's own change, which tells the views.
+    void SetMoney(double money) { PlayerInfoComponentSystem::AddMoney(wallet_, money - wallet_->money); }
+
+    // Taps the open-upgrade button of a table, then lets the button sprites load. Every table's button has
+    // the same path, so the tap goes to the button's own centre.
+    void TapTable(int id) {
+        eng::Node* button =
+            UIFindHelper::FindDeepChild(TableView(id)->templateObjTransform.Get(), "打开升级界面按钮");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->ActiveInHierarchy());
+        driver_->Tap(CentreOf(*button));
+        driver_->Step(2);
+    }
+    static eng::Vec2 CentreOf(eng::Node& node) {
+        eng::Canvas* canvas = node.GetInParent<eng::Canvas>();
+        return eng::WorldToScreenPoint(canvas->EventCamera(), eng::WorldRectPoint(node, {0.5f, 0.5f}));
+    }
+    // The panel's buttons are clicked by path: the click also proves that nothing covers them.
+    void TapUpgrade() {
+        driver_->Click(PathOf(Panel()->upgradeButton->GetNode()));
+        driver_->Step(2);
+    }
+    // Puts the finger on the upgrade button and keeps it there for `ms`, then lifts it when `release`.
+    void HoldUpgrade(int ms, bool release = true) {
+        centre_ = CentreOf(Panel()->upgradeButton->GetNode());
+        eng::Fingers().Down(0, centre_);
+        driver_->Step(ms / 20);
+        if (release) Release();
+    }
+    void Release() {
+        eng::Fingers().Up(0, centre_);
+        driver_->Step(2);
+    }
+    // What the next `levels` levels of a table cost together.
+    static double PriceOf(ForgingTable* table, int levels) {
+        const int32_t level = table->level;
+        double total = 0;
+        for (int i = 0; i < levels; ++i, ++table->level)
+            total += ForgingTableSystem::GetLevelUpgradeCost(table);
+        table->level = level;
+        return total;
+    }
+    int StarsEarned() {
+        int n = 0;
+        for (ForgingTableStarImage& star : Panel()->forgingTableStarImageList)
+            n += star._img1->ActiveSelf() ? 1 : 0;
+        return n;
+    }
+    int UpgradeSounds() {
+        int n = 0;
+        for (const std::string& clip : driver_->Sounds().PlayedClips()) n += clip == kSoundUpgrade ? 1 : 0;
+        return n;
+    }
+
+    PlayerInfoComponent* wallet_ = nullptr;
+    eng::Vec2 centre_;
+};
+
+TEST_F(UpgradePanelTest, OpeningItShowsTheLevelStarsTimeIncomeAndPriceInsideTheScreen) {
+    Begin();
+    ForgingTable* table = Table(1);
+    table->level = 17;
+    ASSERT_FALSE(Panel()->isShow);
+    ASSERT_FALSE(Panel()->templateObjTransform->ActiveSelf()) << "the panel is built closed";
+    TapTable(1);
+
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+    EXPECT_EQ(panel->modelEntity.get(), table);
+    EXPECT_NE(panel->levelText->text.find("17"), std::string::npos) << panel->levelText->text;
+    EXPECT_EQ(panel->forgingTableStarImageList.size(), 10u);
+    EXPECT_EQ(StarsEarned(), 1);
+    EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 0.7f);
+    EXPECT_TRUE(Shown(panel->levelProgressEndImage.Get()));
+    // The time of one item, cut (not rounded) to a tenth of a second.
+    const float seconds = NumericalCalculationComponentSystem::GetProductingAItemTime(
+        NumericalCalculationComponent::Instance(), table);
+    const std::string time = panel->getIncomeTimeText->text;
+    ASSERT_EQ(time.back(), 's') << time;
+    EXPECT_DOUBLE_EQ(std::stod(time), std::floor(static_cast<double>(seconds) * 10.0) / 10.0) << time;
+    const double income =
+        NumericalCalculationComponentSystem::GetIncome(NumericalCalculationComponent::Instance(), table);
+    EXPECT_EQ(panel->getIncomeText->text, NumberUnitConversion::ToUnit(income, 1000));
+    EXPECT_EQ(panel->upgradeCostText->text,
+              NumberUnitConversion::ToUnit(ForgingTableSystem::GetLevelUpgradeCost(table), 1000));
+    EXPECT_TRUE(Shown(panel->upgradeButton.Get()));
+    EXPECT_FALSE(Shown(panel->resetButton.Get()));
+    EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeGreySprite) << "no money";
+
+    // The first table stands near the side of the world: the panel is still whole on the screen.
+    eng::Node* bg = UIFindHelper::FindDeepChild(panel->templateObjTransform.Get(), "3DCanvas/Bg");
+    eng::Canvas* canvas = bg->GetInParent<eng::Canvas>();
+    for (const eng::Vec3& corner : eng::GetWorldCorners(*bg)) {
+        const eng::Vec2 at = eng::WorldToScreenPoint(canvas->EventCamera(), corner);
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_LE(at.x, 1080.0f);
+        EXPECT_GE(at.y, 0.0f);
+        EXPECT_LE(at.y, 1920.0f);
+    }
+
+    // Bought up to the next star: the texts move on with the level.
+    SetMoney(PriceOf(table, 3));
+    for (int i = 0; i < 3; ++i) TapUpgrade();
+    EXPECT_EQ(table->level, 20);
+    EXPECT_EQ(StarsEarned(), 2);
+    EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 0.0f);
+    EXPECT_NE(panel->levelText->text.find("20"), std::string::npos) << panel->levelText->text;
+    EXPECT_EQ(panel->upgradeCostText->text,
+              NumberUnitConversion::ToUnit(ForgingTableSystem::GetLevelUpgradeCost(table), 1000));
+    EXPECT_NE(panel->getIncomeText->text, NumberUnitConversion::ToUnit(income, 1000))
+        << "a higher level earns more";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, ATapBuysOneLevelWhenAffordableAndIsRefusedWithoutChangingTheMoneyWhenNot) {
+    Begin();
+    ForgingTable* table = Table(1);
+    TapTable(1);
+    const double price = PriceOf(table, 1);
+    SetMoney(price - 1);
+    const int opened = UpgradeSounds();
+    TapUpgrade();
+    EXPECT_EQ(table->level, 1);
+    EXPECT_EQ(wallet_->money, price - 1);
+    EXPECT_EQ(UpgradeSounds(), opened) << "a refused tap plays nothing";
+
+    SetMoney(price + 5);
+    TapUpgrade();
+    EXPECT_EQ(table->level, 2);
+    EXPECT_EQ(wallet_->money, 5);
+    EXPECT_EQ(UpgradeSounds(), opened + 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, HoldingTheButtonBuysAsManyLevelsAsTheMoneyAllowsAndStopsThere) {
+    Begin();
+    ForgingTable* table = Table(1);
+    const int32_t maxLevel = ForgingTableSystem::DocData(table).MaxLevel;
+    struct Case {
+        const char* what;
+        int32_t from;
+        int affordable;  // levels the money pays for; the money falls just short of one more
+        int32_t to;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"money for three levels", 1, 3, 4},
+                           {"money for one level", 30, 1, 31},
+                           {"money for more than the table has left", maxLevel - 2, 5, maxLevel}}) {
+        SCOPED_TRACE(c.what);
+        table->level = c.from;
+        const double cost = PriceOf(table, std::min(c.affordable, maxLevel - c.from));
+        const double money =
+            c.from + c.affordable < maxLevel ? PriceOf(table, c.affordable + 1) - 1 : 2 * cost;
+        SetMoney(money);
+        if (!Panel()->isShow) TapTable(1);
+        HoldUpgrade(2000, false);
+        EXPECT_EQ(table->level, c.to);
+        EXPECT_EQ(wallet_->money, money - cost) << "every level bought was paid, and nothing more";
+        EXPECT_GE(wallet_->money, 0);
+        EXPECT_FALSE(Panel()->UpgradePress()->IsLongPress())
+            << "the hold ended with the last affordable level";
+        Release();
+        EXPECT_EQ(table->level, c.to) << "the release buys nothing more";
+        EXPECT_EQ(wallet_->money, money - cost);
+    }
+    // At the maximum level the reset button stands in the upgrade button's place.
+    EXPECT_FALSE(Shown(Panel()->upgradeButton.Get()));
+    EXPECT_TRUE(Shown(Panel()->resetButton.Get()));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, TheButtonFollowsTheWalletAndALateSpriteNeverOverridesANewerOne) {
+    Begin();
+    ForgingTable* table = Table(1);
+    const double price = PriceOf(table, 1);
+    SetMoney(price);
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeAffordableSprite);
+    // In one frame the money drops (the grey sprite starts loading) and comes back (the green one is
+    // loaded and goes on at once): the grey sprite arriving later must not win.
+    SetMoney(price - 1);
+    SetMoney(price);
+    driver_->Step(3);
+    EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeAffordableSprite);
+    SetMoney(price - 1);
+    driver_->Step(3);
+    EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeGreySprite);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, AtTheMaximumLevelTheResetButtonOpensTheMedalWindowUntilEveryResetIsUsed) {
+    Begin();
+    ForgingTable* table = Table(1);
+    const DocForgingTable& row = ForgingTableSystem::DocData(table);
+    table->level = row.MaxLevel;
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    EXPECT_TRUE(Shown(panel->resetButton.Get()));
+    EXPECT_FALSE(Shown(panel->upgradeButton.Get()));
+    EXPECT_FALSE(panel->resetButtonText->text.empty());
+    EXPECT_NE(panel->resetButtonText->text, "MAX");
+    EXPECT_EQ(SpriteOf(panel->resetButtonImage.Get()), kUpgradeResetSprite);
+    EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 1.0f);
+    EXPECT_FALSE(Shown(panel->levelProgressEndImage.Get()));
+
+    driver_->Click(PathOf(panel->resetButton->GetNode()));
+    driver_->Step(3);
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
+    driver_->Click(kResetFree);
+    driver_->Step(3);
+    EXPECT_EQ(table->level, 1);
+    EXPECT_EQ(table->medal, 1);
+    // A tap on the screen's interface closes the world's panel; opened again, it shows the new level.
+    EXPECT_FALSE(panel->isShow);
+    TapTable(1);
+    EXPECT_TRUE(Shown(panel->upgradeButton.Get())) << "after the reset the table levels up again";
+    EXPECT_FALSE(Shown(panel->resetButton.Get()));
+
+    // Every reset used: a grey "MAX" that opens nothing.
+    table->medal = row.MaxReset;
+    table->level = row.MaxLevel;
+    ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);
+    driver_->Step(3);
+    EXPECT_EQ(panel->resetButtonText->text, "MAX");
+    EXPECT_EQ(SpriteOf(panel->resetButtonImage.Get()), kUpgradeGreySprite);
+    const int sounds = UpgradeSounds();
+    driver_->Click(PathOf(panel->resetButton->GetNode()));
+    driver_->Step(3);
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
+    EXPECT_EQ(UpgradeSounds(), sounds + 1) << "only the sound";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, ItMovesToTheTappedTableClosesOnATapElsewhereAndGoesWithItsWorld) {
+    Begin();
+    SetMoney(1e30);
+    ASSERT_TRUE(ForgingTableSystem::Unlock(Table(2)));
+    driver_->Step(3);
+    driver_->Click(kUnlockYes);
+    ASSERT_TRUE(
+        driver_->RunUntil([&] { return TableView(2)->threeDCanvasTransform->ActiveInHierarchy(); }, 100));
+
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_EQ(panel->modelEntity.get(), Table(1));
+    const float firstX = panel->templateObjTransform->Position().x;
+    TapTable(2);
+    EXPECT_TRUE(panel->isShow);
+    EXPECT_EQ(panel->modelEntity.get(), Table(2)) << "a tap on another table's button shows that table";
+    EXPECT_GT(panel->templateObjTransform->Position().x, firstX);
+    driver_->Tap(CentreOf(panel->levelText->GetNode()));
+    EXPECT_TRUE(panel->isShow) << "a tap on the panel itself keeps it open";
+    driver_->Tap({900.0f, 500.0f});
+    EXPECT_FALSE(panel->isShow);
+    EXPECT_FALSE(panel->templateObjTransform->ActiveSelf());
+    EXPECT_EQ(panel->modelEntity.get(), nullptr);
+
+    // A world reset takes the open panel with the world's views; the rebuilt world has its own, closed.
+    TapTable(1);
+    ASSERT_TRUE(panel->isShow);
+    World* world = WorldOf(1);
+    auto* lines = world->GetComponent<ProductionLineComponent>();
+    std::vector<Ref<ProductionLine>> chain;
+    for (auto& [id, line] : lines->childWithConfigIdDict) chain.push_back(line);
+    for (Ref<ProductionLine>& line : chain) {
+        if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
+        std::vector<Ref<ForgingTable>> tables;
+        for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+            tables.push_back(table);
+        for (Ref<ForgingTable>& table : tables) {
+            if (!table->isUnlock) ForgingTableSystem::Unlock(table);
+        }
+    }
+    driver_->Step(10);
+    ASSERT_TRUE(WorldSystem::CanReset(world));
+    Ref<ForgingTableUpgradeInfoViewComponent> old = panel;
+    eng::Ref<eng::Node> oldObject = panel->templateObjTransform;
+    WorldViewComponentSystem::ResetPanelOf(world)
+        ->GetComponent<ESUpdateFactoryViewComponent>()
+        ->E_UnlockBtn()
+        ->onClick.Invoke();
+    ASSERT_TRUE(driver_->RunUntil(
+        [&] { return Panel() && Panel() != old.get() && Panel()->templateObjTransform; }, 600));
+    driver_->Step(120);
+    EXPECT_TRUE(old->IsDisposed());
+    EXPECT_EQ(oldObject.Get(), nullptr) << "the old panel's object went with it";
+    ForgingTableUpgradeInfoViewComponent* rebuilt = Panel();
+    EXPECT_FALSE(rebuilt->isShow);
+    EXPECT_FALSE(rebuilt->templateObjTransform->ActiveSelf());
+    if (UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(UI())) driver_->Click(kUnlockYes);
+    ASSERT_TRUE(driver_->RunUntil(
+        [&] { return TableView(1) && TableView(1)->threeDCanvasTransform->ActiveInHierarchy(); }, 200));
+    TapTable(1);
+    EXPECT_TRUE(rebuilt->isShow);
+    EXPECT_EQ(rebuilt->modelEntity.get(), Table(1));
+    EXPECT_EQ(Table(1)->level, 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace forge
