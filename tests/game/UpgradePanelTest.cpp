@@ -29,12 +29,6 @@ namespace {
 constexpr const char* kUnlockYes = "Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton";
 constexpr const char* kResetFree = "Global/UIRoot/NormalRoot/UI_Reset/E_Panel/Bg/E_FirstGetButton";
 
-std::string PathOf(const eng::Node& n) {
-    std::string path = n.Name();
-    for (const eng::Node* p = n.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
 std::string SpriteOf(const eng::Image* image) {
     return image && image->sprite ? image->sprite->Name() : "";
 }
@@ -69,23 +63,21 @@ protected:
     // Sets the wallet through the wallet's own change, which tells the views.
     void SetMoney(double money) { PlayerInfoComponentSystem::AddMoney(wallet_, money - wallet_->money); }
 
-    // Taps the open-upgrade button of a table, then lets the button sprites load. Every table's button has
-    // the same path, so the tap goes to the button's own centre.
+    // Taps the open-upgrade button of a table, then lets the button sprites load.
     void TapTable(int id) {
         eng::Node* button =
             UIFindHelper::FindDeepChild(TableView(id)->templateObjTransform.Get(), "打开升级界面按钮");
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->ActiveInHierarchy());
-        driver_->Tap(CentreOf(*button));
+        driver_->Click(*button);
         driver_->Step(2);
     }
     static eng::Vec2 CentreOf(eng::Node& node) {
         eng::Canvas* canvas = node.GetInParent<eng::Canvas>();
         return eng::WorldToScreenPoint(canvas->EventCamera(), eng::WorldRectPoint(node, {0.5f, 0.5f}));
     }
-    // The panel's buttons are clicked by path: the click also proves that nothing covers them.
+    // A click refuses a button that something covers: the panel's buttons are reachable where they stand.
     void TapUpgrade() {
-        driver_->Click(PathOf(Panel()->upgradeButton->GetNode()));
+        driver_->Click(Panel()->upgradeButton->GetNode());
         driver_->Step(2);
     }
     // Puts the finger on the upgrade button and keeps it there for `ms`, then lifts it when `release`.
@@ -272,7 +264,7 @@ TEST_F(UpgradePanelTest, AtTheMaximumLevelTheResetButtonOpensTheMedalWindowUntil
     EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 1.0f);
     EXPECT_FALSE(Shown(panel->levelProgressEndImage.Get()));
 
-    driver_->Click(PathOf(panel->resetButton->GetNode()));
+    driver_->Click(panel->resetButton->GetNode());
     driver_->Step(3);
     ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
     driver_->Click(kResetFree);
@@ -293,7 +285,7 @@ TEST_F(UpgradePanelTest, AtTheMaximumLevelTheResetButtonOpensTheMedalWindowUntil
     EXPECT_EQ(panel->resetButtonText->text, "MAX");
     EXPECT_EQ(SpriteOf(panel->resetButtonImage.Get()), kUpgradeGreySprite);
     const int sounds = UpgradeSounds();
-    driver_->Click(PathOf(panel->resetButton->GetNode()));
+    driver_->Click(panel->resetButton->GetNode());
     driver_->Step(3);
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
     EXPECT_EQ(UpgradeSounds(), sounds + 1) << "only the sound";
