@@ -13,6 +13,12 @@ eng::Node* FingerObject(ESGuideFinger* self) {
 
 }  // namespace
 
+ESGuideFinger* ESGuideFingerSystem::AddTo(Entity* owner, eng::Node* obj) {
+    Ref<ESGuideFinger> widget = owner->AddChild<ESGuideFinger>();
+    widget->AddComponent<ESGuideFingerViewComponent>(obj);
+    return widget.get();
+}
+
 void ESGuideFingerSystem::ShowWindow(ESGuideFinger* self) {
     if (self->isShow) return;
     self->isShow = true;

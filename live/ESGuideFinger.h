@@ -20,6 +20,8 @@ class ESGuideFingerViewComponent final : public Entity, public ViewBinding, publ
 
 class ESGuideFingerSystem {
 public:
+    // A new finger, child of `owner` (which disposes it with itself), bound to the finger object `obj`.
+    static ESGuideFinger* AddTo(Entity* owner, eng::Node* obj);
     // Switches the object on and sets isShow, when not yet shown.
     static void ShowWindow(ESGuideFinger* self);
     // Clears isShow and switches the object off.

@@ -300,17 +300,14 @@ CoTask<> ForgingTableUpgradeInfoViewComponentSystem::LoadGuideFinger(
     if (keep->esGuideFinger || !button) co_return;
     eng::Ref<eng::Node> finger =
         co_await ViewServices::Instantiate(keep, kFirstTableGuideFinger, &button->GetNode());
-    if (!finger) co_return;
-    if (keep->esGuideFinger) {
+    if (!finger || keep->esGuideFinger) {
         // Two loads raced: the first finger stays.
         ViewServices::ReleaseInstance(keep.get(), finger);
         co_return;
     }
     keep->guideFingerObj = finger;
-    Ref<ESGuideFinger> widget = keep->AddChild<ESGuideFinger>();
-    widget->AddComponent<ESGuideFingerViewComponent>(finger.Get());
-    keep->esGuideFinger = widget;
-    ESGuideFingerSystem::HideWindow(widget);
+    keep->esGuideFinger = ESGuideFingerSystem::AddTo(keep, finger.Get());
+    ESGuideFingerSystem::HideWindow(keep->esGuideFinger.get());
 }
 
 void ForgingTableUpgradeInfoViewComponentSystem::RefreshGuideFinger(

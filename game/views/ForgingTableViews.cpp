@@ -225,10 +225,7 @@ CoTask<> ForgingTableViewComponentSystem::LoadGuideFinger(ForgingTableViewCompon
     eng::Ref<eng::Node> finger = co_await ViewServices::Instantiate(keep, kFirstTableGuideFinger, keep->templateObjTransform.Get());
     if (!finger) co_return;
     keep->guideObj = finger;
-    eng::Node* bound = UIFindHelper::FindDeepChild(finger.Get(), "3DCanvas/ES_GuideFinger");
-    Ref<ESGuideFinger> widget = keep->AddChild<ESGuideFinger>();
-    widget->AddComponent<ESGuideFingerViewComponent>(bound);
-    keep->esGuideFinger = widget;
+    keep->esGuideFinger = ESGuideFingerSystem::AddTo(keep, UIFindHelper::FindDeepChild(finger.Get(), "3DCanvas/ES_GuideFinger"));
 }
 
 CoTask<> ForgingTableViewComponentSystem::RefreshTableSprite(ForgingTableViewComponent* self) {

@@ -208,9 +208,7 @@ CoTask<> ProductionLineViewComponentSystem::LoadGuideFinger(ProductionLineViewCo
         co_return;
     }
     keep->guideFingerObj = finger;
-    Ref<ESGuideFinger> widget = keep->AddChild<ESGuideFinger>();
-    widget->AddComponent<ESGuideFingerViewComponent>(finger.Get());
-    keep->esGuideFinger = widget;
+    keep->esGuideFinger = ESGuideFingerSystem::AddTo(keep, finger.Get());
 }
 
 void ProductionLineViewComponentSystem::RefreshGuideFinger(ProductionLineViewComponent* self) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/ProductionLineComponentSystem.h"
@@ -63,6 +65,22 @@ protected:
     eng::Node* Environment(int world) {
         auto* view = WorldOf(world)->GetComponent<WorldViewComponent>();
         return view ? view->environmentObjTransform.Get() : nullptr;
+    }
+
+    // Every line and table of the world bought (the wallet pays), as a world reset requires.
+    void UnlockEverything(World* world) {
+        std::vector<Ref<ProductionLine>> chain;
+        for (auto& [id, line] : world->GetComponent<ProductionLineComponent>()->childWithConfigIdDict) chain.push_back(line);
+        for (Ref<ProductionLine>& line : chain) {
+            if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
+            std::vector<Ref<ForgingTable>> tables;
+            for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict) tables.push_back(table);
+            for (Ref<ForgingTable>& table : tables) {
+                if (!table->isUnlock) {
+                    EXPECT_TRUE(ForgingTableSystem::Unlock(table)) << table->configId;
+                }
+            }
+        }
     }
 
     // The first table at work, as the unlock window's confirm button sets it.

@@ -320,18 +320,7 @@ TEST_F(UpgradePanelTest, ItMovesToTheTappedTableClosesOnATapElsewhereAndGoesWith
     TapTable(1);
     ASSERT_TRUE(panel->isShow);
     World* world = WorldOf(1);
-    auto* lines = world->GetComponent<ProductionLineComponent>();
-    std::vector<Ref<ProductionLine>> chain;
-    for (auto& [id, line] : lines->childWithConfigIdDict) chain.push_back(line);
-    for (Ref<ProductionLine>& line : chain) {
-        if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
-        std::vector<Ref<ForgingTable>> tables;
-        for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
-            tables.push_back(table);
-        for (Ref<ForgingTable>& table : tables) {
-            if (!table->isUnlock) ForgingTableSystem::Unlock(table);
-        }
-    }
+    UnlockEverything(world);
     driver_->Step(10);
     ASSERT_TRUE(WorldSystem::CanReset(world));
     Ref<ForgingTableUpgradeInfoViewComponent> old = panel;

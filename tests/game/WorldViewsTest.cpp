@@ -172,18 +172,7 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
     PlayerInfoComponentSystem::AddMoney(wallet, 1e30);
     auto* lines = world->GetComponent<ProductionLineComponent>();
-    std::vector<Ref<ProductionLine>> chain;
-    for (auto& [id, line] : lines->childWithConfigIdDict) chain.push_back(line);
-    for (Ref<ProductionLine>& line : chain) {
-        if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
-        std::vector<Ref<ForgingTable>> tables;
-        for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict) tables.push_back(table);
-        for (Ref<ForgingTable>& table : tables) {
-            if (!table->isUnlock) {
-                ASSERT_TRUE(ForgingTableSystem::Unlock(table)) << table->configId;
-            }
-        }
-    }
+    UnlockEverything(world);
     driver_->Step(10);
     ASSERT_TRUE(WorldSystem::CanReset(world));
     // Panned up over the floors before the reset.
