@@ -1,11 +1,13 @@
 // How fast the game runs headless with the scripted player, as `forge --headless --autoplay` runs it: the
-// time of one frame (the benchmark's time per iteration, in microseconds) and the game seconds that pass
-// per wall-clock second ("game_s_per_s").
+// game seconds that pass per second of run time ("game_s_per_s") and the time of one frame ("frame").
+// An iteration is one step of the session, which may run more frames than one when the player taps or pans
+// (a tap takes two frames, a pan about forty), so both figures count the frames the engine really ran.
 //
 //   build/release/bench/bench_headless_autoplay --benchmark_min_time=5s
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,10 +39,12 @@ void HeadlessAutoplay(benchmark::State& state) {
         state.SkipWithError(("the game did not start: " + problem).c_str());
         return;
     }
+    const int64_t first = session->Driver().FramesRun();
     for (auto _ : state) session->Step();
-    const double step = session->StepSeconds();
-    state.counters["game_s_per_s"] =
-        benchmark::Counter(step, benchmark::Counter::kIsIterationInvariantRate);
+    const auto frames = static_cast<double>(session->Driver().FramesRun() - first);
+    state.counters["game_s_per_s"] = benchmark::Counter(frames * session->StepSeconds(), benchmark::Counter::kIsRate);
+    state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frames"] = frames;
     const forge::app::RunReport report = session->Report();
     state.counters["items_sold"] = static_cast<double>(report.itemsSold);
     state.counters["errors"] = static_cast<double>(report.errorsLogged);
