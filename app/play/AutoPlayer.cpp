@@ -1,6 +1,8 @@
 #include "app/play/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 
 #include "platform/engine/camera/Camera.h"
@@ -16,6 +18,7 @@ AutoPlayer::AutoPlayer(eng::HeadlessDriver& driver, int periodFrames)
     : driver_(driver),
       moves_(GreedyMoves()),
       restUntil_(moves_.size(), 0),
+      turn_(moves_.size(), 0),
       periodFrames_(periodFrames < 1 ? 1 : periodFrames) {}
 
 std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
@@ -31,7 +34,7 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
         {"E_NewProductionLineUnlockButton", "UI_Main", ""},
         // The upgrade panel's level button, then opening a table's panel to find one.
         {"升级按钮", "", "T_按钮_绿"},
-        {"打开升级界面按钮", "", ""},
+        {"打开升级界面按钮", "", "", 0, true},
     };
 }
 
@@ -90,6 +93,8 @@ std::string AutoPlayer::Act() {
             for (eng::Node* c : n.Children()) walk(*c);
         };
         for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+        if (move.takeTurns && !found.empty())
+            std::rotate(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(turn_[m] % found.size()), found.end());
         for (eng::Node* node : found) {
             const std::string path = PathOf(*node);
             try {
@@ -101,6 +106,7 @@ std::string AutoPlayer::Act() {
             }
             ++taps_;
             restUntil_[m] = driver_.FramesRun() + move.restFrames;
+            ++turn_[m];
             return path;
         }
     }

@@ -27,6 +27,9 @@ public:
         std::string within;
         std::string face;
         int restFrames = 0;
+        // Several buttons match (one per table): each tap of this move goes to the next of them in turn,
+        // as a person looks at one table after another, instead of always the first.
+        bool takeTurns = false;
     };
 
     explicit AutoPlayer(eng::HeadlessDriver& driver, int periodFrames = 10);
@@ -51,6 +54,8 @@ private:
     std::vector<Move> moves_;
     // Per move, the frame from which it may be tapped again.
     std::vector<int64_t> restUntil_;
+    // Per move, how many taps it has made (where a move that takes turns goes next).
+    std::vector<size_t> turn_;
     int periodFrames_;
     int64_t frame_ = 0;
     int64_t taps_ = 0;

@@ -49,7 +49,7 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GT(first.itemsForged, 50);
     EXPECT_GT(first.itemsSold, 50) << "items ride to the racks and customers buy them";
     EXPECT_GE(first.tablesUnlocked, 3) << "the sales paid for tables";
-    EXPECT_GE(first.linesUnlocked, 2);
+    EXPECT_GT(first.levelSum, first.tablesUnlocked + 20) << "and for levels, through the upgrade panel";
     EXPECT_GE(first.savesWritten, 10) << "the minute save runs";
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "Save" / "SaveFile1.data"));
 
