@@ -29,9 +29,11 @@
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/camera/TouchComponent.h"
+#include "ui/effects/VfxHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/reward/RewardEvents.h"
 #include "ui/view/UIWidgetHelper.h"
 #include "ui/window/IAUIEventHandler.h"
 #include "ui/window/UIComponent.h"
@@ -219,6 +221,7 @@ void UIMainSystem::RegisterUIEvent(UIMain* self) {
     OnClick(view->E_StoreButtonButton(), self, OnStore);
     OnClick(view->E_PreWorldButtonButton(), self, OnPreWorld);
     OnClick(view->E_NextWorldButtonButton(), self, OnNextWorld);
+    if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::RegisterUIEvent(bar);
     OnClick(view->E_NoAdButtonButton(), self, OnStore);
     OnClick(view->E_VillageButtonButton(), self, OnVillage);
     OnClick(view->E_BattlefieldButtonButton(), self, OnBattleField);
@@ -241,6 +244,7 @@ void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
     RefreshDoubleIncome(self);
     RefreshSaleButton(self);
     RefreshCurrentWorld(self);
+    if (ESCurrency* bar = self->View()->ESCurrency()) ESCurrencySystem::ShowWindow(bar);
     RefreshProfitBoostCountDown(self);
     RefreshStore(self);
     RefreshDoubleIncome(self);
@@ -591,13 +595,36 @@ void UIMainSystem::RefreshWorldProgress(UIMain* self) {
     }
 }
 
-// The diamonds fly once the fly-to-counter effects reach the currency bar.
-void UIMainSystem::FlyDiamonFromWorldProgressReward(UIMain*, int32_t) {}
+void UIMainSystem::FlyDiamonFromWorldProgressReward(UIMain* self, int32_t number) {
+    World* world = CurrentWorld(self);
+    auto* progress = world ? world->GetComponent<WorldProgressComponent>() : nullptr;
+    UIMainViewComponent* view = self->View();
+    ESCurrency* bar = view ? view->ESCurrency() : nullptr;
+    eng::Image* icon = bar && bar->View() ? bar->View()->E_DiamondIcon() : nullptr;
+    Scene* scene = SceneHelper::DomainScene(self);
+    // The marker just reached is the last one paid.
+    const size_t paid = progress ? progress->rewardIndexList.size() : 0;
+    if (!icon || !scene || paid == 0 || paid > self->worldProgressRewardImageList.size()) return;
+    eng::Image* marker = self->worldProgressRewardImageList[paid - 1].Get();
+    if (!marker) return;
+    UIUtil::FlyADiamond(scene, marker->GetNode().Position(), icon->GetNode().Position(), number)
+        .StartDetached();
+}
 
 void UIMainSystem::ShowNextWorldGuide(UIMain* self) { ShowNextWorldGuideTask(self).StartDetached(); }
 void UIMainSystem::StopNextWorldGuide(UIMain* self) { StopNextWorldGuideTask(self).StartDetached(); }
 
 // --- handlers ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// One cell of the window's currency bar.
+void RefreshBar(UIMain* self, void (*refresh)(ESCurrency*)) {
+    UIMainViewComponent* view = self->View();
+    if (ESCurrency* bar = view ? view->ESCurrency() : nullptr) refresh(bar);
+}
+
+}  // namespace
 
 #define FORGE_UIMAIN_HANDLER_(Name, Event, ...)                  \
     FORGE_EVENT(Name, SceneType::Client, Event) {                \
@@ -614,7 +641,9 @@ FORGE_UIMAIN_HANDLER_(ForgingTableResetUpgradeEventUIMainRefresh, ForgingTableRe
                       UIMainSystem::RefreshPerSecondTotalIncome(self))
 FORGE_UIMAIN_HANDLER_(ForgingTableUnlockEventUIMainRefresh, ForgingTableUnlockEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshVillage(self))
-FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent, UIMainSystem::RefreshResearchRedDot(self);
+FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent,
+                      RefreshBar(self, ESCurrencySystem::RefreshMoney);
+                      UIMainSystem::RefreshResearchRedDot(self);
                       UIMainSystem::RefreshNewProductionLineUnlock(self))
 FORGE_UIMAIN_HANDLER_(SaleMoneyRefreshEventUIMainRefresh, SaleMoneyRefreshEvent, UIMainSystem::RefreshSaleMoney(self))
 FORGE_UIMAIN_HANDLER_(WorldProgressEventUIMainRefresh, WorldProgressEvent, UIMainSystem::RefreshWorldProgress(self);
@@ -632,7 +661,10 @@ FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshE
     if (self) UIMainSystem::RefreshResearchRedDot(self);
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
         UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponentSystem::Flags(scene), wallet->diamond);
-    if (self) UIMainSystem::RefreshVillage(self);
+    if (self) {
+        RefreshBar(self, ESCurrencySystem::RefreshDiamond);
+        UIMainSystem::RefreshVillage(self);
+    }
     co_return;
 }
 
@@ -640,7 +672,27 @@ FORGE_EVENT(HammerCoinRefreshEventUIMainRefresh, SceneType::Client, HammerCoinRe
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
         UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponentSystem::Flags(scene),
                                                                         wallet->hammerCoin);
+    if (UIMain* self = UIMainSystem::Of(scene)) RefreshBar(self, ESCurrencySystem::RefreshHammerCoin);
     co_return;
+}
+
+// The reward window's gained currency flies into the main screen's bar.
+FORGE_EVENT(CurrencyFlyEventUIMainPlay, SceneType::Client, CurrencyFlyEvent) {
+    UIMain* self = UIMainSystem::Of(scene);
+    UIMainViewComponent* view = self ? self->View() : nullptr;
+    ESCurrency* bar = view ? view->ESCurrency() : nullptr;
+    if (!bar) co_return;
+    switch (a.kind) {
+        case CurrencyFlyKind::Money:
+            ESCurrencySystem::PlayMoney(bar, a.count);
+            break;
+        case CurrencyFlyKind::Diamond:
+            ESCurrencySystem::PlayDiamond(bar, a.count);
+            break;
+        case CurrencyFlyKind::HammerCoin:
+            ESCurrencySystem::PlayHammerCoin(bar, a.count);
+            break;
+    }
 }
 
 // The new-line button follows the camera while the player pans.

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "game/ui/ESCurrency.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -37,7 +38,7 @@ class UIMainViewComponent final : public Entity, public ViewBinding, public IAwa
 
     FORGE_MAIN_BUTTON_(E_SettingButton, "Panel/E_SettingButton")
     FORGE_VIEW_ELEMENT(eng::Text, E_TotalIncomePerSecondTextText, "Panel/E_TotalIncomePerSecondText")
-    FORGE_VIEW_ELEMENT(eng::Node, ES_CurrencyRoot, "Panel/ES_Currency")
+    FORGE_VIEW_WIDGET(ESCurrency, ESCurrencyViewComponent, ESCurrency, "Panel/ES_Currency")
     FORGE_VIEW_ELEMENT(eng::Image, E_BottomGroupImage, "Panel/E_BottomGroup")
     FORGE_MAIN_BUTTON_(E_SaleButton, "Panel/E_BottomGroup/E_SaleButton")
     FORGE_VIEW_ELEMENT(eng::Text, E_SaleMoneyTextText, "Panel/E_BottomGroup/E_SaleButton/Top/E_SaleMoneyText")

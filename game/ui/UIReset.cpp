@@ -38,7 +38,12 @@ FORGE_UI_WINDOW_HANDLER(UIResetEventHandler, UIReset, "UI_Reset")
 
 FORGE_EVENT(DiamondRefreshEventUIResetRefresh, SceneType::Client, DiamondRefreshEvent) {
     auto* ui = scene->GetComponent<UIComponent>();
-    if (UIReset* window = ui ? UIComponentSystem::GetWindow<UIReset>(ui) : nullptr) UIResetSystem::RefreshButton(window);
+    UIReset* window = ui ? UIComponentSystem::GetWindow<UIReset>(ui) : nullptr;
+    if (!window) co_return;
+    UIResetSystem::RefreshButton(window);
+    // Diamonds bought in the store while the window waits behind it show in its bar at once.
+    UIResetViewComponent* view = window->View();
+    if (ESCurrency* bar = view ? view->ESCurrency() : nullptr) ESCurrencySystem::RefreshDiamond(bar);
     co_return;
 }
 
@@ -75,6 +80,7 @@ void UIResetSystem::RegisterUIEvent(UIReset* self) {
     OnClick(view->E_AdButtonButton(), self, OnAd);
     OnClick(view->E_GemButtonButton(), self, OnGem);
     OnClick(view->E_GemGrayButtonButton(), self, OnGemGray);
+    if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::RegisterUIEvent(bar);
     OnClick(view->E_PanelButton(), self, OnClose);
 }
 
@@ -113,6 +119,7 @@ CoTask<> UIResetSystem::ShowWindow(Ref<UIReset> self, Ref<Entity> contextData) {
     const double value = NumericalCalculationComponentSystem::GetResetValue(NumericalCalculationComponent::Instance(), table);
     const FormatArg percent[] = {value * 100};
     TextFieldHelper::SetTextL10N(view->E_DescTextText(), kResetDescKey, percent);
+    if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::ShowWindow(bar);
     Ext::SetActive(view->E_PanelImage(), true);
 }
 

@@ -5,6 +5,7 @@
 // holds its table while open; closing by any path forgets it and gives the camera's panning back.
 
 #include "game/model/ForgingTableComponent.h"
+#include "game/ui/ESCurrency.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -33,7 +34,7 @@ class UIResetViewComponent final : public Entity, public ViewBinding, public IAw
     FORGE_VIEW_ELEMENT(eng::Text, E_GemValueText, "E_Panel/Bg/E_GemButton/E_GemValue")
     FORGE_VIEW_ELEMENT(eng::Button, E_GemGrayButtonButton, "E_Panel/Bg/E_GemGrayButton")
     FORGE_VIEW_ELEMENT(eng::Text, E_GemGrayValueText, "E_Panel/Bg/E_GemGrayButton/E_GemGrayValue")
-    FORGE_VIEW_ELEMENT(eng::Node, ES_CurrencyRoot, "E_Panel/ES_Currency")
+    FORGE_VIEW_WIDGET(ESCurrency, ESCurrencyViewComponent, ESCurrency, "E_Panel/ES_Currency")
 };
 
 class UIReset final : public Entity, public IAwake<> {

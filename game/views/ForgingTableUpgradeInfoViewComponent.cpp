@@ -59,8 +59,6 @@ constexpr const char* kIncomeTimeTextPath = "Bg/生产时间/时间文本";
 constexpr const char* kIncomeTextPath = "Bg/单个收入/收入文本";
 constexpr const char* kResetButtonPath = "Bg/重置按钮";
 constexpr const char* kResetButtonTextPath = "Bg/重置按钮/重置文本";
-// The diamond icon of the main screen's currency bar.
-constexpr const char* kCurrencyDiamondIconPath = "E_DiamondBg/E_DiamondIcon";
 // How far the panel keeps from the sides of the view, in world units.
 constexpr float kScreenMargin = 0.1f;
 
@@ -153,8 +151,9 @@ CoTask<> PlayUpgradeVfxTask(Ref<ForgingTableUpgradeInfoViewComponent> self) {
 eng::Node* CurrencyDiamondIcon(Entity* from) {
     UIMain* main = UIMainSystem::Of(from);
     UIMainViewComponent* view = main ? main->View() : nullptr;
-    eng::Node* bar = view ? view->ES_CurrencyRoot() : nullptr;
-    return UIFindHelper::FindDeepChild(bar, kCurrencyDiamondIconPath);
+    ESCurrency* bar = view ? view->ESCurrency() : nullptr;
+    eng::Image* icon = bar && bar->View() ? bar->View()->E_DiamondIcon() : nullptr;
+    return icon ? &icon->GetNode() : nullptr;
 }
 
 void FlyStarDiamond(ForgingTableUpgradeInfoViewComponent* self, int32_t diamond) {

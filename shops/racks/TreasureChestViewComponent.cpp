@@ -5,6 +5,7 @@
 #include "game/model/GameTimers.h"
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMain.h"
 #include "game/views/ViewServices.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/tween/NodeTweens.h"
@@ -138,8 +139,11 @@ CoTask<> SaleMoneyRefreshEventTreasureChestFlyMoney::DoFlyMoney(Scene* scene) {
 
     auto* ui = scene->GetComponent<UIComponent>();
     eng::Node* parent = ui ? ui->NormalRoot.Get() : nullptr;
-    eng::Node* mainWindow = UIFindHelper::FindDeepChild(parent, "UI_Main");
-    eng::Node* icon = UIFindHelper::FindDeepChild(mainWindow, "E_MoneyIconImage");
+    UIMain* main = UIMainSystem::Of(scene);
+    UIMainViewComponent* mainView = main ? main->View() : nullptr;
+    ESCurrency* bar = mainView ? mainView->ESCurrency() : nullptr;
+    eng::Image* moneyIcon = bar && bar->View() ? bar->View()->E_MoneyIcon() : nullptr;
+    eng::Node* icon = moneyIcon ? &moneyIcon->GetNode() : nullptr;
     eng::Node* chestNode = chest->templateObjTransform.Get();
     auto* cameras = scene->GetComponent<CameraComponent>();
     eng::Camera* mainCamera = cameras ? cameras->mainCamera.Get() : nullptr;

@@ -14,7 +14,11 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
 #include "tests/game/MainScreenFixture.h"
+#include "ui/effects/VfxHelper.h"
+#include "ui/pool/ViewPoolObject.h"
+#include "ui/reward/RewardEvents.h"
 
 namespace forge {
 namespace {
@@ -41,6 +45,12 @@ protected:
         ASSERT_NE(main_, nullptr);
     }
     UIMainViewComponent* View() { return main_->View(); }
+    static int Frames(int ms) { return ms / 20; }
+    // The main screen's own bar, as the player sees it.
+    ESCurrencyViewComponent* Bar() {
+        ESCurrency* bar = View()->ESCurrency();
+        return bar ? bar->View() : nullptr;
+    }
     // Sells the item the table is forging now.
     void SellFrom(ForgingTable* table) {
         auto* producing = table->GetComponent<ForgingTableProducingComponent>();
@@ -68,6 +78,7 @@ TEST_F(MainScreenTest, TheFirstSaleShowsTheSaleButtonAndATapMovesTheMoneyToTheWa
     Step();
     driver_->Click(std::string(kMainRoot) + "E_BottomGroup/E_SaleButton");
     EXPECT_EQ(wallet_->money, before + sale);
+    EXPECT_EQ(Bar()->E_MoneyText()->text, NumberUnitConversion::ToUnit(before + sale, 1000));
     EXPECT_EQ(WorldOf(1)->saleMoney, 0);
     EXPECT_EQ(View()->E_SaleMoneyTextText()->text, NumberUnitConversion::ToUnit(0, 1000));
     EXPECT_FALSE(wallet_->isFirstCanGetMoney);
@@ -78,6 +89,76 @@ TEST_F(MainScreenTest, TheFirstSaleShowsTheSaleButtonAndATapMovesTheMoneyToTheWa
     driver_->Click(std::string(kMainRoot) + "E_BottomGroup/E_SaleButton");
     EXPECT_EQ(wallet_->money, before + sale);
     EXPECT_EQ(SaleClicks(), 2);
+}
+
+TEST_F(MainScreenTest, ItsCurrencyBarShowsTheWalletAtEveryShowAndFollowsEachBalance) {
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_EQ(Bar()->uiTransform.Get(), driver_->GetWorld().Find(std::string(kMainRoot) + "ES_Currency"));
+    EXPECT_EQ(Bar()->E_MoneyText()->text, NumberUnitConversion::ToUnit(wallet_->money, 1000));
+    // Set behind the wallet's back: only the next show brings it.
+    wallet_->money = 12345;
+    UIComponentSystem::HideWindow<UIMain>(UI());
+    Open<UIMain>();
+    EXPECT_EQ(Bar()->E_MoneyText()->text, "12.3K");
+    PlayerInfoComponentSystem::AddMoney(wallet_, 2.5e9 - 12345);
+    EXPECT_EQ(Bar()->E_MoneyText()->text, "2.5B");
+
+    // The first diamonds and hammer coins open their cells in this bar at once.
+    struct Case {
+        const char* what;
+        void (*add)(PlayerInfoComponent*, double);
+        eng::Node* (ESCurrencyViewComponent::*cell)();
+        eng::Text* (ESCurrencyViewComponent::*text)();
+    };
+    const Case cases[] = {
+        {"diamonds", PlayerInfoComponentSystem::AddDiamond, &ESCurrencyViewComponent::E_DiamondBg,
+         &ESCurrencyViewComponent::E_DiamondText},
+        {"hammer coins", PlayerInfoComponentSystem::AddHammerCoin, &ESCurrencyViewComponent::E_ForgeCoinBg,
+         &ESCurrencyViewComponent::E_ForgeText},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE((Bar()->*c.cell)()->ActiveInHierarchy()) << c.what;
+        c.add(wallet_.get(), 1500);
+        EXPECT_TRUE((Bar()->*c.cell)()->ActiveInHierarchy()) << c.what;
+        EXPECT_EQ((Bar()->*c.text)()->text, "1.5K") << c.what;
+    }
+}
+
+TEST_F(MainScreenTest, GainedCurrencyFliesToTheIconsOfItsBar) {
+    eng::Node* other = UI()->OtherRoot.Get();
+    auto piecesNamed = [](eng::Node* root, const char* name) {
+        std::vector<eng::Node*> found;
+        for (eng::Node* child : root->Children())
+            if (child->Name() == name && child->ActiveSelf()) found.push_back(child);
+        return found;
+    };
+    // The reward window's announcement.
+    EventSystem::Instance()->Publish(client_.get(), CurrencyFlyEvent{CurrencyFlyKind::Money, 3});
+    Step(2);
+    const std::vector<eng::Node*> coins = piecesNamed(other, "金币图");
+    ASSERT_EQ(coins.size(), 3u);
+    Step(Frames(800 + 700) + 2);
+    for (eng::Node* coin : coins)
+        EXPECT_NEAR((coin->Position() - Bar()->E_MoneyIcon()->GetNode().Position()).Length(), 0.0f, 0.01f);
+
+    // A progress reward's diamonds leave from the marker just reached for the bar's diamond icon.
+    flags_->isWorldProgressUnlock = true;
+    UIMainSystem::RefreshWorldProgress(main_);
+    Step();
+    const eng::Vec3 marker = View()->E_Reward1ImageImage()->GetNode().Position();
+    const eng::Vec3 icon = Bar()->E_DiamondIcon()->GetNode().Position();
+    WorldProgressComponentSystem::Add(WorldOf(1)->GetComponent<WorldProgressComponent>());
+    Step(2);
+    std::vector<eng::Node*> diamonds;
+    for (auto* piece : UI()->NormalRoot->GetAllInChildren<ViewPoolObject>(false))
+        if (piece->Key == kFlyDiamondWithAmount) diamonds.push_back(&piece->GetNode());
+    ASSERT_EQ(diamonds.size(), 1u);
+    EXPECT_NEAR((diamonds[0]->Position() - marker).Length(), 0.0f, 0.01f);
+    EXPECT_EQ(diamonds[0]->GetInChildren<eng::Text>(true)->text, "5");
+    const float from = (marker - icon).Length();
+    Step(Frames(350 + 400) - 2);
+    EXPECT_LT((diamonds[0]->Position() - icon).Length(), from * 0.75f) << "it heads for the icon";
+    EXPECT_EQ(driver_->Log().Count(eng::LogLevel::Error), 0);
 }
 
 TEST_F(MainScreenTest, TheAdBoostButtonsFollowTheirFlagTheAdStateAndTheirFreeClaims) {

@@ -5,6 +5,7 @@
 
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
 #include "game/ui/UIReset.h"
 #include "tests/game/MainScreenFixture.h"
 
@@ -155,6 +156,24 @@ TEST_F(TableWindowsTest, TheFirstResetIsFreeThenAnAdOrDiamonds) {
     EXPECT_EQ(table->medal, 2);
     EXPECT_EQ(wallet_->diamond, 0);
     EXPECT_FALSE(Visible<UIReset>());
+}
+
+TEST_F(TableWindowsTest, TheResetWindowShowsTheWalletInItsOwnBar) {
+    ForgingTable* table = MaxedTable();
+    UIMain* main = Open<UIMain>();
+    wallet_->money = 1500;
+    Open<UIReset>(table);
+    ESCurrency* bar = ResetView()->ESCurrency();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar, main->View()->ESCurrency());
+    EXPECT_EQ(bar->View()->uiTransform.Get(),
+              driver_->GetWorld().Find(std::string(kResetRoot) + "ES_Currency"));
+    EXPECT_EQ(bar->View()->E_MoneyText()->text, "1.5K");
+    EXPECT_FALSE(bar->View()->E_DiamondBg()->ActiveInHierarchy());
+    // Diamonds that arrive while the window is open show in its bar at once.
+    PlayerInfoComponentSystem::AddDiamond(wallet_.get(), 40);
+    EXPECT_TRUE(bar->View()->E_DiamondBg()->ActiveInHierarchy());
+    EXPECT_EQ(bar->View()->E_DiamondText()->text, "40");
 }
 
 TEST_F(TableWindowsTest, ThePanelClosesTheWindowAndLeavesTheTable) {

@@ -13,13 +13,16 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
 #include "game/ui/UIReset.h"
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/game/NewGameFixture.h"
+#include "ui/effects/VfxHelper.h"
 #include "ui/helper/UIButton.h"
+#include "ui/pool/ViewPoolObject.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/window/UIComponent.h"
 
@@ -158,11 +161,22 @@ TEST_F(UpgradePanelTest, OpeningItShowsTheLevelStarsTimeIncomeAndPriceInsideTheS
         EXPECT_LE(at.y, 1920.0f);
     }
 
-    // Bought up to the next star: the texts move on with the level.
+    // Bought up to the next star: the texts move on with the level, and the star's diamonds fly to the
+    // main screen's bar.
     SetMoney(PriceOf(table, 3));
+    const double diamonds = wallet_->diamond;
     for (int i = 0; i < 3; ++i) TapUpgrade();
     EXPECT_EQ(table->level, 20);
     EXPECT_EQ(StarsEarned(), 2);
+    ASSERT_GT(wallet_->diamond, diamonds);
+    std::vector<eng::Node*> flying;
+    for (auto* piece : UI()->NormalRoot->GetAllInChildren<ViewPoolObject>(false))
+        if (piece->Key == kFlyDiamondWithAmount) flying.push_back(&piece->GetNode());
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->GetInChildren<eng::Text>(true)->text,
+              std::to_string(static_cast<int>(wallet_->diamond - diamonds)));
+    ESCurrency* bar = UIMainSystem::Of(game_)->View()->ESCurrency();
+    EXPECT_EQ(bar->View()->E_DiamondText()->text, NumberUnitConversion::ToUnit(wallet_->diamond, 1000));
     EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 0.0f);
     EXPECT_NE(panel->levelText->text.find("20"), std::string::npos) << panel->levelText->text;
     EXPECT_EQ(panel->upgradeCostText->text,
