@@ -169,7 +169,12 @@ CoTask<> MineCarViewComponentSystem::LoadFromTemplate(MineCarViewComponent* self
                                            keep.get());
     obj->SetActive(true);
     keep->ItemPoint = UIFindHelper::FindDeepChild(obj, "物品放置点");
-    if (eng::Rigidbody2D* body = keep->rb2D.Get()) body->SetDrag(2.0f);
+    if (eng::Rigidbody2D* body = keep->rb2D.Get()) {
+        body->SetDrag(2.0f);
+        // A pooled cart still carries the speed it was caught with; a new ride starts from rest, or the
+        // cart shoots off the belt it is put on.
+        body->SetVelocity({});
+    }
     keep->carRootPoint = UIFindHelper::FindDeepChild(obj, "矿车");
     keep->carImageTrans = UIFindHelper::FindDeepChild(keep->carRootPoint.Get(), "小矿车图片");
     keep->carItemPoint = UIFindHelper::FindDeepChild(keep->carImageTrans.Get(), "矿车物品放置点");

@@ -1,10 +1,11 @@
 // The world on screen after a new game's start-up with this build's tables and content: every world built,
 // the first one shown with its floors, tables, camera range and reset panel; a finished item rides its cart
-// down the belts into the rack trigger; the hand-off waits for a cart that is still loading and refuses a
-// cart that has no view object.
+// down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object; the
+// hand-off waits for a cart that is still loading and refuses a cart that has no view object.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,36 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
     EXPECT_EQ(probe->carts.front(), cartId);
     ASSERT_NE(Root::Instance()->Get(cartId), nullptr);
     EXPECT_GT(riding->templateObjTransform->Position().x, startX);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Caught carts go back to the pool and come out again as later items' carts: each ride starts from rest,
+// so every cart of the table reaches the rack, the reused ones too.
+TEST_F(WorldViewsTest, EveryCartOfATableReachesTheRackAlsoWhenItsViewObjectComesFromThePool) {
+    StartGame();
+    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
+    ASSERT_NE(rack, nullptr);
+    auto* probe = rack->Add<RackProbe>();
+    StartFirstTable();
+    auto* view = ForgingTableProducingViewComponentSystem::Of(ForgingTableHelper::Get(game_, 1));
+    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+
+    std::vector<int64_t> released;
+    std::vector<const eng::Node*> objects;
+    driver_->RunUntil([&] {
+        for (auto& [id, car] : cars->mineCarDict) {
+            if (!car->forgingTableItem || std::find(released.begin(), released.end(), id) != released.end()) continue;
+            released.push_back(id);
+            objects.push_back(car->templateObjTransform.Get());
+        }
+        return probe->carts.size() >= 6;
+    }, 120 * 50);
+    ASSERT_EQ(probe->carts.size(), 6u) << "released " << released.size() << " carts";
+    // The first six released carts, in order; some of them rode on a view object that had been caught before.
+    EXPECT_EQ(probe->carts, std::vector<int64_t>(released.begin(), released.begin() + 6));
+    std::vector<const eng::Node*> firstSix(objects.begin(), objects.begin() + 6);
+    std::sort(firstSix.begin(), firstSix.end());
+    EXPECT_NE(std::adjacent_find(firstSix.begin(), firstSix.end()), firstSix.end()) << "no view object was reused";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
