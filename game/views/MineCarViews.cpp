@@ -9,6 +9,7 @@
 #include "game/model/ForgingTableComponent.h"
 #include "game/views/ForgingTableProducingViews.h"
 #include "game/views/ViewServices.h"
+#include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -52,6 +53,11 @@ FORGE_DESTROY_SYSTEM(MineCarViewComponentDestroySystem, MineCarViewComponent) {
 
 void MineCarComponentViewComponentSystem::Load(MineCarComponentViewComponent* self, eng::Node* parentNode) {
     self->mineCarPoint = UIFindHelper::FindDeepChild(parentNode, "矿车生成位置");
+    // Carts pass through one another. A cart is released on the belt wherever its table stands, often onto
+    // one passing by, and carts bunch where the belts turn; pushing each other they would leave the belts,
+    // which pull nothing back, and lie there for good with their items.
+    if (eng::Physics2D* physics = eng::Physics2D::TryCurrent())
+        physics->SetLayerCollision(kConveyorObjectLayer, kConveyorObjectLayer, false);
 }
 
 Ref<MineCarViewComponent> MineCarComponentViewComponentSystem::NewCar(MineCarComponentViewComponent* self) {

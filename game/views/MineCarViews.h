@@ -23,6 +23,8 @@ namespace forge {
 
 FORGE_USED_ADDRESS(kMineCarTemplate, "小矿车");
 FORGE_USED_ADDRESS(kMineCarTrailTemplate, "小矿车拖尾");
+// The physics layer of the carts' colliders, the one layer the rack triggers take.
+inline constexpr const char* kConveyorObjectLayer = "运输传送带的物体";
 
 class MineCarViewComponent;
 

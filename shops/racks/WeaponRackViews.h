@@ -24,10 +24,9 @@ namespace forge {
 FORGE_USED_ADDRESS(kIncomeTextTemplate, "弹钱文本信息");
 FORGE_USED_ADDRESS(kSaleCoinTemplate, "金币");
 
-// The environment node that holds the racks, and the layer of what rides the belts.
+// The environment node that holds the racks (the layer of what rides the belts is the carts').
 inline constexpr const char* kWeaponRackRootName = "武器架位置";
 inline constexpr const char* kWeaponRackNameFormat = "武器架{0}";
-inline constexpr const char* kConveyorObjectLayer = "运输传送带的物体";
 
 class WeaponRackViewComponent;
 class WeaponRackPointViewComponent;

@@ -1,7 +1,8 @@
 // The world on screen after a new game's start-up with this build's tables and content: every world built,
 // the first one shown with its floors, tables, camera range and reset panel; a finished item rides its cart
-// down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object; the
-// hand-off waits for a cart that is still loading and refuses a cart that has no view object.
+// down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
+// the carts that bunch up behind a slow one; the hand-off waits for a cart that is still loading and refuses a
+// cart that has no view object.
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,39 @@ TEST_F(WorldViewsTest, EveryCartOfATableReachesTheRackAlsoWhenItsViewObjectComes
     std::vector<const eng::Node*> firstSix(objects.begin(), objects.begin() + 6);
     std::sort(firstSix.begin(), firstSix.end());
     EXPECT_NE(std::adjacent_find(firstSix.begin(), firstSix.end()), firstSix.end()) << "no view object was reused";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Carts bunch up: a rare item's cart rolls slower and the next ones catch up with it, a table releases its
+// cart where it stands, often next to one passing by. They ride on through each other instead of pushing
+// one another off the belts, where nothing moves them any more.
+TEST_F(WorldViewsTest, CartsThatCatchUpWithASlowCartAllReachTheRack) {
+    StartGame();
+    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
+    ASSERT_NE(rack, nullptr);
+    auto* probe = rack->Add<RackProbe>();
+    ForgingTableProducingComponent* producing = StartFirstTable();
+    auto* view = producing->GetComponent<ForgingTableProducingViewComponent>();
+    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+
+    // A slow cart, then five at the pace of a fast table.
+    std::vector<int64_t> released;
+    for (int i = 0; i < 6; ++i) {
+        Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars);
+        MineCarComponentViewComponentSystem::LoadCar(cars, car).StartDetached();
+        driver_->Step(3);
+        ASSERT_NE(car->templateObjTransform.Get(), nullptr);
+        view->currentStandByMineCarViewInstanceId = car->InstanceId();
+        Ref<ForgingTableItem> item =
+            ForgingTableProducingComponentSystem::NewItem(producing, ForgingTableHelper::Get(game_, 1));
+        ForgingTableProducingViewComponentSystem::TransportItemToCar(view, item).StartDetached();
+        if (i == 0) car->rb2D->SetDrag(6.0f);  // as a rare item's cart, a third as fast
+        released.push_back(car->InstanceId());
+        driver_->Step(10);
+    }
+    auto caught = [&](int64_t id) { return std::count(probe->carts.begin(), probe->carts.end(), id); };
+    driver_->RunUntil([&] { return std::all_of(released.begin(), released.end(), caught); }, 30 * 50);
+    for (size_t i = 0; i < released.size(); ++i) EXPECT_EQ(caught(released[i]), 1) << "cart " << i;
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -71,6 +71,10 @@ void Physics2D::AttachTo(FrameLoop& loop) {
     hook_ = loop.AddHook(FramePhase::Physics, [this] { Simulate(Time().deltaTime); });
 }
 
+void Physics2D::SetLayerCollision(std::string_view layerA, std::string_view layerB, bool collide) {
+    world_.SetLayerCollision(NameToLayer(layerA), NameToLayer(layerB), collide);
+}
+
 void Physics2D::SyncTransforms() {
     PushBodies();
     ReconcileAll();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -52,6 +53,9 @@ public:
     // Gives the physics world the nodes' current placement, layers and settings (done before every step
     // and every cast, so casts see nodes moved earlier in the frame).
     void SyncTransforms();
+
+    // Whether colliders on the two named layers meet (see PhysicsWorld::SetLayerCollision).
+    void SetLayerCollision(std::string_view layerA, std::string_view layerB, bool collide);
 
     std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, const LayerFilter& filter);
     Collider2D* OverlapPoint(Vec2 point, const LayerFilter& filter);

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -46,7 +47,7 @@ const ColliderDef kNoColliderDef;
 
 }  // namespace
 
-struct PhysicsWorld::Impl : b2ContactListener {
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     struct BodySlot {
         uint32_t generation = 0;
         bool live = false;
@@ -72,6 +73,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     explicit Impl(const PhysicsWorldDef& d) : def(d), world(ToB2(d.gravity)) {
         if (!(def.fixedStep > 0.0f) || !Finite(def.fixedStep)) def.fixedStep = 0.02f;
         world.SetContactListener(this);
+        world.SetContactFilter(this);
+        meets.fill(~0u);
         // Every body is stepped every time: a sleeping body would miss a trigger that is moved onto it.
         world.SetAllowSleeping(false);
     }
@@ -85,6 +88,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     uint64_t nextSerial = 1;
     double accumulator = 0.0;
     bool stepping = false;  // inside a step, its hooks or its trigger events
+
+    std::array<uint32_t, kMaxLayers> meets{};  // bit j of meets[i]: layers i and j meet
 
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -176,6 +181,21 @@ struct PhysicsWorld::Impl : b2ContactListener {
         d.size = {Extent(d.size.x), Extent(d.size.y)};
         d.radius = Extent(d.radius);
         d.friction = NonNegative(d.friction);
+    }
+
+    static bool InRange(int layer) { return layer >= 0 && layer < kMaxLayers; }
+    bool Meet(int a, int b) const { return !InRange(a) || !InRange(b) || (meets[a] >> b & 1u) != 0; }
+
+    // Contact filter: called by Box2D when two fixtures' boxes start to overlap and after a refilter.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+        return Meet(colliders[IdOf(fa).index].def.layer, colliders[IdOf(fb).index].def.layer);
+    }
+
+    // Contacts of every fixture are filtered again at the next step.
+    void RefilterAll() {
+        for (ColliderSlot& c : colliders)
+            if (c.live && c.fixture) c.fixture->Refilter();
     }
 
     // Contact listener: called by Box2D inside Step and inside fixture and body destruction. It only
@@ -299,6 +319,21 @@ void PhysicsWorld::Step() {
 }
 
 float PhysicsWorld::FixedStep() const { return impl_->def.fixedStep; }
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    Impl& m = *impl_;
+    if (!Impl::InRange(layerA) || !Impl::InRange(layerB) || m.Meet(layerA, layerB) == collide) return;
+    if (collide) {
+        m.meets[layerA] |= 1u << layerB;
+        m.meets[layerB] |= 1u << layerA;
+    } else {
+        m.meets[layerA] &= ~(1u << layerB);
+        m.meets[layerB] &= ~(1u << layerA);
+    }
+    m.RefilterAll();
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const { return impl_->Meet(layerA, layerB); }
 
 void PhysicsWorld::SetTriggerHandler(TriggerHandler handler) { impl_->handler = std::move(handler); }
 
@@ -556,7 +591,11 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-    if (auto* c = impl_->Get(id)) c->def.layer = layer;
+    auto* c = impl_->Get(id);
+    if (!c || c->def.layer == layer) return;
+    c->def.layer = layer;
+    // Which layers it meets may have changed.
+    if (c->fixture) c->fixture->Refilter();
 }
 
 void PhysicsWorld::SetOffset(ColliderId id, Vec2 offset) {

@@ -37,6 +37,12 @@ public:
     void Step();
     float FixedStep() const;
 
+    // Whether colliders on the two layers meet at all: push each other, and report trigger events. Every
+    // pair of layers meets until told otherwise; the setting goes both ways and applies to the overlaps
+    // that exist now from the next step on. Layers outside [0, kMaxLayers) are ignored.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
     // Called with every trigger event (one call per side of an overlap, see TriggerEvent).
     void SetTriggerHandler(TriggerHandler handler);
     // Run just before and just after each Box2D step (the node binding syncs transforms here).

@@ -122,6 +122,35 @@ TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
     }
 }
 
+// Carts set not to meet their own layer ride through one another, while walls still stop them and racks
+// still see them; switching it back makes the overlapping carts push apart from the next step on.
+TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
+    Floor f;
+    const int cartLayer = NameToLayer(kCartLayer);
+    f.world.SetLayerCollision(cartLayer, cartLayer, false);
+    EXPECT_FALSE(f.world.LayersCollide(cartLayer, cartLayer));
+    EXPECT_TRUE(f.world.LayersCollide(cartLayer, 0));
+    f.world.SetLayerCollision(cartLayer, kMaxLayers, false);  // no such layer: ignored
+    EXPECT_TRUE(f.world.LayersCollide(cartLayer, 0));
+
+    f.Belt({5, 0}, {12, 2}, {2, 0});
+    ColliderId rack = f.Rack({8, 0}, {1, 2});
+    f.world.CreateCollider(f.ground, {.offset = {10, 0}, .size = {0.2f, 2}});  // a wall behind the rack
+    auto [a, aCollider] = f.Cart({1, 0}, 2.0f);
+    auto [b, bCollider] = f.Cart({1, 0}, 2.0f);  // released right on top of the first
+    f.Run(700);  // 14 s at 1 unit/s: both have crossed the rack and lie against the wall
+    for (BodyId cart : {a, b}) {
+        EXPECT_NEAR(f.world.Position(cart).y, 0.0f, 1e-4f) << "a cart was pushed off its line";
+        EXPECT_NEAR(f.world.Position(cart).x, 10 - 0.1f - 0.25f, 0.02f) << "the wall stops every cart";
+    }
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, aCollider), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, bCollider), 1);
+
+    f.world.SetLayerCollision(cartLayer, cartLayer, true);
+    f.Run(50);
+    EXPECT_GT(std::fabs(f.world.Position(a).y - f.world.Position(b).y), 0.4f) << "the carts still overlap";
+}
+
 TEST(PhysicsWorld, PointAndRayCastsSeeOnlyTheAskedLayer) {
     PhysicsWorld w;
     BodyId ground = w.CreateBody({.type = BodyType::Static});
