@@ -52,7 +52,25 @@ public:
     }
 };
 
-using WorldViewsTest = test::NewGameTest;
+class WorldViewsTest : public test::NewGameTest {
+protected:
+    // A new game whose first table forges, with a probe on the rack that catches its carts.
+    RackProbe* StartFirstTableWatchingTheRack() {
+        StartGame();
+        eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
+        EXPECT_NE(rack, nullptr);
+        if (!rack) return nullptr;
+        auto* probe = rack->Add<RackProbe>();
+        producing_ = StartFirstTable();
+        view_ = producing_->GetComponent<ForgingTableProducingViewComponent>();
+        cars_ = view_->GetComponent<MineCarComponentViewComponent>();
+        return probe;
+    }
+
+    ForgingTableProducingComponent* producing_ = nullptr;
+    ForgingTableProducingViewComponent* view_ = nullptr;
+    MineCarComponentViewComponent* cars_ = nullptr;
+};
 
 TEST_F(WorldViewsTest, ANewGameBuildsEveryWorldAndShowsTheFirstWithItsFloorsTablesAndCamera) {
     StartGame();
@@ -103,18 +121,13 @@ TEST_F(WorldViewsTest, ANewGameBuildsEveryWorldAndShowsTheFirstWithItsFloorsTabl
 }
 
 TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) {
-    StartGame();
-    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
-    ASSERT_NE(rack, nullptr);
-    auto* probe = rack->Add<RackProbe>();
-    StartFirstTable();
-    auto* view = ForgingTableProducingViewComponentSystem::Of(ForgingTableHelper::Get(game_, 1));
-    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+    RackProbe* probe = StartFirstTableWatchingTheRack();
+    ASSERT_NE(probe, nullptr);
 
     // The finished item lies on a riding cart, its view on the cart's item point.
     MineCarViewComponent* riding = nullptr;
     driver_->RunUntil([&] {
-        for (auto& [id, car] : cars->mineCarDict)
+        for (auto& [id, car] : cars_->mineCarDict)
             if (car->forgingTableItem) riding = car.get();
         return riding != nullptr;
     }, 1500);
@@ -126,7 +139,7 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
     ASSERT_NE(itemView, nullptr);
     EXPECT_EQ(itemView->templateObjTransform->Parent(), riding->ItemPoint.Get());
     // The next item has its own stand-by cart, still unseen.
-    EXPECT_GE(cars->mineCarDict.Count(), 2u);
+    EXPECT_GE(cars_->mineCarDict.Count(), 2u);
 
     const float startX = riding->templateObjTransform->Position().x;
     driver_->RunUntil([&] { return !probe->carts.empty(); }, 3000);
@@ -140,18 +153,13 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
 // Caught carts go back to the pool and come out again as later items' carts: each ride starts from rest,
 // so every cart of the table reaches the rack, the reused ones too.
 TEST_F(WorldViewsTest, EveryCartOfATableReachesTheRackAlsoWhenItsViewObjectComesFromThePool) {
-    StartGame();
-    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
-    ASSERT_NE(rack, nullptr);
-    auto* probe = rack->Add<RackProbe>();
-    StartFirstTable();
-    auto* view = ForgingTableProducingViewComponentSystem::Of(ForgingTableHelper::Get(game_, 1));
-    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+    RackProbe* probe = StartFirstTableWatchingTheRack();
+    ASSERT_NE(probe, nullptr);
 
     std::vector<int64_t> released;
     std::vector<const eng::Node*> objects;
     driver_->RunUntil([&] {
-        for (auto& [id, car] : cars->mineCarDict) {
+        for (auto& [id, car] : cars_->mineCarDict) {
             if (!car->forgingTableItem || std::find(released.begin(), released.end(), id) != released.end()) continue;
             released.push_back(id);
             objects.push_back(car->templateObjTransform.Get());
@@ -171,25 +179,20 @@ TEST_F(WorldViewsTest, EveryCartOfATableReachesTheRackAlsoWhenItsViewObjectComes
 // cart where it stands, often next to one passing by. They ride on through each other instead of pushing
 // one another off the belts, where nothing moves them any more.
 TEST_F(WorldViewsTest, CartsThatCatchUpWithASlowCartAllReachTheRack) {
-    StartGame();
-    eng::Node* rack = UIFindHelper::FindDeepChild(Environment(1), "武器架位置/武器架1");
-    ASSERT_NE(rack, nullptr);
-    auto* probe = rack->Add<RackProbe>();
-    ForgingTableProducingComponent* producing = StartFirstTable();
-    auto* view = producing->GetComponent<ForgingTableProducingViewComponent>();
-    auto* cars = view->GetComponent<MineCarComponentViewComponent>();
+    RackProbe* probe = StartFirstTableWatchingTheRack();
+    ASSERT_NE(probe, nullptr);
 
     // A slow cart, then five at the pace of a fast table.
     std::vector<int64_t> released;
     for (int i = 0; i < 6; ++i) {
-        Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars);
-        MineCarComponentViewComponentSystem::LoadCar(cars, car).StartDetached();
+        Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars_);
+        MineCarComponentViewComponentSystem::LoadCar(cars_, car).StartDetached();
         driver_->Step(3);
         ASSERT_NE(car->templateObjTransform.Get(), nullptr);
-        view->currentStandByMineCarViewInstanceId = car->InstanceId();
+        view_->currentStandByMineCarViewInstanceId = car->InstanceId();
         Ref<ForgingTableItem> item =
-            ForgingTableProducingComponentSystem::NewItem(producing, ForgingTableHelper::Get(game_, 1));
-        ForgingTableProducingViewComponentSystem::TransportItemToCar(view, item).StartDetached();
+            ForgingTableProducingComponentSystem::NewItem(producing_, ForgingTableHelper::Get(game_, 1));
+        ForgingTableProducingViewComponentSystem::TransportItemToCar(view_, item).StartDetached();
         if (i == 0) car->rb2D->SetDrag(6.0f);  // as a rare item's cart, a third as fast
         released.push_back(car->InstanceId());
         driver_->Step(10);
