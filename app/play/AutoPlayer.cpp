@@ -1,10 +1,14 @@
 #include "app/play/AutoPlayer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 
+#include "config/ConfigComponent.h"
+#include "game/model/NumberUnitConversion.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/core/World.h"
@@ -26,25 +30,26 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
         // A bought table forges nothing until its window is confirmed.
         {"E_YesButton", "UI_ForgeTableUnlock", ""},
         // Collected every few seconds, not on every look: buying waits behind it otherwise.
-        {"E_SaleButton", "UI_Main", "", 250},
+        {"E_SaleButton", "UI_Main", "", 250, false, 0.0, true},
         // The world reset panel, when the reset pays.
         {"E_UnlockBtn", "", "T_按钮_绿"},
         // Lock signs of the next line or table.
         {"解锁按钮", "", "T_按钮_绿2"},
         {"E_NewProductionLineUnlockButton", "UI_Main", ""},
         // The upgrade panel's level button, then opening a table's panel to find one.
-        {"升级按钮", "", "T_按钮_绿"},
-        {"打开升级界面按钮", "", "", 0, true},
+        {"升级按钮", "", "T_按钮_绿", 0, false, 0.2},
+        {"打开升级界面按钮", "", "", 0, true, 0.0, true},
     };
 }
 
 void AutoPlayer::AfterFrame() {
     if (++frame_ % periodFrames_ != 0) return;
-    if (!Act().empty()) {
+    if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
         return;
     }
-    constexpr int kIdleLooksBeforePan = 6;
+    // Nothing bought for a while: look along the floors for what is to buy next.
+    constexpr int kIdleLooksBeforePan = 12;
     if (++idleLooks_ % kIdleLooksBeforePan == 0) Pan();
 }
 
@@ -82,7 +87,63 @@ std::string AutoPlayer::PathOf(const eng::Node& node) {
     return path;
 }
 
+std::optional<double> AutoPlayer::ReadAmount(std::string_view marked) {
+    // Markup (an inline coin sprite, a colour) is not part of the amount.
+    std::string plain;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] == '<') {
+            const size_t close = marked.find('>', i);
+            if (close == std::string_view::npos) break;
+            i = close;
+            continue;
+        }
+        plain += marked[i];
+    }
+    std::string_view text = plain;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())))) return std::nullopt;
+    size_t end = 0;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + end, value);
+    if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
+    const std::string_view unit = text.substr(end);
+    if (unit.empty()) return value;
+    // The unit symbols are the game's own table: rank k stands for 1000^k.
+    ConfigComponent* config = ConfigComponent::Instance();
+    if (!config || !config->tables) return std::nullopt;
+    const size_t ranks = config->tables->TbNumberUnit.DataList().size();
+    for (size_t k = 1; k <= ranks; ++k) {
+        if (NumberUnitConversion::GetUnit(static_cast<int32_t>(k)) == unit)
+            return value * std::pow(1000.0, static_cast<double>(k));
+    }
+    return std::nullopt;
+}
+
+std::optional<double> AutoPlayer::PriceOf(const eng::Node& button) {
+    if (const auto* text = button.Get<eng::Text>()) {
+        if (auto amount = ReadAmount(text->text)) return amount;
+    }
+    for (const eng::Node* child : button.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (auto amount = PriceOf(*child)) return amount;
+    }
+    return std::nullopt;
+}
+
 std::string AutoPlayer::Act() {
+    // The cheapest table or line still to buy, as its lock sign says.
+    std::optional<double> cheapestSign;
+    std::function<void(const eng::Node&)> signs = [&](const eng::Node& n) {
+        if (!n.ActiveInHierarchy()) return;
+        if (n.Name() == "解锁按钮") {
+            if (auto price = PriceOf(n); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
+        }
+        for (const eng::Node* c : n.Children()) signs(*c);
+    };
+    for (const eng::Node* root : driver_.GetWorld().Roots()) signs(*root);
+
     for (size_t m = 0; m < moves_.size(); ++m) {
         const Move& move = moves_[m];
         if (driver_.FramesRun() < restUntil_[m]) continue;
@@ -96,6 +157,10 @@ std::string AutoPlayer::Act() {
         if (move.takeTurns && !found.empty())
             std::rotate(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(turn_[m] % found.size()), found.end());
         for (eng::Node* node : found) {
+            if (move.thriftShare > 0.0 && cheapestSign) {
+                const std::optional<double> price = PriceOf(*node);
+                if (price && *price > move.thriftShare * *cheapestSign) continue;
+            }
             const std::string path = PathOf(*node);
             try {
                 // By the node: the tables of a line have buttons of the same path.
@@ -107,6 +172,7 @@ std::string AutoPlayer::Act() {
             ++taps_;
             restUntil_[m] = driver_.FramesRun() + move.restFrames;
             ++turn_[m];
+            lastTapBrowsed_ = move.browse;
             return path;
         }
     }

@@ -3,11 +3,15 @@
 // person makes (the headless driver's clicks), never through the model. Every few frames it looks at the
 // screen and taps the first thing a greedy player would: confirm a new table, collect the sales, then buy
 // what is affordable (a world reset, a new line or table, a level), judging affordability as a person does,
-// by the button's green or grey face. When a while passes with nothing to tap, it drags the view up or
+// by the button's green or grey face, and reading prices as a person does: a level is bought only while it
+// costs little next to the cheapest table or line still locked, so the money can gather for those. When a
+// while passes with nothing to tap, it drags the view up or
 // down, as a person looks along the floors for the next thing to buy.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forge::eng {
@@ -30,6 +34,10 @@ public:
         // Several buttons match (one per table): each tap of this move goes to the next of them in turn,
         // as a person looks at one table after another, instead of always the first.
         bool takeTurns = false;
+        // Bought only when its price is at most this share of the cheapest lock sign on screen (0: always).
+        double thriftShare = 0.0;
+        // Looking or collecting rather than buying: such taps do not count against the wish to look around.
+        bool browse = false;
     };
 
     explicit AutoPlayer(eng::HeadlessDriver& driver, int periodFrames = 10);
@@ -43,6 +51,11 @@ public:
     // tapped node's path, or an empty text when nothing could be tapped.
     std::string Act();
     int64_t Taps() const { return taps_; }
+
+    // The amount written on a button, in the game's short form ("108", "91.9K", "1.5aa"): the first of its
+    // texts that reads as one.
+    static std::optional<double> PriceOf(const eng::Node& button);
+    static std::optional<double> ReadAmount(std::string_view text);
 
 private:
     bool Matches(const eng::Node& node, const Move& move) const;
@@ -60,6 +73,7 @@ private:
     int64_t frame_ = 0;
     int64_t taps_ = 0;
     int idleLooks_ = 0;
+    bool lastTapBrowsed_ = false;
     float panDirection_ = 1.0f;
 };
 

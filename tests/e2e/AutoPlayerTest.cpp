@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "app/play/AutoPlayer.h"
@@ -81,6 +83,20 @@ TEST_F(AutoPlayerTest, TellsApartButtonsOfOnePath) {
     EXPECT_NE(player.Act(), "");
     EXPECT_EQ(taps_["UI_Main/SignGreen/解锁按钮"], 1);
     EXPECT_EQ(taps_["UI_Main/SignGrey/解锁按钮"], 0);
+}
+
+// Prices are read off the buttons as they are written, markup and all.
+TEST(AutoPlayerPrices, ReadsTheAmountsWrittenOnButtons) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"108", 108.0},
+        {"<sprite name=\"T_按钮_金币\">26.5", 26.5},
+        {" 3 ", 3.0},
+        {"", std::nullopt},
+        {"MAX", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"<b>", std::nullopt},
+    };
+    for (const auto& [text, amount] : cases) EXPECT_EQ(AutoPlayer::ReadAmount(text), amount) << text;
 }
 
 TEST_F(AutoPlayerTest, ActsOncePerPeriod) {
