@@ -289,11 +289,18 @@ FORGE_AWAKE_SYSTEM(ForgingItemViewComponentAwakeSystem, ForgingItemViewComponent
 
 FORGE_UPDATE_SYSTEM(ForgingItemViewComponentUpdateSystem, ForgingItemViewComponent) {
     if (!self->itemObject || !self->isUpdate) return;
-    if (self->currentProgress > self->targetProgress) {
+    // An eased value only nears its goal: once it is closer than the eye can tell it lands there and the
+    // easing ends, or every item ever forged would go on fading, a frame's work each, on the racks.
+    constexpr float kCloseEnough = 1e-3f;
+    if (self->currentProgress > self->targetProgress + kCloseEnough) {
         const float step = std::clamp(self->progressSpeed * TimeInfo::Instance()->deltaTime, 0.0f, 1.0f);
         self->currentProgress += (self->targetProgress - self->currentProgress) * step;
         ItemView::RefreshItemProgress(self, self->currentProgress);
     } else {
+        if (self->currentProgress > self->targetProgress) {
+            self->currentProgress = self->targetProgress;
+            ItemView::RefreshItemProgress(self, self->currentProgress);
+        }
         self->isUpdate = false;
     }
 }

@@ -138,6 +138,7 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
     auto* itemView = riding->forgingTableItem->GetComponent<ForgingItemViewComponent>();
     ASSERT_NE(itemView, nullptr);
     EXPECT_EQ(itemView->templateObjTransform->Parent(), riding->ItemPoint.Get());
+    Ref<ForgingItemViewComponent> fade = itemView;
     // The next item has its own stand-by cart, still unseen.
     EXPECT_GE(cars_->mineCarDict.Count(), 2u);
 
@@ -147,6 +148,9 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
     EXPECT_EQ(probe->carts.front(), cartId);
     ASSERT_NE(Root::Instance()->Get(cartId), nullptr);
     EXPECT_GT(riding->templateObjTransform->Position().x, startX);
+    // The last stroke's fade has reached its goal and stopped: items on the racks cost nothing a frame.
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->isUpdate);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
