@@ -66,7 +66,7 @@ void AutoPlayer::Pan() {
 }
 
 bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {
-    if (node.Name() != move.name || !node.ActiveInHierarchy()) return false;
+    if (node.Name() != move.name) return false;
     auto* button = node.Get<eng::Button>();
     if (!button || !button->IsInteractable()) return false;
     if (!move.within.empty()) {
@@ -79,12 +79,6 @@ bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {
         if (!image || !image->sprite || image->sprite->Name() != move.face) return false;
     }
     return true;
-}
-
-std::string AutoPlayer::PathOf(const eng::Node& node) {
-    std::string path = node.Name();
-    for (const eng::Node* up = node.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
-    return path;
 }
 
 std::optional<double> AutoPlayer::ReadAmount(std::string_view marked) {
@@ -133,27 +127,28 @@ std::optional<double> AutoPlayer::PriceOf(const eng::Node& button) {
 }
 
 std::string AutoPlayer::Act() {
+    // One walk over what is on screen: every active button, in tree order.
+    std::vector<eng::Node*> buttons;
+    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+        if (!n.ActiveInHierarchy()) return;
+        if (n.Get<eng::Button>()) buttons.push_back(&n);
+        for (eng::Node* c : n.Children()) walk(*c);
+    };
+    for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+
     // The cheapest table or line still to buy, as its lock sign says.
     std::optional<double> cheapestSign;
-    std::function<void(const eng::Node&)> signs = [&](const eng::Node& n) {
-        if (!n.ActiveInHierarchy()) return;
-        if (n.Name() == "解锁按钮") {
-            if (auto price = PriceOf(n); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
-        }
-        for (const eng::Node* c : n.Children()) signs(*c);
-    };
-    for (const eng::Node* root : driver_.GetWorld().Roots()) signs(*root);
+    for (const eng::Node* n : buttons) {
+        if (n->Name() != "解锁按钮") continue;
+        if (auto price = PriceOf(*n); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
+    }
 
     for (size_t m = 0; m < moves_.size(); ++m) {
         const Move& move = moves_[m];
         if (driver_.FramesRun() < restUntil_[m]) continue;
         std::vector<eng::Node*> found;
-        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (!n.ActiveInHierarchy()) return;
-            if (Matches(n, move)) found.push_back(&n);
-            for (eng::Node* c : n.Children()) walk(*c);
-        };
-        for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+        for (eng::Node* n : buttons)
+            if (Matches(*n, move)) found.push_back(n);
         if (move.takeTurns && !found.empty())
             std::rotate(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(turn_[m] % found.size()), found.end());
         for (eng::Node* node : found) {
@@ -161,7 +156,7 @@ std::string AutoPlayer::Act() {
                 const std::optional<double> price = PriceOf(*node);
                 if (price && *price > move.thriftShare * *cheapestSign) continue;
             }
-            const std::string path = PathOf(*node);
+            const std::string path = eng::HeadlessDriver::PathOf(*node);
             try {
                 // By the node: the tables of a line have buttons of the same path.
                 driver_.Click(*node);

@@ -61,7 +61,6 @@ private:
     bool Matches(const eng::Node& node, const Move& move) const;
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
-    static std::string PathOf(const eng::Node& node);
 
     eng::HeadlessDriver& driver_;
     std::vector<Move> moves_;

@@ -75,6 +75,8 @@ public:
     void Click(std::string_view path);
     // The same for a node in hand, for buttons whose paths are not unique (one per table of a line).
     void Click(Node& node);
+    // The absolute path "Root/a/b" of a node, as Click takes it.
+    static std::string PathOf(const Node& node);
 
     RecordingAudioBackend& Sounds() { return *sounds_; }
     RecordingHaptics& HapticPulses() { return *haptics_; }

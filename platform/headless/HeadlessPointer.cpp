@@ -10,15 +10,12 @@
 #include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
-namespace {
 
-std::string PathOf(const Node& n) {
+std::string HeadlessDriver::PathOf(const Node& n) {
     std::string path = n.Name();
     for (const Node* p = n.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
     return path;
 }
-
-}  // namespace
 
 void HeadlessDriver::Tap(Vec2 screenPoint) {
     Fingers().Down(0, screenPoint);
