@@ -21,7 +21,7 @@ int RunHeadless(const Options& o) {
     const double stepMs = o.stepMs.value_or(20.0);
     const int64_t frames = std::llround(o.seconds.value_or(60.0) * 1000.0 / stepMs);
     if (!session->StartUp(frames, problem)) return problem.empty() ? 2 : Fail(problem);
-    while (session->Driver().FramesRun() < frames) session->Step();
+    while (session->Driver().FramesRun() < frames) session->Step(frames);
 
     if (!o.reportFile.empty()) {
         if (std::string failed = session->Report().Write(o.reportFile); !failed.empty()) return Fail(failed);

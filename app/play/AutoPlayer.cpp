@@ -42,8 +42,8 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     };
 }
 
-void AutoPlayer::AfterFrame() {
-    if (++frame_ % periodFrames_ != 0) return;
+void AutoPlayer::AfterFrame(int64_t framesLeft) {
+    if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
         return;

@@ -45,8 +45,12 @@ public:
     // The moves in the order a greedy new player weighs them.
     static std::vector<Move> GreedyMoves();
 
-    // Run after every frame: acts once every period, and pans after a few looks that found nothing.
-    void AfterFrame();
+    // Run after every frame: acts once every period, and pans after a few looks that found nothing. A tap
+    // or a pan runs frames of its own, so nothing is done when fewer than that many of `framesLeft` remain:
+    // a run of N seconds stays N seconds.
+    void AfterFrame(int64_t framesLeft = INT64_MAX);
+    // The most frames one turn can run (a pan: the drag, then the view easing out).
+    static constexpr int64_t kLongestTurnFrames = 40;
     // One look at the screen: taps the first button of the first move that can be tapped; returns the
     // tapped node's path, or an empty text when nothing could be tapped.
     std::string Act();

@@ -60,9 +60,9 @@ bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
     return true;
 }
 
-void HeadlessSession::Step() {
+void HeadlessSession::Step(int64_t lastFrame) {
     driver_->Step();
-    if (player_) player_->AfterFrame();
+    if (player_) player_->AfterFrame(lastFrame - driver_->FramesRun());
 }
 
 RunReport HeadlessSession::Report() const {

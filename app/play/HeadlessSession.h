@@ -25,8 +25,8 @@ public:
     // Starts the entry object and runs frames until the start-up chain has ended or `limitFrames` have
     // run; false when it failed (`problem` says why when the log has not said it already).
     bool StartUp(int64_t limitFrames, std::string& problem);
-    // One frame, then the scripted player's turn.
-    void Step();
+    // One frame, then the scripted player's turn, which keeps within `lastFrame` when one is given.
+    void Step(int64_t lastFrame = INT64_MAX);
 
     // What the run has come to so far.
     RunReport Report() const;
