@@ -14,6 +14,7 @@
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/views/WorldViews.h"
 #include "live/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
@@ -76,6 +77,23 @@ T* WorldComponentOf(UIMain* self) {
 
 // The object of a line's view; lines have no view on screen yet.
 eng::Node* LineViewObject(ProductionLine*) { return nullptr; }
+
+// The view of the current world, or none (a world without views: nothing to start or stop).
+WorldViewComponent* CurrentWorldView(UIMain* self) {
+    World* world = UIMainSystem::CurrentWorld(self);
+    auto* view = world ? world->GetComponent<WorldViewComponent>() : nullptr;
+    return view && !view->IsDisposed() ? view : nullptr;
+}
+
+// A world switch: the shown world stops, the model moves on, the new current world starts and takes the
+// camera. Neither the hide nor the show is waited for.
+template <class F>
+void SwitchWorld(UIMain* self, WorldComponent* worlds, F switchModel) {
+    if (WorldViewComponent* old = CurrentWorldView(self)) WorldViewComponentSystem::Hide(old).StartDetached();
+    switchModel(worlds);
+    if (WorldViewComponent* shown = CurrentWorldView(self)) WorldViewComponentSystem::Show(shown).StartDetached();
+    UIMainSystem::RefreshCurrentWorld(self);
+}
 
 UnlockFeatureComponent* Flags(UIMain* self) { return SceneComponent<UnlockFeatureComponent>(self); }
 
@@ -354,15 +372,13 @@ void UIMainSystem::OnNewProductionLineUnlockLocate(UIMain* self) {
 void UIMainSystem::OnPreWorld(UIMain* self) {
     auto* worlds = SceneComponent<WorldComponent>(self);
     if (!worlds) return;
-    WorldComponentSystem::SwitchToPreWorld(worlds);
-    RefreshCurrentWorld(self);
+    SwitchWorld(self, worlds, WorldComponentSystem::SwitchToPreWorld);
 }
 
 void UIMainSystem::OnNextWorld(UIMain* self) {
     auto* worlds = SceneComponent<WorldComponent>(self);
     if (!worlds) return;
-    WorldComponentSystem::SwitchToNextWorld(worlds);
-    RefreshCurrentWorld(self);
+    SwitchWorld(self, worlds, WorldComponentSystem::SwitchToNextWorld);
     if (World* world = CurrentWorld(self)) WorldSystem::UnlockFirst(world);
 }
 
@@ -546,6 +562,7 @@ void UIMainSystem::RefreshCurrentWorld(UIMain* self) {
     WorldProgressRewardAllActive(self);
     RefreshSwitchWorldButton(self);
     RefreshWorldProgress(self);
+    if (WorldViewComponent* view = CurrentWorldView(self)) WorldViewComponentSystem::RefreshProductionLine(view);
     RefreshCaskCurrencyTips(self);
     RefreshClockTip(self);
     RefreshNewProductionLineUnlock(self);

@@ -148,6 +148,9 @@ public:
     static void OnNewProductionLineUnlockLocate(UIMain* self);
     static void OnStore(UIMain* self);
     static void OnVillage(UIMain* self);
+    // The world buttons: the shown world's tables, racks and customers stop, the model switches, and the new
+    // current world's start and take the camera; after a switch forward that world's first line and table
+    // are opened.
     static void OnPreWorld(UIMain* self);
     static void OnNextWorld(UIMain* self);
     static void OnBattleField(UIMain* self);
