@@ -14,6 +14,7 @@
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
 #include "live/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
@@ -75,8 +76,11 @@ T* WorldComponentOf(UIMain* self) {
     return world ? world->GetComponent<T>() : nullptr;
 }
 
-// The object of a line's view; lines have no view on screen yet.
-eng::Node* LineViewObject(ProductionLine*) { return nullptr; }
+// The floor object of a line's view, or none while the line has no view.
+eng::Node* LineViewObject(ProductionLine* line) {
+    ProductionLineViewComponent* view = ProductionLineViewComponentSystem::Of(line);
+    return view ? view->templateObjTransform.Get() : nullptr;
+}
 
 // The view of the current world, or none (a world without views: nothing to start or stop).
 WorldViewComponent* CurrentWorldView(UIMain* self) {
