@@ -6,7 +6,9 @@
 
 #include "boosts/UIOfflineIncomeHelper.h"
 #include "game/model/GameTimers.h"
+#include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/views/WorldViews.h"
 #include "platform/services/Services.h"
 #include "runtime/core/Exception.h"
 #include "runtime/core/Log.h"
@@ -261,11 +263,19 @@ void SaveNowIfSaving(Scene* scene) {
     }
 }
 
+// Leaving the app may be the last the game sees of the player: the world views report how far they came.
+void ReportQuit(Scene* scene) {
+    auto* worlds = scene->GetComponent<WorldComponent>();
+    if (auto* views = worlds ? worlds->GetComponent<WorldComponentViewComponent>() : nullptr)
+        WorldComponentViewComponentSystem::OnTrackQuit(views);
+}
+
 }  // namespace
 
 FORGE_EVENT(AppPauseEventSave, SceneType::Client, AppPauseEvent) {
     if (a.isPause) {
         SaveNowIfSaving(scene);
+        ReportQuit(scene);
         co_return;
     }
     co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);
@@ -274,6 +284,7 @@ FORGE_EVENT(AppPauseEventSave, SceneType::Client, AppPauseEvent) {
 FORGE_EVENT(AppFocusEventOfflineIncomeShow, SceneType::Client, AppFocusEvent) {
     if (!a.isFocus) {
         SaveNowIfSaving(scene);
+        ReportQuit(scene);
         co_return;
     }
     co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);

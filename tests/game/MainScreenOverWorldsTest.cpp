@@ -1,17 +1,20 @@
 // The main screen over the world views of a new game with this build's tables and content: the new-line
 // button shows when the next line can be bought and its floor is far from the camera, and its tap eases the
-// camera to that floor.
+// camera to that floor; leaving the app (pause or focus lost) saves and reports how far the player came.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/SaveComponent.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/camera/Camera.h"
+#include "store/ADSdkWrapper.h"
 #include "tests/game/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -99,6 +102,42 @@ TEST_F(MainScreenOverWorldsTest, TheNewLineButtonTakesTheCameraToTheNextFloorWit
         EXPECT_FLOAT_EQ(pan->CameraTargetPos().x, before.x);
         driver_->Step(150);
         EXPECT_NEAR(CameraNode().Position().y, c.targetY, 0.05f) << "the camera eased to the floor";
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(MainScreenOverWorldsTest, LeavingTheAppSavesAndReportsHowFarThePlayerCame) {
+    StartGame();
+    ForgingTable* table = ForgingTableHelper::Get(game_, 1);
+    ASSERT_TRUE(table->isUnlock);
+    auto* io = game_->GetComponent<SaveComponent>()->GetComponent<SaveFileIOComponent>();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"pause", [this] { driver_->Loop().Pause(true); }, true},
+        {"resume", [this] { driver_->Loop().Pause(false); }, false},
+        {"focus lost", [this] { driver_->Loop().Focus(false); }, true},
+        {"focus back", [this] { driver_->Loop().Focus(true); }, false},
+    };
+    for (const Case& c : cases) {
+        ADSdkWrapper::Clear();
+        const int64_t writes = io->writesDone;
+        c.act();
+        driver_->Step();
+        std::vector<std::vector<int32_t>> quits;
+        for (const auto& sent : ADSdkWrapper::Sent())
+            if (sent.name == "KDV_Ad_Reward_6") quits.push_back(sent.values);
+        if (c.leaves) {
+            EXPECT_EQ(io->writesDone, writes + 1) << c.what;
+            ASSERT_EQ(quits.size(), 1u) << c.what;
+            EXPECT_EQ(quits[0], (std::vector<int32_t>{1, Line(1, 1)->configId, table->configId, table->level})) << c.what;
+        } else {
+            EXPECT_EQ(io->writesDone, writes) << c.what;
+            EXPECT_TRUE(quits.empty()) << c.what;
+        }
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
