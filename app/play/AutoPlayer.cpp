@@ -44,6 +44,10 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
 
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
+    if (!TurnToOtherWorld().empty()) {
+        idleLooks_ = 0;
+        return;
+    }
     if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
         return;
@@ -172,6 +176,38 @@ std::string AutoPlayer::Act() {
         }
     }
     return {};
+}
+
+eng::Node* AutoPlayer::WorldButton(eng::Ref<eng::Node>& kept, const char* name) {
+    if (!kept) {
+        for (eng::Node* root : driver_.GetWorld().Roots()) {
+            eng::Node* main = root->FindDeep("UI_Main");
+            if (eng::Node* found = main ? main->FindDeep(name) : nullptr) {
+                kept = found;
+                break;
+            }
+        }
+    }
+    eng::Node* node = kept.Get();
+    if (!node || !node->ActiveInHierarchy() || !Matches(*node, {name, "UI_Main", ""})) return nullptr;
+    return node;
+}
+
+std::string AutoPlayer::TurnToOtherWorld() {
+    const int64_t stayed = driver_.FramesRun() - lastWorldTurn_;
+    if (lastWorldTurn_ > 0 && stayed < kStayInWorldFrames) return {};
+    eng::Node* button = WorldButton(nextWorldButton_, "E_NextWorldButton");
+    if (!button && stayed >= kLookBackFrames) button = WorldButton(preWorldButton_, "E_PreWorldButton");
+    if (!button) return {};
+    try {
+        driver_.Click(*button);
+    } catch (const eng::DriverError&) {
+        // A window covers the main screen: that comes first.
+        return {};
+    }
+    ++taps_;
+    lastWorldTurn_ = driver_.FramesRun();
+    return eng::HeadlessDriver::PathOf(*button);
 }
 
 }  // namespace forge::app

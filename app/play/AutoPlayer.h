@@ -6,7 +6,8 @@
 // by the button's green or grey face, and reading prices as a person does: a level is bought only while it
 // costs little next to the cheapest table or line still locked, so the money can gather for those. When a
 // while passes with nothing to tap, it drags the view up or
-// down, as a person looks along the floors for the next thing to buy.
+// down, as a person looks along the floors for the next thing to buy. Once a next world is open it goes on
+// to it, and now and then back to the world before, to collect what that world earned meanwhile.
 
 #include <cstdint>
 #include <optional>
@@ -14,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/Node.h"
+
 namespace forge::eng {
 class HeadlessDriver;
-class Node;
 }  // namespace forge::eng
 
 namespace forge::app {
@@ -61,10 +63,21 @@ public:
     static std::optional<double> PriceOf(const eng::Node& button);
     static std::optional<double> ReadAmount(std::string_view text);
 
+    // The main screen's world buttons, as a person uses them: on to the next world as soon as it is open
+    // (after a short stay in a world the player just came to), and back to the world before once a minute
+    // has passed in this one. Taps one and returns its path, or returns an empty text.
+    std::string TurnToOtherWorld();
+    // The frames a player stays in a world just switched to before going on, and the frames after which
+    // they look back at the world before.
+    static constexpr int64_t kStayInWorldFrames = 500;
+    static constexpr int64_t kLookBackFrames = 3000;
+
 private:
     bool Matches(const eng::Node& node, const Move& move) const;
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
+    // The main screen's button of that name when a finger can reach it (found once, then kept), or null.
+    eng::Node* WorldButton(eng::Ref<eng::Node>& kept, const char* name);
 
     eng::HeadlessDriver& driver_;
     std::vector<Move> moves_;
@@ -78,6 +91,10 @@ private:
     int idleLooks_ = 0;
     bool lastTapBrowsed_ = false;
     float panDirection_ = 1.0f;
+    eng::Ref<eng::Node> nextWorldButton_;
+    eng::Ref<eng::Node> preWorldButton_;
+    // The frame of the last tap on a world button.
+    int64_t lastWorldTurn_ = 0;
 };
 
 }  // namespace forge::app

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <exception>
 
+#include "game/model/WorldComponent.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
+#include "runtime/entity/Scene.h"
 #include "runtime/util/RandomGenerator.h"
 
 namespace forge::app {
@@ -63,6 +65,17 @@ bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
 void HeadlessSession::Step(int64_t lastFrame) {
     driver_->Step();
     if (player_) player_->AfterFrame(lastFrame - driver_->FramesRun());
+    WatchShownWorld();
+}
+
+void HeadlessSession::WatchShownWorld() {
+    auto* scenes = ClientSceneManagerComponent::Instance;
+    Scene* game = scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr;
+    auto* worlds = game ? game->GetComponent<WorldComponent>() : nullptr;
+    World* shown = worlds ? worlds->currentWorld.get() : nullptr;
+    if (!shown) return;
+    if (shownWorld_ != 0 && shown->configId != shownWorld_) ++worldSwitches_;
+    shownWorld_ = shown->configId;
 }
 
 RunReport HeadlessSession::Report() const {
@@ -74,6 +87,7 @@ RunReport HeadlessSession::Report() const {
     auto* scenes = ClientSceneManagerComponent::Instance;
     report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTaps = player_ ? player_->Taps() : 0;
+    report.worldSwitches = worldSwitches_;
     return report;
 }
 

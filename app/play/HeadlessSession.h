@@ -35,12 +35,16 @@ public:
 
 private:
     HeadlessSession() = default;
+    // Counts a change of the shown world since the last frame.
+    void WatchShownWorld();
 
     bool autoplay_ = false;
     std::unique_ptr<eng::HeadlessDriver> driver_;
     MyInit entry_;
     std::unique_ptr<StartUpWatch> watch_;
     std::unique_ptr<AutoPlayer> player_;
+    int32_t shownWorld_ = 0;
+    int64_t worldSwitches_ = 0;
 };
 
 }  // namespace forge::app

@@ -80,6 +80,7 @@ std::string RunReport::ToJson() const {
     j["savesWritten"] = savesWritten;
     j["errorsLogged"] = errorsLogged;
     j["autoplayTaps"] = autoplayTaps;
+    j["worldSwitches"] = worldSwitches;
     return j.dump(2) + "\n";
 }
 

@@ -26,6 +26,8 @@ struct RunReport {
     int64_t savesWritten = 0;
     int64_t errorsLogged = 0;
     int64_t autoplayTaps = 0;
+    // Times the shown world changed (the world buttons of the main screen).
+    int64_t worldSwitches = 0;
 
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);

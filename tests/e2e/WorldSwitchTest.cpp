@@ -2,7 +2,7 @@
 // in the first world; once that world is complete, a tap on the next-world button takes the player (and the
 // camera) to the second world, which opens its first table and forges and sells there while the first world
 // stands still; a tap on the previous-world button comes back, and the first world is paid its hidden
-// earnings once.
+// earnings once. The scripted player uses the same buttons: on to the open world, a look back, on again.
 
 #include <gtest/gtest.h>
 
@@ -56,12 +56,15 @@ FORGE_EVENT(ForgingTableCompleteEventWorldSwitchTest, SceneType::Client, Forging
 
 class WorldSwitchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+    void SetUp() override { eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path())); }
+    // A new game in the test's folder, played by the test's taps or by the scripted player.
+    void StartGame(bool autoplay) {
         Forged() = {};
         app::Options options;
         options.headless = true;
+        options.autoplay = autoplay;
         options.seed = 11;
+        autoplay_ = autoplay;
         std::string problem;
         session_ = app::HeadlessSession::Open(options, problem);
         ASSERT_NE(session_, nullptr) << problem;
@@ -90,11 +93,11 @@ protected:
         if (eng::Button* yes = window->View()->E_YesButtonButton()) session_->Driver().Click(yes->GetNode());
     }
 
-    // Plays `seconds` frame by frame, confirming new tables, and checks at every frame that no hidden
-    // world's sale money moves (it is only paid when the world is shown again).
-    void Play(double seconds) {
-        const auto frames = static_cast<int64_t>(seconds * 50);
-        for (int64_t i = 0; i < frames; ++i) {
+    // Plays frame by frame up to that frame (a turn of the scripted player runs frames of its own), confirming
+    // new tables unless the scripted player does, and checks at every frame that no hidden world's sale
+    // money moves (it is only paid when the world is shown again).
+    void PlayTo(int64_t lastFrame) {
+        for (int64_t i = 0; Driver().FramesRun() < lastFrame; ++i) {
             std::map<int32_t, double> hiddenSales;
             for (auto& [id, world] : worlds_->worlds)
                 if (!world->isShow) hiddenSales[id] = world->saleMoney;
@@ -105,9 +108,11 @@ protected:
                     ASSERT_EQ(world->saleMoney, before) << "hidden world " << id << " sold";
                 }
             }
-            if (i % 25 == 0) ConfirmNewTables();
+            if (!autoplay_ && i % 25 == 0) ConfirmNewTables();
         }
     }
+    void Play(double seconds) { PlayTo(Driver().FramesRun() + static_cast<int64_t>(seconds * 50)); }
+    eng::HeadlessDriver& Driver() { return session_->Driver(); }
 
     // The first world complete, as its stars would make it, and its progress bar open.
     void CompleteFirstWorld() {
@@ -126,13 +131,15 @@ protected:
 
     eng::testing::TempFolder folder_;
     std::unique_ptr<app::HeadlessSession> session_;
+    bool autoplay_ = false;
     Scene* game_ = nullptr;
     WorldComponent* worlds_ = nullptr;
 };
 
 TEST_F(WorldSwitchTest, TheWorldButtonsShowOneWorldAtATimeAndPayItsHiddenEarningsOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
     ConfirmNewTables();
-    Play(90);
+    ASSERT_NO_FATAL_FAILURE(Play(90));
     World* first = WorldOf(1);
     World* second = WorldOf(2);
     ASSERT_GT(Forged().shown[1], 0) << "the first world forges";
@@ -158,7 +165,7 @@ TEST_F(WorldSwitchTest, TheWorldButtonsShowOneWorldAtATimeAndPayItsHiddenEarning
     EXPECT_TRUE(Main()->E_PreWorldButtonButton()->GetNode().ActiveInHierarchy());
 
     const int64_t firstForged = Forged().shown[1];
-    Play(120);
+    ASSERT_NO_FATAL_FAILURE(Play(120));
     EXPECT_GT(Forged().shown[2], 0) << "the second world's first table was opened and forges";
     EXPECT_GT(second->saleMoney, 0) << "its racks and customers sell";
     EXPECT_EQ(Forged().hidden[1], 0) << "the hidden first world forged nothing";
@@ -181,12 +188,38 @@ TEST_F(WorldSwitchTest, TheWorldButtonsShowOneWorldAtATimeAndPayItsHiddenEarning
     EXPECT_TRUE(RacksRun(first));
     EXPECT_FALSE(RacksRun(second));
     const double secondSales = second->saleMoney;
-    Play(60);
+    ASSERT_NO_FATAL_FAILURE(Play(60));
     EXPECT_GT(Forged().shown[1], firstForged) << "the first world forges again";
     EXPECT_EQ(Forged().hidden[2], 0);
     EXPECT_EQ(second->saleMoney, secondSales);
     for (const auto& entry : session_->Driver().Log().entries)
         EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+}
+
+TEST_F(WorldSwitchTest, TheScriptedPlayerGoesOnToTheOpenWorldLooksBackAndGoesOnAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(true));
+    ASSERT_NO_FATAL_FAILURE(Play(60));
+    EXPECT_EQ(session_->Report().worldSwitches, 0) << "no other world is open yet";
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));
+
+    CompleteFirstWorld();
+    for (int i = 0; i < 100 && worlds_->currentWorld.get() != WorldOf(2); ++i) session_->Step();
+    ASSERT_EQ(worlds_->currentWorld.get(), WorldOf(2)) << "on to the world just opened";
+    const int64_t arrived = Driver().FramesRun();
+    EXPECT_EQ(session_->Report().worldSwitches, 1);
+    // A turn comes every ten frames and runs up to forty frames of its own.
+    constexpr int64_t kTurn = 50;
+    ASSERT_NO_FATAL_FAILURE(PlayTo(arrived + app::AutoPlayer::kLookBackFrames - kTurn));
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(2)) << "a while in the new world first";
+    ASSERT_NO_FATAL_FAILURE(PlayTo(arrived + app::AutoPlayer::kLookBackFrames + kTurn));
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1)) << "then a look back";
+    ASSERT_NO_FATAL_FAILURE(PlayTo(arrived + app::AutoPlayer::kLookBackFrames + app::AutoPlayer::kStayInWorldFrames + 2 * kTurn));
+    EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(2)) << "and on again";
+    const app::RunReport report = session_->Report();
+    EXPECT_EQ(report.worldSwitches, 3);
+    EXPECT_GT(Forged().shown[2], 0);
+    EXPECT_EQ(Forged().hidden[1] + Forged().hidden[2], 0);
+    EXPECT_EQ(report.errorsLogged, 0);
 }
 
 }  // namespace
