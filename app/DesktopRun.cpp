@@ -41,7 +41,8 @@ std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
 
 int RunDesktop(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
-    LogSinkScope console(std::make_shared<ConsoleLogSink>());
+    auto console = std::make_shared<ConsoleLogSink>();
+    LogSinkScope consoleScope(console);
     sdl::DesktopConfig config;
     if (o.scene.empty()) {
         config.catalogs = GameCatalogs(o);
@@ -60,18 +61,27 @@ int RunDesktop(const Options& o) {
         if (std::string problem = LoadBootScene(driver->GetEngine().Assets()); !problem.empty())
             return Fail(problem);
         entry.Attach(driver->GetEngine());
+        console->HoldBack();
         try {
             entry.Start();
         } catch (const std::exception& e) {
+            console->EndHoldBack(false);
             return Fail(std::string("start-up failed: ") + e.what());
         }
         // The log has said why.
-        if (startUp.Failed()) return 2;
+        if (startUp.Failed()) {
+            console->EndHoldBack(true);
+            return 2;
+        }
     } else if (std::string problem = ShowScene(driver->GetEngine().Assets(), o.scene); !problem.empty()) {
         return Fail(problem);
     }
 
-    driver->Run(o.seconds);
+    driver->Run(o.seconds, [&] {
+        if (startUp.Ended()) console->EndHoldBack(startUp.Failed());
+        return false;
+    });
+    console->EndHoldBack(o.scene.empty() && startUp.Failed());
     if (o.scene.empty() && startUp.Failed()) return 2;
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),
                 eng::Time().time);

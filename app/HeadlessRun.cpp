@@ -13,14 +13,18 @@
 namespace forge::app {
 
 int RunHeadless(const Options& o) {
-    LogSinkScope console(std::make_shared<ConsoleLogSink>());
+    auto console = std::make_shared<ConsoleLogSink>();
+    LogSinkScope consoleScope(console);
     std::string problem;
     std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(o, problem);
     if (!session) return Fail(problem);
 
     const double stepMs = o.stepMs.value_or(20.0);
     const int64_t frames = std::llround(o.seconds.value_or(60.0) * 1000.0 / stepMs);
-    if (!session->StartUp(frames, problem)) return problem.empty() ? 2 : Fail(problem);
+    console->HoldBack();
+    const bool started = session->StartUp(frames, problem);
+    console->EndHoldBack(!started && problem.empty());
+    if (!started) return problem.empty() ? 2 : Fail(problem);
     while (session->Driver().FramesRun() < frames) session->Step(frames);
 
     if (!o.reportFile.empty()) {
