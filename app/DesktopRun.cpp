@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/time/FrameTime.h"
@@ -43,6 +44,8 @@ int RunDesktop(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
     auto console = std::make_shared<ConsoleLogSink>();
     LogSinkScope consoleScope(console);
+    // Before the window: SDL leaves a signal alone that already has a handler.
+    QuitSignals signals;
     sdl::DesktopConfig config;
     if (o.scene.empty()) {
         config.catalogs = GameCatalogs(o);
@@ -77,9 +80,10 @@ int RunDesktop(const Options& o) {
         return Fail(problem);
     }
 
+    // A quit signal closes the game as the window's close button does, through the quit and its save.
     driver->Run(o.seconds, [&] {
         if (startUp.Ended()) console->EndHoldBack(startUp.Failed());
-        return false;
+        return QuitSignals::Received() != 0;
     });
     console->EndHoldBack(o.scene.empty() && startUp.Failed());
     if (o.scene.empty() && startUp.Failed()) return 2;
