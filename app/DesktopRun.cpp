@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/time/FrameTime.h"
@@ -41,7 +42,10 @@ std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
 
 int RunDesktop(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
-    LogSinkScope console(std::make_shared<ConsoleLogSink>());
+    auto console = std::make_shared<ConsoleLogSink>();
+    LogSinkScope consoleScope(console);
+    // Before the window: SDL leaves a signal alone that already has a handler.
+    QuitSignals signals;
     sdl::DesktopConfig config;
     if (o.scene.empty()) {
         config.catalogs = GameCatalogs(o);
@@ -60,18 +64,28 @@ int RunDesktop(const Options& o) {
         if (std::string problem = LoadBootScene(driver->GetEngine().Assets()); !problem.empty())
             return Fail(problem);
         entry.Attach(driver->GetEngine());
+        console->HoldBack();
         try {
             entry.Start();
         } catch (const std::exception& e) {
+            console->EndHoldBack(false);
             return Fail(std::string("start-up failed: ") + e.what());
         }
         // The log has said why.
-        if (startUp.Failed()) return 2;
+        if (startUp.Failed()) {
+            console->EndHoldBack(true);
+            return 2;
+        }
     } else if (std::string problem = ShowScene(driver->GetEngine().Assets(), o.scene); !problem.empty()) {
         return Fail(problem);
     }
 
-    driver->Run(o.seconds);
+    // A quit signal closes the game as the window's close button does, through the quit and its save.
+    driver->Run(o.seconds, [&] {
+        if (startUp.Ended()) console->EndHoldBack(startUp.Failed());
+        return QuitSignals::Received() != 0;
+    });
+    console->EndHoldBack(o.scene.empty() && startUp.Failed());
     if (o.scene.empty() && startUp.Failed()) return 2;
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),
                 eng::Time().time);

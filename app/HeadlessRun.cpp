@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
 #include "platform/engine/time/FrameTime.h"
@@ -13,15 +14,21 @@
 namespace forge::app {
 
 int RunHeadless(const Options& o) {
-    LogSinkScope console(std::make_shared<ConsoleLogSink>());
+    auto console = std::make_shared<ConsoleLogSink>();
+    LogSinkScope consoleScope(console);
+    QuitSignals signals;
     std::string problem;
     std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(o, problem);
     if (!session) return Fail(problem);
 
     const double stepMs = o.stepMs.value_or(20.0);
     const int64_t frames = std::llround(o.seconds.value_or(60.0) * 1000.0 / stepMs);
-    if (!session->StartUp(frames, problem)) return problem.empty() ? 2 : Fail(problem);
-    while (session->Driver().FramesRun() < frames) session->Step(frames);
+    console->HoldBack();
+    const bool started = session->StartUp(frames, problem);
+    console->EndHoldBack(!started && problem.empty());
+    if (!started) return problem.empty() ? 2 : Fail(problem);
+    // A quit signal ends the run here, as its last frame would: the session then quits the game, which saves.
+    while (session->Driver().FramesRun() < frames && !QuitSignals::Received()) session->Step(frames);
 
     if (!o.reportFile.empty()) {
         if (std::string failed = session->Report().Write(o.reportFile); !failed.empty()) return Fail(failed);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/assets/AssetSystem.h"
 #include "runtime/core/Entry.h"
+#include "runtime/core/StackTrace.h"
 
 namespace forge::app {
 
@@ -22,16 +23,38 @@ std::string LoadBootScene(eng::AssetSystem& assets) {
 }
 
 void ConsoleLogSink::Write(eng::LogLevel level, const std::string& text) {
-    const std::string line = text.substr(0, text.find('\n'));
+    std::string line = SplitStackTrace(text).message;
+    if (holding_ && level != eng::LogLevel::Plain) {
+        held_.emplace_back(level, std::move(line));
+    } else {
+        Show(level, line);
+    }
+}
+
+void ConsoleLogSink::EndHoldBack(bool startUpFailed) {
+    holding_ = false;
+    std::vector<std::pair<eng::LogLevel, std::string>> held = std::move(held_);
+    held_.clear();
+    if (startUpFailed) {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            if (it->first != eng::LogLevel::Error) continue;
+            Show(it->first, it->second);
+            return;
+        }
+    }
+    for (const auto& [level, line] : held) Show(level, line);
+}
+
+void ConsoleLogSink::Show(eng::LogLevel level, const std::string& line) {
     switch (level) {
         case eng::LogLevel::Plain:
-            std::fprintf(stdout, "%s\n", line.c_str());
+            std::fprintf(out_, "%s\n", line.c_str());
             break;
         case eng::LogLevel::Warning:
-            std::fprintf(stderr, "forge: warning: %s\n", line.c_str());
+            std::fprintf(err_, "forge: warning: %s\n", line.c_str());
             break;
         case eng::LogLevel::Error:
-            std::fprintf(stderr, "forge: error: %s\n", line.c_str());
+            std::fprintf(err_, "forge: error: %s\n", line.c_str());
             break;
     }
 }

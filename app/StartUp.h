@@ -2,9 +2,11 @@
 // What the headless and the desktop runs of forge share to start the game: its catalogues, the boot scene,
 // a console that shows one line per log entry, and the verdict on the start-up chain.
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -23,11 +25,29 @@ std::vector<std::filesystem::path> GameCatalogs(const Options& options);
 // why it failed, or an empty text.
 std::string LoadBootScene(eng::AssetSystem& assets);
 
-// Standard error gets one line per warning or error, the first line of the entry: the stack trace that an
-// error carries stays out of the console. Plain entries go to standard output.
+// Standard error gets one line per warning or error: the entry's whole message, its line breaks made
+// spaces; the stack trace that an error carries stays out of the console. Plain entries go to standard
+// output the same way.
 class ConsoleLogSink final : public eng::ILogSink {
 public:
+    explicit ConsoleLogSink(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
+    // Shows what is still held back.
+    ~ConsoleLogSink() override { EndHoldBack(false); }
     void Write(eng::LogLevel level, const std::string& text) override;
+
+    // Holds warnings and errors back while the start-up runs: a failing start-up logs each step of its
+    // failure on the way out, and the player is to get one line, the last error, which says why it
+    // stopped. When the start-up did not fail, everything held is shown, in order.
+    void HoldBack() { holding_ = true; }
+    void EndHoldBack(bool startUpFailed);
+
+private:
+    void Show(eng::LogLevel level, const std::string& line);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    bool holding_ = false;
+    std::vector<std::pair<eng::LogLevel, std::string>> held_;
 };
 
 // Installs a log sink for its lifetime.

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
-#include "platform/services/Services.h"
 
 using forge::app::Fail;
 
@@ -23,13 +23,14 @@ int main(int argc, char** argv) {
     }
     if (!o.headless && (o.autoplay || !o.reportFile.empty()))
         return Fail("--autoplay and --report run headless only; add --headless");
-    // The player's files (the save folder) live under the data folder; it is made on the first write.
-    forge::eng::SetFiles(std::make_shared<forge::eng::FileStore>(
-        o.dataDir.empty() ? forge::eng::DefaultDataFolder() : std::filesystem::path(o.dataDir)));
-    if (!o.headless) return forge::app::RunDesktop(o);
-
-    if (!o.screenshotFile.empty())
+    if (o.headless && !o.screenshotFile.empty())
         return Fail("--screenshot needs the desktop window; run without --headless");
-    if (!o.scene.empty() || !o.catalogs.empty()) return Fail("--scene and --catalog need the desktop window");
-    return forge::app::RunHeadless(o);
+    if (o.headless && (!o.scene.empty() || !o.catalogs.empty()))
+        return Fail("--scene and --catalog need the desktop window");
+    // The player's files (the save folder, the preferences) live under the data folder, which this run
+    // holds until it returns: after the exit save.
+    std::string problem;
+    std::unique_ptr<forge::app::DataFolder> data = forge::app::DataFolder::Open(o.dataDir, problem);
+    if (!data) return Fail(problem);
+    return o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
 }

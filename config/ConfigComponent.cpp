@@ -28,6 +28,15 @@ void EndWaitingLoads(ConfigComponent* self) {
     }
 }
 
+// A failure inside one table file names the file as the catalogue lists it, so that a person can find it.
+void NameTableFile(Exception& e, eng::AssetSystem* assets) {
+    const auto table = e.Data().find("table");
+    if (!assets || table == e.Data().end()) return;
+    const eng::CatalogEntry* entry = assets->GetCatalog().Find(table->second);
+    if (!entry || entry->file.empty()) return;
+    detail::LocateTableFailure(e, "table file " + entry->file.string());
+}
+
 }  // namespace
 
 std::unique_ptr<Tables> ConfigComponentSystem::BuildTables(const std::vector<std::shared_ptr<eng::Asset>>& assets) {
@@ -71,6 +80,9 @@ CoTask<> ConfigComponentSystem::Load(ConfigComponent* self) {
                               (handle.Error().empty() ? std::string("the load was released") : handle.Error()));
         }
         self->tables = BuildTables(handle.Results());
+    } catch (Exception& e) {
+        NameTableFile(e, assets);
+        self->loadFailure = std::current_exception();
     } catch (...) {
         self->loadFailure = std::current_exception();
     }

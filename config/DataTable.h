@@ -32,9 +32,12 @@ protected:
 
 namespace detail {
 
-// Fails when the file is missing; adds the file key to failures of the read, so that a log names the file.
+// Fails when the file is missing; adds the file key ("table") and the row index ("row") to failures of the
+// read, and names the place in the failure's Where, so that a log names the file, row and field.
 TableReader& RequireReader(TableReader* buf, std::string_view fileKey);
 void NoteTableFailure(Exception& e, std::string_view fileKey, std::int64_t row);
+// Sets the Where of a table failure: `file` (how to name the table file), then the row and field entries.
+void LocateTableFailure(Exception& e, const std::string& file);
 std::string KeyText(std::int32_t key);
 std::string KeyText(const std::string& key);
 
@@ -92,7 +95,7 @@ public:
         TableReader& r = detail::RequireReader(buf, fileKey);
         std::int64_t row = -1;
         try {
-            std::int32_t n = r.ReadSize();
+            const std::int32_t n = r.ReadSize();
             for (row = 0; row < n; ++row) {
                 const R& record = rows_.emplace_back(r);
                 if (!index_.emplace(record.*KeyField, &record).second) {
@@ -147,11 +150,13 @@ public:
     // The row count must be exactly 1: "table mode=one, but size != 1" otherwise, before any row is read.
     SingleRowTable(TableReader* buf, std::string_view fileKey) {
         TableReader& r = detail::RequireReader(buf, fileKey);
+        std::int64_t row = -1;
         try {
             if (r.ReadSize() != 1) throw TableFormatError("table mode=one, but size != 1");
+            row = 0;
             data_ = R(r);
         } catch (Exception& e) {
-            detail::NoteTableFailure(e, fileKey, 0);
+            detail::NoteTableFailure(e, fileKey, row);
             throw;
         }
     }

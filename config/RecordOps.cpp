@@ -17,6 +17,29 @@ std::string Shortest(T v) {
 
 }  // namespace
 
+namespace detail {
+
+void NoteFieldFailure(Exception& e, const char* field) {
+    std::string& path = e.Data()["field"];
+    if (path.empty()) {
+        path = field;
+    } else {
+        path = std::string(field) + (path.front() == '[' ? "" : ".") + path;
+    }
+}
+
+void NoteElementFailure(Exception& e, std::int32_t index) {
+    std::string& path = e.Data()["field"];
+    const std::string element = "[" + std::to_string(index) + "]";
+    if (path.empty()) {
+        path = element;
+    } else {
+        path = element + (path.front() == '[' ? "" : ".") + path;
+    }
+}
+
+}  // namespace detail
+
 std::string FormatShortest(float v) { return Shortest(v); }
 std::string FormatShortest(double v) { return Shortest(v); }
 

@@ -22,6 +22,13 @@ std::string FormatShortest(double v);
 template <class T>
 struct FieldCodec;
 
+namespace detail {
+// A read that failed inside a field or a list element adds its place to the failure's "field" entry,
+// innermost first, so that the whole path builds up on the way out: "Rewards[2].Count".
+void NoteFieldFailure(Exception& e, const char* field);
+void NoteElementFailure(Exception& e, std::int32_t index);
+}  // namespace detail
+
 template <>
 struct FieldCodec<std::int32_t> {
     static void Read(TableReader& r, std::int32_t& v) { v = r.ReadInt(); }
@@ -112,8 +119,13 @@ struct FieldCodec<std::vector<T>> {
         std::int32_t n = r.ReadCount();
         v.clear();
         v.reserve(std::size_t(n));
+        std::int32_t i = 0;
         try {
-            for (std::int32_t i = 0; i < n; ++i) FieldCodec<T>::Read(r, v.emplace_back());
+            for (; i < n; ++i) FieldCodec<T>::Read(r, v.emplace_back());
+        } catch (Exception& e) {
+            detail::NoteElementFailure(e, i);
+            r.Rewind(start);
+            throw;
         } catch (...) {
             r.Rewind(start);
             throw;
@@ -144,8 +156,13 @@ template <ConfigRecord R>
 void ReadRecord(TableReader& buf, R& record) {
     std::int32_t start = buf.ReaderIndex();
     try {
-        record.Visit([&](const char*, auto& field) {
-            FieldCodec<std::remove_cvref_t<decltype(field)>>::Read(buf, field);
+        record.Visit([&](const char* name, auto& field) {
+            try {
+                FieldCodec<std::remove_cvref_t<decltype(field)>>::Read(buf, field);
+            } catch (Exception& e) {
+                detail::NoteFieldFailure(e, name);
+                throw;
+            }
         });
     } catch (...) {
         buf.Rewind(start);

@@ -14,11 +14,15 @@
 namespace forge {
 
 // A table file that ends early, or a single-row file whose row count is not 1. Reads past the end carry
-// no message; the row-count check carries "table mode=one, but size != 1".
+// no message; the row-count check carries "table mode=one, but size != 1". The log text of a read past the
+// end says so, and the table adds the file, row and field (Where).
 class TableFormatError : public Exception {
 public:
     explicit TableFormatError(const std::string& message = {}) : Exception(message) {}
     const char* TypeName() const override { return "TableFormatError"; }
+    std::string Message() const override {
+        return *what() ? std::string(what()) : std::string("the file ends inside a value");
+    }
 };
 
 class TableReader {

@@ -22,8 +22,8 @@ public:
     static std::unique_ptr<HeadlessSession> Open(const Options& options, std::string& problem);
     ~HeadlessSession();
 
-    // Starts the entry object and runs frames until the start-up chain has ended or `limitFrames` have
-    // run; false when it failed (`problem` says why when the log has not said it already).
+    // Starts the entry object and runs frames until the start-up chain has ended, `limitFrames` have run or
+    // a quit signal came; false when it failed (`problem` says why when the log has not said it already).
     bool StartUp(int64_t limitFrames, std::string& problem);
     // One frame, then the scripted player's turn, which keeps within `lastFrame` when one is given.
     void Step(int64_t lastFrame = INT64_MAX);

@@ -95,9 +95,9 @@ bool DesktopDriver::RunFrame() {
     return !Loop().QuitRequested();
 }
 
-void DesktopDriver::Run(std::optional<double> seconds) {
+void DesktopDriver::Run(std::optional<double> seconds, const std::function<bool()>& stop) {
     // A microsecond of slack: five steps of 0.02f sum to a hair under 0.1.
-    while (!(seconds && gameSeconds_ + 1e-6 >= *seconds)) {
+    while (!(seconds && gameSeconds_ + 1e-6 >= *seconds) && !(stop && stop())) {
         if (!RunFrame()) break;
     }
     Loop().Quit();

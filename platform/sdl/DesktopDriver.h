@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,9 +56,10 @@ public:
     // tells the frame loop that the window has the focus. False once the run is over: the window was closed
     // or the frame loop quit.
     bool RunFrame();
-    // Runs passes until the run is over or, when `seconds` is set, until that much game time (the frames'
-    // unscaled deltas) has run; then tells the frame loop to quit.
-    void Run(std::optional<double> seconds);
+    // Runs passes until the run is over, `stop` (when given, asked before every pass) holds or, when
+    // `seconds` is set, until that much game time (the frames' unscaled deltas) has run; then tells the
+    // frame loop to quit.
+    void Run(std::optional<double> seconds, const std::function<bool()>& stop = {});
 
     double GameSeconds() const { return gameSeconds_; }
     int64_t FramesRun() const { return engine_->Loop().FramesRun(); }

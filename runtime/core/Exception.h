@@ -1,7 +1,8 @@
 #pragma once
 // The game's exception types. Misuse of the runtime throws one of these with a fixed message; handler
 // boundaries catch them and log them with Log.Error. Each exception records where it was thrown, so the log
-// shows the origin of a failure that travelled through several awaits.
+// shows the origin of a failure that travelled through several awaits. A text for people always puts the
+// whole message first, on one line, and any stack trace after it.
 
 #include <exception>
 #include <map>
@@ -20,7 +21,8 @@ public:
     // The full class name as a log shows it ("System.Exception").
     virtual const char* TypeName() const { return "System.Exception"; }
 
-    // Extra data attached to the exception; Log.Error prints an entry "StackTrace" before the exception.
+    // Extra data attached to the exception; Log.Error prints an entry "StackTrace" after the exception's
+    // own trace.
     std::map<std::string, std::string>& Data() { return data_; }
     const std::map<std::string, std::string>& Data() const { return data_; }
 
@@ -30,13 +32,24 @@ public:
     // The failure that caused this one, or null.
     const std::exception_ptr& InnerException() const { return inner_; }
 
-    // "<TypeName>: <message>" followed by the stack trace of the throw point.
+    // Where in outside data the failure lies ("table file tbworld.bytes, row index 3, field Name"), set by the
+    // reader of that data as the exception passes through it; empty when unknown. Shown after the message.
+    const std::string& Where() const { return where_; }
+    void SetWhere(std::string where) { where_ = std::move(where); }
+
+    // The message as a person reads it: what() by default; a type whose what() is fixed empty says here
+    // what went wrong.
+    virtual std::string Message() const { return what(); }
+
+    // ExceptionText, a line break, then the stack traces: the inner failure's, "   --- End of inner
+    // exception stack trace ---", then the one of this throw point.
     std::string ToString() const;
 
 private:
     std::map<std::string, std::string> data_;
     std::string stackTrace_;
     std::exception_ptr inner_;
+    std::string where_;
 };
 
 #define FORGE_EXCEPTION_TYPE(Name, FullName)                                   \
@@ -65,7 +78,12 @@ private:
     std::string paramName_;
 };
 
-// Full text of any exception: forge exceptions give ToString(), others their what().
+// The whole message of any exception, with no stack trace, to be shown alone or within a sentence:
+// "<TypeName>: <message> (<where>)", followed by " ---> " and the inner failure's text when there is one.
+// Other exceptions give their demangled type and what().
 std::string ExceptionText(const std::exception& e);
+// The stack traces an exception carries (its own and its inner failures'), one frame per line; empty for
+// exceptions that are not forge's.
+std::string ExceptionTrace(const std::exception& e);
 
 }  // namespace forge

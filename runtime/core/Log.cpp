@@ -14,12 +14,16 @@ std::string CallerStackTrace() {
     return trace;
 }
 
+// The whole message first, on its line, then every trace: the exception's own and a recorded one.
 std::string FullText(const std::exception& e) {
+    std::string text = ExceptionText(e);
+    std::string trace = ExceptionTrace(e);
     if (auto* fe = dynamic_cast<const Exception*>(&e)) {
         auto it = fe->Data().find("StackTrace");
-        if (it != fe->Data().end()) return it->second + "\n" + fe->ToString();
+        if (it != fe->Data().end() && !it->second.empty()) trace += (trace.empty() ? "" : "\n") + it->second;
     }
-    return ExceptionText(e);
+    if (!trace.empty()) text += "\n" + trace;
+    return text;
 }
 
 }  // namespace
@@ -40,7 +44,7 @@ void EngineLogger::Error(const std::string& message) {
     eng::EngineLog(eng::LogLevel::Error, message);
 }
 void EngineLogger::Error(const std::exception& e) {
-    eng::EngineLog(eng::LogLevel::Error, ExceptionText(e));
+    eng::EngineLog(eng::LogLevel::Error, FullText(e));
 }
 void EngineLogger::Trace(const std::string& message, LogArgs args) {
     Trace(CsFormatArgs(message, args));

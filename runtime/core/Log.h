@@ -67,7 +67,8 @@ public:
     void Warning(const std::string& msg);
     // The text, a line break and the stack of the caller.
     void Error(const std::string& msg);
-    // The exception's recorded "StackTrace" entry (if any), a line break, then the exception's full text.
+    // The exception's whole message on one line, then its stack traces and its recorded "StackTrace" entry
+    // (if any).
     void Error(const std::exception& e);
     void Console(const std::string& message);
 

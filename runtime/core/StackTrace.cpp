@@ -54,4 +54,26 @@ std::string StackTraceText(int skipFrames, std::initializer_list<std::string_vie
     return out;
 }
 
+MessageAndTrace SplitStackTrace(std::string_view text) {
+    MessageAndTrace out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.starts_with("   at ") || line.starts_with("   --- ")) {
+            out.trace = std::string(text.substr(start));
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) {
+            if (!out.message.empty()) out.message += ' ';
+            out.message += line;
+        }
+        start = end + 1;
+    }
+    while (!out.trace.empty() && out.trace.back() == '\n') out.trace.pop_back();
+    return out;
+}
+
 }  // namespace forge

@@ -9,7 +9,8 @@ std::string FailureText(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
-        return ExceptionText(ex);
+        const std::string trace = ExceptionTrace(ex);
+        return trace.empty() ? ExceptionText(ex) : ExceptionText(ex) + "\n" + trace;
     } catch (...) {
         return "unknown exception";
     }

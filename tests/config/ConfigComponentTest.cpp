@@ -121,7 +121,17 @@ TEST_F(ConfigLoad, ADamagedFileFailsWithTheTableFormatError) {
     fs::copy(testing::BuiltTableDir(), dir / "tables");
     fs::resize_file(dir / "tables" / "tbuniversalconfig.bytes", 20);
     UseCatalogue(TableCatalogue(), 0, dir);
-    EXPECT_EQ(Failure<TableFormatError>(RunLoad()), " @tbuniversalconfig");
+    std::exception_ptr failure = RunLoad();
+    EXPECT_EQ(Failure<TableFormatError>(failure), " @tbuniversalconfig");
+    // The log names the file as the catalogue lists it, the row and the field where the bytes ran out.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        const std::string prefix = "TableFormatError: the file ends inside a value (table file " +
+                                   (dir / "tables" / "tbuniversalconfig.bytes").string() +
+                                   ", row index 0, field ";
+        EXPECT_EQ(ExceptionText(e).rfind(prefix, 0), 0u) << ExceptionText(e);
+    }
 
     fs::remove_all(dir);
 }

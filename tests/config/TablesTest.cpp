@@ -128,6 +128,83 @@ TEST(SingleRowTable, AFileThatEndsEarlyFails) {
     }
 }
 
+// A damaged table file is reported with its table, the row index and the field path of the value that
+// could not be read, so that a person can find the place.
+TEST(Tables, ADamagedFileNamesTheTableRowAndField) {
+    DocReward reward;
+    reward.Image = "icon";
+    reward.Count = 3;
+    DocDailyForging first;
+    first.Id = 4;
+    first.Rewards = {reward, reward};
+    DocDailyForging second = first;
+    second.Id = 7;
+
+    // The second row as far as its reward list, whose count is then written by each case.
+    auto upToRewards = [&] {
+        TableWriter w;
+        w.WriteSize(2);
+        WriteRecord(w, first);
+        w.WriteInt(second.Id);
+        w.WriteInt(second.NextId);
+        w.WriteFloat(second.Progress);
+        w.WriteString(second.SpritePath);
+        return w;
+    };
+    Bytes cutText = KeyedFile(std::vector<DocDailyForging>{first, second});
+    // Cut inside the last reward's Image: its length says 4 and 2 bytes are left.
+    cutText.resize(cutText.size() - 5);
+    TableWriter negative = upToRewards();
+    negative.WriteSize(-1);
+    TableWriter cutReward = upToRewards();
+    cutReward.WriteSize(2);
+    WriteRecord(cutReward, reward);
+    cutReward.WriteInt(reward.Id);
+
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool singleRow;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a row count cut short",
+         {0xC1},
+         false,
+         "TableFormatError: the file ends inside a value (table tbdailyforging)"},
+        {"a text cut short", cutText, false,
+         "TableFormatError: the file ends inside a value (table tbdailyforging, row index 1, field "
+         "Rewards[1].Image)"},
+        {"a record in a list cut short", cutReward.TakeBytes(), false,
+         "TableFormatError: the file ends inside a value (table tbdailyforging, row index 1, field "
+         "Rewards[1].Type)"},
+        {"a negative list count", negative.TakeBytes(), false,
+         "System.ArgumentException: Non-negative number required. (Parameter 'capacity') "
+         "(table tbdailyforging, row index 1, field Rewards)"},
+        {"a repeated key", KeyedFile(std::vector<DocDailyForging>{first, first}), false,
+         "System.ArgumentException: An item with the same key has already been added. Key: 4 "
+         "(table tbdailyforging, row index 1)"},
+        {"a single-row table with two rows",
+         {0x02},
+         true,
+         "TableFormatError: table mode=one, but size != 1 (table tbuniversalconfig)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableReader r(c.file);
+        try {
+            if (c.singleRow) {
+                TbUniversalConfig table(&r);
+            } else {
+                TbDailyForging table(&r);
+            }
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception& e) {
+            EXPECT_EQ(ExceptionText(e), c.text);
+        }
+    }
+}
+
 TEST(Tables, BuildsEveryTableFromItsFileInRegistryOrder) {
     testing::TableFiles files = MinimalTableFiles();
     DocL10N text;

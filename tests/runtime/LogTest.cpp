@@ -72,7 +72,7 @@ TEST_F(LogTest, ErrorTextsCarryTheRightTrace) {
     EXPECT_EQ(firstFrame.find("forge::Log"), std::string::npos) << firstFrame;
 
     // An exception is written as its own text, with no trace of the logging call; a recorded trace in its
-    // data comes first.
+    // data comes after the exception's own, so that the message stays the first line.
     writer_->calls.clear();
     InvalidOperationException plain("no trace kept");
     InvalidOperationException kept("trace kept");
@@ -82,7 +82,7 @@ TEST_F(LogTest, ErrorTextsCarryTheRightTrace) {
     Log::Error(std::make_exception_ptr(std::runtime_error("not ours")));
     ASSERT_EQ(writer_->calls.size(), 3u);
     EXPECT_EQ(writer_->calls[0], "error|" + plain.ToString());
-    EXPECT_EQ(writer_->calls[1], "error|recorded origin\n" + kept.ToString());
+    EXPECT_EQ(writer_->calls[1], "error|" + kept.ToString() + "\nrecorded origin");
     EXPECT_EQ(writer_->calls[2], "error|std::runtime_error: not ours");
 }
 

@@ -121,14 +121,14 @@ void FileStore::Rename(std::string_view from, std::string_view to) {
     if (a.parent_path() != b.parent_path()) fs_->SyncDirectory(a.parent_path());
 }
 
-std::filesystem::path DefaultDataFolder() {
+std::optional<std::filesystem::path> DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::filesystem::path(xdg) / "forge";
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
         return std::filesystem::path(home) / ".local" / "share" / "forge";
     }
-    return std::filesystem::path(".local") / "share" / "forge";
+    return std::nullopt;
 }
 
 }  // namespace forge::eng

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,8 +52,8 @@ private:
     std::shared_ptr<IFileSystem> fs_;
 };
 
-// The default data folder: $XDG_DATA_HOME/forge, else ~/.local/share/forge (relative to the working folder
-// when neither HOME nor XDG_DATA_HOME is set).
-std::filesystem::path DefaultDataFolder();
+// The default data folder: $XDG_DATA_HOME/forge, else $HOME/.local/share/forge; none when neither names an
+// absolute folder (a save relative to whatever the working folder is would be lost from sight).
+std::optional<std::filesystem::path> DefaultDataFolder();
 
 }  // namespace forge::eng

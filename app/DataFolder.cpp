@@ -1,0 +1,72 @@
+#include "app/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include "platform/engine/log/EngineLog.h"
+
+namespace forge::app {
+
+std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::string& problem) {
+    std::filesystem::path path;
+    if (!dataDir.empty()) {
+        path = dataDir;
+    } else if (std::optional<std::filesystem::path> fallback = eng::DefaultDataFolder()) {
+        path = *fallback;
+    } else {
+        problem = "no data folder: neither HOME nor XDG_DATA_HOME names one; give it with --data-dir DIR";
+        return nullptr;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        problem = "cannot make the data folder " + path.string() + ": " + error.message();
+        return nullptr;
+    }
+    std::unique_ptr<DataFolder> folder(new DataFolder());
+    folder->path_ = path;
+    const std::filesystem::path lockPath = path / kLockFile;
+    folder->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (folder->lockFd_ < 0) {
+        problem = "cannot open " + lockPath.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    // flock, not fcntl: its lock belongs to this open file, so a second open in the same process is refused
+    // as well, and the kernel lets go of it when the process ends, however it ends.
+    if (::flock(folder->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        problem =
+            errno == EWOULDBLOCK
+                ? "the data folder " + path.string() + " is in use by another forge; close that one first"
+                : "cannot lock the data folder " + path.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+
+    auto store = std::make_shared<eng::FileStore>(path);
+    folder->previousFiles_ = eng::SetFiles(store);
+    folder->previousPrefs_ = eng::SetPrefs(std::make_shared<eng::Preferences>(store, kPreferencesFile));
+    folder->installed_ = true;
+    return folder;
+}
+
+DataFolder::~DataFolder() {
+    if (installed_) {
+        try {
+            eng::Prefs().Save();
+        } catch (const std::exception& e) {
+            eng::EngineLogError(std::string("the preferences could not be saved: ") + e.what());
+        }
+        eng::SetPrefs(std::move(previousPrefs_));
+        eng::SetFiles(std::move(previousFiles_));
+    }
+    // Closing the file gives up its lock.
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+}  // namespace forge::app

@@ -1,0 +1,43 @@
+#pragma once
+// The player's data folder for the length of a run: the one game that owns it, the file store over it and
+// the preferences kept in it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/Services.h"
+
+namespace forge::app {
+
+class DataFolder {
+public:
+    // The preferences file inside the data folder.
+    static constexpr const char* kPreferencesFile = "prefs.json";
+    // The file whose lock marks the folder as taken; it stays in the folder, empty.
+    static constexpr const char* kLockFile = "forge.lock";
+
+    // Takes `dataDir` (empty: the default folder under XDG_DATA_HOME or HOME), creating it when missing,
+    // locks it against a second game, and installs its file store and its preferences, read at once.
+    // Returns null with one line in `problem` when there is no folder to use or another game holds it;
+    // then nothing has been written.
+    static std::unique_ptr<DataFolder> Open(const std::string& dataDir, std::string& problem);
+    // Saves the preferences (a failure is logged), puts the services that were installed before back and
+    // gives up the lock.
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    DataFolder() = default;
+
+    std::filesystem::path path_;
+    int lockFd_ = -1;
+    std::shared_ptr<eng::FileStore> previousFiles_;
+    std::shared_ptr<eng::IPreferences> previousPrefs_;
+    bool installed_ = false;
+};
+
+}  // namespace forge::app

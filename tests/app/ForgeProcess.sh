@@ -1,0 +1,100 @@
+#!/bin/sh
+# Runs the forge program as a player's machine does, with signals, a second instance and a bare environment.
+#   ForgeProcess.sh <forge> signal TERM|INT|HUP   a quit signal mid-run: exit 0, the save written at the quit
+#   ForgeProcess.sh <forge> second                 a second game on a taken data folder: refused, one line
+#   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
+set -u
+forge=$1
+what=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/forge-process-XXXXXX")
+data="$work/data"
+save="$data/Save/SaveFile1.data"
+game=""
+cleanup() {
+    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    for f in "$work"/*.out "$work"/*.err; do
+        [ -f "$f" ] && { echo "--- $f"; cat "$f"; }
+    done
+    exit 1
+}
+
+# Starts a long game on the data folder and waits until it has started and saved once.
+start_game() {
+    "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
+    game=$!
+    tries=0
+    until [ -f "$save" ]; do
+        kill -0 "$game" 2>/dev/null || fail "the game ended before its first save"
+        tries=$((tries + 1))
+        [ "$tries" -le 600 ] || fail "no save after 60 s"
+        sleep 0.1
+    done
+}
+
+# The exit code of the game started by start_game, once it has ended.
+end_game() {
+    wait "$game"
+    code=$?
+    game=""
+    return $code
+}
+
+# Exactly one line on standard error, matching the pattern.
+one_line() {
+    lines=$(wc -l <"$1")
+    [ "$lines" -eq 1 ] || fail "$1 has $lines lines, expected one"
+    grep -q -- "$2" "$1" || fail "$1 does not say '$2'"
+}
+
+case "$what" in
+signal)
+    start_game
+    # Whatever is on the disk now goes: only a save written after the signal can bring the file back.
+    rm -f "$save" "$save.bak"
+    kill -"$3" "$game"
+    end_game
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code after SIG$3"
+    [ -s "$save" ] || fail "no save was written at the quit"
+    frames=$(sed -n 's/^forge: \([0-9]*\) frames.*/\1/p' "$work/game.out")
+    [ -n "$frames" ] && [ "$frames" -lt 5000000 ] || fail "the run did not stop at the signal (frames: '$frames')"
+    [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
+    ;;
+second)
+    start_game
+    "$forge" --headless --seconds 1 --data-dir "$data" >"$work/second.out" 2>"$work/second.err"
+    code=$?
+    [ "$code" -ne 0 ] || fail "a second game on the same folder exited with 0"
+    one_line "$work/second.err" "in use by another forge"
+    kill -TERM "$game"
+    end_game || fail "the first game did not end cleanly"
+
+    # With the lock held by another process, the refused game leaves every file as it was.
+    # The lock is taken on this shell's own open file of the lock, as another game would hold it.
+    exec 9>>"$data/forge.lock"
+    flock -n 9 || fail "the first game left its data folder locked"
+    before=$(ls -lR --time-style=full-iso "$data")
+    "$forge" --headless --seconds 1 --data-dir "$data" >"$work/held.out" 2>"$work/held.err"
+    code=$?
+    [ "$code" -ne 0 ] || fail "a game on a locked folder exited with 0"
+    one_line "$work/held.err" "in use by another forge"
+    [ "$(ls -lR --time-style=full-iso "$data")" = "$before" ] || fail "the refused game changed the data folder"
+    ;;
+nohome)
+    mkdir "$work/cwd"
+    (cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME "$forge" --headless --seconds 1 >"$work/nohome.out" 2>"$work/nohome.err")
+    code=$?
+    [ "$code" -ne 0 ] || fail "a game with no data folder exited with 0"
+    one_line "$work/nohome.err" "give it with --data-dir"
+    [ -z "$(ls -A "$work/cwd")" ] || fail "files were made in the working folder: $(ls -A "$work/cwd")"
+    ;;
+*)
+    fail "unknown case $what"
+    ;;
+esac
+echo "ok: $what ${3:-}"

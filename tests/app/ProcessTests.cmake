@@ -1,0 +1,19 @@
+# The forge program under what a player's machine does to it: quit signals, a second game on the same data
+# folder, an environment without a home folder. Each run has a data folder of its own.
+set(forge_process "${CMAKE_CURRENT_SOURCE_DIR}/ForgeProcess.sh")
+foreach(signal TERM INT HUP)
+  add_test(NAME forge_quit_on_sig${signal} COMMAND sh ${forge_process} $<TARGET_FILE:forge> signal ${signal})
+endforeach()
+add_test(NAME forge_second_game_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> second)
+add_test(NAME forge_no_home_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohome)
+set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_second_game_refused
+  forge_no_home_refused PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
+
+# The runs above that name no data folder: one game holds a folder at a time, so each gets a default folder
+# of its own rather than queueing for one under the tester's home.
+foreach(run forge_headless_five_seconds forge_start_up forge_start_up_missing_table forge_autoplay_report)
+  if(TEST ${run})
+    set_property(TEST ${run} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/data-homes/${run}")
+  endif()
+endforeach()

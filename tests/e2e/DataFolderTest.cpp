@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "app/DataFolder.h"
+#include "platform/engine/log/EngineLog.h"
+#include "tests/platform/services/TempFolder.h"
+
+namespace forge {
+namespace {
+
+namespace fs = std::filesystem;
+using app::DataFolder;
+using eng::testing::TempFolder;
+
+// Sets or clears an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        names.insert(entry.path().lexically_relative(dir));
+    return names;
+}
+
+TEST(DataFolder, OneGameHoldsTheFolderAtATime) {
+    TempFolder dir;
+    const fs::path data = dir.Path() / "data";
+    std::string problem;
+    std::unique_ptr<DataFolder> first = DataFolder::Open(data.string(), problem);
+    ASSERT_NE(first, nullptr) << problem;
+    EXPECT_EQ(eng::Files().DataFolder(), data);
+    const std::set<std::string> before = Listing(data);
+    EXPECT_EQ(before, (std::set<std::string>{DataFolder::kLockFile}));
+
+    // The lock belongs to the open file, so even a second open in this same process is refused.
+    std::unique_ptr<DataFolder> second = DataFolder::Open(data.string(), problem);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(problem,
+              "the data folder " + data.string() + " is in use by another forge; close that one first");
+    EXPECT_EQ(Listing(data), before) << "the refused game writes nothing";
+    EXPECT_EQ(eng::Files().DataFolder(), data) << "and installs nothing";
+
+    first.reset();
+    EXPECT_THROW(eng::Files(), std::logic_error) << "the services before it are back";
+    std::unique_ptr<DataFolder> again = DataFolder::Open(data.string(), problem);
+    EXPECT_NE(again, nullptr) << "the lock is given up with the folder: " << problem;
+}
+
+TEST(DataFolder, PreferencesSetInOneRunAreReadInTheNext) {
+    TempFolder dir;
+    std::string problem;
+    {
+        std::unique_ptr<DataFolder> run = DataFolder::Open(dir.Path().string(), problem);
+        ASSERT_NE(run, nullptr) << problem;
+        eng::Prefs().SetString("language", "fr");
+        eng::Prefs().SetInt("music", 0);
+        EXPECT_FALSE(dir.Has(DataFolder::kPreferencesFile)) << "kept in memory until the run ends";
+    }
+    EXPECT_TRUE(dir.Has(DataFolder::kPreferencesFile));
+    EXPECT_EQ(eng::Prefs().GetString("language"), "") << "the in-memory preferences are back";
+
+    std::unique_ptr<DataFolder> next = DataFolder::Open(dir.Path().string(), problem);
+    ASSERT_NE(next, nullptr) << problem;
+    EXPECT_EQ(eng::Prefs().GetString("language"), "fr");
+    EXPECT_EQ(eng::Prefs().GetInt("music", 1), 0);
+}
+
+TEST(DataFolder, APreferencesSaveThatFailsAtTheEndIsLogged) {
+    TempFolder dir;
+    std::string problem;
+    auto log = std::make_shared<eng::CapturingLogSink>();
+    auto previous = eng::SetLogSink(log);
+    {
+        std::unique_ptr<DataFolder> run = DataFolder::Open(dir.Path().string(), problem);
+        ASSERT_NE(run, nullptr) << problem;
+        eng::Prefs().SetInt("sound", 1);
+        // A folder where the file should go: the write cannot replace it.
+        fs::create_directories(dir.Path() / DataFolder::kPreferencesFile / "x");
+    }
+    eng::SetLogSink(previous);
+    ASSERT_EQ(log->Count(eng::LogLevel::Error), 1);
+    EXPECT_EQ(log->entries[0].text.rfind("the preferences could not be saved: ", 0), 0u)
+        << log->entries[0].text;
+}
+
+TEST(DataFolder, RefusesToGuessAFolder) {
+    TempFolder dir;
+    std::string problem;
+    {
+        ScopedEnv home("HOME", nullptr);
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(DataFolder::Open("", problem), nullptr);
+        EXPECT_EQ(problem,
+                  "no data folder: neither HOME nor XDG_DATA_HOME names one; give it with --data-dir DIR");
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (dir.Path() / "share").c_str());
+        std::unique_ptr<DataFolder> fromEnvironment = DataFolder::Open("", problem);
+        ASSERT_NE(fromEnvironment, nullptr) << problem;
+        EXPECT_EQ(fromEnvironment->Path(), dir.Path() / "share" / "forge");
+    }
+    dir.WriteText("file", "x");
+    EXPECT_EQ(DataFolder::Open((dir.Path() / "file" / "data").string(), problem), nullptr);
+    EXPECT_EQ(
+        problem.rfind("cannot make the data folder " + (dir.Path() / "file" / "data").string() + ": ", 0), 0u)
+        << problem;
+}
+
+}  // namespace
+}  // namespace forge
