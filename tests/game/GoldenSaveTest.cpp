@@ -1,0 +1,172 @@
+// A save written by an earlier build, loaded through the game's start-up by this one. The file stands for
+// the saves on players' disks: a class or a saved field renamed, dropped or re-typed fails here, where the
+// save tests of this build (which write and read with the same names) would still pass.
+//
+// The fixture fixtures/golden-save/SaveFile1.data was written on 2026-12-29 by the build of commit bfe8a62
+// with tools/make-golden-save.sh: `forge --headless --autoplay --seed 11 --seconds 600 --data-dir <new
+// folder>` with TZ=UTC0, slot 1 as the last minute save left it (the run's report: 1104 coins, 10
+// diamonds, world 1, lines 1 and 2, tables 1-4 at levels 87, 24, 7 and 2). The values below were read from
+// that file. Never re-make it to make this test pass: a failure means that this build cannot read what the
+// older one wrote, and the fix belongs in the code (or in an upgrade of old saves), not in the fixture.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/save/PeriodicResetComponent.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/SaveComponent.h"
+#include "game/save/SaveComponentSystem.h"
+#include "live/LiveSaveComponents.h"
+#include "live/UnlockFeatureComponent.h"
+#include "runtime/serialize/BsonDocument.h"
+#include "tests/game/NewGameFixture.h"
+
+namespace forge {
+namespace {
+
+constexpr const char* kSlotOne = "Save/SaveFile1.data";
+// PlayerInfoComponent.lastLoginTime of the fixture: when it was written, in Unix seconds.
+constexpr int64_t kWrittenAt = 1798503707;
+
+std::vector<uint8_t> GoldenSave() {
+    std::ifstream in(std::filesystem::path(FORGE_TEST_SOURCE_DIR) / "tests/game/fixtures/golden-save/SaveFile1.data",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every class a save names ("_t"; the top-level document is the Save) and every element of its documents as
+// "Class.field"; a document without "_t" counts under the name of the element that holds it.
+std::set<std::string> SavedNames(const std::vector<uint8_t>& bytes) {
+    std::set<std::string> names;
+    std::function<void(const bson::BsonValue&, const std::string&)> walk = [&](const bson::BsonValue& value,
+                                                                               const std::string& owner) {
+        if (value.Type() == bson::BsonType::Array) {
+            value.ForEach([&](const bson::BsonValue& item) { walk(item, owner); });
+            return;
+        }
+        if (value.Type() != bson::BsonType::Document) return;
+        std::string cls = owner;
+        value.ForEach([&](const bson::BsonValue& e) {
+            if (e.Key() == "_t") cls = e.String();
+        });
+        names.insert(cls);
+        value.ForEach([&](const bson::BsonValue& e) {
+            if (e.Key() == "_t") return;
+            const std::string field = cls + "." + std::string(e.Key());
+            names.insert(field);
+            walk(e, field);
+        });
+    };
+    bson::ReadDocument(bytes, [&](const bson::BsonValue& root) { walk(root, "Save"); });
+    return names;
+}
+
+class GoldenSaveTest : public test::NewGameTest {
+protected:
+    void SetUp() override {
+        NewGameTest::SetUp();
+        golden_ = GoldenSave();
+        ASSERT_FALSE(golden_.empty()) << "the golden save fixture is missing";
+        folder_.WriteText(kSlotOne, std::string(golden_.begin(), golden_.end()));
+        // The player comes back a minute after the save was written, on the same day.
+        driver_->Clock().Set((kWrittenAt + 60) * 1000);
+        StartGame();
+    }
+
+    std::vector<uint8_t> golden_;
+};
+
+TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
+    // The top-level components, in the order the file holds them.
+    std::vector<std::string> saved;
+    for (const Ref<Entity>& e : SaveComponentSystem::Get(SaveComponentSystem::Of(game_), 1)->saveEntityHashset)
+        saved.push_back(e->GetType().shortName);
+    EXPECT_EQ(saved, (std::vector<std::string>{
+                         "AdComponent", "DoubleIncomeComponent", "TransportSpeedUpComponent", "PlayerInfoComponent",
+                         "UnlockFeatureComponent", "WorldComponent", "InGameStoreComponent", "PeriodicResetComponent",
+                         "VillageComponent", "BattleUnitSaveComponent", "BattleFieldComponent", "GameStatComponent",
+                         "TurntableComponent", "DailyLoginComponent", "DailyForgingComponent", "QuestComponent",
+                         "GuideComponent"}));
+
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+    EXPECT_DOUBLE_EQ(wallet->money, 1104);
+    EXPECT_DOUBLE_EQ(wallet->diamond, 10);
+    EXPECT_DOUBLE_EQ(wallet->hammerCoin, 0);
+    EXPECT_EQ(static_cast<int>(wallet->languageType), 2);
+    EXPECT_FALSE(wallet->isFirstCanGetMoney);
+    EXPECT_TRUE(wallet->isFirstCanUpgradeForgeTable);
+
+    auto* flags = game_->GetComponent<UnlockFeatureComponent>();
+    EXPECT_EQ(flags->forgingTableUnlockCount, 4);
+    EXPECT_TRUE(flags->isCurrencyDiamondUnlock);
+    EXPECT_TRUE(flags->hasGetSaleMoney);
+    EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, 1) << "the tutorial goes on where it was";
+    EXPECT_EQ(game_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, 1798588800000);
+
+    ASSERT_NE(worlds_->currentWorld, nullptr);
+    EXPECT_EQ(worlds_->currentWorld->configId, 1);
+    EXPECT_EQ(worlds_->lastUnlockWorldId, 1);
+    const struct {
+        int id;
+        bool unlocked;
+        double saleMoney;
+        int progress;
+    } worlds[] = {{1, true, 281, 10}, {2, false, 0, 0}, {3, false, 0, 0}};
+    for (const auto& w : worlds) {
+        World* world = WorldOf(w.id);
+        ASSERT_NE(world, nullptr) << "world " << w.id;
+        EXPECT_EQ(world->isUnlock, w.unlocked) << "world " << w.id;
+        EXPECT_EQ(world->resetTimes, 0) << "world " << w.id;
+        EXPECT_DOUBLE_EQ(world->saleMoney, w.saleMoney) << "world " << w.id;
+        EXPECT_EQ(world->GetComponent<WorldProgressComponent>()->currentProgress, w.progress) << "world " << w.id;
+    }
+
+    auto* lines = WorldOf(1)->GetComponent<ProductionLineComponent>();
+    EXPECT_EQ(lines->latestUnlockChildId, 2);
+    EXPECT_TRUE(Line(1, 1)->isUnlock);
+    EXPECT_TRUE(Line(1, 2)->isUnlock);
+    EXPECT_FALSE(Line(1, 3)->isUnlock);
+    EXPECT_EQ(Line(1, 1)->GetComponent<ForgingTableComponent>()->latestUnlockChildId, 4);
+
+    // Table id -> saved level; 0: still locked (at level 1).
+    const std::pair<int, int> tables[] = {{1, 87}, {2, 24}, {3, 7}, {4, 2}, {5, 0}, {8, 0}, {9, 0}, {13, 0}};
+    for (const auto& [id, level] : tables) {
+        ForgingTable* table = ForgingTableHelper::Get(game_, id);
+        ASSERT_NE(table, nullptr) << "table " << id;
+        EXPECT_EQ(table->isUnlock, level > 0) << "table " << id;
+        EXPECT_EQ(table->level, level > 0 ? level : 1) << "table " << id;
+        EXPECT_EQ(table->medal, 0) << "table " << id;
+        EXPECT_EQ(table->itemId, id <= 12 ? id : id - 12) << "table " << id;
+    }
+
+    int linesOpen = 0;
+    int tablesOpen = 0;
+    for (auto& [worldId, world] : worlds_->worlds)
+        for (auto& [lineId, line] : world->GetComponent<ProductionLineComponent>()->childWithConfigIdDict) {
+            linesOpen += line->isUnlock;
+            for (auto& [tableId, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+                tablesOpen += table->isUnlock;
+        }
+    EXPECT_EQ(linesOpen, 2);
+    EXPECT_EQ(tablesOpen, 4);
+    EXPECT_FALSE(folder_.Has(std::string(kSlotOne) + ".bak")) << "the file was read, not replaced";
+}
+
+TEST_F(GoldenSaveTest, ARewriteKeepsEveryClassAndFieldNameOfTheOlderSave) {
+    SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+    const std::set<std::string> now = SavedNames(eng::Files().Read(kSlotOne));
+    const std::set<std::string> before = SavedNames(golden_);
+    ASSERT_GT(before.size(), 60u);
+    for (const std::string& name : before) EXPECT_TRUE(now.count(name)) << name << " is no longer written";
+}
+
+}  // namespace
+}  // namespace forge
