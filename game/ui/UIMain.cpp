@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "boosts/DoubleIncomeComponent.h"
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -14,7 +14,7 @@
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/PlayerInfoEvents.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -22,8 +22,8 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "store/AdComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -660,7 +660,7 @@ FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshE
     UIMain* self = UIMainSystem::Of(scene);
     if (self) UIMainSystem::RefreshResearchRedDot(self);
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
-        UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponentSystem::Flags(scene), wallet->diamond);
+        UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureComponentSystem::Flags(scene), wallet->diamond);
     if (self) {
         RefreshBar(self, ESCurrencySystem::RefreshDiamond);
         UIMainSystem::RefreshVillage(self);
@@ -670,7 +670,7 @@ FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshE
 
 FORGE_EVENT(HammerCoinRefreshEventUIMainRefresh, SceneType::Client, HammerCoinRefreshEvent) {
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
-        UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponentSystem::Flags(scene),
+        UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponentSystem::Flags(scene),
                                                                         wallet->hammerCoin);
     if (UIMain* self = UIMainSystem::Of(scene)) RefreshBar(self, ESCurrencySystem::RefreshHammerCoin);
     co_return;

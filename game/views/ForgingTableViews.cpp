@@ -19,7 +19,7 @@
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Selectable.h"
@@ -30,8 +30,8 @@
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/util/RandomGenerator.h"
-#include "store/ADSdkWrapper.h"
-#include "store/AdComponent.h"
+#include "platform/services/Services.h"
+#include "store/model/AdComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/view/UIFindHelper.h"
@@ -470,7 +470,7 @@ void ForEachTableView(Scene* scene, bool unlockedOnly, const std::function<void(
     }
 }
 
-void TrackTable(const char* event, std::vector<int32_t> values) { ADSdkWrapper::TrackCustomEvent(event, std::move(values)); }
+void TrackTable(const char* event, std::vector<int32_t> values) { eng::Analytics().TrackCustomEvent(event, std::move(values)); }
 
 }  // namespace
 
@@ -520,7 +520,7 @@ FORGE_EVENT(ForgingTableUnlockEventShowNextToUnlock, SceneType::Client, ForgingT
     auto* tables = table->GetParent<ForgingTableComponent>();
     if (auto* list = tables ? tables->GetComponent<ForgingTableComponentViewComponent>() : nullptr)
         TablesView::NextToUnlockChildShowAsCanUnlock(list);
-    ADSdkWrapper::LevelTotalEvent();
+    eng::Analytics().LevelTotalEvent();
     TrackTable("KDV_Ad_Reward_3", {table->configId});
 }
 

@@ -16,14 +16,14 @@
 #include "game/views/ForgingTableViews.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
-#include "store/ADSdkWrapper.h"
-#include "store/AdComponent.h"
+#include "platform/services/Services.h"
+#include "store/model/AdComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/l10n/TextL10NBinder.h"
@@ -419,7 +419,7 @@ FORGE_EVENT(ProductionLineUnlockEventShowNextToUnlock, SceneType::Client, Produc
     World* world = ProductionLineSystem::GetWorld(line);
     if (auto* view = world ? world->GetComponent<WorldViewComponent>() : nullptr)
         WorldViewComponentSystem::RefreshCameraMoveYOffset(view);
-    ADSdkWrapper::TrackCustomEvent("KDV_Ad_Reward_4", {line->configId});
+    eng::Analytics().TrackCustomEvent("KDV_Ad_Reward_4", {line->configId});
     co_return;
 }
 
