@@ -23,6 +23,7 @@
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Selectable.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -65,10 +66,7 @@ void Vibrate(Entity* from) {
 
 // Runs a table view's step through a handle, so a button pressed after the view went does nothing.
 std::function<void()> OnView(ForgingTableViewComponent* self, void (*step)(ForgingTableViewComponent*)) {
-    const int64_t id = self->InstanceId();
-    return [id, step] {
-        if (auto* view = dynamic_cast<ForgingTableViewComponent*>(Root::Instance()->Get(id))) step(view);
-    };
+    return WhileAlive(self, step);
 }
 
 }  // namespace
@@ -330,11 +328,9 @@ CoTask<> ForgingTableViewComponentSystem::LoadLockInfo(ForgingTableViewComponent
             sign, TextFieldHelper::GetMoneyFormat(NumberUnitConversion::ToUnit(ForgingTableSystem::GetUnlockCost(table), 1000)));
     }
     if (eng::Button* button = sign->UnlockBtn()) {
-        const int64_t id = keep->InstanceId();
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([id] {
-            if (auto* view = dynamic_cast<ForgingTableViewComponent*>(Root::Instance()->Get(id))) Unlock(view).StartDetached();
-        });
+        button->onClick.AddListener(
+            WhileAlive(keep.get(), [](ForgingTableViewComponent* view) { Unlock(view).StartDetached(); }));
     }
     if (eng::Node* slime = keep->slime.Get()) slime->SetActive(false);
 }

@@ -17,6 +17,7 @@
 #include "game/views/ProductionLineViews.h"
 #include "game/views/ViewServices.h"
 #include "platform/engine/camera/Camera.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -208,11 +209,8 @@ void ESUpdateFactorySystem::RegisterUIEvent(ESUpdateFactory* self) {
     auto* view = self->GetComponent<ESUpdateFactoryViewComponent>();
     eng::Button* button = view ? view->E_UnlockBtn() : nullptr;
     if (!button) return;
-    const int64_t id = self->InstanceId();
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([id] {
-        if (auto* panel = dynamic_cast<ESUpdateFactory*>(Root::Instance()->Get(id))) OnUnlock(panel).StartDetached();
-    });
+    button->onClick.AddListener(WhileAlive(self, [](ESUpdateFactory* panel) { OnUnlock(panel).StartDetached(); }));
 }
 
 void ESUpdateFactorySystem::ShowWindow(ESUpdateFactory* self) { Refresh(self); }
