@@ -4,18 +4,44 @@ set(FORGE_WARNINGS -Wall -Wextra)
 # Float results must be the same on every build: no fused multiply-add contraction, no fast-math.
 set(FORGE_FLOAT_FLAGS -ffp-contract=off)
 
-# forge_library(NAME <target> [DEPS <targets...>] [PUBLIC_DEPS <libs...>])
-# Builds every .cpp below the calling folder into one static library. Classes register themselves from
-# static initialisers, so forge libraries are always linked whole (see forge_link).
+# forge_folder_rank(<out> <source dir>): the place in FORGE_FOLDERS of the folder that holds `dir` (the
+# longest listed folder that is `dir` or a parent of it), or -1 outside every listed folder (tests, bench).
+function(forge_folder_rank out dir)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${dir}")
+  set(best -1)
+  set(best_length -1)
+  set(index 0)
+  foreach(folder IN LISTS FORGE_FOLDERS)
+    string(LENGTH "${folder}" length)
+    if((rel STREQUAL folder OR rel MATCHES "^${folder}/") AND length GREATER best_length)
+      set(best ${index})
+      set(best_length ${length})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# forge_library(NAME <target> [DEPS <targets...>] [PUBLIC_DEPS <libs...>] [EXCLUDE <regexes...>])
+# Builds every .cpp below the calling folder into one static library, leaving out the folders below it that
+# are libraries of their own (shops/model under shops). Classes register themselves from static
+# initialisers, so forge libraries are always linked whole (see forge_link).
 function(forge_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS;PUBLIC_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(RELATIVE_PATH here "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(folder IN LISTS FORGE_FOLDERS)
+    if(folder MATCHES "^${here}/")
+      list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/")
+    endif()
+  endforeach()
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   forge_target_options(${ARG_NAME})
+  set_property(GLOBAL APPEND PROPERTY FORGE_LIBRARIES ${ARG_NAME})
   if(ARG_DEPS)
     forge_link(${ARG_NAME} PUBLIC ${ARG_DEPS})
   endif()
@@ -31,8 +57,23 @@ endfunction()
 # forge_link(<target> <PUBLIC|PRIVATE> <forge libraries...>)
 # Links forge libraries whole so that no self-registering object file is dropped by the linker.
 # Every link of a forge library must go through here: CMake refuses one library linked both whole and not.
+# A library may only use its own folder and those before it: a link to a later folder (or to a library not made
+# yet) stops the configuration. Tests, benchmarks and fuzz targets stand outside the folders and may link
+# anything.
 function(forge_link target scope)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  forge_folder_rank(target_rank "${target_dir}")
   foreach(lib IN LISTS ARGN)
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "${target} links ${lib}, which is no library yet: a library may only use the folders before its own")
+    endif()
+    get_target_property(lib_dir ${lib} SOURCE_DIR)
+    forge_folder_rank(lib_rank "${lib_dir}")
+    if(target_rank GREATER_EQUAL 0 AND lib_rank GREATER target_rank)
+      file(RELATIVE_PATH target_rel "${PROJECT_SOURCE_DIR}" "${target_dir}")
+      file(RELATIVE_PATH lib_rel "${PROJECT_SOURCE_DIR}" "${lib_dir}")
+      message(FATAL_ERROR "${target} (${target_rel}/) links ${lib} (${lib_rel}/), a later folder: a library may only use its own folder and those before it")
+    endif()
     target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
 endfunction()

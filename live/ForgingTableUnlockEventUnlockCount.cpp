@@ -1,5 +1,5 @@
 #include "game/model/ForgingTableEvents.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The tutorial's view side. The tutorial is not built yet: its view has nothing to load, and the login
+// stand-in (replaced by the tutorial): The tutorial's view side. The tutorial is not built yet: its view has nothing to load, and the login
 // chain and the seven-day login offer have nothing to check or offer.
 
 #include "runtime/entity/Entity.h"

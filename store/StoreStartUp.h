@@ -1,6 +1,7 @@
 #pragma once
-// What start-up sets going of the ads and the store. Interstitials, the boost offer and purchases are not
-// built yet: the components exist so that start-up runs its steps, and starting them does nothing.
+// What start-up sets going of the ads and the store.
+// stand-in: interstitials, the boost offer and purchases are not built yet: the components exist so that
+// start-up runs its steps, and starting them does nothing; the ads and the store replace them.
 
 #include "runtime/entity/Entity.h"
 

@@ -9,7 +9,7 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "runtime/entity/Scene.h"
-#include "store/AdComponent.h"
+#include "store/model/AdComponent.h"
 
 namespace forge {
 

@@ -10,7 +10,7 @@
 #include "game/model/PublishEvent.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/time/TimerInvokeType.h"

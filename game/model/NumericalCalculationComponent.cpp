@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "boosts/DoubleIncomeComponent.h"
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/GameTables.h"
@@ -12,8 +12,8 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/util/Numeric.h"
-#include "shops/research/ResearchComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "shops/model/ResearchComponent.h"
+#include "store/model/InGameStoreComponent.h"
 
 namespace forge {
 

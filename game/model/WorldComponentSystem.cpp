@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -16,7 +16,7 @@
 #include "runtime/time/ATimer.h"
 #include "runtime/time/TimerComponent.h"
 #include "runtime/time/TimerInvokeType.h"
-#include "shops/research/ResearchComponent.h"
+#include "shops/model/ResearchComponent.h"
 
 namespace forge {
 namespace {

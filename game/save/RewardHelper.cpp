@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/BattlePropHelper.h"
+#include "battle/model/BattlePropHelper.h"
 #include "game/model/PublishEvent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "runtime/core/Exception.h"

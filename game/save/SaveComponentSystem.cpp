@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "boosts/UIOfflineIncomeHelper.h"
 #include "game/model/GameTimers.h"
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -272,22 +271,21 @@ void ReportQuit(Scene* scene) {
 
 }  // namespace
 
+// A pause or a focus loss writes the save at once; the offline-earnings offer handles the way back.
 FORGE_EVENT(AppPauseEventSave, SceneType::Client, AppPauseEvent) {
     if (a.isPause) {
         SaveNowIfSaving(scene);
         ReportQuit(scene);
-        co_return;
     }
-    co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);
+    co_return;
 }
 
-FORGE_EVENT(AppFocusEventOfflineIncomeShow, SceneType::Client, AppFocusEvent) {
+FORGE_EVENT(AppFocusEventSave, SceneType::Client, AppFocusEvent) {
     if (!a.isFocus) {
         SaveNowIfSaving(scene);
         ReportQuit(scene);
-        co_return;
     }
-    co_await UIOfflineIncomeHelper::ShowOfflineIncome(scene);
+    co_return;
 }
 
 FORGE_EVENT(SaveGameEventFileSaveImmadiate, SceneType::Client, SaveGameEvent) {

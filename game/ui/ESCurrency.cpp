@@ -6,7 +6,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/views/ViewServices.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/Scene.h"

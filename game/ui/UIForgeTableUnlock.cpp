@@ -3,6 +3,7 @@
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -56,10 +57,7 @@ FORGE_EVENT(ForgeTableUnlockEventShowWindow, SceneType::Client, ForgingTableUnlo
 void UIForgeTableUnlockSystem::RegisterUIEvent(UIForgeTableUnlock* self) {
     eng::Button* yes = self && self->View() ? self->View()->E_YesButtonButton() : nullptr;
     if (!yes) return;
-    const int64_t id = self->InstanceId();
-    yes->onClick.AddListener([id] {
-        if (auto* window = dynamic_cast<UIForgeTableUnlock*>(Root::Instance()->Get(id))) OnYes(window);
-    });
+    yes->onClick.AddListener(WhileAlive(self, [](UIForgeTableUnlock* window) { OnYes(window); }));
 }
 
 CoTask<> UIForgeTableUnlockSystem::ShowWindow(Ref<UIForgeTableUnlock> self, Ref<Entity> contextData) {

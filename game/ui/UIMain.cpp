@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "boosts/DoubleIncomeComponent.h"
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -16,7 +16,7 @@
 #include "game/save/PlayerInfoEvents.h"
 #include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -24,8 +24,8 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "store/AdComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -681,7 +681,7 @@ FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshE
     UIMain* self = UIMainSystem::Of(scene);
     if (self) UIMainSystem::RefreshResearchRedDot(self);
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
-        UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponentSystem::Flags(scene), wallet->diamond);
+        UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureComponentSystem::Flags(scene), wallet->diamond);
     if (self) {
         RefreshBar(self, ESCurrencySystem::RefreshDiamond);
         UIMainSystem::RefreshVillage(self);
@@ -691,7 +691,7 @@ FORGE_EVENT(DiamondRefreshEventUIMainRefresh, SceneType::Client, DiamondRefreshE
 
 FORGE_EVENT(HammerCoinRefreshEventUIMainRefresh, SceneType::Client, HammerCoinRefreshEvent) {
     if (auto* wallet = scene->GetComponent<PlayerInfoComponent>())
-        UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponentSystem::Flags(scene),
+        UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponentSystem::Flags(scene),
                                                                         wallet->hammerCoin);
     if (UIMain* self = UIMainSystem::Of(scene)) RefreshBar(self, ESCurrencySystem::RefreshHammerCoin);
     co_return;

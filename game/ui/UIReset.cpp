@@ -7,11 +7,12 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "runtime/core/Log.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
-#include "store/AdComponent.h"
-#include "store/AdViewComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
@@ -65,10 +66,7 @@ bool AdsRemoved(Entity* e) {
 template <class F>
 void OnClick(eng::Button* button, UIReset* self, F action) {
     if (!button) return;
-    const int64_t id = self->InstanceId();
-    button->onClick.AddListener([id, action] {
-        if (auto* window = dynamic_cast<UIReset*>(Root::Instance()->Get(id))) action(window);
-    });
+    button->onClick.AddListener(WhileAlive(self, action));
 }
 
 }  // namespace
@@ -160,7 +158,7 @@ void UIResetSystem::OnAd(UIReset* self) {
     AdViewComponentSystem::ShowRewarded(
         AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::Forging_reset_reward,
         [id] {
-            auto* window = dynamic_cast<UIReset*>(Root::Instance()->Get(id));
+            auto* window = FindLive<UIReset>(id);
             if (!window) return;
             if (window->forgingTable && !window->forgingTable->IsDisposed())
                 ForgingTableSystem::DoResetUpgrade(window->forgingTable.get());
@@ -169,7 +167,7 @@ void UIResetSystem::OnAd(UIReset* self) {
         nullptr, true);
 }
 
-// The store window is not built yet: the grey button stays without effect.
+// stand-in: the store window is not built yet: the grey button stays without effect until it is.
 void UIResetSystem::OnGemGray(UIReset*) {}
 
 void UIResetSystem::OnClose(UIReset* self) {

@@ -1,6 +1,6 @@
 #include "game/views/ConveyorViewComponent.h"
 
-#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/GameTables.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
@@ -10,7 +10,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
-#include "shops/research/ResearchComponent.h"
+#include "shops/model/ResearchComponent.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/view/UIFindHelper.h"

@@ -15,12 +15,13 @@
 #include "game/views/ForgingTableViews.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/ESGuideFinger.h"
-#include "live/LiveSaveComponents.h"
+#include "ui/widgets/ESGuideFinger.h"
+#include "live/model/LiveSaveComponents.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -110,11 +111,7 @@ void Vibrate(Entity* from) {
 // Runs a panel step through a handle, so a press that outlives the panel does nothing.
 std::function<void()> OnPanel(ForgingTableUpgradeInfoViewComponent* self,
                               void (*step)(ForgingTableUpgradeInfoViewComponent*)) {
-    const int64_t id = self->InstanceId();
-    return [id, step] {
-        if (auto* panel = dynamic_cast<ForgingTableUpgradeInfoViewComponent*>(Root::Instance()->Get(id)))
-            step(panel);
-    };
+    return WhileAlive(self, step);
 }
 
 // Puts the sprite on the image once it is loaded, unless a later refresh has asked for another one since.
@@ -273,12 +270,10 @@ CoTask<> ForgingTableUpgradeInfoViewComponentSystem::Load(ForgingTableUpgradeInf
         press->AddLongPressAction(OnPanel(keep.get(), &OnUpgrade));
     }
     if (eng::Button* reset = keep->resetButton.Get()) {
-        const int64_t id = keep->InstanceId();
         reset->onClick.RemoveAllListeners();
-        reset->onClick.AddListener([id] {
-            if (auto* p = dynamic_cast<ForgingTableUpgradeInfoViewComponent*>(Root::Instance()->Get(id)))
-                OnOpenResetUI(p).StartDetached();
-        });
+        reset->onClick.AddListener(WhileAlive(keep.get(), [](ForgingTableUpgradeInfoViewComponent* p) {
+            OnOpenResetUI(p).StartDetached();
+        }));
     }
     if (eng::Node* stars = keep->starPoint.Get()) {
         for (eng::Node* slot : stars->Children()) {

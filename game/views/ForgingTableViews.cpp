@@ -19,10 +19,11 @@
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Selectable.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -30,8 +31,8 @@
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/util/RandomGenerator.h"
-#include "store/ADSdkWrapper.h"
-#include "store/AdComponent.h"
+#include "platform/services/Services.h"
+#include "store/model/AdComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/view/UIFindHelper.h"
@@ -65,10 +66,7 @@ void Vibrate(Entity* from) {
 
 // Runs a table view's step through a handle, so a button pressed after the view went does nothing.
 std::function<void()> OnView(ForgingTableViewComponent* self, void (*step)(ForgingTableViewComponent*)) {
-    const int64_t id = self->InstanceId();
-    return [id, step] {
-        if (auto* view = dynamic_cast<ForgingTableViewComponent*>(Root::Instance()->Get(id))) step(view);
-    };
+    return WhileAlive(self, step);
 }
 
 }  // namespace
@@ -330,11 +328,9 @@ CoTask<> ForgingTableViewComponentSystem::LoadLockInfo(ForgingTableViewComponent
             sign, TextFieldHelper::GetMoneyFormat(NumberUnitConversion::ToUnit(ForgingTableSystem::GetUnlockCost(table), 1000)));
     }
     if (eng::Button* button = sign->UnlockBtn()) {
-        const int64_t id = keep->InstanceId();
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([id] {
-            if (auto* view = dynamic_cast<ForgingTableViewComponent*>(Root::Instance()->Get(id))) Unlock(view).StartDetached();
-        });
+        button->onClick.AddListener(
+            WhileAlive(keep.get(), [](ForgingTableViewComponent* view) { Unlock(view).StartDetached(); }));
     }
     if (eng::Node* slime = keep->slime.Get()) slime->SetActive(false);
 }
@@ -470,7 +466,7 @@ void ForEachTableView(Scene* scene, bool unlockedOnly, const std::function<void(
     }
 }
 
-void TrackTable(const char* event, std::vector<int32_t> values) { ADSdkWrapper::TrackCustomEvent(event, std::move(values)); }
+void TrackTable(const char* event, std::vector<int32_t> values) { eng::Analytics().TrackCustomEvent(event, std::move(values)); }
 
 }  // namespace
 
@@ -520,7 +516,7 @@ FORGE_EVENT(ForgingTableUnlockEventShowNextToUnlock, SceneType::Client, ForgingT
     auto* tables = table->GetParent<ForgingTableComponent>();
     if (auto* list = tables ? tables->GetComponent<ForgingTableComponentViewComponent>() : nullptr)
         TablesView::NextToUnlockChildShowAsCanUnlock(list);
-    ADSdkWrapper::LevelTotalEvent();
+    eng::Analytics().LevelTotalEvent();
     TrackTable("KDV_Ad_Reward_3", {table->configId});
 }
 

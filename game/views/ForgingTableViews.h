@@ -8,7 +8,7 @@
 
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableProducingComponent.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Node.h"

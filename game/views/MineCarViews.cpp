@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/GameTimers.h"
 #include "game/model/WorldComponent.h"
 #include "game/model/ProductionLineComponent.h"

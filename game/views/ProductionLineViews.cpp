@@ -16,14 +16,15 @@
 #include "game/views/ForgingTableViews.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
-#include "store/ADSdkWrapper.h"
-#include "store/AdComponent.h"
+#include "platform/services/Services.h"
+#include "store/model/AdComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/l10n/TextL10NBinder.h"
@@ -188,11 +189,8 @@ CoTask<> ProductionLineViewComponentSystem::LoadLockInfo(ProductionLineViewCompo
     if (keep->IsDisposed() || sign->IsDisposed()) co_return;
     RefreshLockInfo(keep);
     if (eng::Button* button = sign->UnlockBtn()) {
-        const int64_t id = keep->InstanceId();
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([id] {
-            if (auto* view = dynamic_cast<ProductionLineViewComponent*>(Root::Instance()->Get(id))) Unlock(view);
-        });
+        button->onClick.AddListener(WhileAlive(keep.get(), [](ProductionLineViewComponent* view) { Unlock(view); }));
     }
     co_await LoadGuideFinger(keep);
 }
@@ -338,12 +336,8 @@ CoTask<> ProductionLineCostTimeViewComponentSystem::Load(ProductionLineCostTimeV
     Ref<ESProductionLineUnlockInfo> widget = keep->AddChild<ESProductionLineUnlockInfo>();
     auto view = widget->AddComponent<ESProductionLineUnlockInfoViewComponent>(made.Get());
     keep->esProductionLineUnlockInfo = widget;
-    const int64_t id = keep->InstanceId();
-    auto on = [id](void (*step)(ProductionLineCostTimeViewComponent*)) {
-        return [id, step] {
-            if (auto* panel = dynamic_cast<ProductionLineCostTimeViewComponent*>(Root::Instance()->Get(id))) step(panel);
-        };
-    };
+    ProductionLineCostTimeViewComponent* panel = keep.get();
+    auto on = [panel](void (*step)(ProductionLineCostTimeViewComponent*)) { return WhileAlive(panel, step); };
     if (eng::Button* ad = view->E_AdBtn()) {
         ad->onClick.RemoveAllListeners();
         ad->onClick.AddListener(on(&OnAd));
@@ -399,7 +393,7 @@ CoTask<> ProductionLineCostTimeViewComponentSystem::RefreshButton(ProductionLine
 }
 
 void ProductionLineCostTimeViewComponentSystem::OnAd(ProductionLineCostTimeViewComponent* self) {
-    // The rewarded ad is not built yet; the line keeps waiting.
+    // stand-in: the rewarded ad is not built yet; the line keeps waiting until the ads replace this.
     (void)self;
 }
 
@@ -419,7 +413,7 @@ FORGE_EVENT(ProductionLineUnlockEventShowNextToUnlock, SceneType::Client, Produc
     World* world = ProductionLineSystem::GetWorld(line);
     if (auto* view = world ? world->GetComponent<WorldViewComponent>() : nullptr)
         WorldViewComponentSystem::RefreshCameraMoveYOffset(view);
-    ADSdkWrapper::TrackCustomEvent("KDV_Ad_Reward_4", {line->configId});
+    eng::Analytics().TrackCustomEvent("KDV_Ad_Reward_4", {line->configId});
     co_return;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/model/ProductionLineComponent.h"
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/ui/Graphic.h"

@@ -8,6 +8,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/ProductionLineEvents.h"
+#include "game/model/PublishEvent.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoEvents.h"
@@ -16,15 +17,13 @@
 #include "game/views/ProductionLineViews.h"
 #include "game/views/ViewServices.h"
 #include "platform/engine/camera/Camera.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
-#include "shops/racks/RackCustomerViews.h"
-#include "shops/racks/TreasureChestViewComponent.h"
-#include "shops/racks/WeaponRackViews.h"
-#include "store/ADSdkWrapper.h"
+#include "platform/services/Services.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -68,7 +67,7 @@ void WorldComponentViewComponentSystem::OnTrackQuit(WorldComponentViewComponent*
     auto* tables = line ? line->GetComponent<ForgingTableComponent>() : nullptr;
     ForgingTable* table = tables ? ForgingTableComponentSystem::LastUnlockChild(tables) : nullptr;
     if (!table) return;
-    ADSdkWrapper::TrackCustomEvent("KDV_Ad_Reward_6", {world->configId, line->configId, table->configId, table->level});
+    eng::Analytics().TrackCustomEvent("KDV_Ad_Reward_6", {world->configId, line->configId, table->configId, table->level});
 }
 
 // --- one world -------------------------------------------------------------------------------------------
@@ -108,10 +107,10 @@ CoTask<> WorldViewComponentSystem::Load(WorldViewComponent* self) {
         co_await ProductionLineComponentViewComponentSystem::Load(floors, keep->ProductionStartPoint());
         if (keep->IsDisposed() || !env) co_return;
     }
-    Ref<WeaponRackComponentViewComponent> racks = keep->AddComponent<WeaponRackComponentViewComponent>();
-    WeaponRackComponentViewComponentSystem::Load(racks, env.Get());
-    Ref<TreasureChestViewComponent> chest = keep->AddComponent<TreasureChestViewComponent>();
-    co_await TreasureChestViewComponentSystem::Load(chest, env.Get());
+    // The task is made before it is awaited: a temporary inside a co_await expression is destroyed twice by
+    // this compiler, and the record's references would be released once too often.
+    CoTask<> built = EventSystem::Instance()->PublishAsync(SceneHelper::DomainScene(keep.get()), WorldViewLoadEvent{keep, env});
+    co_await built;
     if (keep->IsDisposed() || !env) co_return;
     Ref<ESUpdateFactory> panel = keep->AddChild<ESUpdateFactory>(world->configId);
     panel->AddComponent<ESUpdateFactoryViewComponent>(UIFindHelper::FindDeepChild(env.Get(), "ES_UpdateFactory"));
@@ -139,11 +138,7 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
         ProductionLineComponentViewComponentSystem::Refresh(floors);
         ProductionLineComponentViewComponentSystem::Start(floors);
     }
-    if (auto* racks = keep->GetComponent<WeaponRackComponentViewComponent>()) {
-        WeaponRackComponentViewComponentSystem::Start(racks);
-        if (auto* customers = racks->GetComponent<WeaponRackCustomerGroupViewComponent>())
-            WeaponRackCustomerGroupViewComponentSystem::Start(customers);
-    }
+    PublishEvent(keep.get(), WorldViewShowEvent{keep});
     if (keep->IsDisposed()) co_return;
     MoveCameraToWorld(keep);
     co_await ShowContinueance(keep);
@@ -158,11 +153,7 @@ CoTask<> WorldViewComponentSystem::ShowContinueance(WorldViewComponent* self) {
 CoTask<> WorldViewComponentSystem::Hide(WorldViewComponent* self) {
     if (auto* sound = self->GetComponent<AudioPlayerView>()) AudioPlayerViewSystem::Mute(sound);
     if (ProductionLineComponentViewComponent* floors = FloorsOf(self)) ProductionLineComponentViewComponentSystem::Stop(floors);
-    if (auto* racks = self->GetComponent<WeaponRackComponentViewComponent>()) {
-        WeaponRackComponentViewComponentSystem::Clear(racks);
-        if (auto* customers = racks->GetComponent<WeaponRackCustomerGroupViewComponent>())
-            WeaponRackCustomerGroupViewComponentSystem::Clear(customers);
-    }
+    PublishEvent(self, WorldViewHideEvent{self});
     co_return;
 }
 
@@ -218,11 +209,8 @@ void ESUpdateFactorySystem::RegisterUIEvent(ESUpdateFactory* self) {
     auto* view = self->GetComponent<ESUpdateFactoryViewComponent>();
     eng::Button* button = view ? view->E_UnlockBtn() : nullptr;
     if (!button) return;
-    const int64_t id = self->InstanceId();
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([id] {
-        if (auto* panel = dynamic_cast<ESUpdateFactory*>(Root::Instance()->Get(id))) OnUnlock(panel).StartDetached();
-    });
+    button->onClick.AddListener(WhileAlive(self, [](ESUpdateFactory* panel) { OnUnlock(panel).StartDetached(); }));
 }
 
 void ESUpdateFactorySystem::ShowWindow(ESUpdateFactory* self) { Refresh(self); }
@@ -301,7 +289,7 @@ FORGE_EVENT(WorldUnlockEventWorldViewRefresh, SceneType::Client, WorldUnlockEven
 FORGE_EVENT(WorldResetEventWorldViewRefresh, SceneType::Client, WorldResetEvent) {
     Ref<World> world = a.data;
     if (!world) co_return;
-    ADSdkWrapper::TrackCustomEvent("KDV_Ad_Reward_5", {world->configId, world->resetTimes});
+    eng::Analytics().TrackCustomEvent("KDV_Ad_Reward_5", {world->configId, world->resetTimes});
     Ref<Scene> keepScene = scene;
     if (auto* ui = scene->GetComponent<UIComponent>()) {
         UIComponentSystem::HideWindow<UIMain>(ui);

@@ -53,6 +53,22 @@ class WorldViewComponent final : public Entity, public IDestroy {
     World* ModelEntity() const { return GetParent<World>(); }
 };
 
+// What the views of other subsystems (the racks, customers and chest of a world) build, start and clear
+// along with a world's own views; all three are published on the client scene.
+// A world's environment is in place; published with PublishAsync and awaited, before the reset panel.
+struct WorldViewLoadEvent {
+    Ref<WorldViewComponent> view;
+    eng::Ref<eng::Node> environment;
+};
+// A world is being shown: its floors have started.
+struct WorldViewShowEvent {
+    Ref<WorldViewComponent> view;
+};
+// A world is being hidden: its floors have stopped.
+struct WorldViewHideEvent {
+    Ref<WorldViewComponent> view;
+};
+
 class WorldComponentViewComponentSystem {
 public:
     // Builds every world's view; completes when all have loaded.

@@ -15,6 +15,11 @@ std::shared_ptr<IPreferences>& InstalledPrefs() {
     return prefs;
 }
 
+std::shared_ptr<IAnalytics>& InstalledAnalytics() {
+    static std::shared_ptr<IAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    return analytics;
+}
+
 }  // namespace
 
 FileStore& Files() {
@@ -35,6 +40,16 @@ IPreferences& Prefs() {
 std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs) {
     auto previous = InstalledPrefs();
     InstalledPrefs() = prefs ? std::move(prefs) : std::make_shared<Preferences>();
+    return previous;
+}
+
+IAnalytics& Analytics() {
+    return *InstalledAnalytics();
+}
+
+std::shared_ptr<IAnalytics> SetAnalytics(std::shared_ptr<IAnalytics> analytics) {
+    auto previous = InstalledAnalytics();
+    InstalledAnalytics() = analytics ? std::move(analytics) : std::make_shared<RecordingAnalytics>();
     return previous;
 }
 

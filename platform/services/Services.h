@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/prefs/Preferences.h"
 
@@ -20,5 +21,10 @@ std::shared_ptr<FileStore> SetFiles(std::shared_ptr<FileStore> store);
 IPreferences& Prefs();
 // Installs `prefs` (null puts a fresh in-memory one back); returns the one it replaced.
 std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs);
+
+// Where analytics events go; a RecordingAnalytics until another is installed.
+IAnalytics& Analytics();
+// Installs `analytics` (null puts a fresh recording one back); returns the one it replaced.
+std::shared_ptr<IAnalytics> SetAnalytics(std::shared_ptr<IAnalytics> analytics);
 
 }  // namespace forge::eng

@@ -4,16 +4,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/Node.h"
-#include "runtime/core/CodeLoader.h"
 #include "runtime/core/Entry.h"
 #include "runtime/core/Game.h"
-#include "runtime/core/Log.h"
-#include "runtime/entity/IdGenerater.h"
-#include "runtime/entity/ObjectPool.h"
-#include "runtime/events/EventSystem.h"
-#include "runtime/tasks/CoTask.h"
-#include "runtime/time/TimeInfo.h"
-#include "runtime/time/TimerComponent.h"
+#include "runtime/core/RuntimeBringUp.h"
 
 namespace forge {
 
@@ -43,15 +36,7 @@ void MyInit::Start() {
         node_ = engine_->GetWorld().CreateNode("MyInit");
         node_->DontDestroyOnLoad();
     }
-    Game::AddSingleton<TimeInfo>();
-    Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
-    Game::AddSingleton<ObjectPool>();
-    Game::AddSingleton<IdGenerater>();
-    Game::AddSingleton<EventSystem>();
-    Game::AddSingleton<TimerComponent>();
-    // Failures that reach a detached task, a fire-and-forget operation or a cancellation callback.
-    CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
-    Game::AddSingleton<CodeLoader>()->LoadHotfix();
+    BringUpRuntime();
     Entry::Start();
 }
 

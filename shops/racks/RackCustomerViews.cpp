@@ -1,6 +1,6 @@
 #include "shops/racks/RackCustomerViews.h"
 
-#include "battle/BattleWareHouseHelper.h"
+#include "battle/model/BattleWareHouseHelper.h"
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -8,7 +8,7 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/views/ForgingTableProducingViews.h"
 #include "game/views/ViewServices.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"

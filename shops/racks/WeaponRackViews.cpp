@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "boosts/DoubleIncomeComponent.h"
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
@@ -25,7 +25,7 @@
 #include "runtime/util/RandomGenerator.h"
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/TreasureChestViewComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "store/model/InGameStoreComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"

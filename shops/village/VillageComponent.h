@@ -1,5 +1,5 @@
 #pragma once
-// The village beside the worlds (a saved component of the client scene) and its view. This is the least the
+// stand-in (replaced by the village): The village beside the worlds (a saved component of the client scene) and its view. This is the least the
 // game's start-up needs of them: the village itself fills them in.
 
 #include "runtime/entity/Entity.h"

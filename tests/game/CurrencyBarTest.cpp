@@ -8,7 +8,7 @@
 
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/ESCurrency.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "tests/game/NewGameFixture.h"
 #include "ui/view/UIFindHelper.h"

@@ -7,7 +7,7 @@
 
 #include "game/model/ForgingTableEvents.h"
 #include "live/FeatureComponent.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "tests/game/GameFixture.h"
 
@@ -100,12 +100,12 @@ TEST_F(FeatureGateTest, TheFirstSaleEverSetsItsFlagAndCurrencyFlagsNeedAPositive
     EventSystem::Instance()->Publish(scene_.get(), AddSaleMoneyFromIncomeEvent{});
     EXPECT_TRUE(flags->hasGetSaleMoney);
 
-    UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 0);
+    UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 0);
     EXPECT_FALSE(flags->isCurrencyDiamondUnlock);
-    UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 1);
-    UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 0);
+    UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 1);
+    UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(flags.get(), 0);
     EXPECT_TRUE(flags->isCurrencyDiamondUnlock) << "a flag never closes again";
-    UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(flags.get(), 0.5);
+    UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(flags.get(), 0.5);
     EXPECT_TRUE(flags->isCurrencyHammerCoinUnlock);
 }
 

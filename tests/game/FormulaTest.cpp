@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "boosts/DoubleIncomeComponent.h"
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "tests/game/GameFixture.h"
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/UnlockFeatureViewComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "store/AdComponent.h"
-#include "store/AdViewComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
+#include "store/model/InGameStoreComponent.h"
 #include "tests/game/GameFixture.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/camera/CameraComponent.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/TimeFormat.h"

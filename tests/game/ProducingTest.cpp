@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/model/ForgingTableProducingComponentSystem.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
 #include "tests/game/EventTrace.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/SaveComponentSystem.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
-#include "store/AdComponent.h"
-#include "store/InGameStoreComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/InGameStoreComponent.h"
 #include "tests/game/GameFixture.h"
 #include "tests/platform/services/FaultyFileSystem.h"
 #include "tests/platform/services/TempFolder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleSaveComponents.h"
+#include "battle/model/BattleSaveComponents.h"
 #include "boosts/UIOfflineIncomeHelper.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -15,13 +15,13 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "live/GuideComponentView.h"
-#include "live/LiveSaveComponents.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/LiveSaveComponents.h"
+#include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "store/AdComponent.h"
-#include "store/AdViewComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
 #include "store/StoreStartUp.h"
 #include "tests/game/NewGameFixture.h"
 #include "ui/camera/TouchComponent.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/model/ForgingTableProducingComponentSystem.h"
-#include "store/AdComponent.h"
+#include "store/model/AdComponent.h"
 #include "tests/game/EventTrace.h"
 #include "tests/game/GameFixture.h"
 

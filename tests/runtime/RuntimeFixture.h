@@ -12,6 +12,7 @@
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
 #include "runtime/core/CodeLoader.h"
+#include "runtime/core/RuntimeBringUp.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/IdGenerater.h"
@@ -73,13 +74,7 @@ protected:
     void SetUp() override {
         ResetGame();
         eng::ResetTime();
-        Game::AddSingleton<TimeInfo>();
-        Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
-        Game::AddSingleton<ObjectPool>();
-        Game::AddSingleton<IdGenerater>();
-        Game::AddSingleton<EventSystem>();
-        Game::AddSingleton<TimerComponent>();
-        Game::AddSingleton<CodeLoader>()->LoadHotfix();
+        BringUpRuntime();
         Game::AddSingleton<Root>();
     }
     void TearDown() override { ResetGame(); }

@@ -15,7 +15,7 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/views/ForgingTableProducingViews.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/TreasureChestViewComponent.h"
 #include "shops/racks/WeaponRackViews.h"

@@ -20,6 +20,7 @@
 #include "platform/engine/log/EngineLog.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/CodeLoader.h"
+#include "runtime/core/RuntimeBringUp.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/IdGenerater.h"
@@ -66,15 +67,7 @@ protected:
         driver_->Loop().AddPauseListener([](bool paused) { Game::Pause(paused); });
 
         Game::Close();
-        Game::AddSingleton<TimeInfo>();
-        Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
-        Game::AddSingleton<ObjectPool>();
-        Game::AddSingleton<IdGenerater>();
-        Game::AddSingleton<EventSystem>();
-        Game::AddSingleton<TimerComponent>();
-        CoTaskBase::ExceptionHandler.Clear();
-        CoTaskBase::ExceptionHandler.Add([](const std::exception_ptr& e) { Log::Error(e); });
-        Game::AddSingleton<CodeLoader>()->LoadHotfix();
+        BringUpRuntime();
         Game::AddSingleton<Root>();
         Game::AddSingleton<ConfigComponent>();
 

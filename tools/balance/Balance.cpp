@@ -24,6 +24,7 @@
 #include "platform/engine/time/FrameTime.h"
 #include "runtime/core/CodeLoader.h"
 #include "runtime/core/Game.h"
+#include "runtime/core/RuntimeBringUp.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/IdGenerater.h"
 #include "runtime/entity/ObjectPool.h"
@@ -50,13 +51,7 @@ public:
         previousSink_ = eng::SetLogSink(sink_);
         Close();
         eng::ResetTime();
-        Game::AddSingleton<TimeInfo>();
-        Game::AddSingleton<Logger>()->ILog(std::make_shared<EngineLogger>());
-        Game::AddSingleton<ObjectPool>();
-        Game::AddSingleton<IdGenerater>();
-        Game::AddSingleton<EventSystem>();
-        Game::AddSingleton<TimerComponent>();
-        Game::AddSingleton<CodeLoader>()->LoadHotfix();
+        BringUpRuntime();
         Game::AddSingleton<Root>();
         ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
         config->tables = std::make_unique<Tables>([&files](const std::string& key) -> std::unique_ptr<TableReader> {

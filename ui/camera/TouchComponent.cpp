@@ -7,6 +7,7 @@
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/ui/PointerDispatcher.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -33,7 +34,7 @@ void Announce(Entity* from, E event) {
 template <class F>
 eng::FingerInput::Listener Bound(int64_t id, F f) {
     return [id, f](const eng::Finger& finger) {
-        if (auto* self = dynamic_cast<TouchComponent*>(Root::Instance()->Get(id))) f(self, finger);
+        if (auto* self = FindLive<TouchComponent>(id)) f(self, finger);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/reward/UIGameReward.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -66,10 +67,7 @@ void GameRewardInfoSystem::Add(GameRewardInfo* self, std::string imagePath, int3
 void UIGameRewardSystem::RegisterUIEvent(UIGameReward* self) {
     eng::Button* yes = self->View() ? self->View()->E_YesButtonButton() : nullptr;
     if (!yes) return;
-    const int64_t id = self->InstanceId();
-    yes->onClick.AddListener([id] {
-        if (auto* window = dynamic_cast<UIGameReward*>(Root::Instance()->Get(id))) OnYes(window);
-    });
+    yes->onClick.AddListener(WhileAlive(self, [](UIGameReward* window) { OnYes(window); }));
 }
 
 void UIGameRewardSystem::ShowWindow(UIGameReward* self, Entity* contextData) {

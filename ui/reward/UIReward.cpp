@@ -2,6 +2,7 @@
 
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/UiTweens.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
@@ -113,10 +114,7 @@ void Announce(Entity* from, E event) {
 void UIRewardSystem::RegisterUIEvent(UIReward* self) {
     eng::Button* yes = self->View() ? self->View()->E_YesButtonButton() : nullptr;
     if (!yes) return;
-    const int64_t id = self->InstanceId();
-    yes->onClick.AddListener([id] {
-        if (auto* window = dynamic_cast<UIReward*>(Root::Instance()->Get(id))) OnYes(window);
-    });
+    yes->onClick.AddListener(WhileAlive(self, [](UIReward* window) { OnYes(window); }));
 }
 
 CoTask<> UIRewardSystem::ShowWindow(UIReward* self, Entity* contextData) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/CommonButtons.h"
 
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "ui/helper/UnitNotation.h"
@@ -139,10 +140,7 @@ void ESBackBtnSystem::RegisterUIEvent(ESBackBtn* self) {
     eng::Button* button = view ? view->E_BackBtnButton() : nullptr;
     if (!button) return;
     // The button may outlive the widget: the click finds the widget again by its instance id.
-    const int64_t id = self->InstanceId();
-    button->onClick.AddListener([id] {
-        if (auto* back = dynamic_cast<ESBackBtn*>(Root::Instance() ? Root::Instance()->Get(id) : nullptr)) OnBack(back);
-    });
+    button->onClick.AddListener(WhileAlive(self, [](ESBackBtn* back) { OnBack(back); }));
 }
 
 void ESBackBtnSystem::ShowWindow(ESBackBtn* self, Entity* contextData) {

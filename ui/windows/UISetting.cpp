@@ -1,5 +1,6 @@
 #include "ui/windows/UISetting.h"
 
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
@@ -32,7 +33,7 @@ template <class Window, class... A>
 auto Bound(Window* self, void (*action)(Window*, A...)) {
     const int64_t id = self->InstanceId();
     return [id, action](A... a) {
-        if (auto* window = dynamic_cast<Window*>(Root::Instance()->Get(id))) action(window, a...);
+        if (auto* window = FindLive<Window>(id)) action(window, a...);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/UISwitchLanguage.h"
 
 #include "config/ConfigComponent.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "ui/settings/PlayerSettings.h"
@@ -60,10 +61,7 @@ void UISwitchLanguageSystem::RegisterUIEvent(UISwitchLanguage* self) {
     if (!view) return;
     for (int i = 1; i <= kRows; ++i) ESSwitchLanguageItemSystem::RegisterUIEvent(view->Row(i));
     if (eng::Button* close = view->E_CloseBtnButton()) {
-        const int64_t id = self->InstanceId();
-        close->onClick.AddListener([id] {
-            if (auto* window = dynamic_cast<UISwitchLanguage*>(Root::Instance()->Get(id))) OnClose(window);
-        });
+        close->onClick.AddListener(WhileAlive(self, [](UISwitchLanguage* window) { OnClose(window); }));
     }
 }
 
@@ -88,10 +86,7 @@ void ESSwitchLanguageItemSystem::RegisterUIEvent(ESSwitchLanguageItem* self) {
     eng::Button* button = view ? view->E_BtnButton() : nullptr;
     if (!button) return;
     button->onClick.RemoveAllListeners();
-    const int64_t id = self->InstanceId();
-    button->onClick.AddListener([id] {
-        if (auto* row = dynamic_cast<ESSwitchLanguageItem*>(Root::Instance()->Get(id))) OnClick(row);
-    });
+    button->onClick.AddListener(WhileAlive(self, [](ESSwitchLanguageItem* row) { OnClick(row); }));
 }
 
 void ESSwitchLanguageItemSystem::ShowWindow(ESSwitchLanguageItem* self, LanguageType languageType) {

@@ -1,12 +1,12 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
-class CameraTest : public UiFixture {
+class CameraTest : public EngineUiFixture {
 protected:
     CameraTest() {
         Node* mainNode = Node::Create("Main Camera");

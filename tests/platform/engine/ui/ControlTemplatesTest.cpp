@@ -3,12 +3,12 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
-class ControlTemplatesTest : public UiFixture {
+class ControlTemplatesTest : public EngineUiFixture {
 protected:
     Node* Build(const std::string& json) {
         return Template::Parse(Json::parse(json), "UI_Test", "ui_test.json", nullptr)->Instantiate(root);

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
@@ -17,7 +17,7 @@ float FanArea(const std::vector<Vec2>& p) {
     return a;
 }
 
-class ImageTest : public UiFixture {};
+class ImageTest : public EngineUiFixture {};
 
 TEST_F(ImageTest, FillShowsTheRightShare) {
     Image* image = Box("Bar", root, {0, 0}, {200, 20})->Add<Image>();

@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "platform/engine/ui/Layout.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
-class LayoutTest : public UiFixture {
+class LayoutTest : public EngineUiFixture {
 protected:
     // A 400 x 300 container (its top-left corner at (-200, 150) of the canvas) with `count` children.
     Node* Container(int count) {

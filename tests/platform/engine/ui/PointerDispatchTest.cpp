@@ -3,7 +3,7 @@
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
@@ -38,7 +38,7 @@ private:
 // Screen point of a position in the root canvas (its centre is the screen's centre).
 Vec2 At(float x, float y) { return {540.0f + x, 960.0f + y}; }
 
-class PointerDispatchTest : public UiFixture {
+class PointerDispatchTest : public EngineUiFixture {
 protected:
     Button* MakeButton(const std::string& name, Node* parent, Vec2 centre, Vec2 size, int* clicks) {
         Node* n = Box(name, parent, centre, size);

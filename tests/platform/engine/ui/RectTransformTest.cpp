@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "platform/engine/template/Template.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
@@ -12,7 +12,7 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
 }
 
-class RectTransformTest : public UiFixture {};
+class RectTransformTest : public EngineUiFixture {};
 
 TEST_F(RectTransformTest, PlacementFromAnchorsPivotPositionAndSizeDelta) {
     struct Case {

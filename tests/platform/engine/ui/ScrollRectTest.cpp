@@ -2,13 +2,13 @@
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
 // A 400 x 400 viewport at the screen's centre holding a 400 x 5000 content hung from its top.
-class ScrollRectTest : public UiFixture {
+class ScrollRectTest : public EngineUiFixture {
 protected:
     ScrollRectTest() {
         Node* view = Box("E_ScrollView", root, {0, 0}, {400, 400});

@@ -3,12 +3,12 @@
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
-class ToggleTest : public UiFixture {
+class ToggleTest : public EngineUiFixture {
 protected:
     Toggle* MakeToggle(const std::string& name, float x, bool on) {
         Node* n = Box(name, root, {x, 0}, {100, 100});

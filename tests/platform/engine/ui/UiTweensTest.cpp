@@ -1,12 +1,12 @@
 #include "platform/engine/camera/CameraTweens.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/UiTweens.h"
-#include "tests/platform/engine/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EngineUiFixture.h"
 
 namespace forge::eng::testing {
 namespace {
 
-class UiTweensTest : public UiFixture {};
+class UiTweensTest : public EngineUiFixture {};
 
 TEST_F(UiTweensTest, AdaptersDriveTheirControlsAndStopWithThem) {
     Image* bar = Box("Bar", root, {0, 0}, {100, 10})->Add<Image>();

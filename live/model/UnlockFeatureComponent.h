@@ -1,8 +1,8 @@
 #pragma once
 // The fixed one-way unlock flags of the game (a saved component of the client scene): one per hard-wired
 // feature, each set once its condition holds and never cleared. A new save starts with every flag false
-// and the count at 0. UnlockFeatureViewComponent (not saved, rebuilt at every start) carries the operations
-// that show what a flag opened.
+// and the count at 0. UnlockFeatureViewComponent (live/UnlockFeatureViewComponent.h, not saved, rebuilt at
+// every start) carries the operations that show what a flag opened.
 
 #include <cstdint>
 
@@ -43,26 +43,12 @@ class UnlockFeatureComponent final : public Entity, public ISerializeToEntity {
                  isCurrencyStarUnlock, isWorldProgressUnlock, forgingTableUnlockCount, hasGetSaleMoney)
 };
 
-// A component of UnlockFeatureComponent without fields; start-up adds it once the current world is shown.
-class UnlockFeatureViewComponent final : public Entity, public IAwake<> {
-    FORGE_ENTITY(UnlockFeatureViewComponent, Entity)
-
-    UnlockFeatureComponent* Flags() const { return GetParent<UnlockFeatureComponent>(); }
-};
-
-class UnlockFeatureViewComponentSystem {
+// The operations on the flags that need no view: the wallet's handlers call them after every change.
+class UnlockFeatureComponentSystem {
 public:
     // The scene's flags, or none before start-up has made them.
     static UnlockFeatureComponent* Flags(Scene* scene);
-    // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
-    // main window is not loaded).
-    static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);
-    // Asks the main window to refresh its double-income button.
-    static void RefreshUIMainDoubleIncome(UnlockFeatureViewComponent* self);
     // A balance above 0 sets the diamond (hammer-coin) currency flag for good.
-    static void CheckCurrencyDiamondUnlock(UnlockFeatureViewComponent* self, double amount);
-    static void CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponent* self, double amount);
-    // The same checks on the flags themselves, for callers that run before the view component exists.
     static void CheckCurrencyDiamondUnlock(UnlockFeatureComponent* flags, double amount);
     static void CheckCurrencyHammerCoinUnlock(UnlockFeatureComponent* flags, double amount);
 };

@@ -1,4 +1,4 @@
-#include "boosts/WorldBoostComponents.h"
+#include "boosts/model/WorldBoostComponents.h"
 
 #include "config/ConfigComponent.h"
 

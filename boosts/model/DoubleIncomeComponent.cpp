@@ -1,4 +1,4 @@
-#include "boosts/DoubleIncomeComponent.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 
 #include "config/ConfigComponent.h"
 

@@ -1,7 +1,7 @@
-#include "store/AdViewComponent.h"
+#include "store/model/AdViewComponent.h"
 
 #include "runtime/entity/Scene.h"
-#include "store/AdComponent.h"
+#include "store/model/AdComponent.h"
 
 namespace forge {
 

@@ -16,9 +16,9 @@
 
 namespace forge::eng::testing {
 
-class UiFixture : public ::testing::Test {
+class EngineUiFixture : public ::testing::Test {
 protected:
-    UiFixture() {
+    EngineUiFixture() {
         Node* es = Node::Create("EventSystem");
         dispatcher = es->Add<PointerDispatcher>();
         root = Node::Create("UIRoot");

@@ -1,5 +1,5 @@
 #pragma once
-// The one call behind every ad-gated reward. The ad network is not built yet, so no rewarded ad is ever
+// stand-in (replaced by the ads): The one call behind every ad-gated reward. The ad network is not built yet, so no rewarded ad is ever
 // ready: with ads bought off (and the caller asking for it) the reward is granted at once; otherwise
 // nothing is granted.
 //

@@ -1,4 +1,4 @@
-#include "battle/BattlePropHelper.h"
+#include "battle/model/BattlePropHelper.h"
 
 namespace forge {
 

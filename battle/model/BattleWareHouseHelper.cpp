@@ -1,4 +1,4 @@
-#include "battle/BattleWareHouseHelper.h"
+#include "battle/model/BattleWareHouseHelper.h"
 
 namespace forge {
 

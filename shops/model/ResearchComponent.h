@@ -1,6 +1,6 @@
 #pragma once
 // The research of one world: the bonuses its researched items add to the forging rates. Each world holds one
-// (a saved component of the world). Until the research itself is built, a world has researched nothing.
+// (a saved component of the world). stand-in: until the research itself is built, a world has researched nothing.
 
 #include <cstdint>
 

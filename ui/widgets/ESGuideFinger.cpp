@@ -1,4 +1,4 @@
-#include "live/ESGuideFinger.h"
+#include "ui/widgets/ESGuideFinger.h"
 
 namespace forge {
 

@@ -1,6 +1,6 @@
-#include "store/InGameStoreComponent.h"
+#include "store/model/InGameStoreComponent.h"
 
-#include "store/AdComponent.h"
+#include "store/model/AdComponent.h"
 
 namespace forge {
 

@@ -1,4 +1,4 @@
-#include "shops/research/ResearchComponent.h"
+#include "shops/model/ResearchComponent.h"
 
 namespace forge {
 

@@ -1,4 +1,4 @@
-#include "live/UnlockFeatureComponent.h"
+#include "live/UnlockFeatureViewComponent.h"
 
 #include "game/model/ForgingTableEvents.h"
 #include "game/ui/UIMain.h"
@@ -29,10 +29,6 @@ FORGE_EVENT(AddSaleMoneyFromIncomeEventFeatureUnlock, SceneType::Client, AddSale
     co_return;
 }
 
-UnlockFeatureComponent* UnlockFeatureViewComponentSystem::Flags(Scene* scene) {
-    return scene ? scene->GetComponent<UnlockFeatureComponent>() : nullptr;
-}
-
 void UnlockFeatureViewComponentSystem::RefreshUIMainResearch(UnlockFeatureViewComponent* self) {
     UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
     UIMain* main = MainWindowOf(flags);
@@ -42,22 +38,6 @@ void UnlockFeatureViewComponentSystem::RefreshUIMainResearch(UnlockFeatureViewCo
 
 void UnlockFeatureViewComponentSystem::RefreshUIMainDoubleIncome(UnlockFeatureViewComponent* self) {
     if (UIMain* main = MainWindowOf(self)) UIMainSystem::RefreshDoubleIncome(main);
-}
-
-void UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureViewComponent* self, double amount) {
-    CheckCurrencyDiamondUnlock(self ? self->Flags() : nullptr, amount);
-}
-
-void UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponent* self, double amount) {
-    CheckCurrencyHammerCoinUnlock(self ? self->Flags() : nullptr, amount);
-}
-
-void UnlockFeatureViewComponentSystem::CheckCurrencyDiamondUnlock(UnlockFeatureComponent* flags, double amount) {
-    if (flags && amount > 0 && !flags->isCurrencyDiamondUnlock) flags->isCurrencyDiamondUnlock = true;
-}
-
-void UnlockFeatureViewComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponent* flags, double amount) {
-    if (flags && amount > 0 && !flags->isCurrencyHammerCoinUnlock) flags->isCurrencyHammerCoinUnlock = true;
 }
 
 }  // namespace forge

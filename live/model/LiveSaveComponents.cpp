@@ -1,4 +1,4 @@
-#include "live/LiveSaveComponents.h"
+#include "live/model/LiveSaveComponents.h"
 
 #include "config/ConfigComponent.h"
 #include "runtime/events/SystemTypes.h"

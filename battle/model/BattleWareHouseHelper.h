@@ -1,5 +1,5 @@
 #pragma once
-// The battle stage's intake of weapons that customers carry away. The battle field is not built yet, so no
+// stand-in (replaced by the battle mode): The battle stage's intake of weapons that customers carry away. The battle field is not built yet, so no
 // stage can take items.
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
-// Battle props granted as rewards. The battle field's prop store is not built yet, so a grant adds nothing.
+// Battle props granted as rewards.
+// stand-in: the battle field's prop store is not built yet, so a grant adds nothing; the battle props
+// replace this.
 
 #include <cstdint>
 

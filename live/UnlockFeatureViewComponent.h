@@ -1,0 +1,34 @@
+#pragma once
+// What the unlock flags show once set: the main window's buttons that a flag opens.
+
+#include "live/model/UnlockFeatureComponent.h"
+#include "runtime/entity/Entity.h"
+
+namespace forge {
+
+// A component of UnlockFeatureComponent without fields; start-up adds it once the current world is shown.
+class UnlockFeatureViewComponent final : public Entity, public IAwake<> {
+    FORGE_ENTITY(UnlockFeatureViewComponent, Entity)
+
+    UnlockFeatureComponent* Flags() const { return GetParent<UnlockFeatureComponent>(); }
+};
+
+class UnlockFeatureViewComponentSystem {
+public:
+    // The scene's flags, or none before start-up has made them.
+    static UnlockFeatureComponent* Flags(Scene* scene) { return UnlockFeatureComponentSystem::Flags(scene); }
+    // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
+    // main window is not loaded).
+    static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);
+    // Asks the main window to refresh its double-income button.
+    static void RefreshUIMainDoubleIncome(UnlockFeatureViewComponent* self);
+    // A balance above 0 sets the diamond (hammer-coin) currency flag for good.
+    static void CheckCurrencyDiamondUnlock(UnlockFeatureViewComponent* self, double amount) {
+        UnlockFeatureComponentSystem::CheckCurrencyDiamondUnlock(self ? self->Flags() : nullptr, amount);
+    }
+    static void CheckCurrencyHammerCoinUnlock(UnlockFeatureViewComponent* self, double amount) {
+        UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(self ? self->Flags() : nullptr, amount);
+    }
+};
+
+}  // namespace forge
