@@ -24,8 +24,8 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
-#include "live/LiveSaveComponents.h"
-#include "live/UnlockFeatureComponent.h"
+#include "live/model/LiveSaveComponents.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonDocument.h"
 #include "tests/game/NewGameFixture.h"
 

@@ -14,7 +14,7 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/camera/Camera.h"
-#include "store/ADSdkWrapper.h"
+#include "platform/services/Services.h"
 #include "tests/game/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -122,13 +122,15 @@ TEST_F(MainScreenOverWorldsTest, LeavingTheAppSavesAndReportsHowFarThePlayerCame
         {"focus lost", [this] { driver_->Loop().Focus(false); }, true},
         {"focus back", [this] { driver_->Loop().Focus(true); }, false},
     };
+    auto analytics = std::make_shared<eng::RecordingAnalytics>();
+    std::shared_ptr<eng::IAnalytics> previous = eng::SetAnalytics(analytics);
     for (const Case& c : cases) {
-        ADSdkWrapper::Clear();
+        analytics->Clear();
         const int64_t writes = io->writesDone;
         c.act();
         driver_->Step();
         std::vector<std::vector<int32_t>> quits;
-        for (const auto& sent : ADSdkWrapper::Sent())
+        for (const auto& sent : analytics->Sent())
             if (sent.name == "KDV_Ad_Reward_6") quits.push_back(sent.values);
         if (c.leaves) {
             EXPECT_EQ(io->writesDone, writes + 1) << c.what;
@@ -139,6 +141,7 @@ TEST_F(MainScreenOverWorldsTest, LeavingTheAppSavesAndReportsHowFarThePlayerCame
             EXPECT_TRUE(quits.empty()) << c.what;
         }
     }
+    eng::SetAnalytics(previous);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
