@@ -8,6 +8,7 @@
 
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
+#include "game/save/SaveComponentSystem.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/DesktopDriver.h"
@@ -87,6 +88,8 @@ int RunDesktop(const Options& o) {
     });
     console->EndHoldBack(o.scene.empty() && startUp.Failed());
     if (o.scene.empty() && startUp.Failed()) return 2;
+    // The quit at the end of the run has written the game; a failed write has logged its one line.
+    if (SaveFileIOComponentSytsem::ExitSaveFailed()) return kExitSaveFailed;
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),
                 eng::Time().time);
     if (!o.screenshotFile.empty() && !driver->GetWindow().SaveScreenshot(o.screenshotFile, error))

@@ -8,6 +8,7 @@
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/save/SaveComponentSystem.h"
 #include "platform/engine/time/FrameTime.h"
 #include "runtime/core/Entry.h"
 
@@ -36,7 +37,9 @@ int RunHeadless(const Options& o) {
     std::printf("forge: %lld frames, %.2f game seconds, start-up %s\n",
                 static_cast<long long>(session->Driver().FramesRun()), eng::Time().time,
                 Entry::State() == EntryState::Finished ? "finished" : "not finished");
-    return 0;
+    // The close writes the game; a failed write has logged its one line.
+    session.reset();
+    return SaveFileIOComponentSytsem::ExitSaveFailed() ? kExitSaveFailed : 0;
 }
 
 }  // namespace forge::app

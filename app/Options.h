@@ -38,4 +38,7 @@ std::string UsageText();
 // Prints "forge: <message>" on standard error and returns the exit code of a run that could not start.
 int Fail(const std::string& message);
 
+// The exit code of a run that played but could not write the game at its end (the log has said why).
+inline constexpr int kExitSaveFailed = 3;
+
 }  // namespace forge::app

@@ -1,5 +1,6 @@
 // forge: the command line, the choice of backend and the frame loop.
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 using forge::app::Fail;
 
 int main(int argc, char** argv) {
+    // A file-size limit would kill the game at its first save; ignored, the write fails with EFBIG and is
+    // handled as any failed write (the file on disk stays the last good one).
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     forge::app::ParseResult parsed = forge::app::ParseOptions(args);
     if (!parsed.error.empty()) return Fail(parsed.error);

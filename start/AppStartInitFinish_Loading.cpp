@@ -218,8 +218,11 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 24.
     UILogin7DayHelper::ShowUILogin(game.get()).StartDetached();
 
-    // The minute save runs from the end of the start-up, not only after the first pause.
-    SaveFileIOComponentSytsem::StartTimer(SaveComponentSystem::FileIO(game.get()));
+    // Only a game that has started is written at its close; the minute save runs from here on, not only after
+    // the first pause.
+    SaveFileIOComponent* io = SaveComponentSystem::FileIO(game.get());
+    SaveFileIOComponentSytsem::StartUpFinished(io);
+    SaveFileIOComponentSytsem::StartTimer(io);
 }
 
 }  // namespace forge

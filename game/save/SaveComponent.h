@@ -33,12 +33,15 @@ class SaveComponent final : public Entity, public IDestroy {
     int64_t saveInterval = 60000;
 };
 
-// The file side of SaveComponent (its component); writes slot 1 once more when destroyed.
+// The file side of SaveComponent (its component); writes slot 1 once more when destroyed, once the start-up
+// has finished.
 class SaveFileIOComponent final : public Entity, public IDestroy {
     FORGE_ENTITY(SaveFileIOComponent, Entity)
 
     // Writes that reached the disk since the launch (not saved; for the run report).
     int64_t writesDone = 0;
+    // The start-up has finished (not saved): only then does the close write the game.
+    bool startUpFinished = false;
 };
 
 // Asks for slot 1 to be written now.

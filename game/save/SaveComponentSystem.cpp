@@ -7,6 +7,7 @@
 #include "game/model/GameTimers.h"
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/SaveCheck.h"
 #include "game/views/WorldViews.h"
 #include "platform/services/Services.h"
 #include "runtime/core/Exception.h"
@@ -44,32 +45,61 @@ ScaleTimerComponent* LiveUnscaledTimers(const Entity* entity) {
     return UnscaledTimers(entity);
 }
 
-// One file of the slot read into a new Save, or why it could not be.
+// Why a read or a decoding failed, as one clause: the innermost failure's message, without the type names,
+// stack traces and line breaks of the exception's full text.
+std::string Reason(const std::exception& e) {
+    if (const auto* wrapped = dynamic_cast<const Exception*>(&e); wrapped && wrapped->InnerException()) {
+        try {
+            std::rethrow_exception(wrapped->InnerException());
+        } catch (const std::exception& inner) {
+            return Reason(inner);
+        } catch (...) {
+        }
+    }
+    const std::string what = e.what();
+    return what.substr(0, what.find('\n'));
+}
+
+// One file of the slot read into a new Save that the game can start from, or why it could not be.
 struct ReadAttempt {
     Ref<Save> save;
     bool missing = false;
     std::string failure;
 };
 
-ReadAttempt ReadSaveFile(const std::string& path, int32_t slot) {
+ReadAttempt ReadSaveFile(const std::string& path, int32_t slot, Scene* scene) {
     ReadAttempt attempt;
     try {
         std::vector<uint8_t> bytes = eng::Files().Read(path);
-        attempt.save = BsonHelper2::Deserialize<Save>(bytes);
+        // Quietly: a file that does not decode is reported once, by Load, as what it leads to.
+        Ref<Save> save = BsonHelper::Deserialize<Save>(bytes);
         // A document of another slot would be written back under another name and never found again.
-        if (attempt.save->saveIndex != slot) {
-            attempt.failure = "it holds slot " + std::to_string(attempt.save->saveIndex) + ", not slot " +
-                              std::to_string(slot);
-            attempt.save = nullptr;
+        if (save->saveIndex != slot) {
+            attempt.failure = "it holds slot " + std::to_string(save->saveIndex) + ", not slot " + std::to_string(slot);
+        } else if (std::string problem = SaveCheck::Problem(*save, scene); !problem.empty()) {
+            attempt.failure = problem;
+        } else {
+            attempt.save = save;
         }
     } catch (const eng::FileStoreError& e) {
         attempt.missing = e.NotFound();
         attempt.failure = e.what();
     } catch (const std::exception& e) {
-        attempt.failure = ExceptionText(e);
+        attempt.failure = Reason(e);
     }
     return attempt;
 }
+
+// "<name>.unreadable-<unix seconds>", or with "-2", "-3" ... when an earlier file of the same second holds
+// that name.
+std::string FreeAsideName(const std::string& name) {
+    const std::string stem = name + ".unreadable-" + std::to_string(TimeHelper::ClientNowSeconds());
+    std::string candidate = stem;
+    for (int n = 2; eng::Files().Present(candidate); ++n) candidate = stem + "-" + std::to_string(n);
+    return candidate;
+}
+
+bool exitSaveFailed = false;
 
 }  // namespace
 
@@ -136,7 +166,15 @@ std::string SaveFileIOComponentSytsem::GetSaveFileName(int32_t index) {
 
 bool SaveFileIOComponentSytsem::ExistSaveFile(SaveFileIOComponent*, int32_t index) {
     const std::string name = GetSaveFileName(index);
-    return eng::Files().Exists(name) || eng::Files().Exists(name + ".bak");
+    return eng::Files().Present(name) || eng::Files().Present(name + ".bak");
+}
+
+void SaveFileIOComponentSytsem::StartUpFinished(SaveFileIOComponent* self) {
+    self->startUpFinished = true;
+}
+
+bool SaveFileIOComponentSytsem::ExitSaveFailed() {
+    return exitSaveFailed;
 }
 
 void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t index) {
@@ -192,28 +230,30 @@ void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
 
     const std::string name = GetSaveFileName(kSlot);
     const std::string backupName = name + ".bak";
-    ReadAttempt main = ReadSaveFile(name, kSlot);
+    ReadAttempt main = ReadSaveFile(name, kSlot, scene);
     Ref<::forge::Save> save = main.save;
     if (!save) {
-        ReadAttempt backup = ReadSaveFile(backupName, kSlot);
+        ReadAttempt backup = ReadSaveFile(backupName, kSlot, scene);
         if (!backup.save) {
-            std::string message = "the save file " + name + " cannot be read (" + main.failure + "), nor its backup " +
-                                  backupName + " (" + backup.failure + "); both are left as they are";
-            Log::Error(message);
-            throw IOException(message);
+            // Thrown, not logged: the start-up's failure is logged once, with this text as its first line.
+            throw IOException("the save file " + name + " cannot be read (" + main.failure + "), and its backup " +
+                              backupName + " cannot be read either (" + backup.failure +
+                              "); both are left as they are");
         }
         save = backup.save;
+        // The game plays on from the backup: a warning, not an error.
         if (main.missing) {
-            Log::Warning("the save file " + name + " is missing; loaded its backup");
+            Log::Warning("the save file " + name + " is missing; loaded its backup " + backupName);
         } else {
-            const std::string aside = name + ".unreadable-" + std::to_string(TimeHelper::ClientNowSeconds());
-            Log::Error("the save file " + name + " cannot be read (" + main.failure + "); loaded its backup and kept it as " +
-                       aside);
+            const std::string aside = FreeAsideName(name);
             try {
                 eng::Files().Rename(name, aside);
+                Log::Warning("the save file " + name + " cannot be read (" + main.failure +
+                             "); loaded its backup and kept the damaged file as " + aside);
             } catch (const std::exception& e) {
-                // It then becomes the backup at the next write, and the loaded backup's content the main file.
-                Log::Error("keeping " + name + " aside failed: " + ExceptionText(e));
+                // The next write then keeps it as the backup, beside a main file of the loaded backup's content.
+                Log::Warning("the save file " + name + " cannot be read (" + main.failure +
+                             "); loaded its backup, but keeping the damaged file aside failed (" + Reason(e) + ")");
             }
         }
     }
@@ -231,11 +271,14 @@ FORGE_DESTROY_SYSTEM(SaveFileIOComponentDestroySystem, SaveFileIOComponent) {
     SaveComponent* saves = self->GetParent<SaveComponent>();
     if (!saves) return;
     SaveFileIOComponentSytsem::StopTimer(self);
-    if (!saves->saveFiles.ContainsKey(kSlot)) return;
+    // A start-up that did not finish (it failed, or the game quit during it) leaves the files as they were.
+    if (!self->startUpFinished || !saves->saveFiles.ContainsKey(kSlot)) return;
+    exitSaveFailed = false;
     try {
         SaveFileIOComponentSytsem::SaveToDisk(self, kSlot);
     } catch (const std::exception&) {
         // Logged by SaveToDisk; the file keeps the last good write.
+        exitSaveFailed = true;
     }
 }
 

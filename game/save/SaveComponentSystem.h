@@ -16,12 +16,16 @@
 //     ...
 //     SaveComponentSystem::AddIfMissing<QuestComponent>(scene);        // a save from before it existed
 //     ...
-//     SaveFileIOComponentSytsem::StartTimer(io);            // once start-up has finished: the minute save
+//     SaveFileIOComponentSytsem::StartUpFinished(io);       // the close may write the game from now on
+//     SaveFileIOComponentSytsem::StartTimer(io);            // the minute save
 //
 // Every write stamps PlayerInfoComponent.lastLoginTime, replaces the file atomically and keeps the file it
-// replaces as "SaveFile1.data.bak". Loading reads the main file, else the backup; a file that cannot be read
-// is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-<unix seconds>" once the backup has
-// loaded, and when neither loads both stay untouched and Load throws one clear error.
+// replaces as "SaveFile1.data.bak". Loading reads the main file, else the backup. A file "cannot be read"
+// when it is no regular file, is too large, does not decode, or decodes to a save that the game cannot start
+// from (SaveCheck.h); such a file is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-
+// <unix seconds>" (with "-2", "-3" ... when that name is taken) once the backup has loaded, and when neither
+// loads both stay untouched and Load throws one clear error. Nothing is written before the save in use has
+// been judged usable, and a start-up that did not finish leaves the files as they were.
 
 #include <cstdint>
 #include <string>
@@ -77,7 +81,8 @@ class SaveFileIOComponentSytsem {
 public:
     // "Save/SaveFile{0}.data".
     static std::string GetSaveFileName(int32_t index);
-    // The slot's file or its backup exists (a write killed between its two renames leaves only the backup).
+    // Something is at the place of the slot's file or of its backup (a regular file or not: what is not is
+    // judged unreadable, never replaced by a new game).
     static bool ExistSaveFile(SaveFileIOComponent* self, int32_t index);
 
     // Writes the slot: stamps lastLoginTime, encodes the Save and replaces the file atomically, keeping the
@@ -86,6 +91,12 @@ public:
     // disposed (the scene is being torn down) is refused, so a file is never replaced by emptied entities.
     static void SaveToDisk(SaveFileIOComponent* self, int32_t index);
     static void Save(SaveFileIOComponent* self, int32_t index) { SaveToDisk(self, index); }
+    // The start-up has finished: from now on the close of the scene writes slot 1.
+    static void StartUpFinished(SaveFileIOComponent* self);
+    // The last close of a file component that had to write slot 1 failed to (logged as SaveToDisk logs);
+    // false when it succeeded or no close has written yet. For the exit code of the run.
+    static bool ExitSaveFailed();
+
     // Writes slot 1 now and starts the minute timer afresh, so the next minute save comes a full interval
     // later. The timer is restarted even when the write fails (logged and thrown on), so it is retried.
     static void SaveImmediate(SaveFileIOComponent* self);
@@ -94,8 +105,9 @@ public:
     static void StopTimer(SaveFileIOComponent* self);
 
     // Reads slot 1 (the main file, else its backup) into a new Save under SaveComponent and attaches every
-    // saved component to the client scene, which rebuilds their unsaved state. When neither file can be
-    // read, throws IOException naming both files and why, and leaves both in place.
+    // saved component to the client scene, which rebuilds their unsaved state. Loading the backup is logged
+    // as one warning. When neither file can be read, throws IOException whose one-line message names both
+    // files and why, and leaves both in place; nothing is logged (the start-up's failure is).
     static void Load(SaveFileIOComponent* self);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/SaveComponentSystem.h"
+#include "game/model/GameTables.h"
+#include "live/model/LiveSaveComponents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
@@ -57,11 +60,13 @@ public:
     }
     SaveFileIOComponent* FileIO() { return SaveComponentSystem::FileIO(scene_); }
 
+    // Ends as the start-up's end does: from now on the close writes the game.
     void Start() {
         if (IO::ExistSaveFile(FileIO(), 1)) {
             IO::Load(FileIO());
             wallet_ = scene_->GetComponent<PlayerInfoComponent>();
             worlds_ = scene_->GetComponent<WorldComponent>();
+            IO::StartUpFinished(FileIO());
             return;
         }
         SaveComponentSystem::CreateSave(SaveComponentSystem::Of(scene_), 1);
@@ -74,6 +79,7 @@ public:
         SaveComponentSystem::AddSaved<InGameStoreComponent>(scene_);
         SaveComponentSystem::AddSaved<PeriodicResetComponent>(scene_);
         IO::SaveToDisk(FileIO(), 1);
+        IO::StartUpFinished(FileIO());
     }
 
     // Closes the running game as the app's exit does and starts the next launch on the same folder.
@@ -207,15 +213,14 @@ TEST_F(SaveTest, ADamagedMainFileLoadsFromTheBackupAndIsKeptAside) {
     const std::string good = dir_.ReadText(kMain);
     const std::string backup = dir_.ReadText(kBackup);
 
+    // Each case is kept under a name of its own, though all of them fall in the same second.
     const std::string cases[] = {good.substr(0, good.size() / 2), "", "not a save at all"};
+    std::map<std::string, std::string> kept;
     for (const std::string& damaged : cases) {
         SCOPED_TRACE(damaged.size());
         Kill();
         dir_.WriteText(kMain, damaged);
         dir_.WriteText(kBackup, backup);
-        for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "Save")) {
-            if (f.path().filename().string().find("unreadable") != std::string::npos) std::filesystem::remove(f);
-        }
         log_.Clear();
 
         Relaunch();
@@ -224,16 +229,21 @@ TEST_F(SaveTest, ADamagedMainFileLoadsFromTheBackupAndIsKeptAside) {
         std::vector<std::string> aside;
         for (const auto& f : std::filesystem::directory_iterator(dir_.Path() / "Save")) {
             const std::string name = f.path().filename().string();
-            if (name.rfind("SaveFile1.data.unreadable-", 0) == 0) aside.push_back(name);
+            if (name.rfind("SaveFile1.data.unreadable-", 0) == 0 && !kept.contains(name)) aside.push_back(name);
         }
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(dir_.ReadText("Save/" + aside[0]), damaged);
-        EXPECT_FALSE(log_.Errors().empty());
+        kept[aside[0]] = damaged;
+        // Recovery, not failure: one warning that names what was kept, and no error.
+        EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+        const std::vector<std::string> warnings = log_.Texts(eng::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("kept the damaged file as Save/" + aside[0]), std::string::npos) << warnings[0];
         // The next write makes a new main file and leaves the damaged one where it was kept.
         IO::SaveToDisk(FileIO(), 1);
-        EXPECT_EQ(dir_.ReadText("Save/" + aside[0]), damaged);
         EXPECT_EQ(BsonHelper2::Deserialize<Save>(eng::Files().Read(kMain))->saveEntityHashset.Count(), 8u);
     }
+    ASSERT_EQ(kept.size(), 3u);
+    for (const auto& [name, damaged] : kept) EXPECT_EQ(dir_.ReadText("Save/" + name), damaged) << name;
 }
 
 TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
@@ -294,29 +304,67 @@ TEST_F(SaveTest, TheMinuteSaveRunsFromStartTimerAndSurvivesAFailedWrite) {
 }
 
 TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
+    // Written by a version without the tutorial.
     Start();
-    // Written by a version without the daily reset.
-    Save* save = SaveComponentSystem::Get(SaveComponentSystem::Of(scene_), 1);
-    Ref<Entity> reset(scene_->GetComponent<PeriodicResetComponent>());
-    save->saveEntityHashset.Remove(reset);
-    scene_->RemoveComponent<PeriodicResetComponent>();
     wallet_->money = 77;
     IO::SaveToDisk(FileIO(), 1);
 
     Relaunch();
-    EXPECT_EQ(scene_->GetComponent<PeriodicResetComponent>(), nullptr);
+    EXPECT_EQ(scene_->GetComponent<GuideComponent>(), nullptr);
     auto fs = std::make_shared<FaultyFileSystem>();
     UseStore(fs);
-    EXPECT_TRUE(SaveComponentSystem::AddIfMissing<PeriodicResetComponent>(scene_));
-    EXPECT_FALSE(SaveComponentSystem::AddIfMissing<PeriodicResetComponent>(scene_));
+    EXPECT_TRUE(SaveComponentSystem::AddIfMissing<GuideComponent>(scene_));
+    EXPECT_FALSE(SaveComponentSystem::AddIfMissing<GuideComponent>(scene_));
     EXPECT_FALSE(SaveComponentSystem::AddIfMissing<PlayerInfoComponent>(scene_));
     EXPECT_EQ(Writes(*fs), 1);  // written once, when it was added
-    EXPECT_GT(scene_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, 0);
+    // A new tutorial starts at its first step.
+    EXPECT_EQ(scene_->GetComponent<GuideComponent>()->curId, GameTables().TbGuide.DataList().front().Id);
 
     Relaunch();
     EXPECT_EQ(wallet_->money, 77);
-    EXPECT_EQ(SavedClasses().back(), "PeriodicResetComponent");
-    EXPECT_NE(scene_->GetComponent<PeriodicResetComponent>(), nullptr);
+    EXPECT_EQ(SavedClasses().back(), "GuideComponent");
+    EXPECT_NE(scene_->GetComponent<GuideComponent>(), nullptr);
+}
+
+// The close writes the game only once the start-up has finished: a start-up that failed or was quit leaves
+// the files as they were. When the close's write fails, that is known to whoever ends the run.
+TEST_F(SaveTest, TheCloseWritesOnlyAGameThatStartedAndTellsWhenItFailed) {
+    Start();
+    wallet_->money = 300;
+    IO::SaveToDisk(FileIO(), 1);
+    const std::string main = dir_.ReadText(kMain);
+    const std::string backup = dir_.ReadText(kBackup);
+
+    // Loaded, but the start-up goes no further.
+    Kill();
+    scene_->Dispose();
+    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+    scene_->AddComponent<TimeScaleComponent>();
+    scene_->AddComponent<NumericalCalculationComponent>();
+    AddSaves(scene_);
+    IO::Load(FileIO());
+    scene_->GetComponent<PlayerInfoComponent>()->money = 1;
+    auto fs = std::make_shared<FaultyFileSystem>();
+    UseStore(fs);
+    scene_->Dispose();
+    EXPECT_EQ(Writes(*fs), 0);
+    EXPECT_TRUE(dir_.ReadText(kMain) == main);
+    EXPECT_TRUE(dir_.ReadText(kBackup) == backup);
+
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        UseStore(fails ? std::make_shared<FaultyFileSystem>(Fault::Error, 1) : nullptr);
+        scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+        scene_->AddComponent<TimeScaleComponent>();
+        scene_->AddComponent<NumericalCalculationComponent>();
+        AddSaves(scene_);
+        Start();
+        log_.Clear();
+        scene_->Dispose();
+        EXPECT_EQ(IO::ExitSaveFailed(), fails);
+        EXPECT_EQ(log_.Errors().size(), fails ? 1u : 0u);
+    }
+    scene_ = nullptr;
 }
 
 TEST_F(SaveTest, SlotsPauseAndTheSaveEvent) {

@@ -1,8 +1,13 @@
 // The game's start-up against slot 1: a new game writes it through every start-up step, a restart loads it
-// and shows the saved progress, and a save from before a feature component existed gains it at start-up.
+// and shows the saved progress, a save from before a feature component existed gains it at start-up, and a
+// save the game cannot start from is kept aside for its backup.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +15,8 @@
 #include "battle/model/BattleSaveComponents.h"
 #include "boosts/UIOfflineIncomeHelper.h"
 #include "game/model/NumericalCalculationComponent.h"
+#include "game/model/GameTables.h"
+#include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
@@ -133,6 +140,209 @@ TEST_F(SavedStartUpTest, AnOlderSaveGainsTheFeatureComponentsItLacks) {
     EXPECT_EQ(saved.size(), 17u);
     EXPECT_EQ(saved.back(), "GuideComponent");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// --- damaged saves ------------------------------------------------------------------------------------------
+
+// The saved children or components of an entity read back from a file (not attached: only its saved sets
+// hold them).
+std::vector<Entity*> SavedIn(std::unique_ptr<EntitySet>& set) {
+    std::vector<Entity*> out;
+    if (set) {
+        for (const Ref<Entity>& e : *set) out.push_back(e.get());
+    }
+    return out;
+}
+std::vector<Entity*> SavedChildren(Entity* e) { return SavedIn(EntitySerializeAccess::ChildrenDB(*e)); }
+template <class T>
+T* SavedComponent(Entity* e) {
+    for (Entity* c : SavedIn(EntitySerializeAccess::ComponentsDB(*e)))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+template <class T>
+T* Top(Save& save) {
+    for (const Ref<Entity>& e : save.saveEntityHashset)
+        if (auto* t = dynamic_cast<T*>(e.get())) return t;
+    return nullptr;
+}
+void RemoveComponent(Entity* owner, const TypeInfo& type) {
+    auto& set = EntitySerializeAccess::ComponentsDB(*owner);
+    for (Entity* c : SavedIn(set))
+        if (&c->GetType() == &type) set->Remove(Ref<Entity>(c));
+}
+World* FirstWorld(Save& save) { return dynamic_cast<World*>(SavedChildren(Top<WorldComponent>(save)).front()); }
+ProductionLine* FirstLine(Save& save) {
+    return dynamic_cast<ProductionLine*>(SavedChildren(SavedComponent<ProductionLineComponent>(FirstWorld(save))).front());
+}
+std::vector<ForgingTable*> Tables(Save& save) {
+    std::vector<ForgingTable*> out;
+    for (Entity* e : SavedChildren(SavedComponent<ForgingTableComponent>(FirstLine(save))))
+        out.push_back(dynamic_cast<ForgingTable*>(e));
+    return out;
+}
+const DocForgingTable& RowOf(const ForgingTable* t) { return GameTables().TbForgingTable.Get(t->configId); }
+
+class DamagedSaveTest : public SavedStartUpTest {
+protected:
+    // A game played a little and written twice: the backup holds 1111 money, the main file 2222. The game
+    // still runs, so that damaged copies can be made with its tables.
+    void SetUp() override {
+        SavedStartUpTest::SetUp();
+        StartGame();
+        PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+        for (const double money : {1111.0, 2222.0}) {
+            wallet->money = money;
+            SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+        }
+        goodMain_ = folder_.ReadText(kSlotOne);
+        goodBackup_ = folder_.ReadText(kBackup);
+    }
+
+    // The good main file changed by `damage`.
+    std::string Damaged(const std::function<void(Save&)>& damage) {
+        auto save = BsonHelper2::Deserialize<Save>(std::vector<uint8_t>(goodMain_.begin(), goodMain_.end()));
+        damage(*save);
+        std::vector<uint8_t> bytes = BsonHelper2::Serialize(*save);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // Kills the running game (no close writes), leaves only these two files and launches again.
+    void LaunchOver(const std::string& main, const std::string& backup, bool finish = true) {
+        if (auto* saves = game_ ? game_->GetComponent<SaveComponent>() : nullptr) saves->saveFiles.Clear();
+        TearDown();
+        std::filesystem::remove_all(folder_.Path() / "Save");
+        folder_.WriteText(kSlotOne, main);
+        folder_.WriteText(kBackup, backup);
+        SavedStartUpTest::SetUp();
+        game_ = nullptr;
+        if (finish) StartGame();
+    }
+    std::vector<std::string> Kept() {
+        std::vector<std::string> names;
+        for (const auto& f : std::filesystem::directory_iterator(folder_.Path() / "Save")) {
+            const std::string name = f.path().filename().string();
+            if (name.rfind("SaveFile1.data.unreadable-", 0) == 0) names.push_back("Save/" + name);
+        }
+        return names;
+    }
+    // The warnings about the save files.
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> out;
+        for (const auto& e : driver_->Log().entries)
+            if (e.level == eng::LogLevel::Warning && e.text.find(kSlotOne) != std::string::npos) out.push_back(e.text);
+        return out;
+    }
+
+    static constexpr const char* kBackup = "Save/SaveFile1.data.bak";
+    std::string goodMain_;
+    std::string goodBackup_;
+};
+
+// What no game writes, or what the start-up would stumble over, found in a file that decodes: the file is
+// kept aside whole, the backup (the generation before) is left as it was, and the game starts from it.
+TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* damage;
+        std::function<void(Save&)> apply;
+    } cases[] = {
+        {"a table at level 0", [](Save& s) { Tables(s)[0]->level = 0; }},
+        {"a table above its top level", [](Save& s) { Tables(s)[0]->level = RowOf(Tables(s)[0]).MaxLevel + 1; }},
+        {"a medal beyond the table's resets", [](Save& s) { Tables(s)[0]->medal = RowOf(Tables(s)[0]).MaxReset + 1; }},
+        {"a negative medal", [](Save& s) { Tables(s)[1]->medal = -1; }},
+        {"an item with no row", [](Save& s) { Tables(s)[0]->itemId = 999999; }},
+        {"a table with no row", [](Save& s) { Tables(s)[1]->configId = 999999; }},
+        {"a table twice", [](Save& s) { Tables(s)[1]->configId = Tables(s)[0]->configId; }},
+        {"a table speed that is not a number", [](Save& s) { Tables(s)[0]->forgingSpeedMul = std::nanf(""); }},
+        {"a line with no row", [](Save& s) { FirstLine(s)->configId = 999999; }},
+        {"a line without its tables", [](Save& s) { RemoveComponent(FirstLine(s), ForgingTableComponent::StaticType()); }},
+        {"a world with no row", [](Save& s) { FirstWorld(s)->configId = 999; }},
+        {"no first world", [](Save& s) {
+             auto& worlds = EntitySerializeAccess::ChildrenDB(*Top<WorldComponent>(s));
+             worlds->Remove(Ref<Entity>(FirstWorld(s)));
+         }},
+        {"a world's progress past its goal", [](Save& s) {
+             const DocWorld& row = GameTables().TbWorld.Get(FirstWorld(s)->configId);
+             SavedComponent<WorldProgressComponent>(FirstWorld(s))->currentProgress = row.NextWorldProgress + 1;
+         }},
+        {"sale money that is not a number", [nan](Save& s) { FirstWorld(s)->saleMoney = nan; }},
+        {"money that is not a number", [nan](Save& s) { Top<PlayerInfoComponent>(s)->money = nan; }},
+        {"infinite money", [inf](Save& s) { Top<PlayerInfoComponent>(s)->money = inf; }},
+        {"negative money", [](Save& s) { Top<PlayerInfoComponent>(s)->money = -5; }},
+        {"negative diamonds", [](Save& s) { Top<PlayerInfoComponent>(s)->diamond = -1; }},
+        {"a tutorial step with no row", [](Save& s) { Top<GuideComponent>(s)->curId = 999999; }},
+        {"no world list", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<WorldComponent>(s))); }},
+        {"no wallet", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<PlayerInfoComponent>(s))); }},
+        {"no daily reset", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<PeriodicResetComponent>(s))); }},
+        {"two wallets", [](Save& s) { s.saveEntityHashset.Add(BsonHelper::Clone(*Top<PlayerInfoComponent>(s))); }},
+        {"no saved components at all", [](Save& s) { s.saveEntityHashset.Clear(); }},
+    };
+    std::vector<std::string> damaged;
+    for (const auto& c : cases) damaged.push_back(Damaged(c.apply));
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(cases[i].damage);
+        LaunchOver(damaged[i], goodBackup_);
+        if (HasFatalFailure()) return;
+        EXPECT_DOUBLE_EQ(PlayerInfoComponentSystem::Get(game_)->money, 1111);
+        std::vector<std::string> kept = Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(folder_.ReadText(kept[0]) == damaged[i]);
+        std::vector<std::string> warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("kept the damaged file as " + kept[0]), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+        // The game plays on; its close writes a new main file and leaves the backup generation alone.
+        driver_->Step(50);
+        TearDown();
+        EXPECT_TRUE(folder_.ReadText(kBackup) == goodBackup_);
+        EXPECT_TRUE(folder_.ReadText(kept[0]) == damaged[i]);
+        SavedStartUpTest::SetUp();
+        game_ = nullptr;
+        EXPECT_EQ(SavedTypes().size(), 17u);
+    }
+}
+
+// Both files damaged: the start-up stops with one error line naming both and why, and writes nothing, not
+// even at the close.
+TEST_F(DamagedSaveTest, WhenNeitherFileCanBeUsedTheStartUpStopsAndWritesNothing) {
+    const std::string main = Damaged([](Save& s) { Tables(s)[0]->level = 0; });
+    LaunchOver(main, "not a save", false);
+    entry_.Start();
+    driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
+    EXPECT_NE(Entry::State(), EntryState::Running);
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string line = errors[0].substr(0, errors[0].find('\n'));
+    for (const char* part : {"Save/SaveFile1.data cannot be read (forging table", "level is 0",
+                             "Save/SaveFile1.data.bak cannot be read either", "both are left as they are"}) {
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+    }
+    driver_->Step(50);
+    TearDown();
+    EXPECT_TRUE(folder_.ReadText(kSlotOne) == main);
+    EXPECT_EQ(folder_.ReadText(kBackup), "not a save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path() / "Save"), {}), 2);
+    SavedStartUpTest::SetUp();
+}
+
+// A quit while the start-up still runs, after the save has loaded: nothing is written.
+TEST_F(DamagedSaveTest, AQuitDuringTheStartUpWritesNothing) {
+    LaunchOver(goodMain_, goodBackup_, false);
+    entry_.Start();
+    auto loaded = [] {
+        auto* scenes = ClientSceneManagerComponent::Instance;
+        Scene* game = scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr;
+        auto* saves = game ? game->GetComponent<SaveComponent>() : nullptr;
+        return saves && saves->saveFiles.ContainsKey(1);
+    };
+    driver_->RunUntil([&] { return loaded() || Entry::State() != EntryState::Running; }, 600);
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(Entry::State(), EntryState::Running);
+    TearDown();
+    EXPECT_TRUE(folder_.ReadText(kSlotOne) == goodMain_);
+    EXPECT_TRUE(folder_.ReadText(kBackup) == goodBackup_);
+    SavedStartUpTest::SetUp();
 }
 
 }  // namespace

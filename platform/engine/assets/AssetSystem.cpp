@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/engine/core/Guard.h"
+#include "platform/engine/core/RegularFile.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/template/Template.h"
 
@@ -45,10 +46,14 @@ AssetSystem*& CurrentSlot() {
     return current;
 }
 
+// A content file comes from outside the program: a pipe or a device in its place, or a huge file, is refused
+// with the file's name rather than waited on or read into memory.
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot open the file");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return ReadRegularFileText(file);
+    } catch (const RegularFileError& e) {
+        throw AssetError(e.what());
+    }
 }
 
 Json ReadJson(const std::filesystem::path& file) {
@@ -70,6 +75,8 @@ uint32_t LittleEndian32(const unsigned char* p) {
 
 // Width and height from a PNG's header chunk; false when the file is not a PNG.
 bool PngSize(const std::filesystem::path& file, Vec2& size) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     unsigned char h[24];
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/engine/core/RegularFile.h"
+
 namespace forge::eng {
 namespace {
 
@@ -25,11 +27,15 @@ const char* AssetKindName(AssetKind kind) {
 }
 
 void Catalog::AddFile(const std::filesystem::path& catalogFile) {
-    std::ifstream in(catalogFile, std::ios::binary);
-    if (!in) throw AssetError(catalogFile.string() + ": cannot open the catalogue");
+    std::string text;
+    try {
+        text = ReadRegularFileText(catalogFile);
+    } catch (const RegularFileError& e) {
+        throw AssetError(std::string(e.what()) + " (the catalogue)");
+    }
     Json json;
     try {
-        json = Json::parse(in);
+        json = Json::parse(text);
     } catch (const std::exception& e) {
         throw AssetError(catalogFile.string() + ": " + e.what());
     }

@@ -71,8 +71,12 @@ bool FileStore::Exists(std::string_view relativePath) const {
     return fs_->IsFile(FullPath(relativePath));
 }
 
-std::vector<uint8_t> FileStore::Read(std::string_view relativePath) const {
-    return fs_->ReadAll(FullPath(relativePath));
+bool FileStore::Present(std::string_view relativePath) const {
+    return fs_->IsPresent(FullPath(relativePath));
+}
+
+std::vector<uint8_t> FileStore::Read(std::string_view relativePath, uint64_t maxBytes) const {
+    return fs_->ReadAll(FullPath(relativePath), maxBytes);
 }
 
 void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
@@ -81,35 +85,40 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     const std::filesystem::path folder = target.parent_path();
     const std::filesystem::path temp = WithSuffix(target, ".tmp");
     const std::filesystem::path backup = WithSuffix(target, ".bak");
-    bool movedAside = false;
+    const std::filesystem::path backupTemp = WithSuffix(target, ".bak.tmp");
     try {
         fs_->CreateDirectories(folder);
-        {
-            HandleGuard file(*fs_, fs_->OpenForWrite(temp));
-            fs_->Write(file.Get(), bytes.data(), bytes.size());
-            fs_->Sync(file.Get());
-            file.Close();
-        }
+        WriteFlushed(temp, bytes);
         if (options.keepBackup && fs_->IsFile(target)) {
-            fs_->Rename(target, backup);
-            movedAside = true;
+            // A write killed before its rename left this name taken, and a link needs it free.
+            fs_->Remove(backupTemp);
+            try {
+                fs_->Link(target, backupTemp);
+            } catch (const FileStoreError&) {
+                WriteFlushed(backupTemp, fs_->ReadAll(target, kMaxGameFileBytes));
+            }
+            fs_->Rename(backupTemp, backup);
         }
         fs_->Rename(temp, target);
     } catch (const FileStoreError&) {
-        // Leave the folder as it was: the old file in its place and no temporary file.
-        try {
-            if (movedAside) fs_->Rename(backup, target);
-        } catch (const FileStoreError&) {
-            // The old file then stays as the backup, where a reader looks next.
-        }
-        try {
-            fs_->Remove(temp);
-        } catch (const FileStoreError&) {
-            // A stale temporary file is emptied by the next write.
+        // The old file is still in place (and maybe also as the backup): leave no temporary file behind.
+        for (const std::filesystem::path& leftover : {temp, backupTemp}) {
+            try {
+                fs_->Remove(leftover);
+            } catch (const FileStoreError&) {
+                // A stale temporary file is replaced by the next write.
+            }
         }
         throw;
     }
     fs_->SyncDirectory(folder);
+}
+
+void FileStore::WriteFlushed(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    HandleGuard handle(*fs_, fs_->OpenForWrite(file));
+    fs_->Write(handle.Get(), bytes.data(), bytes.size());
+    fs_->Sync(handle.Get());
+    handle.Close();
 }
 
 void FileStore::Rename(std::string_view from, std::string_view to) {

@@ -2,7 +2,7 @@
 // The raw file store: whole byte files by relative path under the application's data folder ("Save/
 // SaveFile1.data"). Writes are atomic: the bytes go to "<path>.tmp", are flushed to the disk, and the
 // temporary file is renamed over the old one, then the folder is flushed. A kill or a failure at any moment
-// leaves either the old file or the new one, never a mix.
+// leaves either the old file or the new one, never a mix, and never no file at the path.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,12 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/RegularFile.h"
 #include "platform/services/files/FileSystem.h"
 
 namespace forge::eng {
 
 struct FileWriteOptions {
-    // Keep the file being replaced as "<path>.bak" (renamed aside just before the new file takes its place).
+    // Keep the file being replaced as "<path>.bak". The old file gets the backup's name as a second name (a
+    // hard link made under "<path>.bak.tmp" and renamed over the backup) before the new file is renamed over
+    // it, so the path is never empty, not even for an instant. Where the folder cannot hold hard links the
+    // old file is copied to "<path>.bak.tmp" instead.
     bool keepBackup = false;
 };
 
@@ -35,8 +39,11 @@ public:
 
     // A regular file exists at the path.
     bool Exists(std::string_view relativePath) const;
-    // The whole file; FileStoreError when it is missing (NotFound) or cannot be read.
-    std::vector<uint8_t> Read(std::string_view relativePath) const;
+    // Anything exists at the path, a regular file or not (a pipe, a folder, a link that leads nowhere).
+    bool Present(std::string_view relativePath) const;
+    // The whole file; FileStoreError when it is missing (NotFound), is not a regular file, holds more than
+    // `maxBytes` or cannot be read.
+    std::vector<uint8_t> Read(std::string_view relativePath, uint64_t maxBytes = kMaxGameFileBytes) const;
     // Replaces the file atomically, creating its folders; FileStoreError on failure, after which the old file
     // is still in place (or, when only the final folder flush failed, the new one).
     void Write(std::string_view relativePath, std::span<const uint8_t> bytes,
@@ -48,6 +55,9 @@ public:
     std::filesystem::path FullPath(std::string_view relativePath) const;
 
 private:
+    // Creates or empties the file, writes the bytes and flushes them to the disk.
+    void WriteFlushed(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+
     std::filesystem::path root_;
     std::shared_ptr<IFileSystem> fs_;
 };

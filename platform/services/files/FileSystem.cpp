@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/engine/core/RegularFile.h"
+
 namespace forge::eng {
 namespace {
 
@@ -17,6 +19,11 @@ namespace {
 }
 
 }  // namespace
+
+std::filesystem::path PosixFileSystem::PathOf(int handle) const {
+    auto it = open_.find(handle);
+    return it == open_.end() ? std::filesystem::path("file") : it->second;
+}
 
 void PosixFileSystem::CreateDirectories(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -30,6 +37,7 @@ int PosixFileSystem::OpenForWrite(const std::filesystem::path& file) {
         fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) Throw("cannot create", file, errno);
+    open_[fd] = file;
     return fd;
 }
 
@@ -38,7 +46,7 @@ void PosixFileSystem::Write(int handle, const uint8_t* data, size_t size) {
         const ssize_t n = ::write(handle, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Throw("cannot write", "file", errno);
+            Throw("cannot write", PathOf(handle), errno);
         }
         data += n;
         size -= static_cast<size_t>(n);
@@ -46,16 +54,22 @@ void PosixFileSystem::Write(int handle, const uint8_t* data, size_t size) {
 }
 
 void PosixFileSystem::Sync(int handle) {
-    if (::fsync(handle) != 0) Throw("cannot flush", "file", errno);
+    if (::fsync(handle) != 0) Throw("cannot flush", PathOf(handle), errno);
 }
 
 void PosixFileSystem::Close(int handle) {
+    const std::filesystem::path path = PathOf(handle);
+    open_.erase(handle);
     // close is not retried on EINTR: on Linux the descriptor is gone either way.
-    if (::close(handle) != 0 && errno != EINTR) Throw("cannot close", "file", errno);
+    if (::close(handle) != 0 && errno != EINTR) Throw("cannot close", path, errno);
 }
 
 void PosixFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) Throw("cannot rename", from, errno);
+}
+
+void PosixFileSystem::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) Throw("cannot link", to, errno);
 }
 
 void PosixFileSystem::SyncDirectory(const std::filesystem::path& dir) {
@@ -79,27 +93,17 @@ bool PosixFileSystem::IsFile(const std::filesystem::path& file) {
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<uint8_t> PosixFileSystem::ReadAll(const std::filesystem::path& file) {
-    int fd;
-    do {
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) Throw("cannot open", file, errno);
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            Throw("cannot read", file, error);
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<uint8_t> PosixFileSystem::ReadAll(const std::filesystem::path& file, uint64_t maxBytes) {
+    try {
+        return ReadRegularFile(file, maxBytes);
+    } catch (const RegularFileError& e) {
+        throw FileStoreError(e.what(), e.NotFound());
     }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace forge::eng

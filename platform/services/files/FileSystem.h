@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,13 +37,19 @@ public:
     virtual void Close(int handle) = 0;
     // Replaces `to` in one step.
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Gives the file `from` the second name `to` (a hard link); fails when `to` exists.
+    virtual void Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Flushes the folder's entries to the disk, so a rename survives a power cut.
     virtual void SyncDirectory(const std::filesystem::path& dir) = 0;
     // Removes the file; a missing file is not an error.
     virtual void Remove(const std::filesystem::path& file) = 0;
     // A regular file exists at the path.
     virtual bool IsFile(const std::filesystem::path& file) = 0;
-    virtual std::vector<uint8_t> ReadAll(const std::filesystem::path& file) = 0;
+    // Anything exists at the path: a file of any kind, a folder, a link (even one that leads nowhere).
+    virtual bool IsPresent(const std::filesystem::path& path) = 0;
+    // The whole regular file, at most `maxBytes` long; a special file (a pipe, a device) or a larger file is
+    // refused without being read.
+    virtual std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) = 0;
 };
 
 // The machine's file system through POSIX calls.
@@ -54,10 +61,17 @@ public:
     void Sync(int handle) override;
     void Close(int handle) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void SyncDirectory(const std::filesystem::path& dir) override;
     void Remove(const std::filesystem::path& file) override;
     bool IsFile(const std::filesystem::path& file) override;
-    std::vector<uint8_t> ReadAll(const std::filesystem::path& file) override;
+    bool IsPresent(const std::filesystem::path& path) override;
+    std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override;
+
+private:
+    // The file of an open handle, for the messages of the calls that take only the handle.
+    std::filesystem::path PathOf(int handle) const;
+    std::map<int, std::filesystem::path> open_;
 };
 
 }  // namespace forge::eng

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/World.h"
@@ -204,6 +208,36 @@ TEST(CatalogTest, BadCataloguesNameTheProblem) {
     twice.AddJson(Json::parse(R"({"assets": {"A": {"kind": "text", "file": "a"}}})"), "/content", "one.json");
     EXPECT_THROW(twice.AddJson(Json::parse(R"({"assets": {"A": {"kind": "text", "file": "b"}}})"), "/x", "two.json"),
                  AssetError);
+}
+
+// A table or catalogue file replaced by a pipe, a device or a folder is refused at once with the file's name:
+// never waited on, never read until memory runs out.
+TEST(AssetFiles, OnlyRegularFilesAreRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("forge-assets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.bytes");
+    ASSERT_EQ(::mkfifo((dir / "pipe.bytes").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.bytes");
+    Catalog catalog;
+    catalog.AddJson(Json::parse(R"({"assets": {"pipe": {"kind": "text", "file": "pipe.bytes"},
+                                               "zero": {"kind": "text", "file": "zero.bytes"},
+                                               "folder": {"kind": "text", "file": "folder.bytes"}}})"),
+                    dir, "catalog.json");
+    World world;
+    AssetSystem assets(world, std::move(catalog));
+    for (const char* name : {"pipe", "zero", "folder"}) {
+        AssetHandle h = assets.Load(name);
+        EXPECT_EQ(h.Status(), AssetStatus::Failed) << name;
+        EXPECT_NE(h.Error().find(std::string(name) + ".bytes: not a regular file"), std::string::npos) << h.Error();
+    }
+    Catalog fromPipe;
+    try {
+        fromPipe.AddFile(dir / "pipe.bytes");
+        ADD_FAILURE() << "a pipe read as a catalogue";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("pipe.bytes: not a regular file"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(TemplateTest, BadTemplatesAreClearErrors) {
         {R"({"name": "X", "t": {"p": "up"}})", "\"p\": expected an array of 2 to 3 numbers"},
         {R"({"name": "X", "children": [{"template": "Nowhere"}]})", "unknown address \"Nowhere\""},
         {R"({"name": "X", "children": [{"template": "Loop_A"}]})", "templates nest each other: Loop_A -> Loop_B -> Loop_A"},
-        {R"({"name": "X", "children": [{"template": "Missing_File"}]})", "not_there.json: cannot open the file"},
+        {R"({"name": "X", "children": [{"template": "Missing_File"}]})", "not_there.json: cannot open it"},
         {R"({"name": "X", "children": [{"name": "Y", "keepAlive": true}]})", "only a root can be kept alive"},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,8 @@ public:
 
     // The steps taken (and the failed one), as "open SaveFile1.data.tmp", "rename a -> b", ...
     std::vector<std::string> steps;
+    // False: the folder holds no hard links (as on a FAT drive); every link fails after its step.
+    bool canLink = true;
     bool Failed() const { return !failedStep.empty(); }
     std::string failedStep;
 
@@ -53,6 +55,11 @@ public:
         Step("rename " + from.filename().string() + " -> " + to.filename().string());
         real_.Rename(from, to);
     }
+    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        Step("link " + from.filename().string() + " -> " + to.filename().string());
+        if (!canLink) throw FileStoreError("cannot link " + to.string() + ": Operation not permitted");
+        real_.Link(from, to);
+    }
     void SyncDirectory(const std::filesystem::path& dir) override {
         Step("syncdir " + dir.filename().string());
         real_.SyncDirectory(dir);
@@ -62,7 +69,10 @@ public:
         real_.Remove(file);
     }
     bool IsFile(const std::filesystem::path& file) override { return real_.IsFile(file); }
-    std::vector<uint8_t> ReadAll(const std::filesystem::path& file) override { return real_.ReadAll(file); }
+    bool IsPresent(const std::filesystem::path& path) override { return real_.IsPresent(path); }
+    std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override {
+        return real_.ReadAll(file, maxBytes);
+    }
 
 private:
     void Step(const std::string& name) {

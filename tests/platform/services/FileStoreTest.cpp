@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +29,7 @@ std::string Text(const std::vector<uint8_t>& b) {
 }
 
 constexpr const char* kSave = "Save/SaveFile1.data";
+constexpr const char* kBackup = "Save/SaveFile1.data.bak";
 
 TEST(FileStore, OnlyRelativePathsInsideTheDataFolder) {
     TempFolder dir;
@@ -82,19 +87,37 @@ TEST(FileStore, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
                                                "write",
                                                "sync",
                                                "close",
-                                               "rename SaveFile1.data -> SaveFile1.data.bak",
+                                               "remove SaveFile1.data.bak.tmp",
+                                               "link SaveFile1.data -> SaveFile1.data.bak.tmp",
+                                               "rename SaveFile1.data.bak.tmp -> SaveFile1.data.bak",
                                                "rename SaveFile1.data.tmp -> SaveFile1.data",
                                                "syncdir Save"};
     EXPECT_EQ(fs->steps, expected);
+    EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old");
+}
+
+TEST(FileStore, WhereTheFolderHoldsNoHardLinksTheBackupIsACopy) {
+    TempFolder dir;
+    dir.WriteText(kSave, "old");
+    auto fs = std::make_shared<FaultyFileSystem>();
+    fs->canLink = false;
+    FileStore store(dir.Path(), fs);
+    store.Write(kSave, Bytes("new"), {.keepBackup = true});
+    EXPECT_EQ(dir.ReadText(kSave), "new");
+    EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old");
+    EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp"));
+    EXPECT_NE(std::find(fs->steps.begin(), fs->steps.end(), "open SaveFile1.data.bak.tmp"), fs->steps.end());
 }
 
 // Runs a write that fails at step 0, then 1, 2, ... until one gets through untouched, each on a fresh copy of
-// the folder holding the old file, and hands the folder after each failure to `check`.
+// the folder holding the old file and the backup of the one before, and hands the folder after each failure
+// (and whether the write threw) to `check`.
 template <class Check>
 void AtEveryStep(Fault fault, bool keepBackup, Check check) {
     for (int step = 0;; ++step) {
         TempFolder dir;
         dir.WriteText(kSave, "old content");
+        dir.WriteText(kBackup, "older content");
         auto fs = std::make_shared<FaultyFileSystem>(fault, step);
         FileStore store(dir.Path(), fs);
         bool threw = false;
@@ -107,11 +130,10 @@ void AtEveryStep(Fault fault, bool keepBackup, Check check) {
         }
         if (!fs->Failed()) {
             EXPECT_FALSE(threw);
-            ASSERT_GT(step, 5);
+            ASSERT_GT(step, keepBackup ? 8 : 5);
             return;
         }
-        EXPECT_TRUE(threw) << "step " << step << " " << fs->failedStep;
-        check(dir, fs->failedStep);
+        check(dir, fs->failedStep, threw);
         // After a restart the store writes normally again, whatever the failure left behind.
         FileStore again(dir.Path());
         again.Write(kSave, Bytes("later"), {.keepBackup = keepBackup});
@@ -119,29 +141,73 @@ void AtEveryStep(Fault fault, bool keepBackup, Check check) {
     }
 }
 
-TEST(FileStore, AKillAtAnyStepLeavesTheOldFileOrTheNew) {
+TEST(FileStore, AKillAtAnyStepLeavesTheOldFileOrTheNewAndTheMainFileNeverMissing) {
     for (const bool keepBackup : {false, true}) {
-        AtEveryStep(Fault::Kill, keepBackup, [&](const TempFolder& dir, const std::string& step) {
+        AtEveryStep(Fault::Kill, keepBackup, [&](const TempFolder& dir, const std::string& step, bool threw) {
+            EXPECT_TRUE(threw) << step;
             const bool replaced = step == "syncdir Save";
-            if (dir.Has(kSave)) {
-                EXPECT_EQ(dir.ReadText(kSave), replaced ? "new content" : "old content") << step;
-            } else {
-                // Only between the two renames of a backup write: the old file is the backup.
-                EXPECT_TRUE(keepBackup) << step;
-                EXPECT_EQ(step, "rename SaveFile1.data.tmp -> SaveFile1.data");
-                EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old content");
-            }
+            ASSERT_TRUE(dir.Has(kSave)) << step;
+            EXPECT_EQ(dir.ReadText(kSave), replaced ? "new content" : "old content") << step;
+            // The backup is the generation before the main file's, whole: the older one until the old file
+            // took its name.
+            const std::string backup = dir.ReadText(kBackup);
+            EXPECT_TRUE(backup == "older content" || (keepBackup && backup == "old content")) << step << ": " << backup;
         });
     }
 }
 
 TEST(FileStore, AFailedStepReportsTheErrorAndKeepsTheOldFile) {
     for (const bool keepBackup : {false, true}) {
-        AtEveryStep(Fault::Error, keepBackup, [&](const TempFolder& dir, const std::string& step) {
-            const bool replaced = step == "syncdir Save";
+        AtEveryStep(Fault::Error, keepBackup, [&](const TempFolder& dir, const std::string& step, bool threw) {
+            // A refused link is made good by a copy: the write goes through.
+            const bool link = step.rfind("link ", 0) == 0;
+            EXPECT_EQ(threw, !link) << step;
+            const bool replaced = link || step == "syncdir Save";
             EXPECT_EQ(dir.ReadText(kSave), replaced ? "new content" : "old content") << step;
             EXPECT_FALSE(dir.Has("Save/SaveFile1.data.tmp")) << step;
+            EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp")) << step;
         });
+    }
+}
+
+// Something other than a regular file at a path, or a file too large, is refused at once and never read.
+TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
+    TempFolder dir;
+    dir.WriteText("Save/small", "12345678");
+    std::filesystem::create_directories(dir.Path() / "Save/folder");
+    ASSERT_EQ(::mkfifo((dir.Path() / "Save/pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "Save/zero");
+    std::filesystem::create_symlink("small", dir.Path() / "Save/link");
+    std::filesystem::create_symlink("gone", dir.Path() / "Save/dangling");
+    FileStore store(dir.Path());
+
+    EXPECT_EQ(Text(store.Read("Save/link")), "12345678");
+    EXPECT_EQ(Text(store.Read("Save/small", 8)), "12345678");
+    const struct {
+        const char* path;
+        uint64_t bound;
+        const char* why;
+        bool present;
+    } refused[] = {
+        {"Save/small", 7, "8 bytes, more than", true},
+        {"Save/pipe", kMaxGameFileBytes, "not a regular file", true},
+        {"Save/zero", kMaxGameFileBytes, "not a regular file", true},
+        {"Save/folder", kMaxGameFileBytes, "not a regular file", true},
+        {"Save/dangling", kMaxGameFileBytes, "No such file", true},
+        {"Save/none", kMaxGameFileBytes, "No such file", false},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(store.Present(c.path), c.present);
+        try {
+            store.Read(c.path, c.bound);
+            ADD_FAILURE() << "read";
+        } catch (const FileStoreError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.why), std::string::npos) << what;
+            EXPECT_NE(what.find(c.path), std::string::npos) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        }
     }
 }
 

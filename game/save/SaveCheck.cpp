@@ -1,0 +1,241 @@
+#include "game/save/SaveCheck.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "boosts/model/DoubleIncomeComponent.h"
+#include "boosts/model/WorldBoostComponents.h"
+#include "game/model/ForgingTableComponent.h"
+#include "game/model/GameTables.h"
+#include "game/model/ProductionLineComponent.h"
+#include "game/model/WorldComponent.h"
+#include "game/save/PeriodicResetComponent.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "live/model/LiveSaveComponents.h"
+#include "live/model/UnlockFeatureComponent.h"
+#include "runtime/entity/Scene.h"
+#include "shops/model/ResearchComponent.h"
+#include "store/model/AdComponent.h"
+#include "store/model/InGameStoreComponent.h"
+
+namespace forge {
+namespace {
+
+// Thrown on the first problem found; Problem() turns it into its answer.
+struct Unusable {
+    std::string why;
+};
+
+void Require(bool ok, const std::string& why) {
+    if (!ok) throw Unusable{why};
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// The saved children or components of an entity read from a file: not attached, so only its saved sets
+// hold them.
+std::vector<Entity*> Saved(std::unique_ptr<EntitySet>& set) {
+    std::vector<Entity*> out;
+    if (set) {
+        for (const Ref<Entity>& e : *set) out.push_back(e.get());
+    }
+    return out;
+}
+std::vector<Entity*> ChildrenOf(Entity& e) { return Saved(EntitySerializeAccess::ChildrenDB(e)); }
+
+template <class T>
+T* ComponentOf(Entity& e) {
+    for (Entity* c : Saved(EntitySerializeAccess::ComponentsDB(e))) {
+        if (auto* found = dynamic_cast<T*>(c)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Need(Entity& e, const std::string& owner) {
+    T* found = ComponentOf<T>(e);
+    Require(found != nullptr, owner + " has no " + T::StaticType().shortName);
+    return *found;
+}
+
+// Every child is a T, each with its own config id.
+template <class T>
+std::vector<T*> ChildrenWithIds(Entity& e, const std::string& owner, const char* kind) {
+    std::vector<T*> out;
+    std::set<int32_t> ids;
+    for (Entity* child : ChildrenOf(e)) {
+        auto* typed = dynamic_cast<T*>(child);
+        Require(typed != nullptr, owner + " holds a " + child->GetType().shortName + " among its " + kind + "s");
+        Require(ids.insert(typed->configId).second,
+                owner + " holds " + kind + " " + std::to_string(typed->configId) + " twice");
+        out.push_back(typed);
+    }
+    return out;
+}
+
+void Amount(double v, const std::string& what) {
+    Require(std::isfinite(v) && v >= 0, what + " is " + Number(v) + ", not an amount");
+}
+
+void Finite(double v, const std::string& what) {
+    Require(std::isfinite(v), what + " is " + Number(v));
+}
+
+void Count(int64_t v, const std::string& what) {
+    Require(v >= 0, what + " is " + std::to_string(v) + ", below 0");
+}
+
+void Within(int64_t v, int64_t low, int64_t high, const std::string& what) {
+    Require(v >= low && v <= high, what + " is " + std::to_string(v) + ", outside " + std::to_string(low) + ".." +
+                                       std::to_string(high));
+}
+
+// The id of the child unlocked last: 0 before any, else one of the children.
+template <class T>
+void LatestUnlocked(int32_t id, const std::vector<T*>& children, const std::string& owner) {
+    if (id == 0) return;
+    for (const T* c : children) {
+        if (c->configId == id) return;
+    }
+    Require(false, owner + " names " + std::to_string(id) + " as unlocked last, which it does not hold");
+}
+
+void CheckTable(ForgingTable& table, const DocWorld& world, const DocProductionLine& line) {
+    const Tables& tables = GameTables();
+    const std::string name = "forging table " + std::to_string(table.configId);
+    const DocForgingTable* row = tables.TbForgingTable.GetOrDefault(table.configId);
+    Require(row != nullptr, name + " has no row in TbForgingTable");
+    Require(row->ProductionLineId == line.Id && row->WorldId == world.Id,
+            name + " stands on line " + std::to_string(line.Id) + " but belongs to line " +
+                std::to_string(row->ProductionLineId));
+    Within(table.level, 1, row->MaxLevel, name + "'s level");
+    Require(tables.TbSpeed.GetOrDefault(table.level) != nullptr,
+            name + "'s level " + std::to_string(table.level) + " has no row in TbSpeed");
+    Within(table.medal, 0, row->MaxReset, name + "'s medal");
+    const int32_t quality = table.medal + world.WorldForgeQualityDeviation + 1;
+    Require(tables.TbForgingQualityTable.GetOrDefault(quality) != nullptr,
+            name + "'s medal " + std::to_string(table.medal) + " has no quality row " + std::to_string(quality));
+    Require(tables.TbForgingItem.GetOrDefault(table.itemId) != nullptr,
+            name + " forges item " + std::to_string(table.itemId) + ", which has no row in TbForgingItem");
+    Require(std::isfinite(table.forgingSpeedMul) && table.forgingSpeedMul > 0,
+            name + "'s forgingSpeedMul is " + Number(table.forgingSpeedMul));
+    Require(std::isfinite(table.itemPriceMul) && table.itemPriceMul > 0,
+            name + "'s itemPriceMul is " + Number(table.itemPriceMul));
+    Count(table.rareModifyTimes, name + "'s rareModifyTimes");
+}
+
+void CheckLine(ProductionLine& line, const DocWorld& world) {
+    const std::string name = "line " + std::to_string(line.configId);
+    const DocProductionLine* row = GameTables().TbProductionLine.GetOrDefault(line.configId);
+    Require(row != nullptr, name + " has no row in TbProductionLine");
+    Require(row->WorldId == world.Id, name + " stands in world " + std::to_string(world.Id) + " but belongs to world " +
+                                          std::to_string(row->WorldId));
+    Require(std::isfinite(line.unlockCostTime) && line.unlockCostTime >= 0,
+            name + "'s unlockCostTime is " + Number(line.unlockCostTime));
+    auto& chain = Need<ForgingTableComponent>(line, name);
+    Require(chain.firstConfigId == row->ForgingTableId, name + " starts at table " + std::to_string(chain.firstConfigId) +
+                                                            " instead of " + std::to_string(row->ForgingTableId));
+    std::vector<ForgingTable*> tables = ChildrenWithIds<ForgingTable>(chain, name, "table");
+    LatestUnlocked(chain.latestUnlockChildId, tables, name);
+    for (ForgingTable* table : tables) CheckTable(*table, world, *row);
+}
+
+void CheckWorld(World& world) {
+    const std::string name = "world " + std::to_string(world.configId);
+    const DocWorld* row = GameTables().TbWorld.GetOrDefault(world.configId);
+    Require(row != nullptr, name + " has no row in TbWorld");
+    Count(world.resetTimes, name + "'s resetTimes");
+    Amount(world.saleMoney, name + "'s saleMoney");
+    // A world is always made with all of these (and a world reset makes them anew).
+    Need<WorldProgressComponent>(world, name);
+    Need<CaskCurrencyInEnvironmentComponent>(world, name);
+    Need<ResearchComponent>(world, name);
+    Finite(Need<ClockInEnvironmentComponent>(world, name).actionRestTime, name + "'s clock actionRestTime");
+    Finite(Need<ChooseItemDoubleIncomeComponent>(world, name).actionRestTime, name + "'s double-income actionRestTime");
+    Finite(Need<ChooseItemReduceTimesComponent>(world, name).actionRestTime, name + "'s reduce-times actionRestTime");
+    Within(ComponentOf<WorldProgressComponent>(world)->currentProgress, 0, row->NextWorldProgress, name + "'s progress");
+
+    auto& chain = Need<ProductionLineComponent>(world, name);
+    Require(chain.firstConfigId == row->ProductionLineId, name + " starts at line " + std::to_string(chain.firstConfigId) +
+                                                              " instead of " + std::to_string(row->ProductionLineId));
+    std::vector<ProductionLine*> lines = ChildrenWithIds<ProductionLine>(chain, name, "line");
+    LatestUnlocked(chain.latestUnlockChildId, lines, name);
+    for (ProductionLine* line : lines) CheckLine(*line, *row);
+}
+
+void CheckWorlds(WorldComponent& worlds) {
+    std::vector<World*> all = ChildrenWithIds<World>(worlds, "the world list", "world");
+    for (World* world : all) CheckWorld(*world);
+    // The game always starts on the first world.
+    const int32_t first = UniversalConfigTable().OriginWorldId();
+    bool hasFirst = false;
+    for (const World* world : all) hasFirst = hasFirst || world->configId == first;
+    Require(hasFirst, "the world list lacks world " + std::to_string(first) + ", the first world");
+    // Unlocking the first world of a new game already names it.
+    Require(worlds.lastUnlockWorldId != 0, "the world list names no world as unlocked last");
+    LatestUnlocked(worlds.lastUnlockWorldId, all, "the world list");
+}
+
+void CheckPlayer(PlayerInfoComponent& player) {
+    Amount(player.money, "the money");
+    Amount(player.diamond, "the diamonds");
+    Amount(player.hammerCoin, "the hammer coins");
+    Count(player.lastLoginTime, "the time of the last save");
+}
+
+// Finds T among the top-level components; the start-up does not add it when a save lacks it.
+template <class T>
+T& Top(const std::vector<Entity*>& top) {
+    for (Entity* e : top) {
+        if (auto* found = dynamic_cast<T*>(e)) return *found;
+    }
+    throw Unusable{"it has no " + T::StaticType().shortName};
+}
+
+void Check(Save& save, Scene* scene) {
+    std::vector<Entity*> top;
+    std::set<const TypeInfo*> types;
+    for (const Ref<Entity>& e : save.saveEntityHashset) {
+        const TypeInfo& type = e->GetType();
+        Require(type.HasMarkers(kSerializeToEntityMarker), "it holds a " + type.shortName + ", which is never saved");
+        Require(types.insert(&type).second, "it holds two " + type.shortName);
+        Require(!scene || !scene->GetComponent(type), "it holds a " + type.shortName + ", which the game makes itself");
+        top.push_back(e.get());
+    }
+    Require(!top.empty(), "it holds no saved components");
+
+    CheckPlayer(Top<PlayerInfoComponent>(top));
+    CheckWorlds(Top<WorldComponent>(top));
+    Top<AdComponent>(top);
+    Top<InGameStoreComponent>(top);
+    Top<UnlockFeatureComponent>(top);
+    Top<PeriodicResetComponent>(top);
+    Finite(Top<DoubleIncomeComponent>(top).restTime, "the double income's restTime");
+    Finite(Top<TransportSpeedUpComponent>(top).restTime, "the cart speed-up's restTime");
+    Count(Top<UnlockFeatureComponent>(top).forgingTableUnlockCount, "the count of tables bought");
+    for (Entity* e : top) {
+        if (auto* guide = dynamic_cast<GuideComponent*>(e)) {
+            Require(guide->curId == 0 || GameTables().TbGuide.GetOrDefault(guide->curId) != nullptr,
+                    "the tutorial is at step " + std::to_string(guide->curId) + ", which has no row in TbGuide");
+        }
+    }
+}
+
+}  // namespace
+
+std::string SaveCheck::Problem(Save& save, Scene* scene) {
+    try {
+        Check(save, scene);
+    } catch (const Unusable& problem) {
+        return problem.why;
+    }
+    return {};
+}
+
+}  // namespace forge

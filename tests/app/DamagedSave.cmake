@@ -1,0 +1,60 @@
+# Runs forge over a data folder of its own whose save file is damaged, as a player's machine would.
+#   - With a good backup: the game plays on from it and exits 0; standard error has the one warning that says
+#     what was kept aside, and the damaged file is kept whole.
+#   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
+#     and both stay as they were.
+#   -DFORGE=<program> -DDIR=<a folder of the test's own>
+file(REMOVE_RECURSE "${DIR}")
+set(save "${DIR}/Save/SaveFile1.data")
+
+function(run_forge)
+  execute_process(COMMAND "${FORGE}" --headless --seconds 3 --data-dir "${DIR}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("exit: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(lines "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Two clean runs: a save and its backup.
+foreach(i 1 2)
+  run_forge()
+  if(NOT rc EQUAL 0 OR NOT lines EQUAL 0)
+    message(FATAL_ERROR "clean run ${i} failed")
+  endif()
+endforeach()
+if(NOT EXISTS "${save}.bak")
+  message(FATAL_ERROR "no backup after two runs")
+endif()
+
+file(WRITE "${save}" "damaged")
+run_forge()
+if(NOT rc EQUAL 0 OR NOT lines EQUAL 1 OR NOT err MATCHES
+   "^forge: warning: the save file Save/SaveFile1.data cannot be read \\([^\n]*\\); loaded its backup and kept the damaged file as Save/SaveFile1.data.unreadable-[0-9]+\n$")
+  message(FATAL_ERROR "a damaged save with a good backup must play on with one warning")
+endif()
+file(GLOB kept "${DIR}/Save/SaveFile1.data.unreadable-*")
+list(LENGTH kept count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one kept file, found: ${kept}")
+endif()
+file(READ "${kept}" keptText)
+if(NOT keptText STREQUAL "damaged")
+  message(FATAL_ERROR "the kept file is not the damaged one")
+endif()
+
+file(WRITE "${save}" "damaged")
+file(WRITE "${save}.bak" "damaged too")
+run_forge()
+if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
+   "^forge: error: [^\n]*the save file Save/SaveFile1.data cannot be read \\([^\n]*\\), and its backup Save/SaveFile1.data.bak cannot be read either \\([^\n]*\\); both are left as they are\n$")
+  message(FATAL_ERROR "with both files damaged the start-up must stop with one error line")
+endif()
+file(READ "${save}" mainText)
+file(READ "${save}.bak" backupText)
+if(NOT mainText STREQUAL "damaged" OR NOT backupText STREQUAL "damaged too")
+  message(FATAL_ERROR "the damaged files were changed")
+endif()
+file(REMOVE_RECURSE "${DIR}")
