@@ -7,6 +7,10 @@
 // costs little next to the cheapest table or line still locked, so the money can gather for those. When a
 // while passes with nothing to tap, it drags the view up or
 // down, as a person looks along the floors for the next thing to buy.
+//
+// Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
+// vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
+// it does there changes the play.
 
 #include <cstdint>
 #include <optional>
@@ -55,14 +59,31 @@ public:
     // tapped node's path, or an empty text when nothing could be tapped.
     std::string Act();
     int64_t Taps() const { return taps_; }
+    // Settings visits made to the end.
+    int64_t SettingsVisits() const { return settingsVisits_; }
+    // The first settings visit is due after this many frames of play, the next ones this far apart.
+    static constexpr int64_t kFirstVisitFrames = 1500;
+    static constexpr int64_t kVisitEveryFrames = 30000;
 
     // The amount written on a button, in the game's short form ("108", "91.9K", "1.5aa"): the first of its
     // texts that reads as one.
     static std::optional<double> PriceOf(const eng::Node& button);
     static std::optional<double> ReadAmount(std::string_view text);
 
+    // One tap of a settings visit: a button or switch of that name under a node named `within`; with `mark`,
+    // only the one whose child of that name shows (the language in use).
+    struct VisitStep {
+        std::string name;
+        std::string within;
+        std::string mark;
+    };
+    static std::vector<VisitStep> SettingsVisit();
+
 private:
     bool Matches(const eng::Node& node, const Move& move) const;
+    // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
+    bool VisitTurn();
+    eng::Node* FindVisitStep(const VisitStep& step) const;
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
 
@@ -78,6 +99,11 @@ private:
     int idleLooks_ = 0;
     bool lastTapBrowsed_ = false;
     float panDirection_ = 1.0f;
+    std::vector<VisitStep> visit_;
+    size_t visitStep_ = 0;
+    int visitWaits_ = 0;
+    int64_t nextVisitFrame_ = 0;
+    int64_t settingsVisits_ = 0;
 };
 
 }  // namespace forge::app

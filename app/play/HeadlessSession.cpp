@@ -74,6 +74,7 @@ RunReport HeadlessSession::Report() const {
     auto* scenes = ClientSceneManagerComponent::Instance;
     report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTaps = player_ ? player_->Taps() : 0;
+    report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
     return report;
 }
 
