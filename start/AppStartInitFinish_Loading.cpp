@@ -36,6 +36,7 @@
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/TouchComponent.h"
+#include "ui/effects/VfxHelper.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
 #include "ui/reward/UIReward.h"
@@ -122,6 +123,7 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<SaveComponent>()->AddComponent<SaveFileIOComponent>();
     game->AddComponent<CameraComponent>();
     game->AddComponent<CanvasViewComponent>();
+    game->AddComponent<VfxComponent>();
     game->AddComponent<ESCacheComponent>();
 
     // 5.

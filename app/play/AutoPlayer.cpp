@@ -23,7 +23,9 @@ AutoPlayer::AutoPlayer(eng::HeadlessDriver& driver, int periodFrames)
       moves_(GreedyMoves()),
       restUntil_(moves_.size(), 0),
       turn_(moves_.size(), 0),
-      periodFrames_(periodFrames < 1 ? 1 : periodFrames) {}
+      periodFrames_(periodFrames < 1 ? 1 : periodFrames),
+      visit_(SettingsVisit()),
+      nextVisitFrame_(driver.FramesRun() + kFirstVisitFrames) {}
 
 std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     return {
@@ -42,8 +44,21 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     };
 }
 
+std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
+    return {
+        {"E_SettingButton", "UI_Main", ""},
+        // Off and on again: the player keeps the vibration as it was.
+        {"E_VibrationSettingToggle", "UI_Setting", ""},
+        {"E_VibrationSettingToggle", "UI_Setting", ""},
+        {"E_LanguageBtn", "UI_Setting", ""},
+        {"E_Btn", "UI_SwitchLanguage", "E_Select"},
+        {"E_CloseBtn", "UI_Setting", ""},
+    };
+}
+
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
+    if (VisitTurn()) return;
     if (!TurnToOtherWorld().empty()) {
         idleLooks_ = 0;
         return;
@@ -55,6 +70,56 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     // Nothing bought for a while: look along the floors for what is to buy next.
     constexpr int kIdleLooksBeforePan = 12;
     if (++idleLooks_ % kIdleLooksBeforePan == 0) Pan();
+}
+
+bool AutoPlayer::VisitTurn() {
+    if (visit_.empty() || (visitStep_ == 0 && driver_.FramesRun() < nextVisitFrame_)) return false;
+    bool tapped = false;
+    if (eng::Node* node = FindVisitStep(visit_[visitStep_])) {
+        try {
+            driver_.Click(*node);
+            tapped = true;
+        } catch (const eng::DriverError&) {
+            // Covered or off the screen for now.
+        }
+    }
+    if (tapped) {
+        ++taps_;
+        ++visitStep_;
+        visitWaits_ = 0;
+    } else if (visitStep_ == 0) {
+        // The settings button is covered (a table's window waits for its confirm): buy meanwhile.
+        return false;
+    } else if (constexpr int kPatienceTurns = 20; ++visitWaits_ > kPatienceTurns) {
+        // A window that never shows its control: the step is given up, the visit goes on.
+        ++visitStep_;
+        visitWaits_ = 0;
+    }
+    if (visitStep_ == visit_.size()) {
+        visitStep_ = 0;
+        ++settingsVisits_;
+        nextVisitFrame_ = driver_.FramesRun() + kVisitEveryFrames;
+    }
+    return true;
+}
+
+eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) const {
+    eng::Node* found = nullptr;
+    std::function<void(eng::Node&, bool)> walk = [&](eng::Node& n, bool within) {
+        if (found || !n.ActiveInHierarchy()) return;
+        within = within || n.Name() == step.within;
+        if (within && n.Name() == step.name) {
+            auto* control = n.Get<eng::Selectable>();
+            const eng::Node* mark = step.mark.empty() ? nullptr : n.Find(step.mark);
+            if (control && control->IsInteractable() && (step.mark.empty() || (mark && mark->ActiveInHierarchy()))) {
+                found = &n;
+                return;
+            }
+        }
+        for (eng::Node* c : n.Children()) walk(*c, within);
+    };
+    for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root, false);
+    return found;
 }
 
 void AutoPlayer::Pan() {

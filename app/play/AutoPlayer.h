@@ -8,6 +8,10 @@
 // while passes with nothing to tap, it drags the view up or
 // down, as a person looks along the floors for the next thing to buy. Once a next world is open it goes on
 // to it, and now and then back to the world before, to collect what that world earned meanwhile.
+//
+// Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
+// vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
+// it does there changes the play.
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +61,11 @@ public:
     // tapped node's path, or an empty text when nothing could be tapped.
     std::string Act();
     int64_t Taps() const { return taps_; }
+    // Settings visits made to the end.
+    int64_t SettingsVisits() const { return settingsVisits_; }
+    // The first settings visit is due after this many frames of play, the next ones this far apart.
+    static constexpr int64_t kFirstVisitFrames = 1500;
+    static constexpr int64_t kVisitEveryFrames = 30000;
 
     // The amount written on a button, in the game's short form ("108", "91.9K", "1.5aa"): the first of its
     // texts that reads as one.
@@ -71,9 +80,20 @@ public:
     // they look back at the world before.
     static constexpr int64_t kStayInWorldFrames = 500;
     static constexpr int64_t kLookBackFrames = 3000;
+    // One tap of a settings visit: a button or switch of that name under a node named `within`; with `mark`,
+    // only the one whose child of that name shows (the language in use).
+    struct VisitStep {
+        std::string name;
+        std::string within;
+        std::string mark;
+    };
+    static std::vector<VisitStep> SettingsVisit();
 
 private:
     bool Matches(const eng::Node& node, const Move& move) const;
+    // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
+    bool VisitTurn();
+    eng::Node* FindVisitStep(const VisitStep& step) const;
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
     // The main screen's button of that name when a finger can reach it (found once, then kept), or null.
@@ -95,6 +115,11 @@ private:
     eng::Ref<eng::Node> preWorldButton_;
     // The frame of the last tap on a world button.
     int64_t lastWorldTurn_ = 0;
+    std::vector<VisitStep> visit_;
+    size_t visitStep_ = 0;
+    int visitWaits_ = 0;
+    int64_t nextVisitFrame_ = 0;
+    int64_t settingsVisits_ = 0;
 };
 
 }  // namespace forge::app

@@ -90,6 +90,7 @@ RunReport HeadlessSession::Report() const {
     report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
+    report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
     return report;
 }
 

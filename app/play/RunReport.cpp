@@ -12,6 +12,7 @@
 #include "game/save/SaveComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "ui/window/WindowEvents.h"
 
 namespace forge::app {
 
@@ -23,7 +24,14 @@ int64_t& RunCounters::ItemsSold() {
     static int64_t n = 0;
     return n;
 }
-void RunCounters::Reset() { ItemsForged() = ItemsSold() = 0; }
+std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
+    static std::map<std::string, int64_t> shown;
+    return shown;
+}
+void RunCounters::Reset() {
+    ItemsForged() = ItemsSold() = 0;
+    WindowsOpened().clear();
+}
 
 FORGE_EVENT(ForgingTableCompleteEventRunCount, SceneType::Client, ForgingTableCompleteEvent) {
     ++RunCounters::ItemsForged();
@@ -36,9 +44,15 @@ FORGE_EVENT(AddSaleMoneyFromIncomeEventRunCount, SceneType::Client, AddSaleMoney
     co_return;
 }
 
+FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
+    if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
+    co_return;
+}
+
 void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
+    windowsOpened = RunCounters::WindowsOpened();
     if (!scene) return;
     if (auto* saves = scene->GetComponent<SaveComponent>())
         if (auto* io = saves->GetComponent<SaveFileIOComponent>()) savesWritten = io->writesDone;
@@ -81,6 +95,8 @@ std::string RunReport::ToJson() const {
     j["errorsLogged"] = errorsLogged;
     j["autoplayTaps"] = autoplayTaps;
     j["worldSwitches"] = worldSwitches;
+    j["autoplaySettingsVisits"] = autoplaySettingsVisits;
+    j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace forge {
@@ -28,6 +29,9 @@ struct RunReport {
     int64_t autoplayTaps = 0;
     // Times the shown world changed (the world buttons of the main screen).
     int64_t worldSwitches = 0;
+    int64_t autoplaySettingsVisits = 0;
+    // How often each window was shown, by its name ("UISetting").
+    std::map<std::string, int64_t> windowsOpened;
 
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);
@@ -37,10 +41,11 @@ struct RunReport {
 };
 
 // Counts of what happened in the game since the start of the process: items forged (finished on a table)
-// and sold (credited to a world), and saves written.
+// and sold (credited to a world), and windows shown.
 struct RunCounters {
     static int64_t& ItemsForged();
     static int64_t& ItemsSold();
+    static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };
 

@@ -39,6 +39,7 @@
 #include "ui/view/UIWidgetHelper.h"
 #include "ui/window/IAUIEventHandler.h"
 #include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
 
 namespace forge {
 
@@ -305,8 +306,11 @@ void UIMainSystem::Update(UIMain* self) {
 
 // --- actions ----------------------------------------------------------------------------------------------
 
+CoTask<> UIMainSystem::OnOpenSetting(UIMain* self) {
+    if (auto* ui = SceneComponent<UIComponent>(self)) co_await UIComponentSystem::ShowWindow<UISetting>(ui);
+}
+
 // The windows these open belong to features that are not built yet; their buttons stay hidden meanwhile.
-CoTask<> UIMainSystem::OnOpenSetting(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenResearch(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain*) { co_return; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,8 +16,12 @@ using tablegen::Json;
 using testing::Rows;
 using testing::Sources;
 
+// The asset catalogue of the content, whose templates the tables name.
+std::filesystem::path ContentCatalog() { return testing::SourceDir().parent_path() / "catalog.json"; }
+
 std::vector<tablegen::ValidationIssue> Validate(const Sources& sources) {
-    return tablegen::ValidateFiles(testing::CompileAll(sources));
+    static const tablegen::TemplateNames templates = tablegen::ReadTemplateNames(ContentCatalog().string());
+    return tablegen::ValidateFiles(testing::CompileAll(sources), templates);
 }
 
 TEST(TableValidator, TheGameDataPassesEveryRule) {
@@ -151,6 +156,16 @@ const Broken kBroken[] = {
      [](Sources& s) { Row(s, "tbforgingqualitytable", 2)["ResetCost"] = -5; }},
     {"diamond-price", "tbuniversalconfig.json", "", "ChooseItemReduceTimesGemCost",
      [](Sources& s) { s["tbuniversalconfig"]["ChooseItemReduceTimesGemCost"] = -1; }},
+    {"line-price", "tbproductionline.json", "rows[1] (Id 2)", "UnlockCost",
+     [](Sources& s) { Row(s, "tbproductionline", 1)["UnlockCost"] = -3000; }},
+    // A name the catalogue lacks, a sprite where a template is built, and no name at all.
+    {"template-path", "tbworld.json", "rows[1] (Id 2)", "TemplatePath",
+     [](Sources& s) { Row(s, "tbworld", 1)["TemplatePath"] = "World_9"; }},
+    {"template-path", "tbforgingtable.json", "rows[4] (Id 5)", "VFXPath",
+     [](Sources& s) { Row(s, "tbforgingtable", 4)["VFXPath"] = "T_Item_Sword"; }},
+    {"template-path", "tbcustomer.json", "rows[0]", "TemplatePath", [](Sources& s) { Row(s, "tbcustomer", 0)["TemplatePath"] = ""; }},
+    {"template-path", "store_tbremovead.json", "rows[0]", "RewardBigImageTemplatePath",
+     [](Sources& s) { Row(s, "store_tbremovead", 0)["RewardBigImageTemplatePath"] = "RewardBig_Gone"; }},
 };
 
 TEST(TableValidator, EachRuleFindsItsFaultWithFileRowAndField) {
@@ -180,7 +195,8 @@ TEST(TableValidator, BuildStopsOnAMissingOrStraySource) {
     std::filesystem::copy(testing::SourceDir() / "tbspeed.json", dir / "tbspeeds.json");
     EXPECT_THROW(tablegen::BuildTables(dir.string()), tablegen::SourceError);
     std::filesystem::remove(dir / "tbspeeds.json");
-    EXPECT_TRUE(tablegen::BuildTables(dir.string()).issues.empty());
+    EXPECT_THROW(tablegen::BuildTables(dir.string()), tablegen::SourceError) << "no asset catalogue beside the copy";
+    EXPECT_TRUE(tablegen::BuildTables(dir.string(), ContentCatalog().string()).issues.empty());
     std::filesystem::remove_all(dir);
 }
 

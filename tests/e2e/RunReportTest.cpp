@@ -34,7 +34,7 @@ TEST_F(RunReportTest, CountsWhatThePlayerHasReached) {
     const auto json = nlohmann::json::parse(report.ToJson());
     for (const char* key : {"frames", "gameSeconds", "money", "diamonds", "worldsUnlocked", "linesUnlocked",
                             "tablesUnlocked", "levelSum", "itemsForged", "itemsSold", "savesWritten",
-                            "errorsLogged", "autoplayTaps", "worldSwitches"}) {
+                            "errorsLogged", "autoplayTaps", "worldSwitches", "autoplaySettingsVisits", "windowsOpened"}) {
         EXPECT_TRUE(json.contains(key)) << key;
     }
     EXPECT_EQ(json["tablesUnlocked"], 2);

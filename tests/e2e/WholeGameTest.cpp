@@ -6,7 +6,10 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/save/PlayerInfoComponent.h"
 #include "platform/services/Services.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace forge {
@@ -37,7 +40,20 @@ protected:
         while (session->Driver().FramesRun() < frames) session->Step();
         for (const auto& entry : session->Driver().Log().entries)
             EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+        // The scripted player's visits to the settings leave them as a new player has them.
+        Scene* game = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        if (auto* player = game ? game->GetComponent<PlayerInfoComponent>() : nullptr) {
+            EXPECT_TRUE(player->musicOn && player->soundOn && player->vibrationOn);
+            EXPECT_EQ(player->languageType, LanguageType::English);
+        } else {
+            ADD_FAILURE() << "no player in the game";
+        }
         return session->Report();
+    }
+
+    static int64_t Opened(const RunReport& report, const std::string& window) {
+        auto it = report.windowsOpened.find(window);
+        return it == report.windowsOpened.end() ? 0 : it->second;
     }
 
     eng::testing::TempFolder folder_;
@@ -52,6 +68,9 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GT(first.levelSum, first.tablesUnlocked + 20) << "and for levels, through the upgrade panel";
     EXPECT_GE(first.savesWritten, 10) << "the minute save runs";
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "Save" / "SaveFile1.data"));
+    EXPECT_GE(first.autoplaySettingsVisits, 1) << "early in the run";
+    EXPECT_EQ(Opened(first, "UISetting"), first.autoplaySettingsVisits) << "through the main screen's settings button";
+    EXPECT_EQ(Opened(first, "UISwitchLanguage"), first.autoplaySettingsVisits) << "and from the settings, the language list";
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);

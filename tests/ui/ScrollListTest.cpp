@@ -181,6 +181,34 @@ TEST_F(ScrollListTest, GridRecyclesWholeRowsAndKeepsItsColumns) {
     expectColumns("back at the top");
 }
 
+// A flick leaves the list coasting; refilled meanwhile with entries that all fit, it must stand at the top
+// with every cell in view, and a longer refill must scroll again.
+TEST_F(ScrollListTest, ARefillStopsAListThatIsStillCoasting) {
+    Refill(list_, 20);
+    // A flick: the finger lifts while the content still moves.
+    eng::PointerEventData e;
+    list_->OnBeginDrag(e);
+    e.delta = {0.0f, 50.0f};
+    for (int i = 0; i < 12; ++i) {
+        list_->OnDrag(e);
+        Step();
+    }
+    list_->OnEndDrag(e);
+    Step();
+    ASSERT_GT(list_->CellStartIndex(), 0);
+    ASSERT_NE(list_->DragDelta(), 0.0f) << "coasting after the flick";
+
+    Refill(list_, 3);
+    Step(120);
+    EXPECT_EQ(ContentY(list_), 0.0f);
+    EXPECT_EQ(list_->DragDelta(), 0.0f);
+    EXPECT_EQ(Shown(list_), (std::vector<int>{0, 1, 2}));
+
+    Refill(list_, 20);
+    DragBy(list_, 50.0f, 12);
+    EXPECT_GT(list_->CellStartIndex(), 0) << "the list scrolls again";
+}
+
 class ScrollItem final : public Entity, public IAwake<>, public IUIScrollItem<ScrollItem> {
     FORGE_ENTITY(ScrollItem, Entity)
 };

@@ -39,7 +39,7 @@ void WriteAtomically(const fs::path& path, const std::vector<std::uint8_t>& byte
 
 }  // namespace
 
-BuildResult BuildTables(const std::string& sourceDir) {
+BuildResult BuildTables(const std::string& sourceDir, const std::string& assetCatalog) {
     fs::path dir(sourceDir);
     if (!fs::is_directory(dir)) throw SourceError(sourceDir, "", "", "is not a folder of table sources");
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -56,18 +56,40 @@ BuildResult BuildTables(const std::string& sourceDir) {
         if (!fs::exists(path)) throw SourceError(file, "", "", "is missing from " + sourceDir);
         result.files[key] = CompileTable(key, ParseSourceText(ReadText(path), file), file);
     }
-    result.issues = ValidateFiles(result.files);
+    // content/tables sits beside content/catalog.json.
+    const fs::path beside = (fs::absolute(dir) / ".." / "catalog.json").lexically_normal();
+    result.issues = ValidateFiles(result.files, ReadTemplateNames(assetCatalog.empty() ? beside.string() : assetCatalog));
     return result;
 }
 
-std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+TemplateNames ReadTemplateNames(const std::string& catalogPath) {
+    const fs::path path(catalogPath);
+    Json json;
+    try {
+        json = Json::parse(ReadText(path));
+    } catch (const Json::exception& e) {
+        throw SourceError(path.string(), "", "", std::string("is no asset catalogue: ") + e.what());
+    } catch (const SourceError&) {
+        throw SourceError(path.string(), "", "", "cannot be read (the asset catalogue the template paths are checked against)");
+    }
+    const auto assets = json.is_object() ? json.find("assets") : json.end();
+    if (assets == json.end() || !assets->is_object()) throw SourceError(path.string(), "", "", "has no \"assets\" object");
+    TemplateNames names;
+    for (const auto& [name, entry] : assets->items()) {
+        if (entry.is_object() && entry.value("kind", "") == "template") names.insert(name);
+    }
+    return names;
+}
+
+std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vector<std::uint8_t>>& files,
+                                           const TemplateNames& templates) {
     TableLoader loader = [&files](const std::string& key) -> std::unique_ptr<TableReader> {
         auto it = files.find(key);
         if (it == files.end()) return nullptr;
         return std::make_unique<TableReader>(it->second);
     };
     Tables tables(loader);
-    return ValidateTables(tables);
+    return ValidateTables(tables, templates);
 }
 
 int WriteTableFiles(const BuildResult& result, const std::string& dirName) {

@@ -16,12 +16,19 @@ struct BuildResult {
     std::vector<ValidationIssue> issues;
 };
 
-// Compiles SOURCE_DIR/<file key>.json for every table. A missing source, a source that is no table, or a
-// source that does not compile throws SourceError; the validator's findings are returned.
-BuildResult BuildTables(const std::string& sourceDir);
+// Compiles SOURCE_DIR/<file key>.json for every table and validates them against the templates of the asset
+// catalogue `assetCatalog` (empty: the content's catalogue.json beside SOURCE_DIR). A missing source, a
+// source that is no table, a source that does not compile or a catalogue that cannot be read throws
+// SourceError; the validator's findings are returned.
+BuildResult BuildTables(const std::string& sourceDir, const std::string& assetCatalog = "");
+
+// The templates listed in an asset catalogue file; a file that cannot be read or is no catalogue throws
+// SourceError.
+TemplateNames ReadTemplateNames(const std::string& catalogPath);
 
 // Validates compiled files by building the registry over them.
-std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vector<std::uint8_t>>& files);
+std::vector<ValidationIssue> ValidateFiles(const std::map<std::string, std::vector<std::uint8_t>>& files,
+                                           const TemplateNames& templates);
 
 // Writes <dir>/<file key>.bytes for every file whose content changed, removes other .bytes files there,
 // and returns the number written.

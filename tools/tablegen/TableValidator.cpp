@@ -56,6 +56,8 @@ const std::vector<ValidationRule> kRules = {
     {"origin-world", "the first world starts with line 1 and table 1, a line a new game can open at once"},
     {"tutorial-money", "the tutorial reaches its money step (7, then 8), whose 150 coins buy the first level"},
     {"diamond-price", "no diamond price is negative"},
+    {"line-price", "no line's price in coins (UnlockCost) is negative"},
+    {"template-path", "a template path that the game builds a view from names a template of the content catalogue"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
     {"l10n-text", "every localisation row has its Chinese and English text"},
 };
@@ -77,7 +79,7 @@ std::string FileOf(const Table&) {
 
 class Checker {
 public:
-    explicit Checker(const Tables& t) : t_(t) {}
+    Checker(const Tables& t, const TemplateNames& templates) : t_(t), templates_(templates) {}
 
     std::vector<ValidationIssue> Run();
 
@@ -152,8 +154,10 @@ private:
     void Texts();
     void Start();
     void DiamondPrices();
+    void Templates();
 
     const Tables& t_;
+    const TemplateNames& templates_;
     std::vector<ValidationIssue> issues_;
 };
 
@@ -314,6 +318,9 @@ void Checker::Economy() {
         }
         if (const DocProductionLine* next = lines.GetOrDefault(l.NextId); next && next->WorldId != l.WorldId) {
             Report("chain-members", lines, i, "NextId", "the next line belongs to another world");
+        }
+        if (l.UnlockCost < 0) {
+            Report("line-price", lines, i, "UnlockCost", "must not be negative, is " + std::to_string(l.UnlockCost));
         }
         if (std::int64_t(l.UnlockCostDiamond) < std::int64_t(l.UnlockCostTime / 60) * l.UnlockCostDiamondReduce) {
             Report("line-diamond-price", lines, i, "UnlockCostDiamondReduce",
@@ -968,6 +975,39 @@ void Checker::DiamondPrices() {
     keyed(t_.TbProfitBoost, "Price", [](const auto& r) { return r.Price; });
 }
 
+// The paths the game instantiates: the world, its lines and tables at start-up, the customers at the racks,
+// the big images of the store's reward window (which may have none). The battle and daily-login paths join
+// them with the templates of those features.
+void Checker::Templates() {
+    auto check = [&](const auto& table, const std::string& field, auto path, bool optional = false) {
+        Rows(table, [&](std::size_t i, const auto& r) {
+            const std::string& name = path(r);
+            if (!templates_.contains(name) && !(optional && name.empty())) {
+                Report("template-path", table, i, field, "\"" + name + "\" is not a template of the content catalogue");
+            }
+        });
+    };
+    check(t_.TbWorld, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
+    check(t_.TbProductionLine, "TransportConveyorTemplatePath",
+          [](const auto& r) -> const std::string& { return r.TransportConveyorTemplatePath; });
+    check(t_.TbProductionLine, "GrounSkillTreeTemplatePath",
+          [](const auto& r) -> const std::string& { return r.GrounSkillTreeTemplatePath; });
+    check(t_.TbForgingTable, "VFXPath", [](const auto& r) -> const std::string& { return r.VFXPath; });
+    check(t_.TbForgingTable, "GrounSkillTreeTemplatePath",
+          [](const auto& r) -> const std::string& { return r.GrounSkillTreeTemplatePath; });
+    check(t_.TbForgingTable, "MarkTemplatePath", [](const auto& r) -> const std::string& { return r.MarkTemplatePath; });
+    check(t_.TbCustomer, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
+    check(t_.TbCustomerArmor, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
+    auto bigImage = [](const auto& r) -> const std::string& { return r.RewardBigImageTemplatePath; };
+    check(t_.TbRemoveAd, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbDailyForgePurchase, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbDiamondPurchase, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbHammerCoinPurchase, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbDiamondAd, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbProfitBoost, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbTimeWrap, "RewardBigImageTemplatePath", bigImage, true);
+}
+
 std::vector<ValidationIssue> Checker::Run() {
     Economy();
     Universal();
@@ -980,6 +1020,7 @@ std::vector<ValidationIssue> Checker::Run() {
     Texts();
     Start();
     DiamondPrices();
+    Templates();
     return std::move(issues_);
 }
 
@@ -989,6 +1030,8 @@ std::string ValidationIssue::ToString() const { return Locate(file, row, field, 
 
 const std::vector<ValidationRule>& ValidationRules() { return kRules; }
 
-std::vector<ValidationIssue> ValidateTables(const Tables& tables) { return Checker(tables).Run(); }
+std::vector<ValidationIssue> ValidateTables(const Tables& tables, const TemplateNames& templates) {
+    return Checker(tables, templates).Run();
+}
 
 }  // namespace forge::tablegen

@@ -4,6 +4,8 @@
 // purchase catalogue, and rows that readers look up without a fallback. Each failure names its rule and
 // where it is: the source file, the row and the field.
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,10 @@ struct ValidationRule {
 // Every rule, by name.
 const std::vector<ValidationRule>& ValidationRules();
 
-std::vector<ValidationIssue> ValidateTables(const Tables& tables);
+// The templates of the content (the asset catalogue's entries of kind "template"), which the tables' template
+// paths must name: a path that names none stops the game when it builds that view.
+using TemplateNames = std::set<std::string, std::less<>>;
+
+std::vector<ValidationIssue> ValidateTables(const Tables& tables, const TemplateNames& templates);
 
 }  // namespace forge::tablegen

@@ -1,9 +1,12 @@
 // tablegen: builds the sixty table files from their JSON sources and turns a table file back into JSON.
 //
-//   tablegen --out DIR [--catalog FILE] [--stamp FILE] SOURCE_DIR
+//   tablegen --out DIR [--catalog FILE] [--stamp FILE] [--assets FILE] SOURCE_DIR
 //                                                   compile, validate, write the files that changed (and
 //                                                   the asset catalogue of the table files)
-//   tablegen --check SOURCE_DIR                     compile and validate only
+//   tablegen --check [--assets FILE] SOURCE_DIR     compile and validate only
+//
+// --assets names the content's asset catalogue, whose templates the tables' template paths must name; it
+// defaults to the catalog.json beside SOURCE_DIR.
 //   tablegen --dump FILE [--table KEY]              print a table file as JSON (the key defaults to the
 //                                                    file name without its extension)
 //   tablegen --rules                                list the validation rules
@@ -20,7 +23,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: tablegen --out DIR [--catalog FILE] [--stamp FILE] SOURCE_DIR | --check SOURCE_DIR | "
+    std::cerr << "usage: tablegen --out DIR [--catalog FILE] [--stamp FILE] [--assets FILE] SOURCE_DIR | "
+                 "--check [--assets FILE] SOURCE_DIR | "
                  "--dump FILE [--table KEY] | --rules\n";
     return 2;
 }
@@ -30,7 +34,7 @@ int Usage() {
 int main(int argc, char** argv) {
     using namespace forge::tablegen;
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string out, stamp, catalog, dump, table, source;
+    std::string out, stamp, catalog, assets, dump, table, source;
     bool check = false, rules = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
             if (!value(out)) return Usage();
         } else if (a == "--catalog") {
             if (!value(catalog)) return Usage();
+        } else if (a == "--assets") {
+            if (!value(assets)) return Usage();
         } else if (a == "--stamp") {
             if (!value(stamp)) return Usage();
         } else if (a == "--dump") {
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (source.empty() || (out.empty() && !check)) return Usage();
-        BuildResult result = BuildTables(source);
+        BuildResult result = BuildTables(source, assets);
         for (const auto& issue : result.issues) std::cerr << issue.ToString() << "\n";
         if (!result.issues.empty()) {
             std::cerr << "tablegen: " << result.issues.size() << " validation issue(s) in " << source << "\n";

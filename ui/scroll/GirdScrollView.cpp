@@ -76,6 +76,7 @@ void GirdScrollView::RemoveRowAtEnd() {
 }
 
 void GirdScrollView::RefillCells() {
+    StopMoving();
     ReadGridLayout();
     UpdateViewBounds();
     _cellStartIndex = _cellEndIndex = 0;

@@ -32,6 +32,7 @@ void LoopVerticalScrollView::RecomputeBottomTarget() {
 }
 
 void LoopVerticalScrollView::RefillCells() {
+    StopMoving();
     MeasureCell();
     UpdateViewBounds();
     _cellStartIndex = _cellEndIndex = 0;

@@ -48,6 +48,7 @@ void RecyclingScrollView::SetActive(bool active) {
 }
 
 void RecyclingScrollView::ClearCells() {
+    StopMoving();
     eng::Node* content = contentRectTransform.Get();
     if (!content) return;
     SetContentPosition({0.0f, 0.0f});
@@ -177,6 +178,13 @@ void RecyclingScrollView::ApplyDragDelta() {
     UpdateContentBounds();
     MoveContent(_dragDelta);
     _dragDelta *= 1.0f - std::clamp(deceleration * _deltaTime, 0.0f, 1.0f);
+}
+
+// Left coasting, a list refilled with entries that all fit would drift on out of view, and one that no longer
+// takes drags would never hear the end of the drag it was in.
+void RecyclingScrollView::StopMoving() {
+    _dragDelta = 0.0f;
+    _isDraging = false;
 }
 
 void ReadScrollViewSettings(RecyclingScrollView& s, eng::FieldReader& f) {

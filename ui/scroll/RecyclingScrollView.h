@@ -45,8 +45,8 @@ public:
     float maxDragValue = 50.0f;  // largest content move per drag event
 
     void SetRenderCellAction(RenderCell renderCell) { _renderCell = std::move(renderCell); }
-    // Puts the content back at the top and returns every cell to the pool, last child first. The indices
-    // stay as they are until the next RefillCells.
+    // Puts the content back at the top, stops any drag or coasting, and returns every cell to the pool, last
+    // child first. The indices stay as they are until the next RefillCells.
     void ClearCells();
     // Renders every present cell again: child k gets entry _cellStartIndex + k.
     void RefreshCells();
@@ -102,6 +102,8 @@ protected:
     void RebuildContent();
     // The drag step of the late update, shared by both lists: apply the delta, then let inertia decay.
     void ApplyDragDelta();
+    // Forgets the drag in progress and the inertia of the last one: a list laid out anew starts at rest.
+    void StopMoving();
 
     RenderCell _renderCell;
     int _cellStartIndex = 0;
