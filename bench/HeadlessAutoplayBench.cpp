@@ -6,6 +6,7 @@
 //   build/release/bench/bench_headless_autoplay --benchmark_min_time=5s
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,9 +28,21 @@ void HeadlessAutoplay(benchmark::State& state) {
     options.autoplay = true;
     options.seed = 1;
     options.stepMs = 20.0;
-    // A data folder of its own, so that a save of an earlier run does not change what is measured.
-    const auto data = std::filesystem::temp_directory_path() / "forge-bench-autoplay";
-    std::filesystem::remove_all(data);
+    // A new data folder of this run, so that neither the player's save nor that of an earlier or a parallel
+    // run changes what is measured; removed at the end.
+    std::string data = (std::filesystem::temp_directory_path() / "forge-bench-autoplay-XXXXXX").string();
+    if (!::mkdtemp(data.data())) {
+        state.SkipWithError("cannot make a data folder");
+        return;
+    }
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd() {
+            forge::eng::SetFiles(nullptr);
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } removeAtEnd{data};
     forge::eng::SetFiles(std::make_shared<forge::eng::FileStore>(data));
 
     forge::app::LogSinkScope quiet(std::make_shared<forge::eng::CapturingLogSink>());

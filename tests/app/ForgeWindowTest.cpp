@@ -59,7 +59,8 @@ protected:
         return (fs::path(src ? src : ".") / "tests/app/fixtures" / name).string();
     }
 
-    // Runs forge with `args`; `env` sets (a value) or removes (none) variables of this process's environment.
+    // Runs forge with `args` and a data folder of this test; `env` sets (a value) or removes (none) variables of
+    // this process's environment.
     Outcome Run(const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& env = kOffscreen) {
         std::vector<std::string> vars;
@@ -71,6 +72,7 @@ protected:
             if (value) vars.push_back(name + "=" + *value);
         std::vector<std::string> argv{FORGE_EXE};
         argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--data-dir", (dir_ / "data").string()});
         auto pointers = [](std::vector<std::string>& from) {
             std::vector<char*> p;
             for (std::string& s : from) p.push_back(s.data());

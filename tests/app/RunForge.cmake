@@ -1,7 +1,15 @@
 # Runs forge once and checks how it ended.
-#   -DFORGE=<program> -DARGS=<arguments separated by |> -DEXIT=zero|nonzero
+#   -DFORGE=<program> -DARGS=<arguments separated by |> -DEXIT=zero|nonzero -DDATA_DIR=<folder>
 #   [-DSTDOUT=<regex>] [-DSTDERR=<regex>] [-DSTDERR_LINES=<count>] [-DREPORT=<file> -DREPORT_MATCHES=<regex>]
+# DATA_DIR is the run's own data folder (its save and preferences), emptied before the run and given to forge
+# as --data-dir: a run never reads or writes the player's files, nor those of another run or an earlier one.
+if(NOT DEFINED DATA_DIR OR DATA_DIR STREQUAL "")
+  message(FATAL_ERROR "no -DDATA_DIR: every run of forge needs a data folder of its own")
+endif()
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
 string(REPLACE "|" ";" args "${ARGS}")
+list(APPEND args --data-dir "${DATA_DIR}")
 if(DEFINED REPORT)
   file(REMOVE "${REPORT}")
 endif()

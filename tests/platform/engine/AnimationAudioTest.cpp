@@ -11,13 +11,14 @@
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/template/Template.h"
 #include "platform/engine/time/FrameTime.h"
+#include "tests/common/SourcePath.h"
 
 namespace forge::eng {
 namespace {
 
 Catalog FixtureCatalog() {
     Catalog c;
-    c.AddFile(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "catalog.json");
+    c.AddFile(test::SourcePath("tests/platform/engine/fixtures/catalog.json"));
     return c;
 }
 

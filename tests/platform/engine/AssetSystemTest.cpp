@@ -10,11 +10,12 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/engine/template/Template.h"
+#include "tests/common/SourcePath.h"
 
 namespace forge::eng {
 namespace {
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path Fixtures() { return test::SourcePath("tests/platform/engine/fixtures"); }
 
 class AssetSystemTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/template/Template.h"
+#include "tests/common/SourcePath.h"
 
 namespace forge::eng {
 namespace {
@@ -32,7 +33,7 @@ void ReadTestLabel(TestLabel& b, FieldReader& f) {
 
 FORGE_REGISTER_BEHAVIOUR(TestLabel, "TestLabel", &ReadTestLabel);
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path Fixtures() { return test::SourcePath("tests/platform/engine/fixtures"); }
 
 Catalog FixtureCatalog() {
     Catalog c;

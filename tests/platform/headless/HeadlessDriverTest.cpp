@@ -13,11 +13,12 @@
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/common/SourcePath.h"
 
 namespace forge::eng {
 namespace {
 
-std::filesystem::path Repo() { return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".."; }
+std::filesystem::path Repo() { return test::SourcePath("."); }
 
 class Counter : public Behaviour {
 public:
