@@ -12,7 +12,11 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EnabledLookup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PointerDispatcher.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
 
@@ -195,15 +199,93 @@ std::optional<double> AutoPlayer::PriceOf(const eng::Node& button) {
     return std::nullopt;
 }
 
-std::string AutoPlayer::Act() {
-    // One walk over what is on screen: every active button, in tree order.
+namespace {
+
+std::vector<int> TreePath(const eng::Node& n) {
+    std::vector<int> path;
+    for (const eng::Node* x = &n; x; x = x->Parent()) path.push_back(x->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Every active button, in tree order. A button can only be tapped on a canvas, so only the subtrees of the
+// active root canvases are walked (in tree order of their roots), not the whole scene with its racks of
+// items, carts and customers.
+std::vector<eng::Node*> ButtonsOnScreen() {
+    std::vector<std::pair<std::vector<int>, eng::Node*>> roots;
+    for (eng::Canvas* c : eng::Canvas::AllCanvases())
+        if (c->GetNode().ActiveInHierarchy() && c->IsRootCanvas()) roots.emplace_back(TreePath(c->GetNode()), &c->GetNode());
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<eng::Node*> buttons;
     std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
         if (!n.ActiveInHierarchy()) return;
         if (n.Get<eng::Button>()) buttons.push_back(&n);
         for (eng::Node* c : n.Children()) walk(*c);
     };
-    for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+    for (auto& [path, root] : roots) walk(*root);
+    return buttons;
+}
+
+// What a finger would hit on the screen during one look: the drawn graphics are listed once, when the
+// first button is aimed at, and every aim of the look tests its point against that list, topmost first,
+// as the pointer dispatcher's raycast does.
+class ScreenLook {
+public:
+    // The centre of the button when a tap there would click it (the driver's click rules: active,
+    // interactable, on a canvas, on the screen, not covered); none otherwise.
+    std::optional<eng::Vec2> Aim(eng::Node& node) {
+        if (!node.ActiveInHierarchy()) return std::nullopt;
+        eng::Selectable* button = node.Get<eng::Selectable>();
+        if (!button || !button->IsInteractable()) return std::nullopt;
+        eng::Canvas* canvas = eng::EnabledInParents<eng::Canvas>(node);
+        if (!canvas) return std::nullopt;
+        if (!listed_) {
+            eng::UpdateCanvases(true);  // the layout a player would see
+            graphics_ = eng::CollectGraphicsInDrawOrder();
+            listed_ = true;
+        }
+        const eng::Vec2 centre = eng::WorldToScreenPoint(canvas->EventCamera(), eng::WorldRectPoint(node, {0.5f, 0.5f}));
+        if (!(centre.x >= 0 && centre.y >= 0 && centre.x < eng::Screen().width && centre.y < eng::Screen().height))
+            return std::nullopt;
+        if (!eng::PointerDispatcher::Current()) return std::nullopt;
+        eng::Node* top = TopAt(centre);
+        if (!top || eng::PointerDispatcher::HandlerFor(top, eng::pointer_event::kClick) != &node) return std::nullopt;
+        return centre;
+    }
+
+private:
+    static bool InsideMasks(eng::Node& node, eng::Vec2 screen, const eng::Camera* camera) {
+        for (eng::Node* n = &node; n; n = n->Parent()) {
+            if (eng::EnabledOn<eng::RectMask2D>(*n) && !eng::RectangleContainsScreenPoint(*n, screen, camera))
+                return false;
+        }
+        return true;
+    }
+
+    eng::Node* TopAt(eng::Vec2 screen) {
+        for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
+            eng::Graphic* g = it->graphic;
+            if (!g->raycastTarget) continue;
+            eng::Node& node = g->GetNode();
+            if (!eng::EffectiveGroup(node).blocksRaycasts) continue;
+            const std::optional<eng::Vec3> world = eng::ScreenPointToWorldPointInRectangle(node, screen, it->camera);
+            if (!world) continue;
+            if (!eng::GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) continue;
+            if (!InsideMasks(node, screen, it->camera)) continue;
+            return &node;
+        }
+        return nullptr;
+    }
+
+    bool listed_ = false;
+    std::vector<eng::GraphicEntry> graphics_;
+};
+
+}  // namespace
+
+std::string AutoPlayer::Act() {
+    const std::vector<eng::Node*> buttons = ButtonsOnScreen();
+    ScreenLook look;
 
     // The cheapest table or line still to buy, as its lock sign says.
     std::optional<double> cheapestSign;
@@ -225,14 +307,12 @@ std::string AutoPlayer::Act() {
                 const std::optional<double> price = PriceOf(*node);
                 if (price && *price > move.thriftShare * *cheapestSign) continue;
             }
+            // Covered, off the screen or not where a finger can reach it: a person would not tap it either.
+            const std::optional<eng::Vec2> centre = look.Aim(*node);
+            if (!centre) continue;
             const std::string path = eng::HeadlessDriver::PathOf(*node);
-            try {
-                // By the node: the tables of a line have buttons of the same path.
-                driver_.Click(*node);
-            } catch (const eng::DriverError&) {
-                // Covered, off the screen or not where a finger can reach it: a person would not tap it either.
-                continue;
-            }
+            // By the point: the tables of a line have buttons of the same path.
+            driver_.Tap(*centre);
             ++taps_;
             restUntil_[m] = driver_.FramesRun() + move.restFrames;
             ++turn_[m];

@@ -23,6 +23,7 @@
 #include "ui/camera/CameraComponent.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "ui/pool/ViewPoolObject.h"
 #include "ui/view/UIFindHelper.h"
 
 namespace forge {
@@ -323,6 +324,74 @@ FORGE_DESTROY_SYSTEM(ForgingItemViewComponentDestroySystem, ForgingItemViewCompo
     self->rareInfoButton.Reset();
 }
 
+namespace {
+
+// Finds the parts of a fetched item object and sets up its rare-info group (off, seen by the main camera,
+// its button opening the offer).
+void BindParts(ForgingItemViewComponent* self, eng::Node* obj) {
+    self->rareItemInfoPoint = UIFindHelper::FindDeepChild(obj, "稀有物品信息位置");
+    if (eng::Node* rare = self->rareItemInfoPoint.Get()) {
+        rare->SetActive(false);
+        if (auto* canvas = UIFindHelper::FindDeepChild<eng::Canvas>(obj, "稀有物品信息/3DCanvas"))
+            canvas->worldCamera = ViewServices::MainCamera(self);
+        if (auto* button = UIFindHelper::FindDeepChild<eng::Button>(obj, "稀有物品信息/3DCanvas/RareButton")) {
+            self->rareInfoButton = button;
+            button->onClick.RemoveAllListeners();
+            int64_t viewId = self->InstanceId();
+            button->onClick.AddListener([viewId] {
+                if (auto* view = dynamic_cast<ForgingItemViewComponent*>(Root::Instance()->Get(viewId)))
+                    ItemView::OnRareInfo(view).StartDetached();
+            });
+        }
+    }
+    self->itemObject = UIFindHelper::FindDeepChild(obj, "物品");
+    self->groundItemObject = UIFindHelper::FindDeepChild(obj, "物品底");
+}
+
+// The item's sprite on the coloured part and on the black silhouette, not yet faded in; the rare shine.
+void ShowSprites(ForgingItemViewComponent* self, eng::Node* obj) {
+    const std::shared_ptr<eng::Sprite>& sprite = self->sprite;
+    if (eng::Node* shown = self->itemObject.Get()) {
+        if (auto* renderer = shown->Get<eng::SpriteRenderer>(); renderer && sprite) renderer->sprite = sprite;
+        if (auto* uvs = shown->Get<SetAtlasUvs>()) uvs->GetAndSetUVs();
+        shown->SetActive(true);
+        shown->SetLocalScale({1.3f, 1.3f, 1.3f});
+        shown->SetLocalPosition({});
+        shown->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
+    }
+    if (eng::Node* ground = self->groundItemObject.Get()) {
+        if (auto* renderer = ground->Get<eng::SpriteRenderer>(); renderer && sprite) {
+            renderer->sprite = sprite;
+            renderer->color = {0.0f, 0.0f, 0.0f, 1.0f};
+        }
+        ground->SetActive(true);
+        ground->SetLocalScale({1.3f, 1.3f, 1.3f});
+        ground->SetLocalPosition({});
+        ground->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
+    }
+    ItemView::RefreshItemProgress(self, 1.0f);
+    auto* item = self->GetParent<ForgingTableItem>();
+    if (eng::Node* shine = item && !item->IsDisposed() ? UIFindHelper::FindDeepChild(obj, "特殊物品特效") : nullptr)
+        shine->SetActive(item->GetComponent<ForgingTableItemRareComponent>() != nullptr);
+}
+
+using Placement = ForgingItemViewComponent::Placement;
+
+Placement PlacementOf(const eng::Node* node) {
+    if (!node) return {};
+    return {node->LocalPosition(), node->LocalRotation(), node->LocalScale(), node->ActiveSelf()};
+}
+
+void Place(eng::Node* node, const Placement& p) {
+    if (!node) return;
+    node->SetLocalPosition(p.position);
+    node->SetLocalRotation(p.rotation);
+    node->SetLocalScale(p.scale);
+    node->SetActive(p.active);
+}
+
+}  // namespace
+
 CoTask<> ForgingItemViewComponentSystem::Load(ForgingItemViewComponent* self, eng::Node* parentAnchor) {
     Ref<ForgingItemViewComponent> keep = self;
     ViewObjectPoolContainer* pools = ViewServices::Pools(self);
@@ -338,54 +407,65 @@ CoTask<> ForgingItemViewComponentSystem::Load(ForgingItemViewComponent* self, en
     obj->SetLocalScale({1.0f, 1.0f, 1.0f});
     obj->SetLocalRotation({});
 
-    keep->rareItemInfoPoint = UIFindHelper::FindDeepChild(obj, "稀有物品信息位置");
-    if (eng::Node* rare = keep->rareItemInfoPoint.Get()) {
-        rare->SetActive(false);
-        if (auto* canvas = UIFindHelper::FindDeepChild<eng::Canvas>(obj, "稀有物品信息/3DCanvas"))
-            canvas->worldCamera = ViewServices::MainCamera(keep.get());
-        if (auto* button = UIFindHelper::FindDeepChild<eng::Button>(obj, "稀有物品信息/3DCanvas/RareButton")) {
-            keep->rareInfoButton = button;
-            button->onClick.RemoveAllListeners();
-            int64_t viewId = keep->InstanceId();
-            button->onClick.AddListener([viewId] {
-                if (auto* view = dynamic_cast<ForgingItemViewComponent*>(Root::Instance()->Get(viewId)))
-                    OnRareInfo(view).StartDetached();
-            });
-        }
-    }
-
-    keep->itemObject = UIFindHelper::FindDeepChild(obj, "物品");
+    BindParts(keep, obj);
     auto* item = keep->GetParent<ForgingTableItem>();
     const DocForgingItem* row = item ? ForgingTableItemSystem::DocData(item) : nullptr;
-    std::shared_ptr<eng::Sprite> sprite;
     if (row && !row->TemplatePath.empty()) {
         keep->loadedSpritePath = row->TemplatePath;
-        sprite = co_await ViewServices::LoadSprite(keep, keep->Id, row->TemplatePath);
+        std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(keep, keep->Id, row->TemplatePath);
         if (keep->IsDisposed()) co_return;
+        keep->sprite = std::move(sprite);
     }
-    if (eng::Node* shown = keep->itemObject.Get()) {
-        if (auto* renderer = shown->Get<eng::SpriteRenderer>(); renderer && sprite) renderer->sprite = sprite;
-        if (auto* uvs = shown->Get<SetAtlasUvs>()) uvs->GetAndSetUVs();
-        shown->SetActive(true);
-        shown->SetLocalScale({1.3f, 1.3f, 1.3f});
-        shown->SetLocalPosition({});
-        shown->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
-    }
-    keep->groundItemObject = UIFindHelper::FindDeepChild(obj, "物品底");
-    if (eng::Node* ground = keep->groundItemObject.Get()) {
-        if (auto* renderer = ground->Get<eng::SpriteRenderer>(); renderer && sprite) {
-            renderer->sprite = sprite;
-            renderer->color = {0.0f, 0.0f, 0.0f, 1.0f};
-        }
-        ground->SetActive(true);
-        ground->SetLocalScale({1.3f, 1.3f, 1.3f});
-        ground->SetLocalPosition({});
-        ground->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
-    }
-    RefreshItemProgress(keep, 1.0f);
-    if (eng::Node* shine = item && !item->IsDisposed() ? UIFindHelper::FindDeepChild(obj, "特殊物品特效") : nullptr)
-        shine->SetActive(item->GetComponent<ForgingTableItemRareComponent>() != nullptr);
+    ShowSprites(keep, obj);
     obj->SetActive(true);
+}
+
+void ForgingItemViewComponentSystem::GiveBackView(ForgingItemViewComponent* self) {
+    eng::Node* root = self->templateObjTransform.Get();
+    // Only an object of the pool can go back to it.
+    if (self->givenBack || !root || root->ActiveSelf() || !root->Get<ViewPoolObject>()) return;
+    if (!ViewServices::TryPools(self)) return;
+    eng::Node* item = self->itemObject.Get();
+    eng::Node* ground = self->groundItemObject.Get();
+    // A move still under way ends where it would have ended; nothing of it shows on a hidden object.
+    eng::KillTweens(*root, true);
+    if (item) eng::KillTweens(*item, true);
+    if (ground) eng::KillTweens(*ground, true);
+    ForgingItemViewComponent::GivenBack kept;
+    kept.parent = root->Parent();
+    kept.root = PlacementOf(root);
+    kept.item = PlacementOf(item);
+    kept.ground = PlacementOf(ground);
+    if (HasSprite(self->itemObject)) kept.fade = RendererOf(self->itemObject)->GetMaterial().GetFloat(self->FadeAmount);
+    if (auto* renderer = RendererOf(self->groundItemObject)) kept.groundColor = renderer->color;
+    kept.rareInfoOn = self->rareItemInfoPoint && self->rareItemInfoPoint->ActiveSelf();
+    // Left as a destroyed view leaves its object, for the next user of the pool.
+    if (ground) ground->SetActive(false);
+    ControlRareInfo(self, false);
+    ViewServices::Recycle(self, self->templateObjTransform);
+    self->itemObject.Reset();
+    self->groundItemObject.Reset();
+    self->rareItemInfoPoint.Reset();
+    self->rareInfoButton.Reset();
+    self->givenBack = std::move(kept);
+}
+
+void ForgingItemViewComponentSystem::TakeBackView(ForgingItemViewComponent* self) {
+    if (!self->givenBack) return;
+    ViewObjectPoolContainer* pools = ViewServices::TryPools(self);
+    if (!pools) return;
+    const ForgingItemViewComponent::GivenBack kept = std::move(*self->givenBack);
+    self->givenBack.reset();
+    eng::Node* obj = ViewObjectPoolContainerSystem::Fetch(pools, kForgingItemTemplate, kept.parent.Get());
+    self->templateObjTransform = obj;
+    BindParts(self, obj);
+    ShowSprites(self, obj);
+    Place(self->itemObject.Get(), kept.item);
+    Place(self->groundItemObject.Get(), kept.ground);
+    RefreshItemProgress(self, kept.fade);
+    if (auto* renderer = RendererOf(self->groundItemObject)) renderer->color = kept.groundColor;
+    ControlRareInfo(self, kept.rareInfoOn);
+    Place(obj, kept.root);
 }
 
 void ForgingItemViewComponentSystem::RefreshItemProgress(ForgingItemViewComponent* self, float value) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Node.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoCancellationToken.h"
@@ -83,6 +85,24 @@ class ForgingItemViewComponent final : public Entity, public IAwake<>, public ID
     bool isUpdate = false;
     // The item sprite this view loaded, to release it.
     std::string loadedSpritePath;
+    std::shared_ptr<eng::Sprite> sprite;
+
+    // While the item lies hidden deep in a rack's stack its view object is back in the pool; what the
+    // object showed is kept here to dress the next one as it was.
+    struct Placement {
+        eng::Vec3 position{};
+        eng::Quat rotation{};
+        eng::Vec3 scale{1.0f, 1.0f, 1.0f};
+        bool active = true;
+    };
+    struct GivenBack {
+        eng::Ref<eng::Node> parent;
+        Placement root, item, ground;
+        float fade = 1.0f;
+        eng::Color groundColor{1.0f, 1.0f, 1.0f, 1.0f};
+        bool rareInfoOn = false;
+    };
+    std::optional<GivenBack> givenBack;
 };
 
 // The floating text of a table's strokes: a component of its producing view.
@@ -132,6 +152,11 @@ public:
     static void StopProgress(ForgingItemViewComponent* self);
     static void Punch(ForgingItemViewComponent* self);
     static void ControlRareInfo(ForgingItemViewComponent* self, bool on);
+    // A hidden item gives its view object back to the pool (nothing while it is shown, or without pools)
+    // and takes one again, at once and dressed as the one it gave back, before it is shown. Nothing of it
+    // can be seen: the object was hidden.
+    static void GiveBackView(ForgingItemViewComponent* self);
+    static void TakeBackView(ForgingItemViewComponent* self);
     static CoTask<> OnRareInfo(ForgingItemViewComponent* self);
 };
 

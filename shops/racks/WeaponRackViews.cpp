@@ -54,6 +54,14 @@ eng::Node* ItemRoot(ForgingTableItem* item) {
     return view ? view->templateObjTransform.Get() : nullptr;
 }
 
+// The view root of an item about to be shown: one hidden deep in the stack takes its view object back.
+eng::Node* RootToShow(ForgingTableItem* item) {
+    auto* view = item ? item->GetComponent<ForgingItemViewComponent>() : nullptr;
+    if (!view) return nullptr;
+    if (view->givenBack) ForgingItemViewComponentSystem::TakeBackView(view);
+    return view->templateObjTransform.Get();
+}
+
 std::shared_ptr<CoCancellationToken> StartEffect(WeaponRackPointViewComponent* point) {
     auto token = std::make_shared<CoCancellationToken>();
     point->runningEffects.push_back(token);
@@ -288,6 +296,10 @@ CoTask<> WeaponRackPointViewComponentSystem::AddItem(Ref<WeaponRackPointViewComp
         self->AddChild(item.get());
         self->itemQueue.push_back(item);
     }
+    // Hidden in the stack it needs no view object until a sale brings it up.
+    if (!root->ActiveSelf()) {
+        if (auto* shown = item->GetComponent<ForgingItemViewComponent>()) ForgingItemViewComponentSystem::GiveBackView(shown);
+    }
 }
 
 Ref<ForgingTableItem> WeaponRackPointViewComponentSystem::SaleItem(WeaponRackPointViewComponent* self) {
@@ -301,7 +313,7 @@ Ref<ForgingTableItem> WeaponRackPointViewComponentSystem::SaleItem(WeaponRackPoi
     PublishEvent(self, SellWeaponEvent{});
     eng::Node* pointNode = self->templateObjTransform.Get();
     for (size_t i = 0; i < self->itemQueue.size(); ++i) {
-        eng::Node* root = ItemRoot(self->itemQueue[i]);
+        eng::Node* root = i >= kVisibleStack ? ItemRoot(self->itemQueue[i]) : RootToShow(self->itemQueue[i]);
         if (!root) continue;
         if (i >= kVisibleStack) {
             root->SetActive(false);
@@ -315,7 +327,7 @@ Ref<ForgingTableItem> WeaponRackPointViewComponentSystem::SaleItem(WeaponRackPoi
 
 void WeaponRackPointViewComponentSystem::ShowPeekItem(WeaponRackPointViewComponent* self) {
     if (self->itemQueue.empty()) return;
-    if (eng::Node* root = ItemRoot(self->itemQueue.front())) root->SetActive(true);
+    if (eng::Node* root = RootToShow(self->itemQueue.front())) root->SetActive(true);
 }
 
 std::string WeaponRackPointViewComponentSystem::IncomeText(double income, float mul) {

@@ -10,6 +10,8 @@
 #include "tests/shops/RackFixture.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
+#include "config/Tables.h"
+#include "platform/engine/render/SpriteRenderer.h"
 
 namespace forge {
 namespace {
@@ -91,6 +93,96 @@ TEST_F(WeaponRackTest, ItemsLandingTogetherShareAPlaceUntilTheNextSale) {
     Point::SaleItem(point);
     EXPECT_NEAR(Height(items_[1], point), 0.0f, 1e-4f);
     EXPECT_NEAR(Height(items_[2], point), 0.3f, 1e-4f);
+}
+
+// What an item on a rack shows of itself.
+struct ItemLook {
+    bool shown = false, colourShown = false, groundShown = false;
+    const eng::Sprite* groundSprite = nullptr;
+    eng::Color groundColor;
+    eng::Vec3 rootScale, colourScale, groundScale, rootTurn, colourTurn, groundTurn;
+    float fade = 0;
+
+    static ItemLook Of(ForgingItemViewComponent* view) {
+        ItemLook l;
+        eng::Node* root = view->templateObjTransform.Get();
+        eng::Node* colour = view->itemObject.Get();
+        eng::Node* ground = view->groundItemObject.Get();
+        if (!root || !colour || !ground) return l;
+        l.shown = root->ActiveInHierarchy();
+        l.colourShown = colour->ActiveSelf();
+        l.groundShown = ground->ActiveSelf();
+        l.groundSprite = ground->Get<eng::SpriteRenderer>()->sprite.get();
+        l.groundColor = ground->Get<eng::SpriteRenderer>()->color;
+        l.rootScale = root->LossyScale();
+        l.colourScale = colour->LocalScale();
+        l.groundScale = ground->LocalScale();
+        l.rootTurn = root->EulerAngles();
+        l.colourTurn = colour->LocalEulerAngles();
+        l.groundTurn = ground->LocalEulerAngles();
+        l.fade = colour->Get<eng::SpriteRenderer>()->GetMaterial().GetFloat(view->FadeAmount);
+        return l;
+    }
+};
+
+void ExpectSameLook(const ItemLook& a, const ItemLook& b) {
+    EXPECT_EQ(a.shown, b.shown);
+    EXPECT_EQ(a.colourShown, b.colourShown);
+    EXPECT_EQ(a.groundShown, b.groundShown);
+    EXPECT_EQ(a.groundSprite, b.groundSprite);
+    EXPECT_NE(a.groundSprite, nullptr);
+    for (auto [x, y] : {std::pair{a.groundColor.r, b.groundColor.r}, {a.groundColor.a, b.groundColor.a},
+                        {a.fade, b.fade}})
+        EXPECT_FLOAT_EQ(x, y);
+    for (auto [x, y] : {std::pair{a.rootScale, b.rootScale}, {a.colourScale, b.colourScale}, {a.groundScale, b.groundScale},
+                        {a.rootTurn, b.rootTurn}, {a.colourTurn, b.colourTurn}, {a.groundTurn, b.groundTurn}})
+        EXPECT_LT((x - y).Length(), 1e-3f) << x.x << "," << x.y << "," << x.z << " vs " << y.x << "," << y.y << "," << y.z;
+}
+
+TEST_F(WeaponRackTest, AnItemHiddenDeepInTheStackLendsItsViewToThePoolAndComesUpAsItWas) {
+    // Items of table 101 show a sprite; each gets a pooled view as on the anvil and rides in as on a cart.
+    std::vector<DocForgingItem> rows;
+    for (int id : {10, 11, 12, 13, 14, 20, 21, 22}) {
+        rows.emplace_back();
+        rows.back().Id = id;
+        rows.back().TemplatePath = id == 10 ? "T_Item_Dagger" : "";
+    }
+    files_[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(rows);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    WeaponRackPointViewComponent* point = PointAt(1, 0);
+    auto view = [&](size_t i) { return items_[i]->GetComponent<ForgingItemViewComponent>(); };
+    for (int i = 0; i < 9; ++i) {
+        ForgingTable* table = Table(101);
+        Ref<ForgingTableItem> item = table->AddChild<ForgingTableItem>(table->itemId);
+        item->parentForgingTable = table;
+        Ref<ForgingItemViewComponent> shown = item->AddComponent<ForgingItemViewComponent>();
+        Await(ForgingItemViewComponentSystem::Load(shown, nullptr));
+        ForgingItemViewComponentSystem::StopProgress(shown);
+        shown->templateObjTransform->SetLocalScale({0.6f, 0.6f, 0.6f});
+        shown->templateObjTransform->SetLocalEulerAngles({0.0f, 0.0f, 10.0f * static_cast<float>(i)});
+        items_.push_back(item);
+        Rack::AddNewItem(Rack(1), item, std::make_shared<CoCancellationToken>()).StartDetached();
+        RunMs(420);
+    }
+    ASSERT_EQ(Point::GetCount(point), 9);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(view(i)->templateObjTransform != nullptr, i < 6) << i;
+    EXPECT_EQ(Idle(kForgingItemTemplate), 1u) << "the hidden items took turns with one object";
+
+    // The sale brings the seventh into view: it looks as its neighbour that was never hidden, only higher.
+    Ref<ForgingTableItem> sold = Point::SaleItem(point);
+    EXPECT_EQ(sold, items_[0]);
+    ASSERT_TRUE(view(6)->templateObjTransform);
+    EXPECT_NEAR(Height(items_[6], point), 0.3f * 5, 1e-4f);
+    EXPECT_EQ(Idle(kForgingItemTemplate), 0u);
+    ItemLook comeUp = ItemLook::Of(view(6)), neverHidden = ItemLook::Of(view(5));
+    // Their turns differed on the carts (by 10 degrees an item) and stay as they were.
+    comeUp.rootTurn.z -= 10.0f;
+    ExpectSameLook(comeUp, neverHidden);
+    EXPECT_TRUE(comeUp.shown);
+    EXPECT_FALSE(view(7)->templateObjTransform);
+
+    for (size_t i = 1; i < 9; ++i) EXPECT_EQ(Point::SaleItem(point), items_[i]) << "still sold in arrival order";
+    EXPECT_EQ(SalesSeen(), 9);
 }
 
 TEST_F(WeaponRackTest, AnItemGoesToItsTablesPointWhicheverRackCaughtIt) {

@@ -52,6 +52,12 @@ TEST(Balance, AMistunedCurveMissesItsTarget) {
         {"second line", [](Sources& s) { Rows(s["tbproductionline"])[1]["UnlockCostTime"] = 900; }},
         {"first world reset", [](Sources& s) { s["tbuniversalconfig"]["WorldResetTimesMul"] = 14; }},
         {"table prices grow geometrically", [](Sources& s) { s["tbuniversalconfig"]["BaseUnlockCost"] = 1; }},
+        // One customer every 2 s wanting 1 to 3 items cannot buy what the forges make by half an hour.
+        {"customers keep up: sold of forged in 30 minutes",
+         [](Sources& s) {
+             s["tbuniversalconfig"]["CustomerSpawnDuration"] = 2;
+             s["tbuniversalconfig"]["CustomerWantItemCountRange"] = {1, 3};
+         }},
     };
     const Sources clean = testing::LoadSources();
     for (const BrokenCurve& c : cases) {

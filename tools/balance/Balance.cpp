@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -105,12 +106,68 @@ struct Candidate {
     double gain = 0;
 };
 
-// Income per second of one table, by the formulas the game sums for a world.
-double TableIncome(ForgingTable* table) {
+// The customers of a shown world's racks. A waiting customer starts when an item lands after the
+// cool-down of the one before and the racks hold as many items as it wants; then it buys that many, one
+// point after another. So at most one customer starts per cool-down, plus its follower's load, plus the
+// wait for the next item to land, and customers buy at most E[want] items in that time.
+struct Customers {
+    double meanWant = 1;
+    double cycleSeconds = 0;  // cool-down and load of the next customer
+    bool unlimited = false;
+};
+
+// What the racks of a shown world sell, in items and money per second.
+struct Sales {
+    double forged = 0;
+    double sold = 0;
+    double income = 0;
+};
+
+// A customer buys from a filled point chosen at random, each point alike, and every table has a point of
+// its own: when the customers are the limit, every table whose point stays filled sells the same number
+// of items (a share), and those that make fewer than that sell all they make.
+Sales WorldSales(World* world, const Customers& customers, ForgingTable* extra = nullptr) {
     NumericalCalculationComponent* n = Numerical();
-    float perItem = 1.0f / Numeric::GetHammerSpeed(n, table) *
-                    static_cast<float>(Numeric::GetIncomeHammerCount(n, table));
-    return Numeric::GetIncome(n, table) / static_cast<double>(perItem);
+    struct Maker {
+        double items;
+        double income;
+    };
+    std::vector<Maker> makers;
+    auto add = [&](ForgingTable* table) {
+        float perItem = 1.0f / Numeric::GetHammerSpeed(n, table) *
+                        static_cast<float>(Numeric::GetIncomeHammerCount(n, table));
+        makers.push_back({1.0 / static_cast<double>(perItem), Numeric::GetIncome(n, table)});
+    };
+    if (auto* lines = world->GetComponent<ProductionLineComponent>()) {
+        for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
+            auto* tables = line->GetComponent<ForgingTableComponent>();
+            if (!tables) continue;
+            for (auto& [tableId, table] : tables->childWithConfigIdDictIsUnlock) add(table.get());
+        }
+    }
+    if (extra) add(extra);
+    Sales out;
+    for (const Maker& m : makers) out.forged += m.items;
+    if (out.forged <= 0) return out;
+    out.sold = customers.unlimited ? out.forged
+                                   : std::min(out.forged, customers.meanWant * out.forged /
+                                                              (customers.cycleSeconds * out.forged + 1));
+    // The share that every table with a filled point sells.
+    std::vector<double> rates;
+    for (const Maker& m : makers) rates.push_back(m.items);
+    std::sort(rates.begin(), rates.end());
+    double left = out.sold, share = 0;
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        double rest = static_cast<double>(rates.size() - i);
+        if (rates[i] * rest >= left) {
+            share = left / rest;
+            break;
+        }
+        left -= rates[i];
+        share = rates[i];
+    }
+    for (const Maker& m : makers) out.income += std::min(m.items, share) * m.income;
+    return out;
 }
 
 std::vector<World*> UnlockedWorlds(WorldComponent* worlds) {
@@ -127,13 +184,15 @@ bool WorldComplete(World* world) {
            ProductionLineComponentSystem::IsAllChildUnlock(lines);
 }
 
-std::vector<Candidate> Candidates(WorldComponent* worlds, bool anyLineBuilding) {
+// A world's income per second, with `extra` as one more table.
+using WorldIncomeFn = std::function<double(World*, ForgingTable* extra)>;
+
+std::vector<Candidate> Candidates(WorldComponent* worlds, bool anyLineBuilding, const WorldIncomeFn& income) {
     std::vector<Candidate> out;
-    NumericalCalculationComponent* n = Numerical();
     for (World* world : UnlockedWorlds(worlds)) {
         auto* lines = world->GetComponent<ProductionLineComponent>();
         if (!lines) continue;
-        double worldIncome = Numeric::GetTotalIncomeInSecondPerWorld(n, world);
+        double worldIncome = income(world, nullptr);
         for (auto& [lineId, lineRef] : lines->childWithConfigIdDict) {
             ProductionLine* line = lineRef.get();
             auto* tables = line->GetComponent<ForgingTableComponent>();
@@ -145,7 +204,7 @@ std::vector<Candidate> Candidates(WorldComponent* worlds, bool anyLineBuilding) 
                 if (!first) continue;
                 out.push_back({Action::Line, world, line, first,
                                ProductionLineSystem::GetUnlockCost(line) + ForgingTableSystem::GetUnlockCost(first),
-                               TableIncome(first)});
+                               income(world, first) - worldIncome});
                 continue;
             }
             for (auto& [tableId, tableRef] : tables->childWithConfigIdDict) {
@@ -153,16 +212,15 @@ std::vector<Candidate> Candidates(WorldComponent* worlds, bool anyLineBuilding) 
                 if (!table->isUnlock) {
                     if (!ForgingTableSystem::IsPreUnlock(table)) continue;
                     out.push_back({Action::Table, world, line, table, ForgingTableSystem::GetUnlockCost(table),
-                                   TableIncome(table)});
+                                   income(world, table) - worldIncome});
                     continue;
                 }
                 if (ForgingTableSystem::IsMaxLevel(table)) continue;
-                double before = TableIncome(table);
                 table->level += 1;
-                double after = TableIncome(table);
+                double after = income(world, nullptr);
                 table->level -= 1;
                 out.push_back({Action::Level, world, line, table, ForgingTableSystem::GetLevelUpgradeCost(table),
-                               after - before});
+                               after - worldIncome});
             }
         }
         if (WorldComplete(world)) {
@@ -206,6 +264,7 @@ public:
         World* first = WorldComponentSystem::GetFirstWorld(s_.worlds);
         WorldSystem::UnlockFirst(first);
         opened_.insert(first->configId);
+        watched_ = first->configId;
         ForgingTable* table = FirstTable(first);
         r_.firstSale = table ? Numeric::GetProductingAItemTime(Numerical(), table) + o_.deliverySeconds : 0;
         lastPurchase_ = 0;
@@ -215,7 +274,8 @@ public:
             OpenNewWorlds();
             if (Done()) break;
             double income = Income();
-            std::vector<Candidate> cands = Candidates(s_.worlds, building_ != nullptr);
+            std::vector<Candidate> cands = Candidates(
+                s_.worlds, building_ != nullptr, [this](World* w, ForgingTable* extra) { return WorldIncome(w, extra); });
             const Candidate* best = nullptr;
             double bestScore = kInfinity, bestWait = kInfinity;
             for (const Candidate& c : cands) {
@@ -258,9 +318,43 @@ private:
                t_ >= r_.firstWorldReset + 600;
     }
 
+    // The customers of the racks as the tables stand: while fewer than two tables have ever been
+    // unlocked a customer wants one item, then from the configured range.
+    Customers RackCustomers(bool withExtraTable = false) const {
+        const TbUniversalConfig& c = UniversalConfigTable();
+        const auto& range = c.CustomerWantItemCountRange();
+        const int lo = range.empty() ? 1 : range[0];
+        const int hi = tablesUnlocked_ + (withExtraTable ? 1 : 0) < 2 || range.size() < 2 ? 1 : range[1];
+        return {(lo + hi) / 2.0, static_cast<double>(c.CustomerSpawnDuration()) + o_.customerLoadSeconds,
+                o_.unlimitedCustomers};
+    }
+
+    // The world the player looks at is the one opened last: only its racks and customers sell; the
+    // others earn their hidden revenue, every item at the full rate.
+    bool Watched(World* world) const { return world->configId == watched_; }
+
+    double WorldIncome(World* world, ForgingTable* extra) const {
+        if (Watched(world)) return WorldSales(world, RackCustomers(extra != nullptr), extra).income;
+        double income = Numeric::GetTotalIncomeInSecondPerWorld(Numerical(), world);
+        return extra ? income + WorldSales(world, {1, 0, true}, extra).income - WorldSales(world, {1, 0, true}).income
+                     : income;
+    }
+
+    // Income per second of every world once sales have begun.
+    double Rate() const {
+        double total = 0;
+        for (World* world : UnlockedWorlds(s_.worlds)) total += WorldIncome(world, nullptr);
+        return total;
+    }
+
+    Sales WatchedSales() const {
+        World* world = WorldComponentSystem::GetWorld(s_.worlds, watched_);
+        return world ? WorldSales(world, RackCustomers()) : Sales{};
+    }
+
     double Income() const {
         if (t_ < r_.firstSale) return 0;
-        return Numeric::GetTotalIncomeInSecond(Numerical());
+        return Rate();
     }
 
     // Seconds until `cost` is affordable at `income`; before the first sale the money starts to flow then.
@@ -268,7 +362,7 @@ private:
         double money = s_.wallet->money;
         if (money >= cost) return 0;
         if (t_ < r_.firstSale) {
-            double rate = Numeric::GetTotalIncomeInSecond(Numerical());
+            double rate = Rate();
             return rate > 0 ? (r_.firstSale - t_) + (cost - money) / rate : kInfinity;
         }
         if (income <= 0) return kInfinity;
@@ -279,26 +373,46 @@ private:
     void Advance(double to) {
         if (to <= t_) return;
         double from = std::max(t_, r_.firstSale);
-        double rate = Numeric::GetTotalIncomeInSecond(Numerical());
+        double rate = Rate();
+        const Sales sales = WatchedSales();
+        // The items of the watched world from `counted` to `at`: forged all along, sold from the first sale.
+        double counted = t_;
+        auto count = [&](double at) {
+            if (counted < 1800 && at >= 1800) {
+                forged_ += sales.forged * (1800 - counted);
+                sold_ += sales.sold * std::max(0.0, 1800 - std::max(counted, r_.firstSale));
+                counted = 1800;
+                r_.forged30m = forged_;
+                r_.sold30m = sold_;
+            }
+            forged_ += sales.forged * (at - counted);
+            sold_ += sales.sold * std::max(0.0, at - std::max(counted, r_.firstSale));
+            counted = at;
+        };
         while (nextSample_ <= to) {
             double at = nextSample_;
             double money = s_.wallet->money + (at > from ? rate * (at - from) : 0);
-            r_.income.push_back({at, at >= r_.firstSale ? rate : 0, money});
+            count(at);
+            const bool selling = at >= r_.firstSale;
+            r_.income.push_back({at, selling ? rate : 0, money, sales.forged, selling ? sales.sold : 0, forged_, sold_});
             nextSample_ += o_.sampleSeconds;
         }
+        count(to);
         if (to > from) PlayerInfoComponentSystem::AddMoney(s_.wallet, rate * (to - from));
         if (building_) building_->unlockCostTime = static_cast<float>(building_->unlockCostTime - (to - t_));
         t_ = to;
     }
 
     void Sample() {
-        r_.income.push_back({t_, Income(), s_.wallet->money});
+        const Sales sales = WatchedSales();
+        r_.income.push_back({t_, Income(), s_.wallet->money, sales.forged, t_ >= r_.firstSale ? sales.sold : 0,
+                             forged_, sold_});
     }
 
     void Record(StepKind kind, int world, int id, int level, double cost) {
         World* w = WorldComponentSystem::GetWorld(s_.worlds, world);
-        double worldIncome = w ? Numeric::GetTotalIncomeInSecondPerWorld(Numerical(), w) : 0;
-        r_.steps.push_back({t_, kind, world, id, level, cost, Numeric::GetTotalIncomeInSecond(Numerical()), worldIncome});
+        double worldIncome = w ? WorldIncome(w, nullptr) : 0;
+        r_.steps.push_back({t_, kind, world, id, level, cost, Rate(), worldIncome});
     }
 
     void Purchased() {
@@ -322,6 +436,7 @@ private:
             }
             case Action::Table:
                 if (!ForgingTableSystem::Unlock(c.table)) return Stuck();
+                ++tablesUnlocked_;
                 Record(StepKind::Table, c.world->configId, c.table->configId, 0, money - wallet->money);
                 break;
             case Action::Line:
@@ -359,6 +474,7 @@ private:
         if (ForgingTable* first = tables ? ForgingTableComponentSystem::GetFirst(tables) : nullptr) {
             double money = s_.wallet->money;
             if (ForgingTableSystem::Unlock(first)) {
+                ++tablesUnlocked_;
                 Record(StepKind::Table, ProductionLineSystem::DocData(line).WorldId, first->configId, 0, money - s_.wallet->money);
                 Purchased();
             }
@@ -378,6 +494,8 @@ private:
         for (World* world : UnlockedWorlds(s_.worlds)) {
             if (!opened_.insert(world->configId).second) continue;
             WorldSystem::UnlockFirst(world);
+            ++tablesUnlocked_;
+            watched_ = world->configId;
             Record(StepKind::World, world->configId, world->configId, 0, 0);
             if (world->configId == LastWorldId()) r_.lastWorldUnlock = t_;
         }
@@ -462,6 +580,10 @@ private:
     Report& r_;
     double t_ = 0;
     double nextSample_ = 0;
+    int tablesUnlocked_ = 1;
+    int watched_ = 0;
+    double forged_ = 0;
+    double sold_ = 0;
     double lastPurchase_ = 0;
     Ref<ProductionLine> building_;
     std::set<int> opened_;
@@ -517,6 +639,11 @@ std::vector<TargetCheck> CheckTargets(const Report& r) {
     out.push_back({"second line", "<= 5m00s", Seconds(r.secondLine), r.secondLine >= 0 && r.secondLine <= 300});
     out.push_back({"first world reset", "40m00s .. 1h30m00s", Seconds(r.firstWorldReset),
                    r.firstWorldReset >= 40 * 60 && r.firstWorldReset <= 90 * 60});
+    char sales[96];
+    std::snprintf(sales, sizeof sales, "%.0f of %.0f (%.0f%%)", r.sold30m, r.forged30m,
+                  r.forged30m > 0 ? 100 * r.sold30m / r.forged30m : 0.0);
+    out.push_back({"customers keep up: sold of forged in 30 minutes", ">= 80%", sales,
+                   r.forged30m > 0 && r.sold30m >= 0.8 * r.forged30m});
     out.push_back({"longest wait before the last world", "<= 10m00s",
                    Seconds(r.longestWait) + " (from " + Seconds(r.longestWaitFrom) + ")", r.longestWait <= 600});
     char ratio[96];
@@ -565,11 +692,12 @@ std::string FormatReport(const Report& r, bool withSteps) {
                       c.target.c_str());
         out << buf << c.value << "\n";
     }
-    out << "\nIncome per second over time\n";
+    out << "\nIncome per second over time; items per second forged and sold in the world looked at\n";
     for (const IncomeSample& s : r.income) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "  %10s  %12s/s  wallet %s\n", Seconds(s.seconds).c_str(),
-                      Number(s.perSecond).c_str(), Number(s.money).c_str());
+        char buf[192];
+        std::snprintf(buf, sizeof buf, "  %10s  %12s/s  wallet %-10s  items %5.2f/s sold %5.2f/s (%.0f of %.0f)\n",
+                      Seconds(s.seconds).c_str(), Number(s.perSecond).c_str(), Number(s.money).c_str(),
+                      s.forgedPerSecond, s.soldPerSecond, s.sold, s.forged);
         out << buf;
     }
     if (withSteps) {

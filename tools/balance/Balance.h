@@ -17,6 +17,11 @@ struct Options {
     double deliverySeconds = 8;
     // Seconds between two income samples of the report.
     double sampleSeconds = 300;
+    // Seconds a new customer takes to stand at the entrance after the one before it starts: its view
+    // objects come from the asset pump, a frame or two later.
+    double customerLoadSeconds = 0.04;
+    // When set, the racks sell everything that is forged (the figures of a game without customers).
+    bool unlimitedCustomers = false;
 };
 
 enum class StepKind { Level, Table, Line, LineOpen, World, WorldReset };
@@ -37,6 +42,12 @@ struct IncomeSample {
     double seconds = 0;
     double perSecond = 0;
     double money = 0;
+    // Items per second leaving the anvils and bought off the racks of the world the player looks at, and
+    // the items of that world forged and sold since the new game.
+    double forgedPerSecond = 0;
+    double soldPerSecond = 0;
+    double forged = 0;
+    double sold = 0;
 };
 
 // A power law income = a * t^k fitted to a world's income over one stretch between its opening and its
@@ -66,6 +77,9 @@ struct Report {
     double minCostRatio = 0;       // the smallest price step from one table to the next of its world
     double maxCostRatio = 0;
     double endSeconds = 0;
+    // Items forged and sold in the world the player looks at during the first 30 minutes.
+    double forged30m = 0;
+    double sold30m = 0;
     std::vector<Step> steps;
     std::vector<IncomeSample> income;
     std::vector<GrowthFit> growth;

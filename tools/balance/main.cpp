@@ -1,6 +1,6 @@
 // balance: plays the table sources with a greedy player and prints the balance report.
 //
-//   balance [--steps] [--hours H] [--delivery S] [--sample S] SOURCE_DIR
+//   balance [--steps] [--hours H] [--delivery S] [--sample S] [--all-sold] SOURCE_DIR
 //
 // Exits 1 when the sources do not build or a target is missed, 2 on a bad command line.
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     bool steps = false;
     std::string source;
     auto usage = [] {
-        std::cerr << "usage: balance [--steps] [--hours H] [--delivery S] [--sample S] SOURCE_DIR\n";
+        std::cerr << "usage: balance [--steps] [--hours H] [--delivery S] [--sample S] [--all-sold] SOURCE_DIR\n";
         return 2;
     };
     try {
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
                 options.maxSeconds = number() * 3600;
             } else if (a == "--delivery") {
                 options.deliverySeconds = number();
+            } else if (a == "--all-sold") {
+                options.unlimitedCustomers = true;
             } else if (a == "--sample") {
                 options.sampleSeconds = number();
                 if (options.sampleSeconds <= 0) return usage();

@@ -62,6 +62,29 @@ CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObject
     co_return eng::Ref<eng::Node>(&node);
 }
 
+eng::Node* ViewObjectPoolContainerSystem::Fetch(ViewObjectPoolContainer* self, const std::string& path,
+                                                eng::Node* parent) {
+    eng::Ref<eng::Node> parentRef = parent;
+    ViewPoolObject* marker = nullptr;
+    std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(path);
+    if (!stack) stack = &self->pools.Add(path, {});
+    while (!stack->empty() && !marker) {
+        marker = stack->back().Get();
+        stack->pop_back();
+    }
+    if (!marker) {
+        eng::Node* node =
+            AddressableContainerComponentSystem::Instantiate(AddressableContainerComponentSystem::RequireOfScene(self), path, parent);
+        if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
+        marker = node->AddOrGet<ViewPoolObject>();
+    }
+    marker->IsPooled = false;
+    marker->Key = path;
+    eng::Node& node = marker->GetNode();
+    node.SetParent(parentRef.Get(), false);
+    return &node;
+}
+
 void ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer* self, eng::Node* obj) {
     if (!obj || !obj->IsAlive()) return;
     ViewPoolObject* marker = obj->Get<ViewPoolObject>();

@@ -40,6 +40,8 @@ public:
     // throws AssetLoadException (the empty stack stays).
     static CoTask<eng::Ref<eng::Node>> FetchAsync(ViewObjectPoolContainer* self, std::string path,
                                                   eng::Node* parent = nullptr, bool instantiateInWorldSpace = false);
+    // The same, finished inside the call: an idle object, else a new instance made at once.
+    static eng::Node* Fetch(ViewObjectPoolContainer* self, const std::string& path, eng::Node* parent = nullptr);
     // Parks the object in its stack. An object without the pool mark, whose address has no stack, or that
     // already waits in a pool (a second recycle) is left untouched.
     static void Recycle(ViewObjectPoolContainer* self, eng::Node* obj);
