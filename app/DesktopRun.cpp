@@ -83,7 +83,8 @@ int RunDesktop(const Options& o) {
 
     // A quit signal closes the game as the window's close button does, through the quit and its save.
     driver->Run(o.seconds, [&] {
-        if (startUp.Ended()) console->EndHoldBack(startUp.Failed());
+        if (!startUp.Ended()) return false;
+        console->EndHoldBack(startUp.Failed());
         return QuitSignals::Received() != 0;
     });
     console->EndHoldBack(o.scene.empty() && startUp.Failed());
