@@ -62,7 +62,7 @@ protected:
     // Runs forge (or the program `exe`) with `args` and a data folder of this test; `env` sets (a value) or
     // removes (none) variables of this process's environment.
     Outcome Run(const std::vector<std::string>& args,
-                const std::map<std::string, std::optional<std::string>>& env = kOffscreen,
+                const std::map<std::string, std::optional<std::string>>& env = kHiddenWindow,
                 const std::string& exe = FORGE_EXE) {
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e) {
@@ -106,8 +106,15 @@ protected:
 
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
-    static inline const std::map<std::string, std::optional<std::string>> kOffscreen{
-        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    // A window without a display: SDL's offscreen driver, or the one FORGE_TEST_VIDEODRIVER names (the
+    // sanitizer run names the dummy driver, as the offscreen one loads the system's GL libraries, whose leaks
+    // are not ours).
+    static std::string HiddenWindowDriver() {
+        const char* named = std::getenv("FORGE_TEST_VIDEODRIVER");
+        return named && *named ? named : "offscreen";
+    }
+    static inline const std::map<std::string, std::optional<std::string>> kHiddenWindow{
+        {"SDL_VIDEODRIVER", HiddenWindowDriver()}, {"SDL_AUDIODRIVER", "dummy"}};
 
 private:
     fs::path dir_;
@@ -170,10 +177,10 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     };
     const Case cases[] = {
         {{"--seconds", "1"}, noDisplay, "--headless"},
-        {{"--headless", "--screenshot", File("x.png")}, kOffscreen, "--screenshot needs the desktop window"},
-        {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kOffscreen, "NoSuchScene"},
+        {{"--headless", "--screenshot", File("x.png")}, kHiddenWindow, "--screenshot needs the desktop window"},
+        {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kHiddenWindow, "NoSuchScene"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "T_金币"},
-         kOffscreen,
+         kHiddenWindow,
          "not a scene or a template"},
     };
     for (const Case& c : cases) {
@@ -196,12 +203,12 @@ TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
 
     const std::string alone = File("forge");
     fs::copy_file(FORGE_EXE, alone);
-    const Outcome window = Run({"--seconds", "1"}, kOffscreen, alone);
+    const Outcome window = Run({"--seconds", "1"}, kHiddenWindow, alone);
     EXPECT_NE(window.exitCode, 0);
     EXPECT_NE(window.err.find("forge-desktop.so"), std::string::npos) << window.err;
     EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
     EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
-    EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}, kOffscreen, alone).exitCode, 0);
+    EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}, kHiddenWindow, alone).exitCode, 0);
 }
 
 }  // namespace
