@@ -170,6 +170,7 @@ void World::Destroy(Object* object) {
 }
 
 void World::DestroyNode(Node* n) {
+    ++nodeDestructions_;
     // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
     ForSubtree(n, [](Node* x) { x->destroyed_ = true; });
     n->RefreshActive();
