@@ -83,6 +83,8 @@ private:
 
     std::vector<Node*> roots_;
     std::vector<Behaviour*> updateList_;
+    // Listed behaviours whose Start has not run: while there are none, an update pass does not look for them.
+    size_t unstarted_ = 0;
     std::vector<Behaviour*> animateList_;
     int iterating_ = 0;
     bool needsCompact_ = false;
