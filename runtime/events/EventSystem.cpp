@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/util/CsFormat.h"
 
@@ -139,6 +140,8 @@ void EventSystem::GetComponent(Entity* entity, Entity* component) {
 }
 
 void EventSystem::RegisterSystem(Entity* component) {
+    // Only what Root holds runs: the registry of live entities is what keeps a queued entity alive.
+    if (!Root::Instance()) return;
     OneTypeSystems* one = typeSystems_->GetOneTypeSystems(component->GetType());
     if (!one) return;
     uint32_t index;
