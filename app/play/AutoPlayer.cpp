@@ -208,21 +208,21 @@ std::vector<int> TreePath(const eng::Node& n) {
     return path;
 }
 
-// Every active button, in tree order. A button can only be tapped on a canvas, so only the subtrees of the
-// active root canvases are walked (in tree order of their roots), not the whole scene with its racks of
-// items, carts and customers.
+// Every active node with a button on an enabled canvas, in tree order (a button can only be tapped on a
+// canvas). Taken from the live buttons, not from a walk of the scene with its racks of items and carts.
 std::vector<eng::Node*> ButtonsOnScreen() {
-    std::vector<std::pair<std::vector<int>, eng::Node*>> roots;
-    for (eng::Canvas* c : eng::Canvas::AllCanvases())
-        if (c->GetNode().ActiveInHierarchy() && c->IsRootCanvas()) roots.emplace_back(TreePath(c->GetNode()), &c->GetNode());
-    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::vector<int>, eng::Node*>> listed;
+    for (eng::Button* b : eng::Button::Awoken()) {
+        eng::Node& n = b->GetNode();
+        // A node is listed once, by its first button.
+        if (!b->IsAlive() || !n.ActiveInHierarchy() || n.Get<eng::Button>() != b) continue;
+        if (!eng::EnabledInParents<eng::Canvas>(n)) continue;
+        listed.emplace_back(TreePath(n), &n);
+    }
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<eng::Node*> buttons;
-    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-        if (!n.ActiveInHierarchy()) return;
-        if (n.Get<eng::Button>()) buttons.push_back(&n);
-        for (eng::Node* c : n.Children()) walk(*c);
-    };
-    for (auto& [path, root] : roots) walk(*root);
+    buttons.reserve(listed.size());
+    for (auto& [path, node] : listed) buttons.push_back(node);
     return buttons;
 }
 

@@ -141,6 +141,7 @@ CoTask<> PlayVFX(Ref<ForgingTableProducingViewComponent> self, Ref<ForgingTableI
     if (self->IsDisposed()) co_return;
     if (auto* view = item ? item->GetComponent<ForgingItemViewComponent>() : nullptr) {
         view->isUpdate = true;
+        EventSystem::Instance()->Wake(view);
         view->targetProgress = ForgingTableProducingComponentSystem::CurrentItemProgress(model, maxCount);
         ItemView::Punch(view);
     }
@@ -289,7 +290,12 @@ FORGE_AWAKE_SYSTEM(ForgingItemViewComponentAwakeSystem, ForgingItemViewComponent
 }
 
 FORGE_UPDATE_SYSTEM(ForgingItemViewComponentUpdateSystem, ForgingItemViewComponent) {
-    if (!self->itemObject || !self->isUpdate) return;
+    // Nothing to ease until the next stroke sets the fade going again (PlayVFX wakes the view).
+    if (!self->isUpdate) {
+        EventSystem::Instance()->Sleep(self);
+        return;
+    }
+    if (!self->itemObject) return;
     // An eased value only nears its goal: once it is closer than the eye can tell it lands there and the
     // easing ends, or every item ever forged would go on fading, a frame's work each, on the racks.
     constexpr float kCloseEnough = 1e-3f;
@@ -303,6 +309,7 @@ FORGE_UPDATE_SYSTEM(ForgingItemViewComponentUpdateSystem, ForgingItemViewCompone
             ItemView::RefreshItemProgress(self, self->currentProgress);
         }
         self->isUpdate = false;
+        EventSystem::Instance()->Sleep(self);
     }
 }
 

@@ -81,8 +81,9 @@ void Entity::IsRegister(bool value) {
     if (value) {
         if (root) root->Add(this);
         if (EventSystem* es = EventSystem::Instance()) es->RegisterSystem(this);
-    } else if (root) {
-        root->Remove(instanceId_);
+    } else {
+        if (EventSystem* es = EventSystem::Instance()) es->UnregisterSystem(this);
+        if (root) root->Remove(instanceId_);
     }
 }
 

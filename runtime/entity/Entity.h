@@ -234,6 +234,7 @@ protected:
 
 private:
     friend class Scene;
+    friend class EventSystem;
     friend struct EntitySerializeAccess;
 
     bool Has(EntityStatus f) const { return (static_cast<uint8_t>(status_) & static_cast<uint8_t>(f)) != 0; }
@@ -288,6 +289,8 @@ private:
     void RemoveFromComponents(Entity* e);
 
     int64_t instanceId_ = 0;
+    // Its slot in the event system's registry of the per-frame queues, or -1.
+    int32_t frameSlot_ = -1;
     EntityStatus status_ = EntityStatus::None;
     Entity* parent_ = nullptr;
     Entity* domain_ = nullptr;

@@ -77,6 +77,10 @@ void EventSystem::Add(const TypeTable& addTypes) {
         if (index >= 0 && index < static_cast<int32_t>(InstanceQueueIndex::Max)) one.QueueFlag[index] = true;
     }
     typeSystems_ = std::move(systems);
+    // The registered entities run the systems of the new table from their next turn.
+    for (Slot& slot : slots_) {
+        if (slot.entity) ResolveSystems(slot);
+    }
 
     allEvents_.Clear();
     for (const TypeInfo* type : GetTypes<EventAttribute>()) {
@@ -136,39 +140,106 @@ void EventSystem::GetComponent(Entity* entity, Entity* component) {
 }
 
 void EventSystem::RegisterSystem(Entity* component) {
+    // Only what Root holds runs: the registry of live entities is what keeps a queued entity alive.
+    if (!Root::Instance()) return;
     OneTypeSystems* one = typeSystems_->GetOneTypeSystems(component->GetType());
     if (!one) return;
-    for (size_t i = 0; i < queues_.size(); ++i) {
-        if (one->QueueFlag[i]) queues_[i].push_back(component->InstanceId());
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.entity = component;
+    component->frameSlot_ = static_cast<int32_t>(index);
+    ResolveSystems(slot);
+    for (size_t i = 0; i < kQueues; ++i) {
+        if (!one->QueueFlag[i]) continue;
+        slot.queued[i] = true;
+        queues_[i].push_back({index, slot.generation});
+    }
+}
+
+EventSystem::Slot* EventSystem::SlotOf(Entity* component) {
+    const int32_t index = component->frameSlot_;
+    if (index < 0 || static_cast<size_t>(index) >= slots_.size()) return nullptr;
+    Slot& slot = slots_[static_cast<size_t>(index)];
+    // An entity registered with an earlier event system may name a slot that another entity holds here.
+    return slot.entity == component ? &slot : nullptr;
+}
+
+void EventSystem::UnregisterSystem(Entity* component) {
+    Slot* slot = SlotOf(component);
+    component->frameSlot_ = -1;
+    if (!slot) return;
+    const uint32_t generation = slot->generation + 1;
+    *slot = Slot{};
+    slot->generation = generation;
+    freeSlots_.push_back(static_cast<uint32_t>(slot - slots_.data()));
+}
+
+void EventSystem::ResolveSystems(Slot& slot) {
+    static const std::array<std::type_index, kQueues> kinds{typeid(IUpdateSystem), typeid(ILateUpdateSystem),
+                                                           typeid(ILoadSystem)};
+    for (size_t i = 0; i < kQueues; ++i) slot.systems[i] = typeSystems_->GetSystems(slot.entity->GetType(), kinds[i]);
+}
+
+void EventSystem::Sleep(Entity* component, InstanceQueueIndex index) {
+    if (Slot* slot = SlotOf(component)) slot->asleep[static_cast<size_t>(index)] = true;
+}
+
+void EventSystem::Wake(Entity* component, InstanceQueueIndex index) {
+    Slot* slot = SlotOf(component);
+    const auto i = static_cast<size_t>(index);
+    if (!slot || !slot->systems[i]) return;
+    slot->asleep[i] = false;
+    if (slot->queued[i]) return;
+    slot->queued[i] = true;
+    const QueueEntry entry{static_cast<uint32_t>(slot - slots_.data()), slot->generation};
+    if (passLeft_[i] > 0) {
+        // Woken by an entity of this very pass: the sleeper stood behind it, so it still runs in this pass.
+        queues_[i].push_front(entry);
+        ++passLeft_[i];
+    } else {
+        queues_[i].push_back(entry);
     }
 }
 
 template <typename Interface>
 void EventSystem::RunPass(InstanceQueueIndex index) {
-    std::deque<int64_t>& queue = queues_[static_cast<size_t>(index)];
-    // Ids queued during the pass wait behind this count for the next pass.
-    size_t count = queue.size();
-    if (count == 0) return;
-    Root* root = Root::Instance();
-    while (count-- > 0) {
-        int64_t id = queue.front();
+    const auto q = static_cast<size_t>(index);
+    std::deque<QueueEntry>& queue = queues_[q];
+    // Entries queued during the pass wait behind this count for the next pass.
+    size_t& count = passLeft_[q];
+    const size_t outer = count;  // a pass run from inside one of its own systems ends before it goes on
+    count = queue.size();
+    while (count > 0) {
+        --count;
+        const QueueEntry entry = queue.front();
         queue.pop_front();
-        Entity* entity = root ? root->Get(id) : nullptr;
-        if (!entity || entity->IsDisposed()) continue;
-        const std::vector<ISystemType*>* list =
-            typeSystems_->GetSystems(entity->GetType(), typeid(Interface));
-        if (!list) continue;
-        queue.push_back(id);
-        // Keep the entity alive while its systems run, even if one of them disposes it.
-        Ref<Entity> keep(entity);
+        Slot& slot = slots_[entry.slot];
+        if (slot.generation != entry.generation) continue;  // its entity is gone
+        const std::vector<ISystemType*>* list = slot.systems[q];
+        if (!list || slot.asleep[q]) {
+            slot.queued[q] = false;
+            continue;
+        }
+        queue.push_back(entry);
+        // Keep the entity alive while its systems run, even if one of them disposes it. The slot is not
+        // touched after the first run: a system may register entities, which moves the slots.
+        Ref<Entity> keep(slot.entity);
         for (ISystemType* system : *list) {
             try {
-                static_cast<Interface&>(*system).Run(entity);
+                static_cast<Interface&>(*system).Run(keep.get());
             } catch (...) {
                 Report(std::current_exception());
             }
         }
     }
+    count = outer;
 }
 
 void EventSystem::Update() {

@@ -98,8 +98,20 @@ public:
     void AddComponent(Entity* entity, Entity* component);
     void GetComponent(Entity* entity, Entity* component);
 
-    // Enters the entity's InstanceId into each per-frame queue its class's systems ask for.
+    // Enters the entity into each per-frame queue its class's systems ask for, with those systems resolved.
     void RegisterSystem(Entity* component);
+    // The entity leaves the registry of the per-frame queues: its entries turn stale and are dropped at their
+    // next turn without running. Called as it is disposed.
+    void UnregisterSystem(Entity* component);
+
+    // An entity whose per-frame systems of that queue have nothing to do until something sets them going
+    // again leaves the queue at its next turn (without running), and Wake brings it back: where it still
+    // stood when it had not left yet, else next in the pass running that queue (a sleeper woken by an
+    // entity of the pass stood behind it), else at the end of the queue. Only for systems whose place in the order
+    // changes nothing that can be seen. Either does nothing for an entity that is not in the registry or
+    // whose class has no systems of that queue.
+    void Sleep(Entity* component, InstanceQueueIndex index = InstanceQueueIndex::Update);
+    void Wake(Entity* component, InstanceQueueIndex index = InstanceQueueIndex::Update);
 
     void Update() override;
     void LateUpdate() override;
@@ -129,7 +141,7 @@ public:
         return allInvokes_;
     }
     TypeSystems& GetTypeSystems() { return *typeSystems_; }
-    // Ids waiting in one per-frame queue.
+    // Entries waiting in one per-frame queue (stale ones of disposed entities included until their turn).
     size_t QueueLength(InstanceQueueIndex index) const { return queues_[static_cast<size_t>(index)].size(); }
 
 private:
@@ -169,7 +181,31 @@ private:
     CsDictionary<std::type_index, std::vector<EventInfo>> allEvents_;
     CsDictionary<std::type_index, CsDictionary<int32_t, TypedObject*>> allInvokes_;
     std::unique_ptr<TypeSystems> typeSystems_;
-    std::array<std::deque<int64_t>, 3> queues_;
+
+    // The per-frame queues hold handles into the slots, never the entity: a slot is emptied (and its
+    // generation moved on) when its entity leaves the registry, so an entry of a gone entity no longer
+    // matches and is dropped at its turn. A slot keeps its entity's systems of each queue, resolved when the
+    // entity was registered (again after every Add).
+    static constexpr size_t kQueues = static_cast<size_t>(InstanceQueueIndex::Max);
+    struct Slot {
+        Entity* entity = nullptr;
+        uint32_t generation = 0;
+        // Per queue: an entry of this generation stands in the queue; the entity asked to leave it.
+        std::array<bool, kQueues> queued{};
+        std::array<bool, kQueues> asleep{};
+        std::array<const std::vector<ISystemType*>*, kQueues> systems{};
+    };
+    struct QueueEntry {
+        uint32_t slot;
+        uint32_t generation;
+    };
+    Slot* SlotOf(Entity* component);
+    void ResolveSystems(Slot& slot);
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::array<std::deque<QueueEntry>, kQueues> queues_;
+    // Per queue, while its pass runs: the entries still to run in it.
+    std::array<size_t, kQueues> passLeft_{};
     // Every system and handler instance Add made.
     std::vector<std::unique_ptr<TypedObject>> instances_;
 };

@@ -73,6 +73,15 @@ TEST_F(AutoPlayerTest, LeavesAloneWhatAFingerCannotTap) {
     EXPECT_TRUE(taps_.empty());
 }
 
+// The player looks through the live buttons: a window destroyed and freed is gone from its look.
+TEST_F(AutoPlayerTest, ForgetsButtonsThatAreFreed) {
+    AutoPlayer player(*driver_);
+    driver_->GetWorld().Destroy(Node("UI_ForgeTableUnlock"));
+    Step(1);
+    EXPECT_NE(player.Act().find("UI_Main/E_SaleButton"), std::string::npos);
+    EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"], 0);
+}
+
 // The tables of a line carry lock signs of one path: the green one is found among the grey ones.
 TEST_F(AutoPlayerTest, TellsApartButtonsOfOnePath) {
     Node("UI_ForgeTableUnlock")->SetActive(false);

@@ -18,7 +18,7 @@ std::vector<std::string>& Trace() {
 // An entity whose update system can be told to spawn, dispose another ticker or fail.
 class EsTicker : public Entity, public IAwake<std::string>, public IUpdate, public ILateUpdate {
     FORGE_ENTITY(EsTicker, Entity)
-    enum class Act { None, Spawn, DisposeTarget, Throw };
+    enum class Act { None, Spawn, DisposeTarget, Throw, Sleep, WakeTarget, ReplaceTarget };
     std::string name;
     Act act = Act::None;
     Ref<EsTicker> target;
@@ -46,6 +46,18 @@ FORGE_UPDATE_SYSTEM(EsTickerUpdateSystem, EsTicker) {
             break;
         case EsTicker::Act::Throw:
             throw InvalidOperationException("ticker failed");
+        case EsTicker::Act::Sleep:
+            EventSystem::Instance()->Sleep(self);
+            break;
+        case EsTicker::Act::WakeTarget:
+            EventSystem::Instance()->Wake(self->target);
+            break;
+        case EsTicker::Act::ReplaceTarget:
+            // The new ticker takes the registry slot the disposed one gave back.
+            self->act = EsTicker::Act::None;
+            self->target->Dispose();
+            self->Parent()->AddChild<EsTicker>(std::string("replacement"));
+            break;
         case EsTicker::Act::None:
             break;
     }
@@ -130,6 +142,74 @@ TEST_F(EventSystemTest, DisposedEntitiesLeaveAndFailuresAreLoggedEveryFrame) {
     }
     EXPECT_NE(log_.Errors()[0].find("System.InvalidOperationException: ticker failed"), std::string::npos);
     EXPECT_EQ(EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update), 3u);
+}
+
+TEST_F(EventSystemTest, AStaleEntryNeverRunsTheEntityNowInItsSlot) {
+    Ref<EsTicker> a = Ticker("a");
+    Ref<EsTicker> b = Ticker("b");
+    Ref<EsTicker> c = Ticker("c");
+    a->act = EsTicker::Act::ReplaceTarget;
+    a->target = b;
+    Trace().clear();
+    Game::Update();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update c"}));
+    Trace().clear();
+    Game::Update();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update replacement", "update c"}));
+    EXPECT_EQ(EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update), 3u);
+}
+
+TEST_F(EventSystemTest, SleepersLeaveTheQueueUntilWoken) {
+    Ref<EsTicker> a = Ticker("a");
+    Ref<EsTicker> b = Ticker("b");
+    Ref<EsTicker> c = Ticker("c");
+    auto pass = [] {
+        Trace().clear();
+        Game::Update();
+        return Trace();
+    };
+    using Names = std::vector<std::string>;
+    auto queued = [] { return EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update); };
+
+    // b asks to sleep in its update: it leaves at its next turn, without running; its late pass goes on.
+    b->act = EsTicker::Act::Sleep;
+    EXPECT_EQ(pass(), (Names{"update a", "update b", "update c"}));
+    b->act = EsTicker::Act::None;
+    EXPECT_EQ(pass(), (Names{"update a", "update c"}));
+    EXPECT_EQ(queued(), 2u);
+    Trace().clear();
+    Game::LateUpdate();
+    EXPECT_EQ(Trace(), (Names{"late a", "late b", "late c"}));
+
+    // Woken between passes: at the end of the queue; a second wake adds nothing.
+    EventSystem::Instance()->Wake(b);
+    EventSystem::Instance()->Wake(b);
+    EXPECT_EQ(pass(), (Names{"update a", "update c", "update b"}));
+    EXPECT_EQ(queued(), 3u);
+
+    // Woken before the turn at which it would have left: it keeps its place and runs once.
+    b->act = EsTicker::Act::Sleep;
+    EXPECT_EQ(pass(), (Names{"update a", "update c", "update b"}));
+    b->act = EsTicker::Act::None;
+    EventSystem::Instance()->Wake(b);
+    EXPECT_EQ(pass(), (Names{"update a", "update c", "update b"}));
+    EXPECT_EQ(queued(), 3u);
+
+    // Woken by an entity of the pass: it runs next in that same pass.
+    EventSystem::Instance()->Sleep(b);
+    EXPECT_EQ(pass(), (Names{"update a", "update c"}));
+    a->act = EsTicker::Act::WakeTarget;
+    a->target = b;
+    EXPECT_EQ(pass(), (Names{"update a", "update b", "update c"}));
+
+    // A disposed sleeper cannot be woken; nothing of it is left in the queue.
+    a->act = EsTicker::Act::None;
+    EventSystem::Instance()->Sleep(b);
+    pass();
+    b->Dispose();
+    EventSystem::Instance()->Wake(b);
+    EXPECT_EQ(pass(), (Names{"update a", "update c"}));
+    EXPECT_EQ(queued(), 2u);
 }
 
 TEST_F(EventSystemTest, DispatchFindsSystemsByStatedArgumentTypesAndParentClass) {

@@ -29,6 +29,7 @@ struct AssetOp {
     bool hasParent = false;
     bool worldSpace = false;
     Ref<Node> instance;
+    int32_t instanceId = 0;  // the key in instances_ once made
     SceneLoadMode mode = SceneLoadMode::Single;
     int sceneId = -1;
     std::vector<std::function<void(const AssetHandle&)>> callbacks;
@@ -280,18 +281,17 @@ void AssetSystem::Release(const AssetHandle& handle) {
     }
     if (Node* n = op->instance.Get()) world_.Destroy(n);
     if (op->kind == OpKind::Instantiate)
-        for (auto it = instances_.begin(); it != instances_.end(); ++it)
-            if (it->second == op) {
-                instances_.erase(it);
-                break;
-            }
+        if (auto it = instances_.find(op->instanceId); it != instances_.end() && it->second == op) instances_.erase(it);
     DropUses(*op);
     op->results.clear();
     op->status = AssetStatus::Released;
 }
 
 void AssetSystem::Pump() {
-    SweepInstances();
+    if (world_.NodeDestructions() != sweptAt_) {
+        sweptAt_ = world_.NodeDestructions();
+        SweepInstances();
+    }
     // Requests made by the callbacks of this pump wait for the next one.
     const auto due = pending_;
     for (const auto& op : due)
@@ -304,8 +304,10 @@ void AssetSystem::Complete(const std::shared_ptr<AssetOp>& op) {
         Run(*op);
         op->status = AssetStatus::Succeeded;
         if (op->kind == OpKind::Instantiate) {
-            if (Node* n = op->instance.Get())
-                instances_[n->GetInstanceID()] = op;
+            if (Node* n = op->instance.Get()) {
+                op->instanceId = n->GetInstanceID();
+                instances_[op->instanceId] = op;
+            }
             else
                 DropUses(*op);  // the instance destroyed itself while it woke
         }

@@ -153,6 +153,8 @@ private:
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> parsed_;  // templates and scenes
     std::vector<std::string> parsing_;  // nested template addresses being parsed, to refuse cycles
     std::map<int32_t, std::shared_ptr<detail::AssetOp>> instances_;  // by instance id
+    // The world's count of node destructions at the last sweep: no instance can have gone since.
+    uint64_t sweptAt_ = 0;
 };
 
 }  // namespace forge::eng

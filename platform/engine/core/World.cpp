@@ -100,11 +100,14 @@ void World::DisableIfEnabled(Behaviour* b) {
 void World::Register(std::vector<Behaviour*>& list, int& index, Behaviour* b) {
     index = static_cast<int>(list.size());
     list.push_back(b);
+    if (&list == &updateList_ && !b->started_) ++unstarted_;
 }
 
 void World::Unregister(std::vector<Behaviour*>& list, int& index) {
     if (index < 0) return;
-    list[static_cast<size_t>(index)] = nullptr;
+    Behaviour*& slot = list[static_cast<size_t>(index)];
+    if (&list == &updateList_ && slot && !slot->started_) --unstarted_;
+    slot = nullptr;
     index = -1;
     needsCompact_ = true;
 }
@@ -138,10 +141,11 @@ void World::RunPass(std::vector<Behaviour*>& list, const F& step) {
 void World::RunUpdate() {
     ++iterating_;
     // Start every behaviour enabled since the last pass, including those that a Start enables.
-    for (size_t i = 0; i < updateList_.size(); ++i) {
+    for (size_t i = 0; unstarted_ > 0 && i < updateList_.size(); ++i) {
         Behaviour* b = updateList_[i];
         if (!b || b->started_) continue;
         b->started_ = true;
+        --unstarted_;
         GuardedCall([b] { b->Start(); });
     }
     RunPass(updateList_, [](Behaviour* b) {
@@ -170,6 +174,7 @@ void World::Destroy(Object* object) {
 }
 
 void World::DestroyNode(Node* n) {
+    ++nodeDestructions_;
     // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
     ForSubtree(n, [](Node* x) { x->destroyed_ = true; });
     n->RefreshActive();

@@ -2,6 +2,7 @@
 // The scene graph of one run: the root nodes of the loaded scenes, the behaviours that take part in the
 // frame's steps, and the objects destroyed this frame, which are reclaimed when the frame ends.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // destroy in turn).
     void ReclaimDestroyed();
     size_t PendingDestroyCount() const { return pendingNodes_.size() + pendingBehaviours_.size(); }
+    // Counts the node destructions (a subtree counts once): what watches handles to nodes need not look
+    // again while it stands still.
+    uint64_t NodeDestructions() const { return nodeDestructions_; }
 
     // The frame loop's passes. Update first starts the behaviours enabled since the last pass.
     void RunUpdate();
@@ -79,10 +83,13 @@ private:
 
     std::vector<Node*> roots_;
     std::vector<Behaviour*> updateList_;
+    // Listed behaviours whose Start has not run: while there are none, an update pass does not look for them.
+    size_t unstarted_ = 0;
     std::vector<Behaviour*> animateList_;
     int iterating_ = 0;
     bool needsCompact_ = false;
     std::vector<Node*> pendingNodes_;
+    uint64_t nodeDestructions_ = 0;
     std::vector<Behaviour*> pendingBehaviours_;
     std::vector<std::string> sceneNames_{"DontDestroyOnLoad", "Untitled"};
     int activeScene_ = 1;

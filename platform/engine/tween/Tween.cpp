@@ -76,7 +76,10 @@ struct TweenManager::Child {
 
 struct TweenManager::Entry {
     uint32_t generation = 1;
+    uint32_t index = 0;
+    uint64_t serial = 0;  // creation order
     bool used = false;
+    bool listed = false;  // in playing_
     bool isSequence = false;
 
     // Settings.
@@ -165,8 +168,12 @@ uint32_t TweenManager::Allocate() {
     const uint32_t generation = e.generation;
     e = Entry{};
     e.generation = generation;
+    e.index = index;
+    e.serial = ++nextSerial_;
     e.used = true;
-    active_.push_back(index);
+    e.listed = true;
+    active_.push_back({index, e.serial});
+    playing_.push_back({index, e.serial});
     return index;
 }
 
@@ -212,6 +219,7 @@ void TweenManager::Reserve(int tweens, int sequences) {
     const size_t n = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
     entries_.reserve(n);
     active_.reserve(n);
+    playing_.reserve(n);
     free_.reserve(n);
 }
 
@@ -476,9 +484,24 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     Scope scope(*this);
     updating_ = true;
-    const size_t n = active_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[active_[i]];
+    // Tweens made inside this call start on the next frame; one played again by a callback is met when it
+    // comes after the one running, as in creation order.
+    const uint64_t limit = nextSerial_;
+    uint64_t cursor = 0;
+    uint64_t inserts = playingInserts_;
+    for (size_t i = 0;;) {
+        if (inserts != playingInserts_) {
+            inserts = playingInserts_;
+            i = static_cast<size_t>(
+                std::upper_bound(playing_.begin(), playing_.end(), cursor,
+                                 [](uint64_t serial, const Listed& l) { return serial < l.serial; }) -
+                playing_.begin());
+        }
+        if (i >= playing_.size() || playing_[i].serial > limit) break;
+        const Listed l = playing_[i++];
+        cursor = l.serial;
+        if (!Current(l)) continue;
+        Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
         if (e.alive) {
             bool alive = false;
@@ -492,7 +515,28 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         Advance(e, dt);
     }
     updating_ = false;
-    reclaimPending_ = true;
+    // What stopped playing leaves the list (it comes back when played again).
+    std::erase_if(playing_, [&](const Listed& l) {
+        if (!Current(l)) return true;
+        Entry& e = *entries_[l.index];
+        if (e.used && !e.killed && e.parent < 0 && e.playing) return false;
+        e.listed = false;
+        return true;
+    });
+}
+
+bool TweenManager::Current(const Listed& l) const {
+    return entries_[l.index]->serial == l.serial;
+}
+
+void TweenManager::MarkPlaying(Entry& e) {
+    e.playing = true;
+    if (e.listed) return;
+    e.listed = true;
+    const auto at = std::upper_bound(playing_.begin(), playing_.end(), e.serial,
+                                     [](uint64_t serial, const Listed& l) { return serial < l.serial; });
+    playing_.insert(at, {e.index, e.serial});
+    ++playingInserts_;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -535,6 +579,7 @@ void TweenManager::DoKill(Entry& e, bool complete) {
     e.killed = true;
     e.playing = false;
     reclaimPending_ = true;
+    killed_.push_back(e.index);
     RunCallback(e.onKill, "kill callback");
     if (!e.complete) RunWaiters(e.onFinished, false);
     for (const Child& c : e.children) {
@@ -551,22 +596,24 @@ void TweenManager::Fail(Entry& e) {
 
 void TweenManager::Reclaim() {
     reclaimPending_ = false;
-    std::vector<uint32_t> dead;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (!e.used || !e.killed) continue;
-        dead.push_back(i);
-    }
+    // Given back in slot order.
+    std::vector<uint32_t> dead = std::move(killed_);
+    killed_.clear();
+    std::sort(dead.begin(), dead.end());
     for (uint32_t i : dead) {
         Entry& e = *entries_[i];
+        if (e.parent < 0) ++activeStale_;
         const uint32_t generation = e.generation + 1;
         e = Entry{};
         e.generation = generation;
         free_.push_back(i);
     }
-    std::erase_if(active_, [&](uint32_t i) {
-        const Entry& e = *entries_[i];
-        return !e.used || e.parent >= 0;
+    // Killed and nested entries are skipped wherever the list is read; it is compacted once they are half.
+    if (activeStale_ * 2 < active_.size()) return;
+    activeStale_ = 0;
+    std::erase_if(active_, [&](const Listed& l) {
+        const Entry& e = *entries_[l.index];
+        return !Current(l) || !e.used || e.parent >= 0;
     });
 }
 
@@ -577,7 +624,9 @@ int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
     // Index loops: what `f` calls may add tweens at the end of the list.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        Entry& e = *entries_[active_[latestFirst ? count - 1 - k : k]];
+        const Listed& l = active_[latestFirst ? count - 1 - k : k];
+        if (!Current(l)) continue;
+        Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
         n += f(e) ? 1 : 0;
     }
@@ -599,9 +648,9 @@ int TweenManager::Pause(TweenTarget target) {
 }
 
 int TweenManager::Play(TweenTarget target) {
-    return ForTarget(target, false, [](Entry& e) {
+    return ForTarget(target, false, [this](Entry& e) {
         if (e.complete) return false;
-        e.playing = true;
+        MarkPlaying(e);
         return true;
     });
 }
@@ -617,7 +666,7 @@ int TweenManager::Rewind(TweenTarget target) {
 int TweenManager::Restart(TweenTarget target) {
     return ForTarget(target, true, [this](Entry& e) {
         DoRewind(e);
-        e.playing = true;
+        MarkPlaying(e);
         return true;
     });
 }
@@ -632,8 +681,9 @@ int TweenManager::Complete(TweenTarget target) {
 
 int TweenManager::Count(TweenTarget target, bool playingOnly) const {
     int n = 0;
-    for (uint32_t i : active_) {
-        const Entry& e = *entries_[i];
+    for (const Listed& l : active_) {
+        if (!Current(l)) continue;
+        const Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
         if (playingOnly && !e.playing) continue;
         ++n;
@@ -645,7 +695,8 @@ int TweenManager::KillAll(bool complete) {
     Scope scope(*this);
     int n = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
-        Entry& e = *entries_[active_[i]];
+        if (!Current(active_[i])) continue;
+        Entry& e = *entries_[active_[i].index];
         if (!e.used || e.killed || e.parent >= 0) continue;
         DoKill(e, complete);
         ++n;
@@ -655,8 +706,9 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (uint32_t i : active_) {
-        const Entry& e = *entries_[i];
+    for (const Listed& l : active_) {
+        if (!Current(l)) continue;
+        const Entry& e = *entries_[l.index];
         n += e.used && !e.killed && e.parent < 0;
     }
     return n;
@@ -681,6 +733,7 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
             return;
         }
         t->parent = seq.index_;
+        ++activeStale_;  // it leaves the top-level list
         c.index = tween.index_;
     }
     if (join) at = s->lastAddedStart;
@@ -690,7 +743,6 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
     auto pos = std::upper_bound(s->children.begin(), s->children.end(), c.start,
                                 [](double v, const Child& other) { return v < other.start; });
     s->children.insert(pos, std::move(c));
-    reclaimPending_ = true;  // drops the tween from the top-level list
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -826,7 +878,7 @@ Tween& Tween::OnFinished(std::function<void(bool)> callback) {
 
 void Tween::Play() {
     if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) {
-        if (!e->complete) e->playing = true;
+        if (!e->complete) manager_->MarkPlaying(*e);
     }
 }
 
@@ -845,7 +897,7 @@ void Tween::Restart() {
     TweenManager::Scope scope(*manager_);
     if (auto* e = manager_->ResolveTopLevel(*this)) {
         manager_->DoRewind(*e);
-        e->playing = true;
+        manager_->MarkPlaying(*e);
     }
 }
 

@@ -246,6 +246,14 @@ private:
     template <class F>
     int ForTarget(TweenTarget target, bool latestFirst, F f);
     void Reclaim();
+    // Sets the entry playing and lists it among the playing ones (in creation order) when it is not.
+    void MarkPlaying(Entry& e);
+    // An entry of a list, checked by its creation serial: a slot reused by a newer tween does not match.
+    struct Listed {
+        uint32_t index;
+        uint64_t serial;
+    };
+    bool Current(const Listed& l) const;
     int Loops(const Entry& e) const;
     double LoopLength(const Entry& e) const;
     double TotalLength(const Entry& e) const;
@@ -254,7 +262,16 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;  // top-level entries in creation order
+    // Top-level entries in creation order; killed and nested ones leave it when enough of them gather.
+    std::vector<Listed> active_;
+    size_t activeStale_ = 0;
+    // The entries that may be playing, in creation order: what a frame walks. Entries that stop playing
+    // leave it at the end of the frame; one played again goes back in its place.
+    std::vector<Listed> playing_;
+    uint64_t playingInserts_ = 0;  // moves the positions in playing_
+    uint64_t nextSerial_ = 0;
+    // Killed since the last reclaim, to be given back.
+    std::vector<uint32_t> killed_;
     float timeScale_ = 1.0f;
     int depth_ = 0;  // nesting of public calls; slots are reclaimed when it returns to 0
     bool updating_ = false;

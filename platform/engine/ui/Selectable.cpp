@@ -14,6 +14,17 @@ bool Selectable::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && EffectiveGroup(GetNode()).interactable;
 }
 
+namespace {
+std::vector<Button*>& AwokenButtons() {
+    static std::vector<Button*> buttons;
+    return buttons;
+}
+}  // namespace
+
+Button::~Button() { std::erase(AwokenButtons(), this); }
+void Button::Awake() { AwokenButtons().push_back(this); }
+const std::vector<Button*>& Button::Awoken() { return AwokenButtons(); }
+
 void Button::OnPointerClick(PointerEventData& /*event*/) {
     if (IsInteractable()) onClick.Invoke();
 }

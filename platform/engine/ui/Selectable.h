@@ -27,7 +27,13 @@ class Button : public Selectable {
 public:
     UiEvent<> onClick;
 
+    ~Button() override;
+    void Awake() override;
     void OnPointerClick(PointerEventData& event) override;
+
+    // Every button woken and not yet freed, in no particular order (what a scripted player looks through
+    // instead of the whole tree).
+    static const std::vector<Button*>& Awoken();
 };
 
 class Toggle : public Selectable {

@@ -170,6 +170,22 @@ TEST_F(AssetSystemTest, InstancesAreMadeAtCompletionAndReleasedByTheSystem) {
     Frame();
     EXPECT_EQ(assets->UseCount("ES_Button"), 0);
     EXPECT_EQ(assets->InstanceCount(), 0u);
+
+    // The pump looks for such instances only after a destruction, one made by its own callbacks included.
+    Node* kept = assets->InstantiateNow("ES_Button", Node::Create("kept"));
+    Node* doomed = assets->InstantiateNow("ES_Button", Node::Create("doomed"));
+    AssetHandle later = assets->Instantiate("ES_Button");
+    later.OnCompleted([&](const AssetHandle&) { world.Destroy(doomed->Parent()); });
+    Frame();
+    EXPECT_EQ(assets->UseCount("ES_Button"), 3);
+    Frame();
+    EXPECT_EQ(assets->UseCount("ES_Button"), 2);
+    EXPECT_EQ(assets->InstanceCount(), 2u);
+    assets->Release(later);
+    EXPECT_EQ(assets->InstanceCount(), 1u);
+    EXPECT_TRUE(kept->IsAlive());
+    Frame();
+    EXPECT_EQ(assets->UseCount("ES_Button"), 1);
 }
 
 TEST_F(AssetSystemTest, SingleSceneLoadReplacesAllButKeptRoots) {

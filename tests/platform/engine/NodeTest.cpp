@@ -96,6 +96,27 @@ TEST_F(NodeTest, StartRunsOnceBeforeTheFirstUpdate) {
     EXPECT_EQ(events, (std::vector<std::string>{"a:OnDisable"}));
 }
 
+TEST_F(NodeTest, StartsPendingAfterDisablesAndDestructionsStillRun) {
+    // Each of these leaves the list before its Start: none may use up the start of another.
+    Node* n = Node::Create("n");
+    Probe* off = AddProbe(n, "off");
+    off->SetEnabled(false);
+    Probe* gone = AddProbe(n, "gone");
+    world.Destroy(gone);
+    Probe* twice = AddProbe(n, "twice");
+    twice->SetEnabled(false);
+    twice->SetEnabled(true);
+    AddProbe(n, "b");
+    events.clear();
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"twice:Start", "b:Start", "twice:Update", "b:Update",
+                                                "twice:LateUpdate", "b:LateUpdate", "gone:OnDestroy"}));
+    events.clear();
+    off->SetEnabled(true);
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events.at(1), "off:Start");
+}
+
 TEST_F(NodeTest, ThrowingBehaviourIsLoggedAndOthersStillRun) {
     auto sink = std::make_shared<CapturingLogSink>();
     auto previous = SetLogSink(sink);

@@ -360,6 +360,57 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     EXPECT_EQ(m.Count(kB), 4);
 }
 
+// A frame walks only the playing tweens, yet in creation order: one paused and played again goes back to
+// its place, and one killed or played by a callback of the frame steps in it or not as its place says.
+TEST_F(TweenTest, PlayedAgainOrKilledMidFrameKeepsCreationOrder) {
+    std::vector<int> steps;
+    auto tracked = [&](int id, float seconds) {
+        return m.To(
+            kA, [] { return 0.0f; }, [&steps, id](float) { steps.push_back(id); }, 1.0f, seconds);
+    };
+    auto frame = [&] {
+        steps.clear();
+        m.Update(0.125f, 0.125f);
+        return steps;
+    };
+    using Ids = std::vector<int>;
+
+    Tween older = tracked(1, 1.0f);
+    Tween newer = tracked(2, 1.0f);
+    EXPECT_EQ(frame(), (Ids{1, 2}));
+    older.Pause();
+    EXPECT_EQ(frame(), (Ids{2}));
+    older.Play();
+    EXPECT_EQ(frame(), (Ids{1, 2})) << "played again, the older tween keeps its place before the newer";
+    older.Kill();
+    newer.Kill();
+
+    // Made in this order: fifth (paused), first, second, third, fourth (paused). The first's completion
+    // kills the third before its step and plays the fourth, which steps in that frame; the second's
+    // completion plays the fifth, which the frame has passed: it steps from the next frame on.
+    Tween fifth = tracked(5, 1.0f);
+    fifth.Pause();
+    Tween third, fourth;
+    Tween first = tracked(1, 0.125f).OnComplete([&] {
+        third.Kill();
+        fourth.Play();
+    });
+    tracked(2, 0.125f).OnComplete([&] { fifth.Play(); });
+    third = tracked(3, 1.0f);
+    fourth = tracked(4, 1.0f);
+    fourth.Pause();
+    EXPECT_EQ(frame(), (Ids{1, 2, 4}));
+    EXPECT_FALSE(third.IsActive());
+    EXPECT_EQ(frame(), (Ids{5, 4}));
+    // The slots of the killed tweens are taken by new ones; the old handles stay dead.
+    Tween made = tracked(6, 1.0f);
+    EXPECT_TRUE(made.IsActive());
+    EXPECT_FALSE(third.IsActive());
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(frame(), (Ids{5, 4, 6}));
+    EXPECT_EQ(m.Count(kA), 3);
+}
+
 TEST_F(TweenTest, FailingSetterEndsTheTweenAndIsLogged) {
     auto sink = std::make_shared<CapturingLogSink>();
     auto previous = SetLogSink(sink);
