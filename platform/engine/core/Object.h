@@ -24,9 +24,13 @@ struct ObjectId {
     constexpr explicit operator bool() const { return slot != 0; }
 };
 
+class Behaviour;
+
 class Object {
 public:
     virtual ~Object();
+    // The object as a behaviour, or null (a node).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id_; }
