@@ -20,6 +20,20 @@ std::map<std::type_index, std::string>& Names() {
 
 }  // namespace
 
+std::vector<std::vector<int32_t>> kinds::casts;
+
+BehaviourKind NewBehaviourKind() {
+    static BehaviourKind last = 0;
+    return ++last;
+}
+
+void kinds::Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset) {
+    if (concrete >= casts.size()) casts.resize(concrete + 1);
+    std::vector<int32_t>& row = casts[concrete];
+    if (asked >= row.size()) row.resize(asked + 1, kUnknown);
+    row[asked] = offset;
+}
+
 void SetTypeName(std::type_index type, std::string name) { Names()[type] = std::move(name); }
 
 std::string TypeNameOf(std::type_index type) {
@@ -32,7 +46,7 @@ std::string TypeNameOf(std::type_index type) {
 }
 
 Behaviour::Behaviour(const Behaviour& other)
-    : Object(other), cloneFn_(other.cloneFn_), enabled_(other.enabled_), animated_(other.animated_) {}
+    : Object(other), cloneFn_(other.cloneFn_), kind_(other.kind_), enabled_(other.enabled_), animated_(other.animated_) {}
 
 Behaviour::~Behaviour() {
     // Normally a behaviour is disabled before it is freed; this covers one freed with its world.
@@ -47,6 +61,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!node_ || !IsAlive()) return;
+    node_->MarkLayoutChanged();
     if (enabled) {
         if (node_->ActiveInHierarchy()) node_->GetWorld().WakeAndEnable(this);
     } else {

@@ -2,9 +2,12 @@
 // A behaviour is a piece of logic or state attached to a node. The engine calls its steps; game code
 // overrides the ones it needs. Include Node.h for the typed lookups.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/core/Object.h"
 #include "platform/engine/fwd.h"
@@ -30,9 +33,36 @@ private:
     std::unordered_map<ObjectId, Object*> map_;
 };
 
+// Every class that is attached or looked up gets a small number, its kind, the first time it is used. A
+// behaviour knows its own (concrete) kind; whether it is also a T, and where its T part lies, is found once
+// per pair of kinds with a dynamic_cast and remembered, so lookups by class cost two table reads.
+using BehaviourKind = uint32_t;
+BehaviourKind NewBehaviourKind();
+template <class T>
+BehaviourKind KindOf() {
+    static const BehaviourKind kind = NewBehaviourKind();
+    return kind;
+}
+
+namespace kinds {
+inline constexpr int32_t kUnknown = INT32_MIN;
+inline constexpr int32_t kNotA = INT32_MIN + 1;
+// [concrete kind][asked kind]: the offset of the asked class within the concrete one, kNotA, or kUnknown.
+extern std::vector<std::vector<int32_t>> casts;
+inline int32_t Offset(BehaviourKind concrete, BehaviourKind asked) {
+    if (concrete < casts.size()) {
+        const std::vector<int32_t>& row = casts[concrete];
+        if (asked < row.size()) return row[asked];
+    }
+    return kUnknown;
+}
+void Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset);
+}  // namespace kinds
+
 class Behaviour : public Object {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     // The node this behaviour is attached to; valid for the behaviour's whole life.
     Node& GetNode() const { return *node_; }
@@ -46,6 +76,15 @@ public:
 
     template <class T>
     T* Get() const;  // defined in Node.h
+
+    // This behaviour as a T (a class it is or derives from), else null: what dynamic_cast<T*> gives.
+    template <class T>
+    T* As();
+    template <class T>
+    const T* As() const {
+        return const_cast<Behaviour*>(this)->As<T>();
+    }
+    BehaviourKind Kind() const { return kind_; }
 
     // Steps, called by the engine on the main thread.
     // Awake runs once, the first time the node is active in the hierarchy, even when the behaviour is disabled.
@@ -95,6 +134,7 @@ private:
 
     Node* node_ = nullptr;
     CloneFn cloneFn_ = nullptr;
+    BehaviourKind kind_ = 0;  // 0 until attached
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -104,5 +144,24 @@ private:
     int updateIndex_ = -1;
     int animateIndex_ = -1;
 };
+
+template <class T>
+T* Behaviour::As() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Behaviour> || std::is_same_v<U, Object>) {
+        return this;
+    } else {
+        if (kind_ == 0) return dynamic_cast<U*>(this);
+        const BehaviourKind asked = KindOf<U>();
+        int32_t offset = kinds::Offset(kind_, asked);
+        if (offset == kinds::kUnknown) {
+            U* cast = dynamic_cast<U*>(this);
+            offset = cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this))
+                          : kinds::kNotA;
+            kinds::Remember(kind_, asked, offset);
+        }
+        return offset == kinds::kNotA ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(this) + offset);
+    }
+}
 
 }  // namespace forge::eng

@@ -47,6 +47,8 @@ void Node::RefreshActive() {
 // are only freed at the end of the frame, so the pointers held here stay valid.
 void Node::Activate() {
     activeInHierarchy_ = true;
+    MarkLayoutChanged();
+    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (!activeInHierarchy_) return;
         world_->WakeAndEnable(behaviours_[i].get());
@@ -58,6 +60,8 @@ void Node::Activate() {
 
 void Node::Deactivate() {
     activeInHierarchy_ = false;
+    MarkLayoutChanged();
+    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (activeInHierarchy_) return;
         world_->DisableIfEnabled(behaviours_[i].get());
@@ -84,6 +88,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const Vec3 worldScale = LossyScale();
     const int scene = Scene();
 
+    MarkLayoutChanged();
     world_->DetachFromParent(this);
     parent_ = parent;
     if (parent)
@@ -93,9 +98,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         world_->roots_.push_back(this);
     }
 
+    TransformChanged();
+    MarkLayoutChanged();
+    ++treeRound;
     if (worldPositionStays) {
         if (parent) {
-            localPosition_ = parent->LocalToWorld().Inverse().TransformPoint(worldPos);
+            localPosition_ = parent->WorldToLocal().TransformPoint(worldPos);
             localRotation_ = (parent->Rotation().Inverse() * worldRot).Normalized();
             const Vec3 ps = parent->LossyScale();
             localScale_ = {ps.x != 0 ? worldScale.x / ps.x : localScale_.x, ps.y != 0 ? worldScale.y / ps.y : localScale_.y,
@@ -105,6 +113,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
             localRotation_ = worldRot;
             localScale_ = worldScale;
         }
+        TransformChanged();
     }
     RefreshActive();
 }
@@ -122,6 +131,8 @@ void Node::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    MarkLayoutChanged();
+    ++treeRound;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -152,29 +163,50 @@ Node* Node::FindDeep(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-Vec3 Node::Position() const {
-    return parent_ ? parent_->LocalToWorld().TransformPoint(localPosition_) : localPosition_;
-}
-
 void Node::SetPosition(Vec3 worldPosition) {
-    localPosition_ = parent_ ? parent_->LocalToWorld().Inverse().TransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(worldPosition) : worldPosition);
 }
-
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Node::SetRotation(Quat worldRotation) {
-    localRotation_ = (parent_ ? parent_->Rotation().Inverse() * worldRotation : worldRotation).Normalized();
+    AssignLocalRotation((parent_ ? parent_->Rotation().Inverse() * worldRotation : worldRotation).Normalized());
 }
 
-Vec3 Node::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
-
-Affine Node::LocalToWorld() const {
+// The same sums, in the same order, as walking up the parents each time would do.
+void Node::RefreshPlacement() const {
     const Affine local = Affine::FromTRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (parent_) {
+        const WorldPlacement& p = parent_->Placement();
+        placement_.matrix = p.matrix * local;
+        placement_.rotation = p.rotation * localRotation_;
+        placement_.scale = Vec3::Scale(p.scale, localScale_);
+    } else {
+        placement_.matrix = local;
+        placement_.rotation = localRotation_;
+        placement_.scale = localScale_;
+    }
+    placement_.valid = true;
+    placement_.inverseValid = false;
+}
+
+const Affine& Node::WorldToLocal() const {
+    const WorldPlacement& w = Placement();
+    if (!w.inverseValid) {
+        placement_.inverse = w.matrix.Inverse();
+        placement_.inverseValid = true;
+    }
+    return placement_.inverse;
+}
+
+void Node::TransformChanged() {
+    if (!placement_.valid) return;
+    placement_.valid = false;
+    ++placementVersion_;
+    for (Node* c : children_) c->TransformChanged();
 }
 
 RectData& Node::EnsureRect() {
     if (!rect_) rect_ = std::make_unique<RectData>();
+    MarkLayoutChanged();
     return *rect_;
 }
 
@@ -183,6 +215,7 @@ Behaviour* Node::AttachWith(std::unique_ptr<Behaviour> behaviour, Behaviour::Clo
     b->node_ = this;
     b->cloneFn_ = clone;
     behaviours_.push_back(std::move(behaviour));
+    MarkLayoutChanged();
     if (destroyed_)
         b->MarkDestroyed();  // goes with its node at the end of the frame
     else if (activeInHierarchy_)
@@ -209,6 +242,7 @@ Node* Node::CloneTree(CloneMap& map, std::vector<Behaviour*>& copies) const {
         }
         dup->node_ = copy;
         dup->cloneFn_ = b->cloneFn_;
+        dup->kind_ = b->kind_;
         map.Add(b->Id(), dup.get());
         copies.push_back(dup.get());
         copy->behaviours_.push_back(std::move(dup));
@@ -235,6 +269,7 @@ Node* Node::Clone(Node* parent, bool worldPositionStays) const {
     if (!parent || worldPositionStays) {
         copy->localPosition_ = Position();
         copy->localRotation_ = Rotation();
+        copy->TransformChanged();
     }
     if (parent) copy->SetParent(parent, worldPositionStays);
     copy->SetActive(active);

@@ -4,6 +4,7 @@
 // the behaviours attached to it. Nodes belong to a World; they are made with Node::Create (or by
 // instantiating a template) and end with World::Destroy. Keep a Ref<Node> across frames, never a pointer.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,30 +83,64 @@ public:
     Node* FindDeep(std::string_view nameOrPath) const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (SameBits(localPosition_, p)) return;
+        localPosition_ = p;
+        TransformChanged();
+        if (rect_) MarkLayoutChanged();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { AssignLocalRotation(q.Normalized()); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { AssignLocalRotation(Quat::Euler(degrees)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        if (SameBits(localScale_, s)) return;
+        localScale_ = s;
+        TransformChanged();
+    }
 
-    Vec3 Position() const;
+    // World placement. It is kept from the last time it was asked for and worked out again only after the
+    // node's local values or those of an ancestor (or its place in the tree) changed.
+    Vec3 Position() const { return LocalToWorld().t; }
     void SetPosition(Vec3 worldPosition);
-    Quat Rotation() const;
+    Quat Rotation() const { return Placement().rotation; }
     void SetRotation(Quat worldRotation);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     // The world scale, ignoring the skew that rotated non-uniform parents would give.
-    Vec3 LossyScale() const;
-    Affine LocalToWorld() const;
+    Vec3 LossyScale() const { return Placement().scale; }
+    const Affine& LocalToWorld() const { return Placement().matrix; }
+    const Affine& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().TransformPoint(world); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
 
-    // Interface nodes carry rectangle data; other nodes have none (null).
-    RectData* Rect() { return rect_.get(); }
+    // Interface nodes carry rectangle data; other nodes have none (null). The writable forms count as a
+    // change of the rectangle (see MarkLayoutChanged).
+    RectData* Rect() {
+        if (rect_) MarkLayoutChanged();
+        return rect_.get();
+    }
     const RectData* Rect() const { return rect_.get(); }
     RectData& EnsureRect();
+
+    // What the interface layout reads changed here: a rectangle, the position of a node with one, the
+    // node's activity, its children or the behaviours enabled on it. Marks the node and its ancestors with
+    // the current layout round, so a canvas can tell whether anything below it changed since its last pass.
+    void MarkLayoutChanged() {
+        const uint32_t round = layoutRound;
+        for (Node* n = this; n && n->layoutMark_ != round; n = n->parent_) n->layoutMark_ = round;
+    }
+    // The last round in which something at or below this node changed.
+    uint32_t LayoutMark() const { return layoutMark_; }
+    // Starts a new round (a canvas's layout pass) and returns it.
+    static uint32_t NewLayoutRound() { return ++layoutRound; }
+    // Moves on whenever any node's activity or place among its siblings changes, in any world.
+    static uint32_t TreeRound() { return treeRound; }
+
+    // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
+    // place in the tree changed); equal numbers mean an unchanged placement.
+    uint32_t PlacementVersion() const { return placementVersion_; }
 
     // Behaviours in the order they were added; destroyed ones stay listed until the frame ends.
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
@@ -143,11 +178,44 @@ public:
 
 private:
     friend class World;
+    friend struct RectAccess;
     Node(World& world, std::string name);
+    // Leaves its parent for good (destruction): the old parent's layout changed, the placement no longer holds.
+    void Uproot() {
+        MarkLayoutChanged();
+        TransformChanged();
+        ++treeRound;
+    }
+    static inline uint32_t layoutRound = 1;
+    static inline uint32_t treeRound = 1;
 
     template <class T>
     static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);
     Behaviour* AttachWith(std::unique_ptr<Behaviour> behaviour, Behaviour::CloneFn clone);
+    struct WorldPlacement {
+        Affine matrix;
+        Affine inverse;
+        Quat rotation;
+        Vec3 scale;
+        bool valid = false;  // when false, so is every descendant's
+        bool inverseValid = false;
+    };
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+    void AssignLocalRotation(Quat q) {
+        if (SameBits(localRotation_, q)) return;
+        localRotation_ = q;
+        TransformChanged();
+    }
+    const WorldPlacement& Placement() const {
+        if (!placement_.valid) RefreshPlacement();
+        return placement_;
+    }
+    void RefreshPlacement() const;
+    // The node's world placement no longer holds, nor that of anything below it.
+    void TransformChanged();
     void RefreshActive();
     void Activate();
     void Deactivate();
@@ -168,12 +236,27 @@ private:
     Quat localRotation_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     std::unique_ptr<RectData> rect_;
+    mutable WorldPlacement placement_;
+    uint32_t placementVersion_ = 0;
+    uint32_t layoutMark_ = 0;
+};
+
+// The interface layer reads and writes rectangle data without marking; it marks what it really changes.
+struct RectAccess {
+    static RectData* Of(Node& n) { return n.rect_.get(); }
+    static RectData& Ensure(Node& n) {
+        if (!n.rect_) {
+            n.rect_ = std::make_unique<RectData>();
+            n.MarkLayoutChanged();
+        }
+        return *n.rect_;
+    }
 };
 
 template <class T>
 T* Node::Get() const {
     for (const auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) return t;
+        if (T* t = b->template As<T>(); t && b->IsAlive()) return t;
     return nullptr;
 }
 
@@ -181,7 +264,7 @@ template <class T>
 std::vector<T*> Node::GetAll() const {
     std::vector<T*> out;
     for (const auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) out.push_back(t);
+        if (T* t = b->template As<T>(); t && b->IsAlive()) out.push_back(t);
     return out;
 }
 
@@ -226,6 +309,7 @@ template <class T, class... Args>
 T* Node::Add(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to nodes");
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    b->kind_ = KindOf<T>();
     return static_cast<T*>(AttachWith(std::move(b), &CloneAs<T>));
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace forge::eng {
 
@@ -24,9 +25,32 @@ struct ObjectId {
     constexpr explicit operator bool() const { return slot != 0; }
 };
 
+class Behaviour;
+class Object;
+
+namespace objects {
+// Where every live object is found by its id: one table for the whole process, so a handle stays
+// meaningful whichever world made its object. Made with the first object and kept to the end of the
+// process (objects that outlive static destruction still find it).
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool alive = false;
+};
+struct SlotTable {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
+    std::vector<uint32_t> free;
+    int32_t nextInstanceId = 0;
+};
+extern SlotTable* table;
+SlotTable& Table();
+}  // namespace objects
+
 class Object {
 public:
     virtual ~Object();
+    // The object as a behaviour, or null (a node).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id_; }
@@ -49,7 +73,17 @@ private:
 };
 
 // The live object behind an id, or null.
-Object* ResolveObject(ObjectId id);
+inline Object* ResolveObject(ObjectId id) {
+    const objects::SlotTable* t = objects::table;
+    if (!t || id.slot == 0 || id.slot >= t->slots.size()) return nullptr;
+    const objects::Slot& s = t->slots[id.slot];
+    return s.alive && s.generation == id.generation ? s.object : nullptr;
+}
+
+inline bool Object::IsAlive() const {
+    const objects::Slot& s = objects::table->slots[id_.slot];  // the table exists once an object does
+    return s.alive && s.generation == id_.generation;
+}
 
 // A fresh instance id, from the same sequence as objects' (assets carry one too).
 int32_t NewInstanceId();

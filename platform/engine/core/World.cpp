@@ -183,12 +183,14 @@ void World::DestroyNode(Node* n) {
             if (b->IsAlive()) b->MarkDestroyed();
         x->MarkDestroyed();
     });
+    n->Uproot();
     DetachFromParent(n);
     n->parent_ = nullptr;
     pendingNodes_.push_back(n);
 }
 
 void World::DestroyBehaviour(Behaviour* b) {
+    b->node_->MarkLayoutChanged();
     DisableIfEnabled(b);
     b->MarkDestroyed();
     pendingBehaviours_.push_back(b);

@@ -67,7 +67,9 @@ void Collider2D::Changed() {
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
     if (!link_.physics) return nullptr;
     PhysicsWorld& w = link_.physics->Simulation();
-    return dynamic_cast<Rigidbody2D*>(ResolveOwner(w.Owner(w.Body(link_.collider))));
+    Object* owner = ResolveOwner(w.Owner(w.Body(link_.collider)));
+    Behaviour* b = owner ? owner->AsBehaviour() : nullptr;
+    return b ? b->As<Rigidbody2D>() : nullptr;
 }
 
 void Collider2D::OnEnable() {

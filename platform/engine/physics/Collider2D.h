@@ -5,6 +5,8 @@
 // Overlaps with triggers reach the OnTrigger*2D hooks of every behaviour on the collider's node, and on
 // the node of its rigid body when that is another one.
 
+#include <cstdint>
+
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/PhysicsTypes.h"
@@ -48,6 +50,13 @@ private:
         BodyId ownBody;          // the static body of a collider without a rigid body
         Vec3 syncedPosition;     // the node's world placement as last given to ownBody
         Quat syncedRotation;
+        // What the last reconcile read, to pass over the collider while none of it changed: the node's
+        // placement (its own and its ancestors' local values and places), its layer and the rigid body
+        // that carried it (none: its own static body).
+        bool reconciled = false;
+        uint32_t placement = 0;
+        int layer = 0;
+        Ref<Rigidbody2D> carrier;
         Link() = default;
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }
@@ -55,6 +64,7 @@ private:
             physics = nullptr;
             collider = {};
             ownBody = {};
+            reconciled = false;
         }
     };
     bool isTrigger_ = false;

@@ -1,6 +1,7 @@
 #include "platform/engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/core/Guard.h"
@@ -77,7 +78,7 @@ void Physics2D::SetLayerCollision(std::string_view layerA, std::string_view laye
 
 void Physics2D::SyncTransforms() {
     PushBodies();
-    ReconcileAll();
+    ReconcileAll(false);
 }
 
 // ---- bodies ----
@@ -173,10 +174,22 @@ void Physics2D::Release(Collider2D& c) {
     c.link_.Reset();
 }
 
-void Physics2D::ReconcileAll() {
+void Physics2D::ReconcileAll(bool everything) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (colliders_[i]->IsActiveAndEnabled()) Reconcile(*colliders_[i]);
+        Collider2D& c = *colliders_[i];
+        if (c.IsActiveAndEnabled() && (everything || ReconcileDue(c))) Reconcile(c);
     }
+}
+
+// Rigid bodies joining or leaving reconcile everything; a collider's own settings reconcile it at once.
+bool Physics2D::ReconcileDue(const Collider2D& c) const {
+    const auto& link = c.link_;
+    if (!link.reconciled) return true;
+    const Node& n = c.GetNode();
+    if (link.placement != n.PlacementVersion() || link.layer != n.Layer()) return true;
+    if (!link.carrier.Id()) return false;
+    const Rigidbody2D* rb = link.carrier.Get();
+    return !rb || rb->link_.physics != this || !world_.IsValid(rb->link_.body);
 }
 
 void Physics2D::Reconcile(Collider2D& c) {
@@ -238,6 +251,10 @@ void Physics2D::Reconcile(Collider2D& c) {
     def.offset = {local.x * bodyScale.x, local.y * bodyScale.y};
     def.angle = ZAngle(turn);
 
+    link.reconciled = true;
+    link.placement = n.PlacementVersion();
+    link.layer = def.layer;
+    link.carrier = rb;
     if (!world_.IsValid(link.collider) || world_.Body(link.collider) != body) {
         world_.DestroyCollider(link.collider);
         link.collider = world_.CreateCollider(body, def);
@@ -256,7 +273,9 @@ void Physics2D::Reconcile(Collider2D& c) {
 // ---- trigger events and casts ----
 
 Collider2D* Physics2D::Resolve(ColliderId id) const {
-    return dynamic_cast<Collider2D*>(ResolveOwner(world_.Owner(id)));
+    Object* owner = ResolveOwner(world_.Owner(id));
+    Behaviour* b = owner ? owner->AsBehaviour() : nullptr;
+    return b ? b->As<Collider2D>() : nullptr;
 }
 
 void Physics2D::Deliver(const TriggerEvent& e) {
@@ -264,10 +283,21 @@ void Physics2D::Deliver(const TriggerEvent& e) {
     Ref<Collider2D> other = Resolve(e.other);
     if (!self || !other) return;
     auto send = [&](Node& node) {
-        std::vector<Ref<Behaviour>> targets;
-        for (const auto& b : node.Behaviours())
-            if (b->IsAlive()) targets.emplace_back(b.get());
-        for (const auto& t : targets) {
+        // The behaviours there now (a handler may add or destroy some); most nodes have a few.
+        constexpr size_t kFew = 8;
+        std::array<Ref<Behaviour>, kFew> few;
+        std::vector<Ref<Behaviour>> many;
+        size_t count = 0;
+        for (const auto& b : node.Behaviours()) {
+            if (!b->IsAlive()) continue;
+            if (count < kFew)
+                few[count] = b.get();
+            else
+                many.emplace_back(b.get());
+            ++count;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const Ref<Behaviour>& t = i < kFew ? few[i] : many[i - kFew];
             Behaviour* b = t.Get();
             Collider2D* o = other.Get();
             if (!b || !o) continue;

@@ -73,7 +73,10 @@ private:
     void Release(Collider2D& c);
     // Puts the collider on the body it belongs to now and gives it its current shape and flags.
     void Reconcile(Collider2D& c);
-    void ReconcileAll();
+    // Every enabled collider; or (not everything) those whose node, layer or carrying body changed since
+    // their last reconcile, the others having nothing to change.
+    void ReconcileAll(bool everything = true);
+    bool ReconcileDue(const Collider2D& c) const;
     void PushBodies();
     void PullBodies();
     void Deliver(const TriggerEvent& e);

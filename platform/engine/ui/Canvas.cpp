@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "platform/engine/core/Node.h"
@@ -22,6 +23,12 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
+// Moves on when a canvas is enabled or disabled; with Node::TreeRound it tells when the root canvases
+// may have changed.
+uint32_t registryRound = 0;
+
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+
 Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
 // The node's place in the world's tree, for ordering canvases of different branches.
@@ -36,14 +43,22 @@ Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
 
-std::vector<Canvas*> ActiveRootCanvases() {
+// Kept until a canvas comes or goes or a node's activity or sibling place changes.
+const std::vector<Canvas*>& ActiveRootCanvases() {
+    static std::vector<Canvas*> kept;
+    static uint32_t keptTree = 0, keptRegistry = 0;
+    static bool valid = false;
+    if (valid && keptTree == Node::TreeRound() && keptRegistry == registryRound) return kept;
     std::vector<std::pair<std::vector<int>, Canvas*>> roots;
     for (Canvas* c : Registry())
         if (c->GetNode().ActiveInHierarchy() && c->IsRootCanvas()) roots.emplace_back(TreePath(c->GetNode()), c);
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Canvas*> out;
-    for (auto& r : roots) out.push_back(r.second);
-    return out;
+    kept.clear();
+    for (auto& r : roots) kept.push_back(r.second);
+    keptTree = Node::TreeRound();
+    keptRegistry = registryRound;
+    valid = true;
+    return kept;
 }
 
 // World-space units draw first, overlays last.
@@ -57,9 +72,14 @@ void PlaceScreenCanvas(Canvas& canvas) {
     const Vec2 screen = ScreenSize();
     const float f = canvas.ScaleFactor();
     const Vec2 size = screen / f;
-    RectData& r = node.EnsureRect();
-    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = size;
+    RectData& r = RectAccess::Ensure(node);
+    const Vec2 centre{0.5f, 0.5f};
+    if (!SameBits(r.anchorMin, centre) || !SameBits(r.anchorMax, centre) || !SameBits(r.pivot, centre) ||
+        !SameBits(r.sizeDelta, size)) {
+        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+        r.sizeDelta = size;
+        node.MarkLayoutChanged();
+    }
     Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
     Quat rotation;
     float scale = f;
@@ -115,10 +135,10 @@ void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> 
         const Rect mine = r ? *r : Rect{};
         clip = clip ? Intersect(*clip, mine) : mine;
     }
-    for (Graphic* g : node.GetAll<Graphic>())
-        if (g->IsActiveAndEnabled()) unit->entries.push_back({g, unit->canvas, camera, clip});
-    const std::vector<Node*> kids = node.Children();
-    for (Node* c : kids) Visit(*c, unit, units, clip, camera, group);
+    for (const auto& b : node.Behaviours())
+        if (Graphic* g = b->As<Graphic>(); g && g->IsActiveAndEnabled() && g->IsAlive())
+            unit->entries.push_back({g, unit->canvas, camera, clip});
+    for (Node* c : node.Children()) Visit(*c, unit, units, clip, camera, group);  // nothing here changes the tree
 }
 
 }  // namespace
@@ -127,11 +147,16 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 
 void Canvas::OnEnable() {
     Registry().push_back(this);
+    ++registryRound;
+    rest_.atRest = false;
     // Placed at once, so that what is built under it this frame already sits where it will be drawn.
     if (IsRootCanvas() && renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*this);
     SyncRectTransforms(GetNode());
 }
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    ++registryRound;
+}
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 
@@ -174,8 +199,9 @@ GroupState EffectiveGroup(const Node& node) {
     GroupState s;
     for (const Node* n = &node; n; n = n->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : n->GetAll<CanvasGroup>()) {
-            if (!g->IsActiveAndEnabled()) continue;
+        for (const auto& b : n->Behaviours()) {
+            CanvasGroup* g = b->As<CanvasGroup>();
+            if (!g || !g->IsActiveAndEnabled() || !g->IsAlive()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
@@ -204,12 +230,31 @@ std::vector<GraphicEntry> CollectGraphicsInDrawOrder() {
 }
 
 void UpdateCanvases(bool rebuildLayouts) {
-    const std::vector<Canvas*> roots = ActiveRootCanvases();
+    NoteLayoutSettingChanges();
+    const std::vector<Canvas*> roots = ActiveRootCanvases();  // a copy: a pass may enable or disable canvases
     for (Canvas* c : roots)
         if (c->renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*c);
     for (Canvas* c : roots) {
-        if (rebuildLayouts) RebuildLayout(c->GetNode());
-        SyncRectTransforms(c->GetNode());
+        Node& node = c->GetNode();
+        Canvas::Rest& rest = c->rest_;
+        const Node* parent = node.Parent();
+        const RectData* above = parent ? parent->Rect() : nullptr;
+        const Vec2 parentSize = above ? GetRectSize(*parent) : Vec2{};
+        const Vec2 parentPivot = above ? above->pivot : Vec2{};
+        const bool sameAbove = rest.parentRect == (above != nullptr) && SameBits(rest.parentSize, parentSize) &&
+                               SameBits(rest.parentPivot, parentPivot);
+        if (rest.atRest && sameAbove && node.LayoutMark() < rest.round) continue;
+        if (!rebuildLayouts) {
+            SyncRectTransforms(node);
+            continue;
+        }
+        rest.round = Node::NewLayoutRound();
+        rest.parentRect = above != nullptr;
+        rest.parentSize = parentSize;
+        rest.parentPivot = parentPivot;
+        RebuildLayout(node);
+        SyncRectTransforms(node);
+        rest.atRest = node.LayoutMark() < rest.round;
     }
 }
 

@@ -13,6 +13,7 @@
 // planeDistance in front of its camera, scaled to fill the camera's view. A world-space canvas stays where
 // its node is and is hit through its event camera (the main camera when none is set).
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,22 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override { worldCamera = map.Remap(worldCamera); }
+
+private:
+    friend void UpdateCanvases(bool);
+    // A root canvas whose last layout pass changed nothing is at rest: with nothing marked below it since
+    // that pass (and the same rectangle above it), another pass would change nothing either.
+    struct Rest {
+        bool atRest = false;
+        uint32_t round = 0;        // the layout round of the last pass
+        bool parentRect = false;   // what the pass read above the canvas
+        Vec2 parentSize;
+        Vec2 parentPivot;
+        Rest() = default;
+        Rest(const Rest&) {}  // a copy has had no pass
+        Rest& operator=(const Rest&) { return *this; }
+    };
+    Rest rest_;
 };
 
 // Fades and locks a subtree: alphas of nested groups multiply; interactable and blocksRaycasts hold only
@@ -89,6 +106,7 @@ std::vector<GraphicEntry> CollectGraphicsInDrawOrder();
 
 // Places the root screen-space canvases, then (with layouts) rebuilds every layout below the active
 // canvases, then derives their rectangles' positions. The frame loop runs it before input and before drawing.
+// A root canvas at rest (nothing below it changed since a pass that changed nothing) is passed over.
 void UpdateCanvases(bool rebuildLayouts);
 
 // The point where the ray through a screen point meets the plane of the node's rectangle, seen through

@@ -9,8 +9,8 @@ namespace forge::eng {
 // The first enabled T on the node, or null.
 template <class T>
 T* EnabledOn(const Node& node) {
-    for (T* b : node.GetAll<T>())
-        if (b->IsActiveAndEnabled()) return b;
+    for (const auto& b : node.Behaviours())
+        if (T* t = b->template As<T>(); t && b->IsActiveAndEnabled() && b->IsAlive()) return t;
     return nullptr;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/engine/ui/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/engine/core/Node.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -70,7 +73,7 @@ void SetTree(Node& n, int axis) {
 std::vector<Node*> LayoutGroup::LayoutChildren() const {
     std::vector<Node*> out;
     for (Node* c : GetNode().Children()) {
-        if (!c->ActiveInHierarchy() || !c->Rect()) continue;
+        if (!c->ActiveInHierarchy() || !std::as_const(*c).Rect()) continue;
         if (const LayoutElement* e = ElementOf(*c); e && e->ignoreLayout) continue;
         out.push_back(c);
     }
@@ -93,6 +96,10 @@ void LayoutGroup::SetChildAlongAxis(Node& child, int axis, float pos, float size
 }
 
 void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible) {
+    if (min_[axis] != min || preferred_[axis] != preferred || flexible_[axis] != flexible ||
+        std::signbit(min_[axis]) != std::signbit(min) || std::signbit(preferred_[axis]) != std::signbit(preferred) ||
+        std::signbit(flexible_[axis]) != std::signbit(flexible))
+        GetNode().MarkLayoutChanged();
     min_[axis] = min;
     preferred_[axis] = preferred;
     flexible_[axis] = flexible;
@@ -274,6 +281,83 @@ void GridLayoutGroup::SetLayout(int axis) {
         const float step = cell + (axis == 0 ? spacing.x : spacing.y);
         SetChildAlongAxis(*children[static_cast<size_t>(i)], axis, start + step * static_cast<float>(axis == 0 ? x : y),
                           cell);
+    }
+}
+
+namespace {
+
+// The settings of a layout behaviour as numbers, to notice when one is changed.
+using Settings = std::array<float, 14>;
+
+Settings SettingsOf(Behaviour& b) {
+    Settings s{};
+    auto f = [](auto v) { return static_cast<float>(v); };
+    if (auto* e = b.As<LayoutElement>()) {
+        s = {f(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+             e->flexibleHeight};
+    } else if (auto* c = b.As<ContentSizeFitter>()) {
+        s = {f(c->horizontalFit), f(c->verticalFit)};
+    } else if (auto* g = b.As<LayoutGroup>()) {
+        s[0] = g->padding.left;
+        s[1] = g->padding.right;
+        s[2] = g->padding.top;
+        s[3] = g->padding.bottom;
+        s[4] = f(g->childAlignment);
+        if (auto* l = b.As<HorizontalOrVerticalLayoutGroup>()) {
+            s[5] = l->spacing;
+            s[6] = f(l->childControlWidth);
+            s[7] = f(l->childControlHeight);
+            s[8] = f(l->childForceExpandWidth);
+            s[9] = f(l->childForceExpandHeight);
+        } else if (auto* grid = b.As<GridLayoutGroup>()) {
+            s[5] = grid->cellSize.x;
+            s[6] = grid->cellSize.y;
+            s[7] = grid->spacing.x;
+            s[8] = grid->spacing.y;
+            s[9] = f(grid->startCorner);
+            s[10] = f(grid->startAxis);
+            s[11] = f(grid->constraint);
+            s[12] = f(grid->constraintCount);
+        }
+    }
+    return s;
+}
+
+struct Watched {
+    Behaviour* behaviour;
+    Settings last;
+};
+
+std::vector<Watched>& Watch() {
+    static std::vector<Watched> watched;
+    return watched;
+}
+
+void StartWatching(Behaviour& b) {
+    Watch().push_back({&b, SettingsOf(b)});
+    b.GetNode().MarkLayoutChanged();
+}
+
+void StopWatching(Behaviour& b) {
+    std::erase_if(Watch(), [&](const Watched& w) { return w.behaviour == &b; });
+    b.GetNode().MarkLayoutChanged();
+}
+
+}  // namespace
+
+void LayoutElement::OnEnable() { StartWatching(*this); }
+void LayoutElement::OnDisable() { StopWatching(*this); }
+void LayoutGroup::OnEnable() { StartWatching(*this); }
+void LayoutGroup::OnDisable() { StopWatching(*this); }
+void ContentSizeFitter::OnEnable() { StartWatching(*this); }
+void ContentSizeFitter::OnDisable() { StopWatching(*this); }
+
+void NoteLayoutSettingChanges() {
+    for (Watched& w : Watch()) {
+        const Settings now = SettingsOf(*w.behaviour);
+        if (std::memcmp(now.data(), w.last.data(), sizeof(Settings)) == 0) continue;
+        w.last = now;
+        w.behaviour->GetNode().MarkLayoutChanged();
     }
 }
 

@@ -3,7 +3,8 @@
 // (except those whose LayoutElement ignores layout) inside its rectangle less the padding: in a row, in a
 // column, or in a grid of fixed cells. A content size fitter sizes its node to what its layout group needs.
 //
-// Layouts are rebuilt for every active canvas once per frame, before drawing, and at once with RebuildLayout.
+// Layouts are rebuilt once per frame, before drawing, for every active canvas in which something changed
+// since its layout last came to rest (see Node::MarkLayoutChanged), and at once with RebuildLayout.
 // Each axis is done in two passes: sizes are computed children first, then placed parents first.
 // A child's sizes: its LayoutElement's values where set, else its own layout group's, else its current size
 // as both minimum and preferred (flexible 0).
@@ -28,6 +29,9 @@ struct RectOffset {
 // Values below 0 are not set.
 class LayoutElement : public Behaviour {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     bool ignoreLayout = false;
     float minWidth = -1.0f;
     float minHeight = -1.0f;
@@ -39,6 +43,9 @@ public:
 
 class LayoutGroup : public Behaviour {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     RectOffset padding;
     Alignment childAlignment = Alignment::UpperLeft;
 
@@ -124,9 +131,16 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Rebuilds every layout group and fitter at and below `root` now.
 void RebuildLayout(Node& root);
+
+// Marks the nodes of the enabled layout groups, elements and fitters whose settings changed since the
+// last call (their fields are plain values that anyone may set).
+void NoteLayoutSettingChanges();
 
 }  // namespace forge::eng

@@ -21,7 +21,7 @@ std::vector<PointerDispatcher*>& Registry() {
 }
 
 bool Takes(const Behaviour& b, uint32_t kind) {
-    const auto* h = dynamic_cast<const PointerHandler*>(&b);
+    const auto* h = b.As<PointerHandler>();
     return h && (h->PointerEvents() & kind) && b.IsActiveAndEnabled();
 }
 
@@ -72,7 +72,7 @@ void SendPointerEvent(Node& node, uint32_t kind, PointerEventData& data) {
                 case pointer_event::kEnter: b->OnPointerEnter(data); break;
                 case pointer_event::kExit: b->OnPointerExit(data); break;
                 case pointer_event::kInitializePotentialDrag:
-                    dynamic_cast<PointerHandler*>(b)->OnInitializePotentialDrag(data);
+                    b->As<PointerHandler>()->OnInitializePotentialDrag(data);
                     break;
                 case pointer_event::kBeginDrag: b->OnBeginDrag(data); break;
                 case pointer_event::kDrag: b->OnDrag(data); break;

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/RectTransform.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/core/Node.h"
@@ -8,6 +9,24 @@ namespace forge::eng {
 namespace {
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+bool Same(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+
+bool Same(const RectData& a, const RectData& b) {
+    return Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) &&
+           Same(a.anchoredPosition, b.anchoredPosition) && Same(a.sizeDelta, b.sizeDelta) &&
+           Same(a.derivedPosition, b.derivedPosition) && a.derived == b.derived;
+}
+
+// Changes the node's rectangle data (made when it has none) and marks the node when anything changed, so
+// a canvas whose layout reached a standstill is passed over until something moves again.
+template <class F>
+void Write(Node& node, const F& change) {
+    RectData& r = RectAccess::Ensure(node);
+    const RectData before = r;
+    change(r);
+    if (!Same(before, r)) node.MarkLayoutChanged();
+}
 
 Vec2 ParentSize(const Node& node) {
     const Node* p = node.Parent();
@@ -18,12 +37,14 @@ Vec2 SizeIn(const RectData& r, Vec2 parentSize) { return Mul(parentSize, r.ancho
 
 // A move through the transform since the last derivation becomes part of the anchored position.
 void Absorb(Node& node) {
-    RectData* r = node.Rect();
+    RectData* r = RectAccess::Of(node);
     if (!r || !r->derived) return;
     const Vec2 local = node.LocalPosition().XY();
     if (local == r->derivedPosition) return;
-    r->anchoredPosition += local - r->derivedPosition;
-    r->derivedPosition = local;
+    Write(node, [&](RectData& d) {
+        d.anchoredPosition += local - d.derivedPosition;
+        d.derivedPosition = local;
+    });
 }
 
 // Where the anchored position is measured from, in the parent's space.
@@ -36,20 +57,39 @@ Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
 }
 
 void Derive(Node& node, Vec2 parentSize) {
-    RectData* r = node.Rect();
+    RectData* r = RectAccess::Of(node);
     if (!r) return;
     const Vec2 local = AnchorPoint(node, *r, parentSize) + r->anchoredPosition;
     const Vec3 old = node.LocalPosition();
     node.SetLocalPosition({local.x, local.y, old.z});
-    r->derivedPosition = node.LocalPosition().XY();
+    const Vec2 derived = node.LocalPosition().XY();
+    if (r->derived && Same(r->derivedPosition, derived)) return;
+    r->derivedPosition = derived;
     r->derived = true;
+    node.MarkLayoutChanged();
 }
 
 void SyncTree(Node& node, Vec2 parentSize) {
     Absorb(node);
     Derive(node, parentSize);
-    const Vec2 size = node.Rect() ? SizeIn(*node.Rect(), parentSize) : Vec2{};
+    const RectData* r = RectAccess::Of(node);
+    const Vec2 size = r ? SizeIn(*r, parentSize) : Vec2{};
     for (Node* c : node.Children()) SyncTree(*c, size);
+}
+
+// Anchors one axis of the rectangle to an edge of the parent, `inset` from it, `size` long.
+void PlaceFromEdge(RectData& r, RectEdge edge, float inset, float size) {
+    const bool vertical = edge == RectEdge::Top || edge == RectEdge::Bottom;
+    const bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    float& amin = vertical ? r.anchorMin.y : r.anchorMin.x;
+    float& amax = vertical ? r.anchorMax.y : r.anchorMax.x;
+    float& delta = vertical ? r.sizeDelta.y : r.sizeDelta.x;
+    float& pos = vertical ? r.anchoredPosition.y : r.anchoredPosition.x;
+    const float pivot = vertical ? r.pivot.y : r.pivot.x;
+    amin = amax = anchor;
+    delta = size;
+    pos = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
 }
 
 }  // namespace
@@ -92,68 +132,62 @@ Vec3 WorldRectPoint(Node& node, Vec2 fraction) {
 
 Vec2 GetAnchoredPosition(Node& node) {
     Absorb(node);
-    return node.EnsureRect().anchoredPosition;
+    return RectAccess::Ensure(node).anchoredPosition;
 }
 
 void SetAnchoredPosition(Node& node, Vec2 position) {
-    node.EnsureRect().anchoredPosition = position;
+    Write(node, [&](RectData& r) { r.anchoredPosition = position; });
     Derive(node, ParentSize(node));
 }
 
 void SetSizeDelta(Node& node, Vec2 sizeDelta) {
     Absorb(node);
-    node.EnsureRect().sizeDelta = sizeDelta;
+    Write(node, [&](RectData& r) { r.sizeDelta = sizeDelta; });
     SyncRectTransforms(node);
 }
 
 void SetAnchors(Node& node, Vec2 anchorMin, Vec2 anchorMax) {
     Absorb(node);
-    RectData& r = node.EnsureRect();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
+    Write(node, [&](RectData& r) {
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+    });
     SyncRectTransforms(node);
 }
 
 void SetPivot(Node& node, Vec2 pivot) {
     Absorb(node);
-    node.EnsureRect().pivot = pivot;
+    Write(node, [&](RectData& r) { r.pivot = pivot; });
     SyncRectTransforms(node);
 }
 
 void SetSizeWithCurrentAnchors(Node& node, RectAxis axis, float size) {
     Absorb(node);
-    RectData& r = node.EnsureRect();
+    RectAccess::Ensure(node);
     const Vec2 parent = ParentSize(node);
-    if (axis == RectAxis::Horizontal)
-        r.sizeDelta.x = size - parent.x * (r.anchorMax.x - r.anchorMin.x);
-    else
-        r.sizeDelta.y = size - parent.y * (r.anchorMax.y - r.anchorMin.y);
+    Write(node, [&](RectData& r) {
+        if (axis == RectAxis::Horizontal)
+            r.sizeDelta.x = size - parent.x * (r.anchorMax.x - r.anchorMin.x);
+        else
+            r.sizeDelta.y = size - parent.y * (r.anchorMax.y - r.anchorMin.y);
+    });
     SyncRectTransforms(node);
 }
 
 void SetInsetAndSizeFromParentEdge(Node& node, RectEdge edge, float inset, float size) {
     Absorb(node);
-    RectData& r = node.EnsureRect();
-    const bool vertical = edge == RectEdge::Top || edge == RectEdge::Bottom;
-    const bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
-    const float anchor = fromEnd ? 1.0f : 0.0f;
-    float& amin = vertical ? r.anchorMin.y : r.anchorMin.x;
-    float& amax = vertical ? r.anchorMax.y : r.anchorMax.x;
-    float& delta = vertical ? r.sizeDelta.y : r.sizeDelta.x;
-    float& pos = vertical ? r.anchoredPosition.y : r.anchoredPosition.x;
-    const float pivot = vertical ? r.pivot.y : r.pivot.x;
-    amin = amax = anchor;
-    delta = size;
-    pos = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    Write(node, [&](RectData& r) { PlaceFromEdge(r, edge, inset, size); });
     SyncRectTransforms(node);
 }
 
 void AdoptLocalPosition(Node& node) {
-    RectData& r = node.EnsureRect();
+    RectAccess::Ensure(node);
     const Vec2 local = node.LocalPosition().XY();
-    r.anchoredPosition = local - AnchorPoint(node, r, ParentSize(node));
-    r.derivedPosition = local;
-    r.derived = true;
+    Write(node, [&](RectData& r) {
+        r.anchoredPosition = local - AnchorPoint(node, r, ParentSize(node));
+        r.derivedPosition = local;
+        r.derived = true;
+    });
 }
 
 void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root)); }
@@ -161,7 +195,7 @@ void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root)); }
 void SyncRectChain(Node& node) {
     std::vector<Node*> chain;
     for (Node* n = &node; n; n = n->Parent())
-        if (n->Rect()) chain.push_back(n);
+        if (RectAccess::Of(*n)) chain.push_back(n);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         Absorb(**it);
         Derive(**it, ParentSize(**it));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/core/Node.h"
 #include "platform/engine/time/FrameTime.h"
@@ -70,7 +71,8 @@ void ScrollRect::UpdateBounds() {
     }
     // A content smaller than the view counts as filling it, placed by its pivot, so it rests at the top/left.
     Vec2 size = hi - lo, centre = (lo + hi) * 0.5f;
-    const Vec2 pivot = c->Rect() ? c->Rect()->pivot : Vec2{0.5f, 0.5f};
+    const RectData* rect = std::as_const(*c).Rect();
+    const Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
     const Vec2 excess = viewBounds_.Size() - size;
     for (int axis = 0; axis < 2; ++axis)
         if (At(excess, axis) > 0.0f) {

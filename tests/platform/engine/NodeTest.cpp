@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,140 @@ TEST_F(NodeTest, ApplicationNotificationsReachListenersInOrderAndQuitOnce) {
     EXPECT_EQ(heard, (std::vector<std::string>{"blur", "pause", "second", "quit"}));
     EXPECT_TRUE(loop.QuitRequested());
     EXPECT_EQ(sink->Count(LogLevel::Error), 1);
+}
+
+// Classes for the lookups: a second base before Behaviour moves the Behaviour part away from the start of
+// the object, and an interface that Behaviour does not derive from is reached by a cross cast.
+struct Payload {
+    virtual ~Payload() = default;
+    double weight = 1.0;
+};
+class Tappable {
+public:
+    virtual ~Tappable() = default;
+    virtual int Taps() const { return 1; }
+};
+class BaseKind : public Behaviour {};
+class MidKind : public BaseKind {};
+class LeafKind final : public MidKind, public Tappable {
+    int Taps() const override { return 7; }
+};
+class Heavy : public Payload, public BaseKind, public Tappable {};
+class Loner : public Behaviour {};
+
+template <class T>
+std::vector<T*> CastsOf(const Node& n) {
+    std::vector<T*> out;
+    for (const auto& b : n.Behaviours())
+        if (T* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void ExpectLookupsAgree(const Node& n, const char* what) {
+    const std::vector<T*> want = CastsOf<T>(n);
+    for (int round = 0; round < 2; ++round) {  // the first asks for the casts, the second reads them back
+        EXPECT_EQ(n.GetAll<T>(), want) << what << " on " << n.Name();
+        EXPECT_EQ(n.Get<T>(), want.empty() ? nullptr : want.front()) << what << " on " << n.Name();
+    }
+}
+
+void ExpectAllLookupsAgree(const Node& n) {
+    ExpectLookupsAgree<Behaviour>(n, "Behaviour");
+    ExpectLookupsAgree<BaseKind>(n, "BaseKind");
+    ExpectLookupsAgree<MidKind>(n, "MidKind");
+    ExpectLookupsAgree<LeafKind>(n, "LeafKind");
+    ExpectLookupsAgree<Heavy>(n, "Heavy");
+    ExpectLookupsAgree<Tappable>(n, "Tappable");
+    ExpectLookupsAgree<Payload>(n, "Payload");
+    ExpectLookupsAgree<Loner>(n, "Loner");
+    ExpectLookupsAgree<Probe>(n, "Probe");
+}
+
+TEST_F(NodeTest, LookupsByClassGiveWhatACastGives) {
+    Node* n = Node::Create("n");
+    Loner* loner = n->Add<Loner>();
+    Heavy* heavy = n->Add<Heavy>();
+    LeafKind* leaf = n->Add<LeafKind>();
+    n->Add<MidKind>();
+    n->Add<BaseKind>();
+    ExpectAllLookupsAgree(*n);
+    EXPECT_EQ(n->Get<BaseKind>(), heavy) << "a base class finds the first behaviour deriving from it";
+    EXPECT_EQ(n->Get<Tappable>()->Taps(), 1);
+    EXPECT_EQ(n->GetAll<Tappable>()[1]->Taps(), 7) << "the interface part of the leaf, not of the heavy one";
+    EXPECT_EQ(n->Get<Payload>()->weight, 1.0);
+    EXPECT_EQ(static_cast<const Node*>(n)->Get<const LeafKind>(), leaf);
+
+    // The same kinds on another node, in another order, and after removals.
+    Node* other = Node::Create("other", n);
+    other->Add<LeafKind>();
+    other->Add<Heavy>();
+    ExpectAllLookupsAgree(*other);
+    world.Destroy(heavy);
+    world.Destroy(loner);
+    ExpectAllLookupsAgree(*n);
+    EXPECT_EQ(n->Get<BaseKind>(), leaf);
+    EXPECT_EQ(n->GetInParent<Heavy>(), nullptr);
+    EXPECT_EQ(other->GetInParent<LeafKind>(), other->Get<LeafKind>());
+    EXPECT_EQ(n->GetInChildren<Heavy>(), other->Get<Heavy>());
+
+    // Copies keep their class.
+    Node* copy = n->Clone();
+    ExpectAllLookupsAgree(*copy);
+    ExpectAllLookupsAgree(*copy->GetChild(0));
+    EXPECT_EQ(copy->GetChild(0)->Get<Tappable>()->Taps(), 7);
+}
+
+// The world placement worked out from the local values up the whole chain, every time.
+Affine ChainMatrix(const Node& n) {
+    const Affine local = Affine::FromTRS(n.LocalPosition(), n.LocalRotation(), n.LocalScale());
+    return n.Parent() ? ChainMatrix(*n.Parent()) * local : local;
+}
+Quat ChainRotation(const Node& n) { return n.Parent() ? ChainRotation(*n.Parent()) * n.LocalRotation() : n.LocalRotation(); }
+Vec3 ChainScale(const Node& n) { return n.Parent() ? Vec3::Scale(ChainScale(*n.Parent()), n.LocalScale()) : n.LocalScale(); }
+
+bool SameMatrix(const Affine& a, const Affine& b) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (a.m[i][j] != b.m[i][j]) return false;
+    return a.t == b.t;
+}
+
+TEST_F(NodeTest, WorldPlacementFollowsEveryChangeAboveIt) {
+    Node* top = Node::Create("top");
+    Node* mid = Node::Create("mid", top);
+    Node* leaf = Node::Create("leaf", mid);
+    Node* side = Node::Create("side");
+    Node* under = Node::Create("under", leaf);
+    const std::vector<Node*> all{top, mid, leaf, side, under};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"top moves", [&] { top->SetLocalPosition({5, -2, 1}); }},
+        {"top turns", [&] { top->SetLocalEulerAngles({0, 0, 30}); }},
+        {"mid scales", [&] { mid->SetLocalScale({2, 0.5f, 1}); }},
+        {"top moves again", [&] { top->SetLocalPosition({7, 3, 0}); }},
+        {"leaf placed in the world", [&] { leaf->SetPosition({1, 1, 0}); }},
+        {"leaf turned in the world", [&] { leaf->SetRotation(Quat::Euler(0, 0, 45)); }},
+        {"side turns", [&] { side->SetLocalRotation(Quat::Euler(10, 20, 30)); }},
+        {"leaf moves under side, keeping its place", [&] { leaf->SetParent(side, true); }},
+        {"mid moves (leaf no longer below it)", [&] { mid->SetLocalPosition({-4, 0, 0}); }},
+        {"side moves", [&] { side->SetLocalPosition({0, 9, 0}); }},
+        {"leaf back under mid, keeping local values", [&] { leaf->SetParent(mid, false); }},
+        {"top rescaled", [&] { top->SetLocalScale({3, 3, 3}); }},
+        {"leaf becomes a root", [&] { leaf->SetParent(nullptr, true); }},
+        {"mid destroyed", [&] { world.Destroy(mid); }},
+    };
+    for (const auto& [what, change] : changes) {
+        for (Node* n : all) (void)n->Position();  // every placement is now kept
+        change();
+        for (Node* n : all) {
+            EXPECT_TRUE(SameMatrix(n->LocalToWorld(), ChainMatrix(*n))) << n->Name() << " after: " << what;
+            EXPECT_EQ(n->Position(), ChainMatrix(*n).t) << n->Name() << " after: " << what;
+            EXPECT_EQ(n->Rotation(), ChainRotation(*n)) << n->Name() << " after: " << what;
+            EXPECT_EQ(n->LossyScale(), ChainScale(*n)) << n->Name() << " after: " << what;
+            EXPECT_TRUE(SameMatrix(n->WorldToLocal(), ChainMatrix(*n).Inverse())) << n->Name() << " after: " << what;
+        }
+    }
 }
 
 TEST(MathTest, EulerAnglesRoundTrip) {

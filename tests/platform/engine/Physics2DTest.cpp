@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/core/Layers.h"
@@ -182,6 +183,40 @@ TEST_F(Physics2DTest, TapCastsSeeOnlyTheTapLayerWhereNodesAreNow) {
     ASSERT_TRUE(side);
     EXPECT_EQ(&side->collider->GetNode(), clock);
     EXPECT_NEAR(side->distance, 3.0f, 0.02f);  // the scaled circle reaches to x = -6
+}
+
+// Colliders left alone are not reconciled again; every change that moves or re-homes one still reaches
+// the physics world before the next cast.
+TEST_F(Physics2DTest, CastsFollowEveryChangeOfAColliderLeftAlone) {
+    Node* cart = Cart("cart", {0, 0}, 0.0f);  // at rest: nothing pushes it
+    Node* arm = Node::Create("arm", cart);
+    Node* hook = Trigger("hook", arm, {1, 0}, {0.4f, 0.4f});
+    hook->SetLayer(NameToLayer(kTapLayer));
+    Node* post = Trigger("post", nullptr, {10, 0}, {0.4f, 0.4f});
+    post->SetLayer(NameToLayer(kTapLayer));
+    Frames(3);
+    auto tapAt = [&](Vec2 p) {
+        const std::vector<Collider2D*> hits = physics.OverlapPointAll(p, kTapLayer);
+        return hits.empty() ? std::string("nothing") : hits.front()->GetNode().Name();
+    };
+    ASSERT_EQ(tapAt({1, 0}), "hook");
+    const std::vector<std::tuple<const char*, std::function<void()>, Vec2, std::string>> steps{
+        {"the arm between body and collider moves", [&] { arm->SetLocalPosition({0, 2, 0}); }, {1, 2}, "hook"},
+        {"the arm turns", [&] { arm->SetLocalEulerAngles({0, 0, 90}); }, {0, 3}, "hook"},
+        {"the body's node moves", [&] { cart->SetPosition({5, 0, 5}); }, {5, 3}, "hook"},
+        {"the static post moves", [&] { post->SetLocalPosition({10, 4, 0}); }, {10, 4}, "post"},
+        {"the post changes layer", [&] { post->SetLayer(NameToLayer(kCartLayer)); }, {10, 4}, "nothing"},
+        {"the hook's body is destroyed: it stays where it is", [&] { world.Destroy(cart->Get<Rigidbody2D>()); },
+         {5, 3}, "hook"},
+        {"the hook's node moves on its own", [&] { hook->SetLocalPosition({1, 1, 0}); }, {4, 3}, "hook"},
+        {"the hook moves under the post", [&] { hook->SetParent(post, false); }, {11, 5}, "hook"},
+    };
+    for (const auto& [what, change, at, expected] : steps) {
+        change();
+        EXPECT_EQ(tapAt(at), expected) << what;
+        Frames(2);
+        EXPECT_EQ(tapAt(at), expected) << what << ", after the frames";
+    }
 }
 
 TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {

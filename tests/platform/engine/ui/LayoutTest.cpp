@@ -1,3 +1,7 @@
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ui/Layout.h"
@@ -119,6 +123,106 @@ TEST_F(LayoutTest, RowSharesSpareRoomByFlexibility) {
     EXPECT_FLOAT_EQ(GetRectSize(*content->GetChild(1)).x, 50 + (400 - 100 - 50 - 30 - 20));
     EXPECT_EQ(TopLeftOf(*content->GetChild(2)), (Vec2{370, 0}));
     EXPECT_FLOAT_EQ(GetRectSize(*content->GetChild(2)).y, 300) << "heights fill the row";
+}
+
+// A column that counts its passes.
+class CountedColumn : public VerticalLayoutGroup {
+public:
+    int passes = 0;
+    void CalculateLayout(int axis) override {
+        if (axis == 0) ++passes;
+        VerticalLayoutGroup::CalculateLayout(axis);
+    }
+};
+
+struct Placement {
+    std::string name;
+    Vec3 local;
+    Vec2 anchored, size;
+    bool operator==(const Placement&) const = default;
+};
+
+std::vector<Placement> PlacementsBelow(Node& n) {
+    std::vector<Placement> out;
+    for (Node* c : n.Children()) {
+        const RectData* r = std::as_const(*c).Rect();
+        out.push_back({c->Name(), c->LocalPosition(), r ? r->anchoredPosition : Vec2{}, GetRectSize(*c)});
+        for (const Placement& p : PlacementsBelow(*c)) out.push_back(p);
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Placement& p) {
+    return os << p.name << " at (" << p.local.x << ", " << p.local.y << ") size (" << p.size.x << ", " << p.size.y << ")";
+}
+
+// Once a canvas's layout has come to rest the frame passes it over; each change below makes the frame's
+// pass lay it out again exactly as a full rebuild would.
+TEST_F(LayoutTest, ACanvasAtRestIsLaidOutAgainAfterEveryChangeBelowIt) {
+    Node* content = Container(0);
+    RectData& r = *content->Rect();
+    r.anchorMin = {0, 1};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 1.0f};
+    r.sizeDelta = {-100, 0};
+    auto* column = content->Add<CountedColumn>();
+    column->spacing = 5;
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    content->Add<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 4; ++i) Box("Row" + std::to_string(i), content, {0, 0}, {10, 40});
+    Node* sized = content->GetChild(2);
+    LayoutElement* element = sized->Add<LayoutElement>();
+    Node* mover = Node::Create("Mover", root);
+    mover->EnsureRect().sizeDelta = {20, 20};
+    struct RestoreScreen {
+        ~RestoreScreen() { Screen() = ScreenInfo{}; }
+    } restore;
+    Step(3);
+    const int settled = column->passes;
+    Step(3);
+    EXPECT_EQ(column->passes, settled) << "nothing changed: no pass";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a row hidden", [&] { content->GetChild(1)->SetActive(false); }},
+        {"the row shown again", [&] { content->GetChild(1)->SetActive(true); }},
+        {"a row added", [&] { Box("Added", content, {0, 0}, {10, 70}); }},
+        {"a row destroyed", [&] { world.Destroy(content->GetChild(0)); }},
+        {"rows reordered", [&] { content->GetChild(0)->SetAsLastSibling(); }},
+        {"a row resized", [&] { SetSizeDelta(*content->GetChild(0), {10, 90}); }},
+        {"a row moved off its place", [&] { content->GetChild(0)->SetLocalPosition({33, 44, 0}); }},
+        {"a row's rectangle written directly", [&] { content->GetChild(1)->Rect()->sizeDelta.y = 15; }},
+        {"a preferred height set", [&] { element->preferredHeight = 120; }},
+        {"that element switched off", [&] { element->SetEnabled(false); }},
+        {"the column's spacing set", [&] { column->spacing = 25; }},
+        {"the fitter's mode set", [&] { content->Get<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::MinSize; }},
+        {"a loose node moved by its transform", [&] { mover->SetPosition({700, 900, 0}); }},
+        {"the screen turned", [&] { Screen().width = 1920; Screen().height = 1080; }},
+        {"the container moved to another canvas", [&] {
+             Node* other = Node::Create("Other");
+             other->EnsureRect();
+             other->Add<Canvas>();
+             content->SetParent(other, false);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const int before = column->passes;
+        change();
+        Step();
+        const std::vector<Placement> framed = PlacementsBelow(*root);
+        const std::vector<Placement> framedContent = PlacementsBelow(*content->Parent());
+        RebuildLayout(*content->Parent());
+        SyncRectTransforms(*content->Parent());
+        SyncRectTransforms(*root);
+        EXPECT_EQ(framed, PlacementsBelow(*root)) << what;
+        EXPECT_EQ(framedContent, PlacementsBelow(*content->Parent())) << what;
+        EXPECT_GT(column->passes, before) << what;
+        Step(3);
+        const int rested = column->passes;
+        Step(2);
+        EXPECT_EQ(column->passes, rested) << what << ": at rest again";
+    }
+    EXPECT_EQ(GetAnchoredPosition(*mover), (Vec2{700 - 540, 900 - 960})) << "the move became its anchored position";
 }
 
 }  // namespace
