@@ -10,7 +10,7 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge {
 namespace {
