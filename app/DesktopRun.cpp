@@ -1,6 +1,6 @@
-#include "app/DesktopRun.h"
+// The desktop run, in the desktop module (see DesktopRun.h).
 
-#ifdef FORGE_HAS_DESKTOP
+#include "app/DesktopRun.h"
 
 #include <cstdio>
 #include <exception>
@@ -41,7 +41,7 @@ std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
 
 }  // namespace
 
-int RunDesktop(const Options& o) {
+int RunInWindow(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
     auto console = std::make_shared<ConsoleLogSink>();
     LogSinkScope consoleScope(console);
@@ -83,7 +83,8 @@ int RunDesktop(const Options& o) {
 
     // A quit signal closes the game as the window's close button does, through the quit and its save.
     driver->Run(o.seconds, [&] {
-        if (startUp.Ended()) console->EndHoldBack(startUp.Failed());
+        if (!startUp.Ended()) return false;
+        console->EndHoldBack(startUp.Failed());
         return QuitSignals::Received() != 0;
     });
     console->EndHoldBack(o.scene.empty() && startUp.Failed());
@@ -99,14 +100,6 @@ int RunDesktop(const Options& o) {
 
 }  // namespace forge::app
 
-#else
-
-namespace forge::app {
-
-int RunDesktop(const Options&) {
-    return Fail("this build of forge has no desktop window; run with --headless");
+extern "C" int forge_run_desktop(const forge::app::Options& options) {
+    return forge::app::RunInWindow(options);
 }
-
-}  // namespace forge::app
-
-#endif

@@ -1,68 +1,163 @@
-// How fast the game runs headless with the scripted player, as `forge --headless --autoplay` runs it: the
-// game seconds that pass per second of run time ("game_s_per_s") and the time of one frame ("frame").
-// An iteration is one step of the session, which may run more frames than one when the player taps or pans
-// (a tap takes two frames, a pan about forty), so both figures count the frames the engine really ran.
+// How fast the game runs headless, as `forge --headless` runs it, each run in a data folder of its own:
 //
-//   build/release/bench/bench_headless_autoplay --benchmark_min_time=5s
+// - Autoplay1800: the scripted player's 1800 s run from a new game (seed 1), as `forge --headless --autoplay
+//   --seconds 1800 --seed 1` plays it (timed from the end of the start-up, and so its few frames longer):
+//   game seconds per second of run time ("game_s_per_s"), the mean frame
+//   ("frame_us"), the mean frame of its first and of its last tenth, and the resident memory at its end
+//   ("rss_mib", of this process: run it first or alone for a clean figure).
+// - Frame/<game>/<player>: the cost of one frame of a new game, of the 30-minute and of the 3-hour game saved
+//   in bench/fixtures (bench/make-fixtures.sh renews them), left alone or with the scripted player, with
+//   this process's resident memory after them ("rss_mib", what earlier benchmarks left included).
+//
+// Every figure counts the frames the engine really ran: a step of the session may run more than one frame
+// when the player taps (two) or pans (about forty).
+//
+//   build/release/bench/bench_headless_autoplay
+//   build/release/bench/bench_headless_autoplay --benchmark_filter=Autoplay1800
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
-#include "platform/services/Services.h"
+#include "app/play/RunReport.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using forge::app::HeadlessSession;
+using Clock = std::chrono::steady_clock;
 
-void HeadlessAutoplay(benchmark::State& state) {
-    forge::app::Options options;
-    options.headless = true;
-    options.autoplay = true;
-    options.seed = 1;
-    options.stepMs = 20.0;
-    // A new data folder of this run, so that neither the player's save nor that of an earlier or a parallel
-    // run changes what is measured; removed at the end.
-    std::string data = (std::filesystem::temp_directory_path() / "forge-bench-autoplay-XXXXXX").string();
-    if (!::mkdtemp(data.data())) {
-        state.SkipWithError("cannot make a data folder");
-        return;
-    }
-    struct RemoveAtEnd {
-        std::string path;
-        ~RemoveAtEnd() {
-            forge::eng::SetFiles(nullptr);
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } removeAtEnd{data};
-    forge::eng::SetFiles(std::make_shared<forge::eng::FileStore>(data));
+constexpr double kStepMs = 20.0;
 
-    forge::app::LogSinkScope quiet(std::make_shared<forge::eng::CapturingLogSink>());
-    std::string problem;
-    std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
-    if (!session || !session->StartUp(3000, problem)) {
-        state.SkipWithError(("the game did not start: " + problem).c_str());
-        return;
-    }
-    const int64_t first = session->Driver().FramesRun();
-    for (auto _ : state) session->Step();
-    const auto frames = static_cast<double>(session->Driver().FramesRun() - first);
-    state.counters["game_s_per_s"] = benchmark::Counter(frames * session->StepSeconds(), benchmark::Counter::kIsRate);
-    state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frames"] = frames;
-    const forge::app::RunReport report = session->Report();
-    state.counters["items_sold"] = static_cast<double>(report.itemsSold);
-    state.counters["errors"] = static_cast<double>(report.errorsLogged);
+// The saved games of bench/fixtures, by the index a benchmark's first argument gives; 0 is a new game.
+const char* const kGames[] = {"new", "game-30m", "game-3h"};
+
+// The resident memory of this process, in MiB (0 when /proc cannot tell).
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
-BENCHMARK(HeadlessAutoplay)->Unit(benchmark::kMicrosecond)->Iterations(90000);
+
+// One game in a new data folder, holding a copy of a saved game when one is named; the folder is removed at
+// the end.
+class Game {
+public:
+    // Empty when the game started; otherwise why not.
+    std::string Start(const std::string& saved, bool autoplay) {
+        folder_ = (fs::temp_directory_path() / "forge-bench-XXXXXX").string();
+        if (!::mkdtemp(folder_.data())) return "cannot make a data folder";
+        if (!saved.empty()) {
+            const fs::path from = fs::path(FORGE_BENCH_FIXTURES) / saved;
+            if (!fs::is_directory(from)) return "no fixture " + from.string() + "; run bench/make-fixtures.sh";
+            std::error_code ec;
+            fs::copy(from, folder_, fs::copy_options::recursive, ec);
+            if (ec) return "cannot copy " + from.string() + ": " + ec.message();
+        }
+        std::string problem;
+        data_ = forge::app::DataFolder::Open(folder_, problem);
+        if (!data_) return problem;
+        forge::app::Options options;
+        options.headless = true;
+        options.autoplay = autoplay;
+        options.seed = 1;
+        options.stepMs = kStepMs;
+        session_ = HeadlessSession::Open(options, problem);
+        if (!session_ || !session_->StartUp(3000, problem)) return "the game did not start: " + problem;
+        return {};
+    }
+    ~Game() {
+        session_.reset();
+        data_.reset();
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+
+    HeadlessSession& Session() { return *session_; }
+    int64_t Frames() { return session_->Driver().FramesRun(); }
+
+private:
+    forge::app::LogSinkScope quiet_{std::make_shared<forge::eng::CapturingLogSink>()};
+    std::string folder_;
+    std::unique_ptr<forge::app::DataFolder> data_;
+    std::unique_ptr<HeadlessSession> session_;
+};
+
+void Autoplay1800(benchmark::State& state) {
+    constexpr int64_t kFrames = 90000;  // 1800 s at 20 ms
+    for (auto _ : state) {
+        Game game;
+        if (std::string problem = game.Start("", true); !problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+        HeadlessSession& session = game.Session();
+        const int64_t start = game.Frames();
+        const int64_t end = start + kFrames;
+        double tenthUs[10] = {};
+        const Clock::time_point began = Clock::now();
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            const int64_t from = game.Frames();
+            const int64_t until = start + kFrames * (tenth + 1) / 10;
+            const Clock::time_point t0 = Clock::now();
+            while (game.Frames() < until) session.Step(end);
+            const std::chrono::duration<double, std::micro> spent = Clock::now() - t0;
+            tenthUs[tenth] = spent.count() / static_cast<double>(game.Frames() - from);
+        }
+        const std::chrono::duration<double> wall = Clock::now() - began;
+        const auto frames = static_cast<double>(game.Frames() - start);
+        const forge::app::RunReport report = session.Report();
+        state.SetIterationTime(wall.count());
+        state.counters["game_s_per_s"] = frames * session.StepSeconds() / wall.count();
+        state.counters["frame_us"] = wall.count() * 1e6 / frames;
+        state.counters["first_tenth_us"] = tenthUs[0];
+        state.counters["last_tenth_us"] = tenthUs[9];
+        state.counters["last_to_first"] = tenthUs[9] / tenthUs[0];
+        state.counters["rss_mib"] = ResidentMiB();
+        state.counters["forged"] = static_cast<double>(report.itemsForged);
+        state.counters["sold"] = static_cast<double>(report.itemsSold);
+        state.counters["errors"] = static_cast<double>(report.errorsLogged);
+    }
+}
+BENCHMARK(Autoplay1800)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// Frames of a game after it has settled: ten game seconds run before the timing starts.
+void Frame(benchmark::State& state) {
+    const auto index = static_cast<size_t>(state.range(0));
+    const bool autoplay = state.range(1) != 0;
+    state.SetLabel(std::string(kGames[index]) + (autoplay ? ", scripted player" : ", left alone"));
+    Game game;
+    if (std::string problem = game.Start(index == 0 ? "" : kGames[index], autoplay); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    for (int i = 0; i < 500; ++i) game.Session().Step();
+    const int64_t first = game.Frames();
+    const Clock::time_point began = Clock::now();
+    for (auto _ : state) game.Session().Step();
+    const std::chrono::duration<double, std::micro> wall = Clock::now() - began;
+    const auto frames = static_cast<double>(game.Frames() - first);
+    state.counters["frame_us"] = wall.count() / frames;
+    state.counters["frames"] = frames;
+    state.counters["rss_mib"] = ResidentMiB();
+}
+BENCHMARK(Frame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"game", "player"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/QuitSignals.h"
 #include "game/model/WorldComponent.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
@@ -56,8 +55,9 @@ bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
         return false;
     }
     driver_->Loop().Focus(true);
-    for (int64_t run = 0; run < limitFrames && !watch_->Ended() && !QuitSignals::Received(); ++run)
-        driver_->Step();
+    // A quit signal waits for the end of the start-up: the quit then saves a whole game. A start-up that
+    // hangs is still stopped by a second signal, as the handler is gone after the first.
+    for (int64_t run = 0; run < limitFrames && !watch_->Ended(); ++run) driver_->Step();
     // The log has said why already.
     if (watch_->Failed()) return false;
     if (autoplay_) player_ = std::make_unique<AutoPlayer>(*driver_);

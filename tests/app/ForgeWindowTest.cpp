@@ -59,10 +59,11 @@ protected:
         return (fs::path(src ? src : ".") / "tests/app/fixtures" / name).string();
     }
 
-    // Runs forge with `args` and a data folder of this test; `env` sets (a value) or removes (none) variables of
-    // this process's environment.
+    // Runs forge (or the program `exe`) with `args` and a data folder of this test; `env` sets (a value) or
+    // removes (none) variables of this process's environment.
     Outcome Run(const std::vector<std::string>& args,
-                const std::map<std::string, std::optional<std::string>>& env = kOffscreen) {
+                const std::map<std::string, std::optional<std::string>>& env = kHiddenWindow,
+                const std::string& exe = FORGE_EXE) {
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e) {
             const std::string var(*e);
@@ -70,7 +71,7 @@ protected:
         }
         for (const auto& [name, value] : env)
             if (value) vars.push_back(name + "=" + *value);
-        std::vector<std::string> argv{FORGE_EXE};
+        std::vector<std::string> argv{exe};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--data-dir", (dir_ / "data").string()});
         auto pointers = [](std::vector<std::string>& from) {
@@ -105,8 +106,15 @@ protected:
 
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
-    static inline const std::map<std::string, std::optional<std::string>> kOffscreen{
-        {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    // A window without a display: SDL's offscreen driver, or the one FORGE_TEST_VIDEODRIVER names (the
+    // sanitizer run names the dummy driver, as the offscreen one loads the system's GL libraries, whose leaks
+    // are not ours).
+    static std::string HiddenWindowDriver() {
+        const char* named = std::getenv("FORGE_TEST_VIDEODRIVER");
+        return named && *named ? named : "offscreen";
+    }
+    static inline const std::map<std::string, std::optional<std::string>> kHiddenWindow{
+        {"SDL_VIDEODRIVER", HiddenWindowDriver()}, {"SDL_AUDIODRIVER", "dummy"}};
 
 private:
     fs::path dir_;
@@ -169,10 +177,10 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     };
     const Case cases[] = {
         {{"--seconds", "1"}, noDisplay, "--headless"},
-        {{"--headless", "--screenshot", File("x.png")}, kOffscreen, "--screenshot needs the desktop window"},
-        {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kOffscreen, "NoSuchScene"},
+        {{"--headless", "--screenshot", File("x.png")}, kHiddenWindow, "--screenshot needs the desktop window"},
+        {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kHiddenWindow, "NoSuchScene"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "T_金币"},
-         kOffscreen,
+         kHiddenWindow,
          "not a scene or a template"},
     };
     for (const Case& c : cases) {
@@ -182,6 +190,25 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     }
     EXPECT_FALSE(fs::exists(File("x.png")));
+}
+
+// The window is a module beside the program: a headless run loads none of the desktop libraries, and a forge
+// without its module says so in one line when a window is asked for and still plays headless.
+TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
+    const Outcome headless = Run({"--headless", "--seconds", "0.1"}, {{"LD_DEBUG", "libs"}});
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
+    ASSERT_NE(headless.err.find("libc.so"), std::string::npos) << "the loader reported nothing: " << headless.err;
+    EXPECT_EQ(headless.err.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(headless.err.find("forge-desktop"), std::string::npos);
+
+    const std::string alone = File("forge");
+    fs::copy_file(FORGE_EXE, alone);
+    const Outcome window = Run({"--seconds", "1"}, kHiddenWindow, alone);
+    EXPECT_NE(window.exitCode, 0);
+    EXPECT_NE(window.err.find("forge-desktop.so"), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
+    EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+    EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}, kHiddenWindow, alone).exitCode, 0);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/core/Entry.h"
 #include "runtime/entity/Scene.h"
 #include "tests/common/TempFolder.h"
 
@@ -77,6 +80,25 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(second.tablesUnlocked, first.tablesUnlocked) << "the second launch loaded the first one's save";
     EXPECT_GE(second.linesUnlocked, first.linesUnlocked);
     EXPECT_GE(second.levelSum, first.levelSum);
+}
+
+// Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
+// than a quit of a half-started game that has nothing to save.
+TEST_F(WholeGameTest, AQuitSignalDuringTheStartUpWaitsForItsEndAndTheQuitSaves) {
+    app::QuitSignals signals;
+    std::raise(SIGINT);
+    ASSERT_EQ(app::QuitSignals::Received(), SIGINT);
+    app::Options options;
+    options.headless = true;
+    app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
+    std::string problem;
+    std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
+    ASSERT_NE(session, nullptr) << problem;
+    ASSERT_TRUE(session->StartUp(500, problem)) << problem;
+    EXPECT_EQ(Entry::State(), EntryState::Finished);
+    std::filesystem::remove(folder_.Path() / "Save" / "SaveFile1.data");
+    session.reset();
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "Save" / "SaveFile1.data")) << "the quit saved";
 }
 
 }  // namespace

@@ -304,6 +304,13 @@ TEST_F(SaveTest, TheMinuteSaveRunsFromStartTimerAndSurvivesAFailedWrite) {
 }
 
 TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
+    // A tutorial of two steps that does not start at 1.
+    std::vector<DocGuide> steps(2);
+    steps[0].Id = 3;
+    steps[0].NextId = 4;
+    steps[1].Id = 4;
+    files_[std::string(TbGuide::kFileKey)] = testing::KeyedFile(steps);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
     // Written by a version without the tutorial.
     Start();
     wallet_->money = 77;
@@ -318,7 +325,7 @@ TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
     EXPECT_FALSE(SaveComponentSystem::AddIfMissing<PlayerInfoComponent>(scene_));
     EXPECT_EQ(Writes(*fs), 1);  // written once, when it was added
     // A new tutorial starts at its first step.
-    EXPECT_EQ(scene_->GetComponent<GuideComponent>()->curId, GameTables().TbGuide.DataList().front().Id);
+    EXPECT_EQ(scene_->GetComponent<GuideComponent>()->curId, 3);
 
     Relaunch();
     EXPECT_EQ(wallet_->money, 77);

@@ -1,6 +1,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -179,8 +180,18 @@ AssetSystem::AssetSystem(World& world, Catalog catalog, int latencyFrames)
 }
 
 AssetSystem::~AssetSystem() {
-    for (auto& op : pending_) op->system = nullptr;
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
+    // The callbacks of requests that never finished hold the suspended frames waiting on them, and those
+    // frames often hold the very views whose handles keep the requests: drop them, so that the waiting
+    // chains unwind instead of keeping each other alive.
+    std::vector<std::function<void(const AssetHandle&)>> dropped;
+    for (auto& op : pending_) {
+        op->system = nullptr;
+        for (auto& cb : op->callbacks) dropped.push_back(std::move(cb));
+        op->callbacks.clear();
+    }
+    pending_.clear();
+    dropped.clear();
 }
 
 AssetSystem& AssetSystem::Current() {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/engine/assets/AssetSystem.h"
@@ -57,6 +58,25 @@ TEST_F(AssetSystemTest, LatencyDelaysCompletionByThatManyFrames) {
     bool ranAtOnce = false;
     now.OnCompleted([&](const AssetHandle&) { ranAtOnce = true; });
     EXPECT_TRUE(ranAtOnce);
+}
+
+// A request still pending when the system goes: what its callbacks hold is let go, even where that holds the
+// request's own handle (as a waiting view keeps the handle of the load it waits on).
+TEST_F(AssetSystemTest, ClosingWithARequestPendingLetsGoOfWhatItsCallbacksHold) {
+    assets->SetLatencyFrames(5);
+    struct Waiter {
+        AssetHandle load;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    waiter->load = assets->Load("金币图");
+    bool ran = false;
+    waiter->load.OnCompleted([waiter, &ran](const AssetHandle&) { ran = true; });
+    std::weak_ptr<Waiter> watch = waiter;
+    waiter.reset();
+    ASSERT_FALSE(watch.expired()) << "the pending request keeps its waiter";
+    assets.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(ran) << "nothing of the game runs while the system closes";
 }
 
 TEST_F(AssetSystemTest, LabelLoadReturnsEveryFileOfTheLabel) {

@@ -9,9 +9,12 @@
 namespace forge::sdl::test {
 namespace {
 
-// Every test here runs without a display or a sound card.
+// Every test here runs without a display or a sound card: on SDL's offscreen driver, or on the one
+// FORGE_TEST_VIDEODRIVER names (the sanitizer run names the dummy driver, as the offscreen one loads the
+// system's GL libraries, whose leaks are not ours).
 const bool kEnvironment = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const char* named = std::getenv("FORGE_TEST_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", named && *named ? named : "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return true;
 }();

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renews the saved games that the benchmarks load: bench/fixtures/game-30m and bench/fixtures/game-3h, each
+# the data folder of a headless autoplay run of forge from a new game with seed 1 (1800 and 10800 game
+# seconds), with the run's report beside it (<name>.report.json). The two runs go side by side; the 3-hour
+# one takes some minutes.
+#   bench/make-fixtures.sh [build dir]      (default: build/release, whose target forge must be built)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build/release}
+forge="$build/app/forge"
+[ -x "$forge" ] || { echo "make-fixtures: no $forge; build the target forge first" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+play() {  # name seconds
+    "$forge" --headless --autoplay --seed 1 --seconds "$2" --data-dir "$work/$1" --report "$work/$1.report.json" \
+        >"$work/$1.log" 2>&1 || { echo "make-fixtures: the $1 run failed:" >&2; cat "$work/$1.log" >&2; return 1; }
+}
+play game-30m 1800 & p30=$!
+play game-3h 10800 & p3h=$!
+wait "$p30" && wait "$p3h"
+
+for name in game-30m game-3h; do
+    rm -f "$work/$name/forge.lock"
+    rm -rf "${top:?}/bench/fixtures/$name"
+    mkdir -p "$top/bench/fixtures"
+    cp -r "$work/$name" "$top/bench/fixtures/$name"
+    cp "$work/$name.report.json" "$top/bench/fixtures/$name.report.json"
+    echo "make-fixtures: bench/fixtures/$name: $(tail -n 1 "$work/$name.log")"
+done
