@@ -93,3 +93,10 @@ function(forge_test)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     ENVIRONMENT "FORGE_SOURCE_DIR=${PROJECT_SOURCE_DIR};FORGE_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# forge_uses_tables(<program>): the program reads this build's table files when it runs, so they are built
+# before it is linked. Not before its sources compile: a target-level dependency on forge_tables would hold
+# every compile of the program (and of whatever links it) back until tablegen has been built and has run.
+function(forge_uses_tables target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/tools/tablegen/tables.stamp")
+endfunction()

@@ -183,18 +183,25 @@ concept KeyedTableType = requires { typename T::KeyType; } && std::is_base_of_v<
 #define CONFIG_KEYED_TABLE(Class, Record, KeyField, FileKey, RegistryName)        \
     class Class final : public ::forge::KeyedTable<Record, &Record::KeyField> {   \
     public:                                                                       \
+        using Base = ::forge::KeyedTable<Record, &Record::KeyField>;              \
         static constexpr std::string_view kFileKey = FileKey;                     \
         static constexpr std::string_view kRegistryName = RegistryName;           \
         static constexpr std::string_view kKeyField = #KeyField;                  \
-        explicit Class(::forge::TableReader* buf) : KeyedTable(buf, kFileKey) {}  \
+        explicit Class(::forge::TableReader* buf);                                \
     }
 
 // A single-row table class over Record with one accessor per field of FIELDS.
 #define CONFIG_SINGLE_TABLE(Class, Record, FIELDS, FileKey, RegistryName)            \
     class Class final : public ::forge::SingleRowTable<Record> {                     \
     public:                                                                          \
+        using Base = ::forge::SingleRowTable<Record>;                                \
         static constexpr std::string_view kFileKey = FileKey;                        \
         static constexpr std::string_view kRegistryName = RegistryName;              \
-        explicit Class(::forge::TableReader* buf) : SingleRowTable(buf, kFileKey) {} \
+        explicit Class(::forge::TableReader* buf);                                   \
         FIELDS(FORGE_ROW_ACCESSOR_)                                                  \
     }
+
+// CONFIG_TABLE_MEMBERS(Class): the constructor of a CONFIG_KEYED_TABLE or CONFIG_SINGLE_TABLE class, defined
+// once in the source file of its header, where the table's reading code is instantiated.
+#define CONFIG_TABLE_MEMBERS(Class) \
+    Class::Class(::forge::TableReader* buf) : Base(buf, kFileKey) {}

@@ -113,7 +113,7 @@ std::string RecordToString(const R& record);
         static constexpr std::size_t kFieldCount = 0 FIELDS(FORGE_FIELD_COUNT_);                     \
         static_assert(kFieldCount == (Count), #Class " must have " #Count " fields");                \
         Class() = default;                                                                           \
-        explicit Class(::forge::TableReader& buf) { ::forge::ReadRecord(buf, *this); }               \
+        explicit Class(::forge::TableReader& buf);                                                   \
         static Class Deserialize##Class(::forge::TableReader& buf) { return Class(buf); }            \
         std::int32_t GetTypeId() const override { return kTypeId; }                                  \
         template <class V>                                                                           \
@@ -124,8 +124,17 @@ std::string RecordToString(const R& record);
         void Visit(V&& v) const {                                                                    \
             FIELDS(FORGE_FIELD_VISIT_)                                                               \
         }                                                                                            \
-        void Resolve(const ::forge::TableMap& tables) { ::forge::ResolveRecord(*this, tables); }     \
-        void TranslateText(const ::forge::TextTranslator& t) { ::forge::TranslateRecord(*this, t); } \
-        std::string ToString() const { return ::forge::RecordToString(*this); }                      \
+        void Resolve(const ::forge::TableMap& tables);                                               \
+        void TranslateText(const ::forge::TextTranslator& t);                                        \
+        std::string ToString() const;                                                                \
         friend bool operator==(const Class&, const Class&) = default;                                \
     }
+
+// CONFIG_RECORD_MEMBERS(Class): the members of a CONFIG_RECORD class that read, resolve, translate and print
+// it, defined once in the source file of its header (with RecordOps.h included), so that the files that only
+// read the tables do not instantiate the record operations again.
+#define CONFIG_RECORD_MEMBERS(Class)                                                                   \
+    Class::Class(::forge::TableReader& buf) { ::forge::ReadRecord(buf, *this); }                       \
+    void Class::Resolve(const ::forge::TableMap& tables) { ::forge::ResolveRecord(*this, tables); }    \
+    void Class::TranslateText(const ::forge::TextTranslator& t) { ::forge::TranslateRecord(*this, t); } \
+    std::string Class::ToString() const { return ::forge::RecordToString(*this); }

@@ -25,6 +25,8 @@ Tables::Tables(const TableLoader& loader) : FORGE_CONFIG_TABLES(FORGE_TABLE_INIT
 #undef FORGE_TABLE_RESOLVE_
 }
 
+Tables::~Tables() = default;
+
 void Tables::TranslateText(const TextTranslator& translator) {
 #define FORGE_TABLE_TRANSLATE_(Name, Type) Name.TranslateText(translator);
     FORGE_CONFIG_TABLES(FORGE_TABLE_TRANSLATE_)

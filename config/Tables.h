@@ -28,6 +28,7 @@ public:
     // Reads the sixty files strictly in registry order; the first failure ends the construction with that
     // failure (a missing file, a damaged file, a duplicate key).
     explicit Tables(const TableLoader& loader);
+    ~Tables();
     Tables(const Tables&) = delete;
     Tables& operator=(const Tables&) = delete;
 

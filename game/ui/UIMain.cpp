@@ -20,7 +20,7 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "runtime/entity/Root.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeScaleComponent.h"
@@ -117,10 +117,7 @@ void SetText(eng::Text* text, const std::string& value) {
 template <class F>
 void OnClick(eng::Button* button, UIMain* self, F action) {
     if (!button) return;
-    const int64_t id = self->InstanceId();
-    button->onClick.AddListener([id, action] {
-        if (auto* main = dynamic_cast<UIMain*>(Root::Instance()->Get(id))) action(main);
-    });
+    button->onClick.AddListener(WhileAlive(self, action));
 }
 
 template <class F>
@@ -128,7 +125,7 @@ void OnClickAsync(eng::Button* button, UIMain* self, F action) {
     if (!button) return;
     const int64_t id = self->InstanceId();
     UIWidgetHelper::AddListenerAsync(button, [id, action]() -> CoTask<> {
-        if (auto* main = dynamic_cast<UIMain*>(Root::Instance()->Get(id))) co_await action(main);
+        if (auto* main = FindLive<UIMain>(id)) co_await action(main);
     });
 }
 

@@ -13,7 +13,7 @@
 #include "platform/engine/tween/TweenAnimation.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
-#include "runtime/entity/Root.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
@@ -344,11 +344,8 @@ void BindParts(ForgingItemViewComponent* self, eng::Node* obj) {
         if (auto* button = UIFindHelper::FindDeepChild<eng::Button>(obj, "稀有物品信息/3DCanvas/RareButton")) {
             self->rareInfoButton = button;
             button->onClick.RemoveAllListeners();
-            int64_t viewId = self->InstanceId();
-            button->onClick.AddListener([viewId] {
-                if (auto* view = dynamic_cast<ForgingItemViewComponent*>(Root::Instance()->Get(viewId)))
-                    ItemView::OnRareInfo(view).StartDetached();
-            });
+            button->onClick.AddListener(WhileAlive(
+                self, [](ForgingItemViewComponent* view) { ItemView::OnRareInfo(view).StartDetached(); }));
         }
     }
     self->itemObject = UIFindHelper::FindDeepChild(obj, "物品");

@@ -17,7 +17,7 @@
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Graphic.h"
 #include "runtime/entity/ListComponent.h"
-#include "runtime/entity/Root.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
@@ -162,11 +162,8 @@ void WeaponRackViewComponentSystem::Load(WeaponRackViewComponent* self, eng::Nod
     if (!node) return;
     auto* binder = node->AddOrGet<TriggerEnter2DBinder>();
     binder->TargetLayerName = kConveyorObjectLayer;
-    const int64_t rackId = self->InstanceId();
-    binder->TriggerEnterAction = [rackId](eng::Collider2D& collider) {
-        auto* rack = dynamic_cast<WeaponRackViewComponent*>(Root::Instance()->Get(rackId));
-        if (rack) TriggerEnterAction(rack, collider);
-    };
+    binder->TriggerEnterAction = WhileAlive(
+        self, [](WeaponRackViewComponent* rack, eng::Collider2D& collider) { TriggerEnterAction(rack, collider); });
     self->triggerBinder = binder;
     for (int32_t i = 0; i < node->ChildCount(); ++i) {
         Ref<WeaponRackPointViewComponent> point = self->AddChild<WeaponRackPointViewComponent>();
@@ -196,7 +193,7 @@ void WeaponRackViewComponentSystem::TriggerEnterAction(WeaponRackViewComponent* 
 }
 
 CoTask<> WeaponRackViewComponentSystem::CatchCart(Ref<WeaponRackViewComponent> self, int64_t cartInstanceId) {
-    Ref<MineCarViewComponent> cart = dynamic_cast<MineCarViewComponent*>(Root::Instance()->Get(cartInstanceId));
+    Ref<MineCarViewComponent> cart = FindLive<MineCarViewComponent>(cartInstanceId);
     if (!cart || self->IsDisposed() || !self->isStart) co_return;
     MineCarViewComponentSystem::DisableSimulate(cart);
     if (Ref<ForgingTableItem> item = cart->forgingTableItem; item && !item->IsDisposed()) {

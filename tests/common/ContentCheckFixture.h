@@ -29,103 +29,25 @@ namespace forge::test {
 
 class ContentCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* source = std::getenv("FORGE_SOURCE_DIR");
-        const char* binary = std::getenv("FORGE_BINARY_DIR");
-        ASSERT_TRUE(source && binary) << "run through CTest, which names the source and build folders";
-        eng::HeadlessConfig config;
-        config.catalogs = {std::filesystem::path(source) / "content" / "catalog.json",
-                           std::filesystem::path(binary) / "assets" / "tables.catalog.json"};
-        driver_ = std::make_unique<eng::HeadlessDriver>(config);
-        Game::Close();
-        Game::AddSingleton<EventSystem>()->Add(ClassTable());
-        config_ = Game::AddSingleton<ConfigComponent>();
-        CoTask<> load = ConfigComponentSystem::Load(config_);
-        ASSERT_TRUE(load.IsCompleted());
-        load.GetResult();
-    }
-    void TearDown() override {
-        Game::Close();
-        driver_.reset();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // Windows and views that the tests declare for themselves are checked against their own fixtures.
-    static bool IsTestType(const TypeInfo& type) {
-        return type.shortName.starts_with("Test") || type.shortName.starts_with("ESTest");
-    }
+    static bool IsTestType(const TypeInfo& type);
 
-    const eng::Catalog& Catalog() { return driver_->Assets().GetCatalog(); }
+    const eng::Catalog& Catalog();
 
     // Every element and sub-widget `view` declares, under `root` of the layout `where`.
-    void CheckView(const TypeInfo& view, eng::Node* root, const std::string& where) {
-        for (const ViewElementDeclaration* e : ViewDeclarations::ElementsOf(view)) {
-            eng::Node* found = UIFindHelper::FindDeepChild(root, e->path);
-            EXPECT_TRUE(found && e->hasKind(*found))
-                << where << ": " << view.shortName << "." << e->getter << " reads a " << e->kind << " at \"" << e->path
-                << "\", which " << (found ? "has none" : "is missing");
-        }
-        for (const ViewWidgetDeclaration* w : ViewDeclarations::WidgetsOf(view)) {
-            eng::Node* found = UIFindHelper::FindDeepChild(root, w->path);
-            EXPECT_NE(found, nullptr) << where << ": " << view.shortName << "." << w->getter << " binds a widget at \""
-                                      << w->path << "\", which is missing";
-            if (found) CheckView(w->widgetView(), found, where + "/" + w->path);
-        }
-    }
+    void CheckView(const TypeInfo& view, eng::Node* root, const std::string& where);
 
     // Every key of the bound texts in a built layout.
-    void CollectKeys(eng::Node* root, const std::string& where) {
-        for (TextL10NBinder* b : root->GetAllInChildren<TextL10NBinder>(true)) boundKeys_.insert({b->key, where});
-    }
+    void CollectKeys(eng::Node* root, const std::string& where);
 
-    bool HasRow(const std::string& key) { return config_->tables->TbL10N.GetOrDefault(key) != nullptr; }
+    bool HasRow(const std::string& key);
 
-    void CheckEveryLayoutAndTemplateBuilds() {
-        int built = 0;
-        for (const eng::CatalogEntry& entry : Catalog().Entries()) {
-            if (entry.kind != eng::AssetKind::Template && entry.kind != eng::AssetKind::Scene) continue;
-            eng::AssetHandle h = entry.kind == eng::AssetKind::Template
-                                     ? driver_->Assets().Instantiate(entry.address)
-                                     : driver_->Assets().LoadScene(entry.address, eng::SceneLoadMode::Additive);
-            EXPECT_EQ(h.Status(), eng::AssetStatus::Succeeded) << entry.address << ": " << h.Error();
-            if (eng::Node* n = h.Instance()) CollectKeys(n, entry.address);
-            ++built;
-        }
-        EXPECT_GT(built, 0);
-        driver_->Step();
-        for (const auto& [key, where] : boundKeys_)
-            EXPECT_TRUE(HasRow(key)) << where << " binds the key \"" << key << "\", which has no row";
-    }
-
-    void CheckEveryWindowAndTemplateView() {
-        for (const TypeInfo* handler : EventSystem::Instance()->GetTypes<AUIEventAttribute>()) {
-            for (const AUIEventAttribute* a : handler->GetAttributes<AUIEventAttribute>(false)) {
-                if (IsTestType(*a->WindowID)) continue;
-                const std::string& address = a->WindowPath;
-                const eng::CatalogEntry* entry = Catalog().Find(address);
-                ASSERT_NE(entry, nullptr) << a->WindowID->shortName << " has no layout \"" << address << "\" in the catalogue";
-                EXPECT_EQ(entry->kind, eng::AssetKind::Template) << address;
-                EXPECT_EQ(address, "UI_" + a->WindowID->shortName.substr(2)) << "a window's layout is UI_ and its name";
-                const TypeInfo* view = ViewDeclarations::ViewOfWindow(*a->WindowID);
-                ASSERT_NE(view, nullptr) << a->WindowID->shortName << " declares no view";
-                eng::Node* root = driver_->Assets().InstantiateNow(address);
-                CheckView(*view, root, address);
-            }
-        }
-        for (const auto& [address, view] : ViewDeclarations::TemplateViews()) {
-            if (IsTestType(*view)) continue;
-            ASSERT_NE(Catalog().Find(address), nullptr)
-                << view->shortName << " binds the template \"" << address << "\", which is not catalogued";
-            CheckView(*view, driver_->Assets().InstantiateNow(address), address);
-        }
-    }
-
-    void CheckEveryAddressAndKeyTheCodeUses() {
-        for (const std::string& address : ContentUses::Addresses())
-            EXPECT_NE(Catalog().Find(address), nullptr) << "the code uses \"" << address << "\", which is not catalogued";
-        for (const std::string& key : ContentUses::L10NKeys())
-            EXPECT_TRUE(HasRow(key)) << "the code reads the key \"" << key << "\", which has no row";
-        EXPECT_FALSE(ContentUses::Addresses().empty());
-    }
+    void CheckEveryLayoutAndTemplateBuilds();
+    void CheckEveryWindowAndTemplateView();
+    void CheckEveryAddressAndKeyTheCodeUses();
 
     std::unique_ptr<eng::HeadlessDriver> driver_;
     ConfigComponent* config_ = nullptr;

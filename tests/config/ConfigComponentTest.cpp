@@ -7,7 +7,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/World.h"
 #include "runtime/core/Game.h"
-#include "tests/config/TableSources.h"
+#include "tests/common/TableSources.h"
 
 namespace forge {
 namespace {

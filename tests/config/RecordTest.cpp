@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "config/Tables.h"
-#include "tests/config/TableFixtures.h"
+#include "tests/common/TableFixtures.h"
 
 namespace forge {
 namespace {

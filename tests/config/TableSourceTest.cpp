@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/Tables.h"
-#include "tests/config/TableSources.h"
+#include "tests/common/TableSources.h"
 #include "tools/tablegen/TableBuild.h"
 #include "tools/tablegen/TableSource.h"
 

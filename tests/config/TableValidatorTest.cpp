@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "tests/config/TableSources.h"
+#include "tests/common/TableSources.h"
 #include "tools/tablegen/TableBuild.h"
 #include "tools/tablegen/TableValidator.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/play/AutoPlayer.h"
 #include "platform/engine/ui/Selectable.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/common/UiFixture.h"
 
 namespace forge {
 namespace {

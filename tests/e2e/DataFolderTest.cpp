@@ -10,7 +10,7 @@
 
 #include "app/DataFolder.h"
 #include "platform/engine/log/EngineLog.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge {
 namespace {

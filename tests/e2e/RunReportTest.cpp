@@ -4,7 +4,7 @@
 
 #include "app/play/RunReport.h"
 #include "game/model/ForgingTableComponentSystem.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

@@ -13,7 +13,7 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
 #include "runtime/entity/Scene.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge {
 namespace {

@@ -38,8 +38,8 @@
 #include "runtime/util/CsFormat.h"
 #include "runtime/util/MD5Helper.h"
 #include "runtime/util/ProcessHelper.h"
-#include "tests/game/EventTrace.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge {
 namespace {

@@ -29,7 +29,7 @@
 #include "runtime/events/AEvent.h"
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/WeaponRackViews.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/TempFolder.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/window/UIComponent.h"

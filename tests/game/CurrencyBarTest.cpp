@@ -10,7 +10,7 @@
 #include "game/ui/ESCurrency.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/assets/AssetSystem.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/window/UIComponent.h"
 

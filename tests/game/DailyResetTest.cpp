@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/save/PeriodicResetComponent.h"
-#include "tests/game/EventTrace.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

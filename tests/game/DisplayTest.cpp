@@ -8,7 +8,7 @@
 
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/TimeFormat.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

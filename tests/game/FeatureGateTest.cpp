@@ -9,7 +9,7 @@
 #include "live/FeatureComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonHelper.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

@@ -7,7 +7,7 @@
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

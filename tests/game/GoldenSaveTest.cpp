@@ -27,7 +27,7 @@
 #include "live/model/LiveSaveComponents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonDocument.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 
 namespace forge {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "platform/engine/anim/Animator.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"

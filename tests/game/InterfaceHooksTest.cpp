@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/NumberUnitConversion.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/GameFixture.h"
 #include "ui/helper/UnitNotation.h"
 #include "ui/settings/PlayerSettings.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/EventTrace.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

@@ -19,8 +19,8 @@
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "store/model/InGameStoreComponent.h"
-#include "tests/game/GameFixture.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/common/GameFixture.h"
+#include "tests/common/UiFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/window/UIComponent.h"
@@ -29,38 +29,15 @@ namespace forge::test {
 
 class WindowTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        files_ = GameTableFiles();
-        EditTables(files_);
-        ConfigComponent* config = ConfigComponent::Instance();
-        config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
-        config->hasLoaded = true;
-        client_->AddComponent<NumericalCalculationComponent>();
-        wallet_ = client_->AddComponent<PlayerInfoComponent>();
-        flags_ = client_->AddComponent<UnlockFeatureComponent>();
-        flags_->AddComponent<UnlockFeatureViewComponent>();
-        ads_ = client_->AddComponent<AdComponent>();
-        ads_->AddComponent<AdViewComponent>();
-        client_->AddComponent<DoubleIncomeComponent>();
-        client_->AddComponent<TransportSpeedUpComponent>();
-        client_->AddComponent<InGameStoreComponent>()->AddComponent<ProfitBoostComponent>();
-        worlds_ = client_->AddComponent<WorldComponent>();
-        // A main camera that pans, from the interface fixtures.
-        eng::AssetHandle scene = Assets().LoadScene("Test_World", eng::SceneLoadMode::Additive);
-        scene.WaitForCompletion();
-        ASSERT_EQ(scene.Status(), eng::AssetStatus::Succeeded) << scene.Error();
-        Step();
-        cameras_ = client_->AddComponent<CameraComponent>();
-    }
+    void SetUp() override;
 
-    bool CameraCanMove() { return CameraHelper::TouchMove(client_.get())->CanMove(); }
+    bool CameraCanMove();
 
     // Rows a test adds to the configuration before it loads.
-    virtual void EditTables(testing::TableFiles&) {}
+    virtual void EditTables(testing::TableFiles&);
 
-    forge::World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
-    ForgingTable* Table(int id) { return ForgingTableHelper::Get(client_.get(), id); }
+    forge::World* WorldOf(int id);
+    ForgingTable* Table(int id);
     // Shows the window and runs frames until its show has finished.
     template <class W>
     W* Open(Entity* context = nullptr) {
@@ -72,7 +49,7 @@ protected:
     bool Visible() {
         return UIComponentSystem::IsWindowInVisible<W>(UI());
     }
-    static bool Shown(eng::Behaviour* element) { return element && element->GetNode().ActiveInHierarchy(); }
+    static bool Shown(eng::Behaviour* element);
 
     testing::TableFiles files_;
     Ref<PlayerInfoComponent> wallet_;

@@ -15,7 +15,7 @@
 #include "game/ui/UIMain.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/services/Services.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/window/UIComponent.h"

@@ -7,8 +7,8 @@
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
-#include "tests/game/EventTrace.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

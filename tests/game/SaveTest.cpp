@@ -17,9 +17,9 @@
 #include "runtime/serialize/BsonHelper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/InGameStoreComponent.h"
-#include "tests/game/GameFixture.h"
-#include "tests/platform/services/FaultyFileSystem.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/GameFixture.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/common/TempFolder.h"
 #include "ui/windows/AppFocusSingleton.h"
 
 namespace forge {

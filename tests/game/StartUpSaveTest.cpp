@@ -30,7 +30,7 @@
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "store/StoreStartUp.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/camera/TouchComponent.h"
 #include "ui/reward/UIReward.h"
 #include "ui/window/UIComponent.h"

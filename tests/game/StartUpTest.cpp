@@ -5,7 +5,7 @@
 
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/events/AEvent.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/windows/AppFocusSingleton.h"
 
 namespace forge {

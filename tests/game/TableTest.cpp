@@ -5,8 +5,8 @@
 
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "store/model/AdComponent.h"
-#include "tests/game/EventTrace.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

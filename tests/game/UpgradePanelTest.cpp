@@ -19,7 +19,7 @@
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/effects/VfxHelper.h"
 #include "ui/helper/UIButton.h"
 #include "ui/pool/ViewPoolObject.h"

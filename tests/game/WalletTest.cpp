@@ -6,8 +6,8 @@
 
 #include "game/save/RewardHelper.h"
 #include "runtime/util/RandomGenerator.h"
-#include "tests/game/EventTrace.h"
-#include "tests/game/GameFixture.h"
+#include "tests/common/EventTrace.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge {
 namespace {

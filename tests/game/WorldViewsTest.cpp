@@ -28,7 +28,7 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/effects/VisualHelpers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/serialize/BsonClassMap.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/core/Type.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Scene.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/core/Game.h"
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/ListComponent.h"

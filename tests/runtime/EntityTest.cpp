@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Scene.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/events/EventSystem.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/core/Game.h"
 #include "runtime/entity/Root.h"
 #include "runtime/time/TimeInfo.h"

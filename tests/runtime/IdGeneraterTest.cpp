@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/IdGenerater.h"
 #include "runtime/time/TimeInfo.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "platform/engine/core/Node.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "runtime/core/CodeLoader.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/tasks/ObjectWait.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/entity/Scene.h"
 

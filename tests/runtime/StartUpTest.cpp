@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/CurrentScenesComponent.h"
 #include "runtime/core/Entry.h"

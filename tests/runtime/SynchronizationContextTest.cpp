@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/tasks/MainThreadSynchronizationContext.h"
 
 namespace forge {

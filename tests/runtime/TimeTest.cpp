@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "RuntimeFixture.h"
+#include "tests/common/RuntimeFixture.h"
 #include "runtime/time/DateTime.h"
 #include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeInfo.h"

@@ -12,7 +12,7 @@
 #include "shops/racks/RackCustomerViews.h"
 #include "shops/racks/TreasureChestViewComponent.h"
 #include "shops/racks/WeaponRackViews.h"
-#include "tests/game/NewGameFixture.h"
+#include "tests/common/NewGameFixture.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "tests/config/TableSources.h"
+#include "tests/common/TableSources.h"
 #include "tools/balance/Balance.h"
 
 namespace forge {

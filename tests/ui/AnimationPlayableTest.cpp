@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "platform/engine/anim/Animator.h"
 #include "ui/anim/AnimationPlayable.h"
 

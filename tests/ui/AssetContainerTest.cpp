@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "platform/engine/core/World.h"
 #include "ui/assets/AddressableAssetCache.h"
 #include "ui/assets/AddressableContainerComponent.h"

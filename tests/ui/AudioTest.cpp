@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "config/ConfigComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "ui/audio/AudioViewComponent.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "ui/helper/UnitNotation.h"
 #include "ui/widgets/CommonButtons.h"
 #include "ui/window/IAUIEventHandler.h"

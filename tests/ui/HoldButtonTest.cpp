@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/engine/ui/Canvas.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "platform/engine/ui/Graphic.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/l10n/L10NHelper.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "runtime/events/AEvent.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/AppFocusSingleton.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "runtime/time/ATimer.h"
 #include "runtime/time/TimerInvokeType.h"
 #include "ui/widgets/ESProgress.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "platform/engine/ui/Graphic.h"
 #include "runtime/events/AEvent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "ui/settings/PlayerSettings.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/window/UIComponent.h"

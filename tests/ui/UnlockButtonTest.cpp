@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/common/UiFixture.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/widgets/UIUnlockButtonTemplate.h"
 

@@ -4,98 +4,9 @@
 #include <unordered_map>
 
 #include "config/Tables.h"
+#include "tools/tablegen/TableCodec.h"
 
 namespace forge::tablegen {
-namespace {
-
-std::string RowName(std::size_t index, const Json& row) {
-    std::string name = "rows[" + std::to_string(index) + "]";
-    if (row.is_object()) {
-        for (const char* key : {"Id", "Key"}) {
-            if (auto it = row.find(key); it != row.end() && (it->is_number_integer() || it->is_string())) {
-                name += std::string(" (") + key + " " + (it->is_string() ? it->get<std::string>() : it->dump()) + ")";
-            }
-        }
-    }
-    return name;
-}
-
-template <class Table>
-std::vector<std::uint8_t> CompileKeyed(const Json& source, const std::string& file) {
-    using R = typename Table::RecordType;
-    const Json* rows = &source;
-    RowDefaults defaults;
-    if (source.is_object()) {
-        for (auto it = source.begin(); it != source.end(); ++it) {
-            if (it.key() != "defaults" && it.key() != "rows") {
-                throw SourceError(file, "", it.key(), "a keyed table holds only \"defaults\" and \"rows\"");
-            }
-        }
-        auto r = source.find("rows");
-        if (r == source.end()) throw SourceError(file, "", "rows", "missing the list of rows");
-        rows = &*r;
-        if (auto d = source.find("defaults"); d != source.end()) {
-            if (!d->is_object()) throw SourceError(file, "", "defaults", "expected an object of fields");
-            try {
-                CheckFieldNames<R>(*d, "defaults");
-            } catch (const JsonFieldError& e) {
-                throw SourceError(file, "", e.Path(), e.what());
-            }
-            defaults.values = &*d;
-        }
-    }
-    if (!rows->is_array()) throw SourceError(file, "", "", "a keyed table is a list of rows");
-
-    TableWriter w;
-    w.WriteSize(std::int32_t(rows->size()));
-    std::unordered_map<typename Table::KeyType, std::size_t> seen;
-    for (std::size_t i = 0; i < rows->size(); ++i) {
-        const Json& row = (*rows)[i];
-        R record;
-        try {
-            RecordFromJson(row, record, "", defaults);
-        } catch (const JsonFieldError& e) {
-            throw SourceError(file, RowName(i, row), e.Path(), e.what());
-        }
-        if (auto [it, fresh] = seen.emplace(Table::KeyOf(record), i); !fresh) {
-            throw SourceError(file, RowName(i, row), std::string(Table::kKeyField),
-                              "[unique-key] the key is already used by rows[" + std::to_string(it->second) + "]");
-        }
-        WriteRecord(w, record);
-    }
-    return w.TakeBytes();
-}
-
-template <class Table>
-std::vector<std::uint8_t> CompileSingle(const Json& source, const std::string& file) {
-    using R = typename Table::RecordType;
-    if (!source.is_object()) throw SourceError(file, "", "", "a single-row table is one object");
-    R record;
-    try {
-        RecordFromJson(source, record, "");
-    } catch (const JsonFieldError& e) {
-        throw SourceError(file, "", e.Path(), e.what());
-    }
-    TableWriter w;
-    w.WriteSize(1);
-    WriteRecord(w, record);
-    return w.TakeBytes();
-}
-
-template <class Table>
-Json Dump(std::span<const std::uint8_t> bytes) {
-    TableReader r(bytes);
-    Table table(&r);
-    if constexpr (KeyedTableType<Table>) {
-        Json rows = Json::array();
-        for (const auto& row : table.DataList()) rows.push_back(RecordToJson(row));
-        return rows;
-    } else {
-        return RecordToJson(table.Row());
-    }
-}
-
-}  // namespace
 
 SourceError::SourceError(std::string file, std::string row, std::string field, const std::string& message)
     : std::runtime_error(Locate(file, row, field, message)),
@@ -156,24 +67,18 @@ Json ParseSourceText(std::string_view text, const std::string& file) {
 }
 
 std::vector<std::uint8_t> CompileTable(std::string_view fileKey, const Json& source, const std::string& file) {
-#define FORGE_TABLE_COMPILE_(Name, Type)                                  \
-    if (fileKey == ::forge::Type::kFileKey) {                             \
-        if constexpr (KeyedTableType<::forge::Type>) {                    \
-            return CompileKeyed<::forge::Type>(source, file);             \
-        } else {                                                          \
-            return CompileSingle<::forge::Type>(source, file);            \
-        }                                                                 \
-    }
-    FORGE_CONFIG_TABLES(FORGE_TABLE_COMPILE_)
-#undef FORGE_TABLE_COMPILE_
+    std::vector<std::uint8_t> out;
+    if (CompilePart0(fileKey, source, file, out) || CompilePart1(fileKey, source, file, out) ||
+        CompilePart2(fileKey, source, file, out) || CompilePart3(fileKey, source, file, out))
+        return out;
     throw SourceError(file, "", "", "\"" + std::string(fileKey) + "\" is not the file key of a table");
 }
 
 Json DumpTable(std::string_view fileKey, std::span<const std::uint8_t> bytes) {
-#define FORGE_TABLE_DUMP_(Name, Type) \
-    if (fileKey == ::forge::Type::kFileKey) return Dump<::forge::Type>(bytes);
-    FORGE_CONFIG_TABLES(FORGE_TABLE_DUMP_)
-#undef FORGE_TABLE_DUMP_
+    Json out;
+    if (DumpPart0(fileKey, bytes, out) || DumpPart1(fileKey, bytes, out) || DumpPart2(fileKey, bytes, out) ||
+        DumpPart3(fileKey, bytes, out))
+        return out;
     throw SourceError("", "", "", "\"" + std::string(fileKey) + "\" is not the file key of a table");
 }
 

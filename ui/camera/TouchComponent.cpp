@@ -8,7 +8,6 @@
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/ui/PointerDispatcher.h"
 #include "runtime/entity/LiveEntity.h"
-#include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
@@ -120,7 +119,7 @@ void TouchComponentSystem::RayDetect(TouchComponent* self, eng::Vec2 screenPosit
     if (!link) return;
     const std::string tag = object.Tag();
     if (tag != kCaskTag && tag != kClockTag) return;
-    Entity* entity = Root::Instance()->Get(link->EntityInstanceId);
+    Entity* entity = FindLive<Entity>(link->EntityInstanceId);
     if (!entity) return;
     Announce(self, RayClickEvent{tag, entity});
 }

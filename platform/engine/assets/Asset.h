@@ -85,11 +85,12 @@ private:
 // A settings object stored as JSON (camera pan settings, for example); its users read the fields.
 class DataAsset final : public Asset {
 public:
-    DataAsset(std::string name, Json data) : Asset(std::move(name), AssetKind::Data), data_(std::move(data)) {}
-    const Json& Data() const { return data_; }
+    DataAsset(std::string name, Json data);
+    ~DataAsset() override;
+    const Json& Data() const { return *data_; }
 
 private:
-    Json data_;
+    std::unique_ptr<const Json> data_;
 };
 
 }  // namespace forge::eng

@@ -8,6 +8,7 @@
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/RegularFile.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 
 namespace forge::eng {
@@ -113,8 +114,8 @@ bool WavLength(const std::filesystem::path& file, float& seconds) {
 
 template <class T>
 bool Setting(const CatalogEntry& e, const char* key, T& out) {
-    auto it = e.settings.find(key);
-    if (it == e.settings.end()) return false;
+    auto it = e.settings->find(key);
+    if (it == e.settings->end()) return false;
     try {
         FromJsonValue(*it, out);
     } catch (const TemplateError& err) {

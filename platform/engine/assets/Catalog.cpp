@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/core/RegularFile.h"
 
 namespace forge::eng {
@@ -58,7 +60,7 @@ void Catalog::AddJson(const Json& json, const std::filesystem::path& baseDir, co
         CatalogEntry entry;
         entry.address = address;
         entry.source = source;
-        entry.settings = e;
+        entry.settings = std::make_shared<const Json>(e);
         const std::string kind = e.value("kind", "");
         bool known = false;
         for (const auto& k : kKinds)

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ struct CatalogEntry {
     AssetKind kind = AssetKind::Data;
     std::filesystem::path file;  // absolute, or empty (a sprite placeholder)
     std::vector<std::string> labels;
-    Json settings;  // the entry as written (sizes, lengths)
+    std::shared_ptr<const Json> settings;  // the entry as written (sizes, lengths); never null once catalogued
     std::string source;  // the catalogue file, for messages
 };
 

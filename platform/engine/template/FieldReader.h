@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/TypeNames.h"

@@ -3,6 +3,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace forge::eng {
@@ -126,7 +127,7 @@ TemplateNode ParseNode(const ParseContext& ctx, const Json& j, const std::string
             comp.type = BehaviourRegistry::Instance().Find(type);
             if (!comp.type) Fail(ctx, path, "unknown behaviour type \"" + type + "\"");
             ReadOr(ctx, path, c, "enabled", comp.enabled);
-            comp.fields = c;
+            comp.fields = std::make_shared<const Json>(c);
             n.components.push_back(std::move(comp));
         }
     }
@@ -153,7 +154,7 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
     for (const auto& comp : t.components) {
         Behaviour* b = comp.type->add(*node);
         b->SetEnabled(comp.enabled);
-        FieldReader reader(comp.fields, *node, *ctx.root, t.source + ": " + path + ": " + comp.type->name, ctx.assets,
+        FieldReader reader(*comp.fields, *node, *ctx.root, t.source + ": " + path + ": " + comp.type->name, ctx.assets,
                            &ctx.resolvers);
         if (comp.type->read) comp.type->read(*b, reader);
         reader.CheckAllRead();

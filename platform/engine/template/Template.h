@@ -23,7 +23,6 @@
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/template/BehaviourRegistry.h"
-#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Json.h"
 
 namespace forge::eng {
@@ -34,7 +33,7 @@ class Template;
 struct TemplateComponent {
     const BehaviourRegistry::TypeInfo* type = nullptr;
     bool enabled = true;
-    Json fields;  // the entry as written, "type" included
+    std::shared_ptr<const Json> fields;  // the entry as written, "type" included
 };
 
 struct TemplateNode {

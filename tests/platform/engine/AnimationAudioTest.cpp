@@ -9,6 +9,7 @@
 #include "platform/engine/haptics/Haptics.h"
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "platform/engine/time/FrameTime.h"
 #include "tests/common/SourcePath.h"

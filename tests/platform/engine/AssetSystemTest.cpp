@@ -10,6 +10,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/loop/FrameLoop.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/common/SourcePath.h"
 

@@ -13,6 +13,7 @@
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "platform/engine/time/FrameTime.h"
 

@@ -5,6 +5,7 @@
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/common/SourcePath.h"
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/template/Template.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/ScrollRect.h"

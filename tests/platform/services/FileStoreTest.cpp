@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/services/files/FileStore.h"
-#include "tests/platform/services/FaultyFileSystem.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge::eng {
 namespace {

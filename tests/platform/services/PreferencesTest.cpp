@@ -9,8 +9,8 @@
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/services/Services.h"
 #include "platform/services/prefs/Preferences.h"
-#include "tests/platform/services/FaultyFileSystem.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/common/FaultyFileSystem.h"
+#include "tests/common/TempFolder.h"
 
 namespace forge::eng {
 namespace {

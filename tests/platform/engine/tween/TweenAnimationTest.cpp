@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/Node.h"
 #include "platform/engine/log/EngineLog.h"
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/tween/TweenAnimation.h"

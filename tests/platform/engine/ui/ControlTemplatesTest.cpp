@@ -1,3 +1,4 @@
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Layout.h"

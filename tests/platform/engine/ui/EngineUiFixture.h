@@ -18,28 +18,15 @@ namespace forge::eng::testing {
 
 class EngineUiFixture : public ::testing::Test {
 protected:
-    EngineUiFixture() {
-        Node* es = Node::Create("EventSystem");
-        dispatcher = es->Add<PointerDispatcher>();
-        root = Node::Create("UIRoot");
-        root->EnsureRect();
-        canvas = root->Add<Canvas>();
-        Step();
-    }
+    EngineUiFixture();
 
     // A rectangle under `parent` centred on `centre` (parent space, from the parent's pivot) of `size`.
-    static Node* Box(const std::string& name, Node* parent, Vec2 centre, Vec2 size) {
-        Node* n = Node::Create(name, parent);
-        RectData& r = n->EnsureRect();
-        r.anchoredPosition = centre;
-        r.sizeDelta = size;
-        return n;
-    }
+    static Node* Box(const std::string& name, Node* parent, Vec2 centre, Vec2 size);
 
     // Frames of the driver's fixed 0.02 s step.
-    void Step(int frames = 1) { driver.Step(frames); }
-    void Tap(Vec2 p) { driver.Tap(p); }
-    void Drag(Vec2 from, Vec2 to, int steps) { driver.Drag(from, to, steps); }
+    void Step(int frames = 1);
+    void Tap(Vec2 p);
+    void Drag(Vec2 from, Vec2 to, int steps);
 
     HeadlessDriver driver;
     World& world = driver.GetWorld();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/platform/engine/ui/EngineUiFixture.h"
 

@@ -1,4 +1,4 @@
-#include "tests/game/EventTrace.h"
+#include "tests/common/EventTrace.h"
 
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/ProductionLineEvents.h"

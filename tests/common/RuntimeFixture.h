@@ -29,26 +29,16 @@ namespace forge::test {
 inline constexpr int64_t kFixtureNow = 1773144000250;
 
 // Closes every singleton and lets the passes drop them, so that the next test starts from an empty registry.
-inline void ResetGame() {
-    Game::Close();
-    Game::Update();
-    Game::LateUpdate();
-}
+void ResetGame();
 
 class LogCapture {
 public:
-    LogCapture() : sink_(std::make_shared<eng::CapturingLogSink>()) { previous_ = eng::SetLogSink(sink_); }
-    ~LogCapture() { eng::SetLogSink(previous_); }
-    std::vector<std::string> Texts(eng::LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& e : sink_->entries) {
-            if (e.level == level) out.push_back(e.text);
-        }
-        return out;
-    }
-    std::vector<std::string> Errors() const { return Texts(eng::LogLevel::Error); }
-    void Clear() { sink_->entries.clear(); }
-    const std::vector<eng::CapturingLogSink::Entry>& Entries() const { return sink_->entries; }
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> Texts(eng::LogLevel level) const;
+    std::vector<std::string> Errors() const;
+    void Clear();
+    const std::vector<eng::CapturingLogSink::Entry>& Entries() const;
 
 private:
     std::shared_ptr<eng::CapturingLogSink> sink_;
@@ -57,11 +47,8 @@ private:
 
 class ClockScope {
 public:
-    explicit ClockScope(int64_t now = kFixtureNow, std::string zone = "UTC0")
-        : clock_(std::make_shared<eng::FakeDeviceClock>(now, std::move(zone))) {
-        previous_ = eng::SetDeviceClock(clock_);
-    }
-    ~ClockScope() { eng::SetDeviceClock(previous_); }
+    explicit ClockScope(int64_t now = kFixtureNow, std::string zone = "UTC0");
+    ~ClockScope();
     eng::FakeDeviceClock& Clock() { return *clock_; }
 
 private:
@@ -71,23 +58,13 @@ private:
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGame();
-        eng::ResetTime();
-        BringUpRuntime();
-        Game::AddSingleton<Root>();
-    }
-    void TearDown() override { ResetGame(); }
+    void SetUp() override;
+    void TearDown() override;
 
     // One frame: the clock moves on, then the per-frame and late passes run.
-    void Frame(int64_t ms = 20) {
-        clock_.Clock().Advance(ms);
-        eng::BeginFrame(static_cast<float>(ms) / 1000.0f);
-        Game::Update();
-        Game::LateUpdate();
-    }
+    void Frame(int64_t ms = 20);
 
-    Scene* ProcessScene() { return Root::Instance()->Scene(); }
+    Scene* ProcessScene();
 
     ClockScope clock_;
     LogCapture log_;

@@ -1,33 +1,8 @@
-#pragma once
-// A small game on a fake clock: the runtime's services, a configuration of two worlds built in memory, and
-// a client scene with the time scale, the formulas, the wallet and the worlds, as start-up adds them.
-//
-// World 1: line 1 (free, no countdown) with tables 101 (free, floor 1, 5 strokes) and 102 (floor 1, after
-// 101, 3 strokes); line 2 (after line 1, 5000 coins, a 300 s countdown) with table 201 (floor 2).
-// World 2: line 3 with tables 301 and 302. Rare finds of both worlds: items 20, 21, 22.
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "config/ConfigComponent.h"
-#include "game/model/ForgingTableComponentSystem.h"
-#include "game/model/NumericalCalculationComponent.h"
-#include "game/model/ProductionLineComponentSystem.h"
-#include "game/model/WorldComponentSystem.h"
-#include "game/save/PlayerInfoComponentSystem.h"
-#include "runtime/entity/Scene.h"
-#include "runtime/time/TimeScaleComponent.h"
-#include "runtime/time/TimerComponent.h"
-#include "tests/config/TableFixtures.h"
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/common/GameFixture.h"
 
 namespace forge::test {
 
-inline DocProductionLine LineRow(int id, int world, int next, int pre, int firstTable, int cost, int unit,
-                                 int time) {
+DocProductionLine LineRow(int id, int world, int next, int pre, int firstTable, int cost, int unit, int time) {
     DocProductionLine r;
     r.Id = id;
     r.WorldId = world;
@@ -42,8 +17,7 @@ inline DocProductionLine LineRow(int id, int world, int next, int pre, int first
     return r;
 }
 
-inline DocForgingTable TableRow(int id, int world, int line, int next, int pre, int floor, int item,
-                                int strokes) {
+DocForgingTable TableRow(int id, int world, int line, int next, int pre, int floor, int item, int strokes) {
     DocForgingTable r;
     r.Id = id;
     r.WorldId = world;
@@ -58,8 +32,7 @@ inline DocForgingTable TableRow(int id, int world, int line, int next, int pre, 
     return r;
 }
 
-// The universal row of the fixture game.
-inline UniversalConfig GameUniversalConfig() {
+UniversalConfig GameUniversalConfig() {
     UniversalConfig u;
     u.OriginWorldId = 1;
     u.OriginMoney = 100;
@@ -95,7 +68,7 @@ inline UniversalConfig GameUniversalConfig() {
     return u;
 }
 
-inline testing::TableFiles GameTableFiles() {
+testing::TableFiles GameTableFiles() {
     using testing::KeyedFile;
     testing::TableFiles files = testing::MinimalTableFiles();
 
@@ -169,42 +142,32 @@ inline testing::TableFiles GameTableFiles() {
     return files;
 }
 
-// The runtime, the fixture configuration and a client scene "Game" with its time scale and formulas. The
-// wallet and the worlds are added by NewGame(), as a new game adds them.
-class GameTest : public RuntimeTest {
-public:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        files_ = GameTableFiles();
-        ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
-        config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
-        config->hasLoaded = true;
-        scene_ = EntitySceneFactory::CreateScene(1, SceneType::Client, "Game", ProcessScene());
-        scene_->AddComponent<TimeScaleComponent>();
-        scene_->AddComponent<NumericalCalculationComponent>();
-    }
+void GameTest::SetUp() {
+    RuntimeTest::SetUp();
+    files_ = GameTableFiles();
+    ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
+    config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    config->hasLoaded = true;
+    scene_ = EntitySceneFactory::CreateScene(1, SceneType::Client, "Game", ProcessScene());
+    scene_->AddComponent<TimeScaleComponent>();
+    scene_->AddComponent<NumericalCalculationComponent>();
+}
 
-    void NewGame() {
-        wallet_ = scene_->AddComponent<PlayerInfoComponent>();
-        worlds_ = scene_->AddComponent<WorldComponent>();
-    }
+void GameTest::NewGame() {
+    wallet_ = scene_->AddComponent<PlayerInfoComponent>();
+    worlds_ = scene_->AddComponent<WorldComponent>();
+}
 
-    World* WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
-    ProductionLine* Line(int world, int line) {
-        return ProductionLineComponentSystem::GetChildFromDict(
-            WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
-    }
-    ForgingTable* Table(int id) { return ForgingTableHelper::Get(scene_, id); }
+World* GameTest::WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }
 
-    // Runs frames of `ms` each until `total` milliseconds have passed.
-    void Run(int64_t total, int64_t ms = 20) {
-        for (int64_t t = 0; t < total; t += ms) Frame(ms);
-    }
+ProductionLine* GameTest::Line(int world, int line) {
+    return ProductionLineComponentSystem::GetChildFromDict(WorldOf(world)->GetComponent<ProductionLineComponent>(), line);
+}
 
-    testing::TableFiles files_;
-    Ref<Scene> scene_;
-    Ref<PlayerInfoComponent> wallet_;
-    Ref<WorldComponent> worlds_;
-};
+ForgingTable* GameTest::Table(int id) { return ForgingTableHelper::Get(scene_, id); }
+
+void GameTest::Run(int64_t total, int64_t ms) {
+    for (int64_t t = 0; t < total; t += ms) Frame(ms);
+}
 
 }  // namespace forge::test
