@@ -1,10 +1,13 @@
 #pragma once
-// What the unlock flags show once set: the main window's buttons that a flag opens.
+// What the unlock flags show once set: the checks that open them as the tables progress, and the main
+// window's buttons that a flag opens.
 
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/entity/Entity.h"
 
 namespace forge {
+
+class ForgingTable;
 
 // A component of UnlockFeatureComponent without fields; start-up adds it once the current world is shown.
 class UnlockFeatureViewComponent final : public Entity, public IAwake<> {
@@ -17,6 +20,10 @@ class UnlockFeatureViewComponentSystem {
 public:
     // The scene's flags, or none before start-up has made them.
     static UnlockFeatureComponent* Flags(Scene* scene) { return UnlockFeatureComponentSystem::Flags(scene); }
+    // Offers a table just bought or levelled up to every gate and fixed rule, in their fixed order; what
+    // opens takes effect at once (a button shows, a spawner starts). A fixed rule fires only on exactly its
+    // table at exactly its level; a gate opens for any table from its id on at or above its level.
+    static void CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table);
     // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
     // main window is not loaded).
     static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);

@@ -35,6 +35,8 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     return {
         // A bought table forges nothing until its window is confirmed.
         {"E_YesButton", "UI_ForgeTableUnlock", ""},
+        // The rating question is declined.
+        {"E_NoButton", "UI_Rate", ""},
         // Collected every few seconds, not on every look: buying waits behind it otherwise.
         {"E_SaleButton", "UI_Main", "", 250, false, 0.0, true},
         // The world reset panel, when the reset pays.
@@ -63,6 +65,10 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (VisitTurn()) return;
+    if (ResearchTurn()) {
+        idleLooks_ = 0;
+        return;
+    }
     if (!TurnToOtherWorld().empty()) {
         idleLooks_ = 0;
         return;
@@ -321,6 +327,57 @@ std::string AutoPlayer::Act() {
         }
     }
     return {};
+}
+
+eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
+    eng::Node* found = nullptr;
+    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+        if (found || !n.ActiveInHierarchy()) return;
+        if (Matches(n, move)) {
+            found = &n;
+            return;
+        }
+        for (eng::Node* c : n.Children()) walk(*c);
+    };
+    for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+    return found;
+}
+
+bool AutoPlayer::ResearchTurn() {
+    // The window is open while its backdrop can be tapped.
+    if (FindShownButton({"E_Mask", "UI_Research", ""})) {
+        if (eng::Node* offer = FindShownButton({"E_UpgradeButton", "UI_Research", "T_研究_按钮"})) {
+            try {
+                driver_.Click(*offer);
+                ++taps_;
+                ++researchBought_;
+                researchWaits_ = 0;
+                return true;
+            } catch (const eng::DriverError&) {
+                // Scrolled out of view: the window is closed below.
+            }
+        }
+        // The rows fill in once their icons have loaded: a few looks before giving up.
+        constexpr int kResearchPatience = 6;
+        if (++researchWaits_ < kResearchPatience) return true;
+        researchWaits_ = 0;
+        // The backdrop beside the panel, near a corner of the screen.
+        driver_.Tap({static_cast<float>(eng::Screen().width) * 0.05f, static_cast<float>(eng::Screen().height) * 0.04f});
+        ++taps_;
+        return true;
+    }
+    eng::Node* button = FindShownButton({"E_ResearchButton", "UI_Main", ""});
+    const eng::Node* dot = button ? button->Find("E_ResearchRedDotImage") : nullptr;
+    if (!dot || !dot->ActiveInHierarchy()) return false;
+    try {
+        driver_.Click(*button);
+    } catch (const eng::DriverError&) {
+        // Covered by another window: that comes first.
+        return false;
+    }
+    ++taps_;
+    researchWaits_ = 0;
+    return true;
 }
 
 eng::Node* AutoPlayer::WorldButton(eng::Ref<eng::Node>& kept, const char* name) {

@@ -9,6 +9,10 @@
 // down, as a person looks along the floors for the next thing to buy. Once a next world is open it goes on
 // to it, and now and then back to the world before, to collect what that world earned meanwhile.
 //
+// Research it buys as soon as the main screen's research button shows its red dot (something is
+// affordable): it opens the window, buys the green offers one after another, cheapest first, and closes the
+// window by its backdrop once nothing green is left. A rating question it declines.
+//
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
 // vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
 // it does there changes the play.
@@ -89,7 +93,15 @@ public:
     };
     static std::vector<VisitStep> SettingsVisit();
 
+    // One research step: opens the window while the button's red dot shows, buys a green offer in it, or
+    // closes it; false when there is nothing to do with research now.
+    bool ResearchTurn();
+    int64_t ResearchBought() const { return researchBought_; }
+
 private:
+    // The first active, tappable button of that name under a shown node named `within` whose image shows
+    // `face` (when given).
+    eng::Node* FindShownButton(const Move& move) const;
     bool Matches(const eng::Node& node, const Move& move) const;
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
@@ -120,6 +132,9 @@ private:
     int visitWaits_ = 0;
     int64_t nextVisitFrame_ = 0;
     int64_t settingsVisits_ = 0;
+    int64_t researchBought_ = 0;
+    // Looks into the open research window that found nothing green (its rows may still be loading).
+    int researchWaits_ = 0;
 };
 
 }  // namespace forge::app

@@ -11,6 +11,7 @@
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
 #include "runtime/entity/Scene.h"
+#include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
 #include "ui/window/WindowEvents.h"
 
@@ -24,12 +25,16 @@ int64_t& RunCounters::ItemsSold() {
     static int64_t n = 0;
     return n;
 }
+int64_t& RunCounters::ResearchBought() {
+    static int64_t n = 0;
+    return n;
+}
 std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
     static std::map<std::string, int64_t> shown;
     return shown;
 }
 void RunCounters::Reset() {
-    ItemsForged() = ItemsSold() = 0;
+    ItemsForged() = ItemsSold() = ResearchBought() = 0;
     WindowsOpened().clear();
 }
 
@@ -44,6 +49,11 @@ FORGE_EVENT(AddSaleMoneyFromIncomeEventRunCount, SceneType::Client, AddSaleMoney
     co_return;
 }
 
+FORGE_EVENT(ResearchUnlockEventRunCount, SceneType::Client, ResearchUnlockEvent) {
+    ++RunCounters::ResearchBought();
+    co_return;
+}
+
 FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
     if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
     co_return;
@@ -52,6 +62,7 @@ FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
 void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
+    researchBought = RunCounters::ResearchBought();
     windowsOpened = RunCounters::WindowsOpened();
     if (!scene) return;
     if (auto* saves = scene->GetComponent<SaveComponent>())
@@ -63,8 +74,12 @@ void RunReport::ReadGame(Scene* scene) {
     auto* worlds = scene->GetComponent<WorldComponent>();
     if (!worlds) return;
     for (auto& [worldId, world] : worlds->worlds) {
+        auto* research = world->GetComponent<ResearchComponent>();
+        if (ResearchPage* page = research ? ResearchComponentSystem::GetPage(research, ResearchPageType::One) : nullptr)
+            for (const Ref<Research>& item : page->researchList) researchUnlocked += item->isUnlock ? 1 : 0;
         if (!world->isUnlock) continue;
         ++worldsUnlocked;
+        worldResets += world->resetTimes;
         auto* lines = world->GetComponent<ProductionLineComponent>();
         if (!lines) continue;
         for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
@@ -86,6 +101,7 @@ std::string RunReport::ToJson() const {
     j["money"] = money;
     j["diamonds"] = diamonds;
     j["worldsUnlocked"] = worldsUnlocked;
+    j["worldResets"] = worldResets;
     j["linesUnlocked"] = linesUnlocked;
     j["tablesUnlocked"] = tablesUnlocked;
     j["levelSum"] = levelSum;
@@ -96,6 +112,8 @@ std::string RunReport::ToJson() const {
     j["autoplayTaps"] = autoplayTaps;
     j["worldSwitches"] = worldSwitches;
     j["autoplaySettingsVisits"] = autoplaySettingsVisits;
+    j["researchBought"] = researchBought;
+    j["researchUnlocked"] = researchUnlocked;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -19,6 +19,8 @@ struct RunReport {
     double money = 0;
     double diamonds = 0;
     int32_t worldsUnlocked = 0;
+    // World resets done, summed over the worlds (a reset takes a world's lines and tables back to its first).
+    int32_t worldResets = 0;
     int32_t linesUnlocked = 0;
     int32_t tablesUnlocked = 0;
     int64_t levelSum = 0;
@@ -30,6 +32,9 @@ struct RunReport {
     // Times the shown world changed (the world buttons of the main screen).
     int64_t worldSwitches = 0;
     int64_t autoplaySettingsVisits = 0;
+    // Research items bought during the run, and unlocked in every world at its end (the save's too).
+    int64_t researchBought = 0;
+    int64_t researchUnlocked = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
@@ -45,6 +50,7 @@ struct RunReport {
 struct RunCounters {
     static int64_t& ItemsForged();
     static int64_t& ItemsSold();
+    static int64_t& ResearchBought();
     static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };

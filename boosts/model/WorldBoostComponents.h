@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
 
@@ -12,8 +13,25 @@ namespace forge {
 
 class ForgingTable;
 
+// One kind of cask of a world, with its spawner's gate. stand-in: no kind is made yet, so a world's casks
+// never spawn; replaced by the casks.
+class CaskCurrencyInEnvironmentInfo final : public Entity {
+    FORGE_ENTITY(CaskCurrencyInEnvironmentInfo, Entity)
+};
+
 class CaskCurrencyInEnvironmentComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(CaskCurrencyInEnvironmentComponent, Entity)
+
+    // Not saved: the cask kinds by kind, in the order the unlock checks visit them (empty until the casks
+    // are built).
+    CsDictionary<int32_t, Ref<CaskCurrencyInEnvironmentInfo>> caskCurrencyInEnvironmentInfoDict;
+};
+
+class CaskCurrencyInEnvironmentInfoSystem {
+public:
+    // Starts the kind's spawn timer once its gate is open. stand-in: there is no spawner yet, so nothing
+    // starts; replaced by the casks.
+    static void CheckStartSpawnTimer(CaskCurrencyInEnvironmentInfo*) {}
 };
 
 class ClockInEnvironmentComponent final : public Entity, public ISerializeToEntity {
@@ -52,6 +70,9 @@ public:
     // TbUniversalConfig.ClockInEnvironmentMulValue (a factor on the strokes per item) while the boost runs,
     // else 1.
     static float GetMulValue(const ClockInEnvironmentComponent* self);
+    // Starts the clock's spawn timer once the world's clock gate is open. stand-in: there is no clock
+    // spawner yet, so nothing starts; replaced by the clock boost.
+    static void CheckStartSpawnTimer(ClockInEnvironmentComponent*) {}
 };
 
 class ChooseItemDoubleIncomeComponentSystem {
@@ -61,6 +82,9 @@ public:
     }
     // The income factor of `table`: 1, since no table is chosen.
     static int32_t GetMulValue(const ChooseItemDoubleIncomeComponent* self, const ForgingTable* table);
+    // Offers the boost once the world's gate for it is open. stand-in: tables cannot be chosen yet, so no
+    // offer starts; replaced by the chosen-table boosts.
+    static void StartNewOne(ChooseItemDoubleIncomeComponent*) {}
 };
 
 class ChooseItemReduceTimesComponentSystem {
@@ -72,6 +96,9 @@ public:
     static bool IsTakeEffect(const ChooseItemReduceTimesComponent* self, const ForgingTable* table);
     // The stroke count of a chosen table while the boost takes effect, else 1.
     static int32_t GetMulValue(const ChooseItemReduceTimesComponent* self, const ForgingTable* table);
+    // Offers the boost once the world's gate for it is open. stand-in: tables cannot be chosen yet, so no
+    // offer starts; replaced by the chosen-table boosts.
+    static void StartNewOne(ChooseItemReduceTimesComponent*) {}
 };
 
 }  // namespace forge

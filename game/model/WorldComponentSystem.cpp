@@ -49,7 +49,10 @@ FORGE_AWAKE_SYSTEM(WorldComponentAwakeSystem, WorldComponent) {
 
 FORGE_DESERIALIZE_SYSTEM(WorldComponentDeserializeSystem, WorldComponent) {
     for (auto& [id, child] : self->Children()) {
-        if (auto* world = dynamic_cast<World*>(child.get())) WorldComponentSystem::AddWorld(self, world);
+        if (auto* world = dynamic_cast<World*>(child.get())) {
+            WorldComponentSystem::AddWorld(self, world);
+            WorldSystem::FillInResearch(world);
+        }
     }
     WorldComponentSystem::SetCurrentWorld(self, WorldComponentSystem::GetFirstWorld(self));
 }
@@ -186,9 +189,17 @@ void WorldSystem::AddComponents(World* world) {
     world->AddComponent<WorldProgressComponent>();
     world->AddComponent<CaskCurrencyInEnvironmentComponent>();
     world->AddComponent<ClockInEnvironmentComponent>();
-    world->AddComponent<ResearchComponent>();
+    world->AddComponent<ResearchComponent>(GetDocData(world).ResearchId);
     world->AddComponent<ChooseItemDoubleIncomeComponent>();
     world->AddComponent<ChooseItemReduceTimesComponent>();
+}
+
+void WorldSystem::FillInResearch(World* world) {
+    const int32_t catalogId = GetDocData(world).ResearchId;
+    if (auto* research = world->GetComponent<ResearchComponent>())
+        ResearchComponentSystem::FillIn(research, catalogId);
+    else
+        world->AddComponent<ResearchComponent>(catalogId);
 }
 
 void WorldSystem::RemoveComponents(World* world) {

@@ -46,6 +46,8 @@ public:
     static void Show(World* world);
     // Adds (removes) the world's seven components in their fixed order.
     static void AddComponents(World* world);
+    // Gives the world its research page when a save written before research existed has none.
+    static void FillInResearch(World* world);
     static void RemoveComponents(World* world);
     // The world multiplier W = 10^(WorldBaseMul * (WorldIdMul * (id - 1) + WorldResetMul * resets)).
     static double GetMulValue(const World* world);

@@ -9,6 +9,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/ResearchSystem.h"
 #include "game/model/TimeFormat.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/model/WorldEvents.h"
@@ -307,8 +308,14 @@ CoTask<> UIMainSystem::OnOpenSetting(UIMain* self) {
     if (auto* ui = SceneComponent<UIComponent>(self)) co_await UIComponentSystem::ShowWindow<UISetting>(ui);
 }
 
+CoTask<> UIMainSystem::OnOpenResearch(UIMain* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (!scene || scene->IsDisposed()) co_return;
+    CoTask<> opened = EventSystem::Instance()->PublishAsync(scene, OpenResearchUIEvent{});
+    co_await opened;
+}
+
 // The windows these open belong to features that are not built yet; their buttons stay hidden meanwhile.
-CoTask<> UIMainSystem::OnOpenResearch(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnDailyForge(UIMain*) { co_return; }
@@ -489,9 +496,14 @@ void UIMainSystem::RefreshClockTip(UIMain* self) {
     Ext::SetActive(view->E_ClockButtonButton(), false);
 }
 
-// Nothing is researched or offered yet, so the count is 0 and the dot hidden.
+// The offered research of the current world that the player can pay now.
 void UIMainSystem::RefreshResearchRedDot(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_ResearchRedDotImageImage(), false);
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    auto* research = WorldComponentOf<ResearchComponent>(self);
+    const int32_t count = research ? ResearchSystem::GetTotalRedDotCount(research) : 0;
+    Ext::SetActive(view->E_ResearchRedDotImageImage(), count > 0);
+    if (count > 0) SetText(view->E_ResearchRedDotTextText(), std::to_string(count));
 }
 
 void UIMainSystem::RefreshNoAd(UIMain* self) {
@@ -667,6 +679,8 @@ FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent,
                       RefreshBar(self, ESCurrencySystem::RefreshMoney);
                       UIMainSystem::RefreshResearchRedDot(self);
                       UIMainSystem::RefreshNewProductionLineUnlock(self))
+FORGE_UIMAIN_HANDLER_(ResearchUpgradeEventUIMainRefresh, ResearchUnlockEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshResearchRedDot(self))
 FORGE_UIMAIN_HANDLER_(SaleMoneyRefreshEventUIMainRefresh, SaleMoneyRefreshEvent, UIMainSystem::RefreshSaleMoney(self))
 FORGE_UIMAIN_HANDLER_(WorldProgressEventUIMainRefresh, WorldProgressEvent, UIMainSystem::RefreshWorldProgress(self);
                       UIMainSystem::RefreshSwitchWorldButton(self))

@@ -131,6 +131,7 @@ public:
 
     // --- button actions -----------------------------------------------------------------------------------
     static CoTask<> OnOpenSetting(UIMain* self);
+    // Publishes OpenResearchUIEvent and waits for its handlers.
     static CoTask<> OnOpenResearch(UIMain* self);
     // Moves the current world's sale money into the wallet; SaleButtonClickedEvent in every case.
     static CoTask<> OnSale(UIMain* self);
@@ -205,5 +206,9 @@ namespace forge {
 
 // The sale button was tapped (with or without sale money); the tutorial advances on it.
 struct SaleButtonClickedEvent {};
+
+// The research button was tapped: the research window (shops/research) opens on it; the tap ends once the
+// window shows.
+struct OpenResearchUIEvent {};
 
 }  // namespace forge

@@ -37,6 +37,18 @@ class QuestComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS()
 };
 
+class QuestComponentSystem {
+public:
+    // Offers a forging table's progress to the quests' gate; true only on the call that opens it and
+    // starts the chain. stand-in: the quests have no gate or chain yet, so this never opens; replaced by
+    // the quests.
+    static bool Activate(QuestComponent*, int32_t tableId, int32_t level) {
+        (void)tableId;
+        (void)level;
+        return false;
+    }
+};
+
 // The tutorial: the current step's DocGuide id, 0 once the tutorial is finished. A new one starts at the
 // first step.
 class GuideComponent final : public Entity, public IAwake<>, public ISerializeToEntity {

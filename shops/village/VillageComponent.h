@@ -13,6 +13,16 @@ class VillageComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS()
 };
 
+// The weapon shop and the tavern, components of VillageComponent that carry the gates the unlock checks
+// visit. stand-in: neither is made yet, so neither opens; replaced by the weapon shop and the tavern.
+class WeaponShopComponent final : public Entity {
+    FORGE_ENTITY(WeaponShopComponent, Entity)
+};
+
+class TavernComponent final : public Entity {
+    FORGE_ENTITY(TavernComponent, Entity)
+};
+
 // The village in the scene: a component of VillageComponent.
 class VillageComponentView final : public Entity {
     FORGE_ENTITY(VillageComponentView, Entity)

@@ -8,6 +8,7 @@
 #include "game/save/RewardHelper.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/CsFormat.h"
+#include "shops/model/ResearchComponent.h"
 
 namespace forge::test {
 
@@ -52,6 +53,7 @@ FORGE_TRACE_EVENT_(ForgingTableAfterCompleteEvent, "ForgingTableAfterCompleteEve
 FORGE_TRACE_EVENT_(ForgingTableStopProducingEvent, "ForgingTableStopProducingEvent")
 FORGE_TRACE_EVENT_(AddSaleMoneyFromIncomeEvent, "AddSaleMoneyFromIncomeEvent")
 FORGE_TRACE_EVENT_(DailyMidnightResetEvent, "DailyMidnightResetEvent")
+FORGE_TRACE_EVENT_(ResearchUnlockEvent, CsFormat("ResearchUnlockEvent {0}", a.data->configId))
 
 #undef FORGE_TRACE_EVENT_
 

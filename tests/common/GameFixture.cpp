@@ -68,6 +68,22 @@ UniversalConfig GameUniversalConfig() {
     return u;
 }
 
+DocResearch ResearchRow(int id, ResearchType type, ResearchCostType costType, double cost, int gem, int condition,
+                        float add) {
+    DocResearch r;
+    r.Id = id;
+    r.Title = "Research_" + std::to_string(id);
+    r.Desc = r.Title + "_Desc";
+    r.Type = type;
+    r.CostType = costType;
+    r.Cost = cost;
+    r.CostGem = gem;
+    r.Condition = condition;
+    r.AddValue = add;
+    r.IconPath = "T_Research_Speed";
+    return r;
+}
+
 testing::TableFiles GameTableFiles() {
     using testing::KeyedFile;
     testing::TableFiles files = testing::MinimalTableFiles();
@@ -78,6 +94,7 @@ testing::TableFiles GameTableFiles() {
     w1.Id = 1;
     w1.NextId = 2;
     w1.ProductionLineId = 1;
+    w1.ResearchId = 1;
     w1.RareItemList = {20, 21, 22};
     w1.NextWorldProgress = 3;
     w1.ProgressList = {1, 3};
@@ -87,8 +104,38 @@ testing::TableFiles GameTableFiles() {
     w2.PreId = 1;
     w2.NextId = 0;
     w2.ProductionLineId = 3;
+    w2.ResearchId = 2;
     w2.WorldForgeQualityDeviation = 2;
     files[std::string(TbWorld::kFileKey)] = KeyedFile(std::vector<DocWorld>{w1, w2});
+
+    // Research: world 1 has seven items (1001-1007, not in cost order), world 2 one.
+    DocResearchCatalog c1;
+    c1.Id = 1;
+    c1.Page1Id = 1;
+    DocResearchCatalog c2 = c1;
+    c2.Id = 2;
+    c2.Page1Id = 2;
+    files[std::string(TbResearchCatalog::kFileKey)] = KeyedFile(std::vector<DocResearchCatalog>{c1, c2});
+    DocResearchPage p1;
+    p1.Id = 1;
+    p1.Type = ResearchPageType::One;
+    p1.ItemStartId = 1001;
+    p1.ItemEndId = 1007;
+    DocResearchPage p2 = p1;
+    p2.Id = 2;
+    p2.ItemStartId = 2001;
+    p2.ItemEndId = 2001;
+    files[std::string(TbResearchPage::kFileKey)] = KeyedFile(std::vector<DocResearchPage>{p1, p2});
+    files[std::string(TbResearch::kFileKey)] = KeyedFile(std::vector<DocResearch>{
+        ResearchRow(1001, ResearchType::produline_forging_item_price_up, ResearchCostType::Money, 300, 4, 1, 0.5f),
+        ResearchRow(1002, ResearchType::all_forging_speed_up, ResearchCostType::Money, 100, 2, 0, 0.25f),
+        ResearchRow(1003, ResearchType::rare_item_probability_up, ResearchCostType::Diamond, 5, 3, 0, 2.5f),
+        ResearchRow(1004, ResearchType::minecar_speed_up, ResearchCostType::Money, 400, 6, 0, 0.2f),
+        ResearchRow(1005, ResearchType::produline_forging_speed_up, ResearchCostType::Money, 500, 7, 2, 0.25f),
+        ResearchRow(1006, ResearchType::produline_forging_item_price_up, ResearchCostType::Money, 600, 8, 2, 0.5f),
+        ResearchRow(1007, ResearchType::rare_item_probability_up, ResearchCostType::Money, 700, 9, 3, 1.0f),
+        ResearchRow(2001, ResearchType::minecar_speed_up, ResearchCostType::Money, 10, 1, 0, 0.2f),
+    });
 
     files[std::string(TbProductionLine::kFileKey)] = KeyedFile(std::vector<DocProductionLine>{
         LineRow(1, 1, 2, 0, 101, 0, 0, 0),

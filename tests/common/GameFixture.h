@@ -4,7 +4,8 @@
 //
 // World 1: line 1 (free, no countdown) with tables 101 (free, floor 1, 5 strokes) and 102 (floor 1, after
 // 101, 3 strokes); line 2 (after line 1, 5000 coins, a 300 s countdown) with table 201 (floor 2).
-// World 2: line 3 with tables 301 and 302. Rare finds of both worlds: items 20, 21, 22.
+// World 2: line 3 with tables 301 and 302. Rare finds of both worlds: items 20, 21, 22. Research: seven items
+// in world 1 (1002 at 100 coins is the cheapest, 1003 costs diamonds), one in world 2.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ namespace forge::test {
 
 DocProductionLine LineRow(int id, int world, int next, int pre, int firstTable, int cost, int unit, int time);
 DocForgingTable TableRow(int id, int world, int line, int next, int pre, int floor, int item, int strokes);
+DocResearch ResearchRow(int id, ResearchType type, ResearchCostType costType, double cost, int gem, int condition,
+                        float add);
 // The universal row of the fixture game.
 UniversalConfig GameUniversalConfig();
 testing::TableFiles GameTableFiles();

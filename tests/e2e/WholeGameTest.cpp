@@ -4,15 +4,26 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/ResearchSystem.h"
+#include "game/model/WorldComponent.h"
+#include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMain.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "shops/model/ResearchComponent.h"
 #include "tests/common/TempFolder.h"
 
 namespace forge {
@@ -20,6 +31,73 @@ namespace {
 
 using app::HeadlessSession;
 using app::RunReport;
+
+// What the research purchases of a played game did, as the wallet and the formulas saw them.
+struct ResearchWatch {
+    bool on = false;
+    double money = -1, moneyBefore = -1, diamond = -1, diamondBefore = -1;
+    int64_t purchases = 0;
+    std::vector<std::string> faults;
+};
+ResearchWatch g_research;
+
+FORGE_EVENT(MoneyRefreshEventWholeGameResearchWatch, SceneType::Client, MoneyRefreshEvent) {
+    if (auto* wallet = g_research.on ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+        g_research.moneyBefore = g_research.money;
+        g_research.money = wallet->money;
+    }
+    co_return;
+}
+
+FORGE_EVENT(DiamondRefreshEventWholeGameResearchWatch, SceneType::Client, DiamondRefreshEvent) {
+    if (auto* wallet = g_research.on ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+        g_research.diamondBefore = g_research.diamond;
+        g_research.diamond = wallet->diamond;
+    }
+    co_return;
+}
+
+// The rate the item names, of the first unlocked table it acts on (or of the world's carts).
+double RateOf(Research* item) {
+    World* world = ResearchSystem::WorldOf(item);
+    const DocResearch& doc = ResearchItemSystem::DocResearch(item);
+    auto* n = NumericalCalculationComponent::Instance();
+    if (doc.Type == ResearchType::minecar_speed_up) return NumericalCalculationComponentSystem::GetConvoeySpeed(n, world);
+    auto* lines = world->GetComponent<ProductionLineComponent>();
+    for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
+        const bool perLine = doc.Type == ResearchType::produline_forging_speed_up ||
+                             doc.Type == ResearchType::produline_forging_item_price_up;
+        if (perLine && line->configId != doc.Condition) continue;
+        for (auto& [tableId, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDictIsUnlock) {
+            if (doc.Type == ResearchType::produline_forging_item_price_up) return NumericalCalculationComponentSystem::GetIncome(n, table.get());
+            if (doc.Type == ResearchType::rare_item_probability_up) return NumericalCalculationComponentSystem::GetRareItemRate(n, table.get());
+            return NumericalCalculationComponentSystem::GetHammerSpeed(n, table.get());
+        }
+    }
+    return -1;  // nothing it acts on is bought yet
+}
+
+// Each purchase paid its price once, in its own currency, and moved the rate it names.
+FORGE_EVENT(ResearchUnlockEventWholeGameResearchWatch, SceneType::Client, ResearchUnlockEvent) {
+    if (!g_research.on || !a.data) co_return;
+    Research* item = a.data.get();
+    ++g_research.purchases;
+    const DocResearch& doc = ResearchItemSystem::DocResearch(item);
+    const double cost = ResearchSystem::GetUnlockCost(item);
+    const bool paidMoney = doc.CostType == ResearchCostType::Money && g_research.moneyBefore - g_research.money == cost;
+    const bool paidDiamonds = g_research.diamondBefore - g_research.diamond == cost ||
+                              g_research.diamondBefore - g_research.diamond == ResearchSystem::UnlockGemCost(item);
+    if (!paidMoney && !paidDiamonds) g_research.faults.push_back("research " + std::to_string(doc.Id) + " was not paid its price");
+    g_research.moneyBefore = g_research.diamondBefore = -1;
+    const double with = RateOf(item);
+    item->isUnlock = false;
+    const double without = RateOf(item);
+    item->isUnlock = true;
+    const bool truncated = doc.Type == ResearchType::rare_item_probability_up;
+    if (with >= 0 && !truncated && !(with > without))
+        g_research.faults.push_back("research " + std::to_string(doc.Id) + " left its rate at " + std::to_string(with));
+    co_return;
+}
 
 // The game as `forge --headless --autoplay --data-dir` plays it: a new game in a folder of the test, played
 // by the scripted player for a stretch of game time, then a second launch on the same folder.
@@ -40,7 +118,15 @@ protected:
         if (!session) return {};
         const auto frames = static_cast<int64_t>(seconds * 50);
         EXPECT_TRUE(session->StartUp(frames, problem)) << problem;
-        while (session->Driver().FramesRun() < frames) session->Step();
+        g_research = ResearchWatch{};
+        g_research.on = true;
+        Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        while (session->Driver().FramesRun() < frames) {
+            session->Step();
+            WatchResearchEntry(scene);
+        }
+        g_research.on = false;
+        for (const std::string& fault : g_research.faults) ADD_FAILURE() << fault;
         for (const auto& entry : session->Driver().Log().entries)
             EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
         // The scripted player's visits to the settings leave them as a new player has them.
@@ -51,7 +137,38 @@ protected:
         } else {
             ADD_FAILURE() << "no player in the game";
         }
+        researchUnlocked_ = 0;
+        if (auto* worlds = game ? game->GetComponent<WorldComponent>() : nullptr) {
+            for (auto& [id, world] : worlds->worlds) {
+                auto* research = world->GetComponent<ResearchComponent>();
+                ResearchPage* page = research ? ResearchComponentSystem::GetPage(research, ResearchPageType::One) : nullptr;
+                if (!page) continue;
+                for (const Ref<Research>& item : page->researchList) researchUnlocked_ += item->isUnlock ? 1 : 0;
+            }
+        }
         return session->Report();
+    }
+
+    // The main screen's research button shows exactly while its flag is set, its red dot the count of the
+    // current world's affordable offers.
+    void WatchResearchEntry(Scene* scene) {
+        UIMain* main = scene ? UIMainSystem::Of(scene) : nullptr;
+        auto* flags = scene ? scene->GetComponent<UnlockFeatureComponent>() : nullptr;
+        UIMainViewComponent* view = main ? main->View() : nullptr;
+        World* world = UIMainSystem::CurrentWorld(main);
+        if (!view || !flags || !world || !view->E_ResearchButtonButton()) return;
+        const bool shown = view->E_ResearchButtonButton()->GetNode().ActiveSelf();
+        if (shown != flags->isResearchUnlock && buttonFaults_++ == 0)
+            ADD_FAILURE() << "the research button is " << (shown ? "shown" : "hidden");
+        if (flags->isResearchUnlock && !researchShownAt_) researchShownAt_ = true;
+        const int32_t count = ResearchSystem::GetTotalRedDotCount(world->GetComponent<ResearchComponent>());
+        eng::Image* dot = view->E_ResearchRedDotImageImage();
+        eng::Text* text = view->E_ResearchRedDotTextText();
+        const bool dotShown = dot && dot->GetNode().ActiveSelf();
+        if (dotShown != (count > 0) || (count > 0 && text && text->text != std::to_string(count))) {
+            if (dotFaults_++ == 0) ADD_FAILURE() << "the research dot shows " << (dotShown && text ? text->text : "nothing") << " for " << count;
+        }
+        if (dotShown) ++dotFrames_;
     }
 
     static int64_t Opened(const RunReport& report, const std::string& window) {
@@ -60,6 +177,12 @@ protected:
     }
 
     eng::testing::TempFolder folder_;
+    // Research items unlocked in every world at the end of the last Play.
+    int64_t researchUnlocked_ = 0;
+    bool researchShownAt_ = false;
+    int64_t buttonFaults_ = 0;
+    int64_t dotFaults_ = 0;
+    int64_t dotFrames_ = 0;
 };
 
 TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSave) {
@@ -74,12 +197,20 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(first.autoplaySettingsVisits, 1) << "early in the run";
     EXPECT_EQ(Opened(first, "UISetting"), first.autoplaySettingsVisits) << "through the main screen's settings button";
     EXPECT_EQ(Opened(first, "UISwitchLanguage"), first.autoplaySettingsVisits) << "and from the settings, the language list";
+    EXPECT_TRUE(researchShownAt_) << "the research rule fired and the button showed";
+    EXPECT_GT(dotFrames_, 0) << "its red dot counted offers";
+    EXPECT_GE(first.researchBought, 1) << "the research button showed and its window sold research";
+    EXPECT_EQ(g_research.purchases, first.researchBought);
+    EXPECT_GE(Opened(first, "UIResearch"), 1) << "through the main screen's research button";
+    EXPECT_EQ(researchUnlocked_, first.researchBought) << "each purchase unlocks one item, once";
+    const int64_t researchOfFirst = researchUnlocked_;
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);
     EXPECT_GE(second.tablesUnlocked, first.tablesUnlocked) << "the second launch loaded the first one's save";
     EXPECT_GE(second.linesUnlocked, first.linesUnlocked);
     EXPECT_GE(second.levelSum, first.levelSum);
+    EXPECT_GE(researchUnlocked_, researchOfFirst) << "the research bought is in the save";
 }
 
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather

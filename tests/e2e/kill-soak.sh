@@ -54,8 +54,10 @@ start_and_check() {
 
 # Progress as one number that never falls: the worlds first, then the lines and tables (moving on to a new
 # world resets the lines and tables of the world left behind, so their count alone may fall).
+# A world reset takes that world's lines and tables back to its first: it counts above them.
 unlocked() {
-    echo $(( $(field "$1" worldsUnlocked) * 10000 + $(field "$1" linesUnlocked) * 100 + $(field "$1" tablesUnlocked) ))
+    echo $(( $(field "$1" worldsUnlocked) * 1000000 + $(field "$1" worldResets) * 10000 + $(field "$1" linesUnlocked) * 100 +
+             $(field "$1" tablesUnlocked) ))
 }
 
 saved_once=0
@@ -89,7 +91,7 @@ for ((kill = 1; kill <= count; ++kill)); do
             fail "$kill" "the start did not come to the main file's state ($f)"
     done
     now=$(unlocked "$work/start.json")
-    [ "$now" -ge "$last_unlocked" ] || fail "$kill" "progress fell from $last_unlocked to $now (worlds x 10000 + lines x 100 + tables)"
+    [ "$now" -ge "$last_unlocked" ] || fail "$kill" "progress fell from $last_unlocked to $now (worlds x 1000000 + resets x 10000 + lines x 100 + tables)"
     last_unlocked=$now
 done
-echo "kill-soak: $count kills, every start loaded its main file and played; progress $last_unlocked (worlds x 10000 + lines x 100 + tables)"
+echo "kill-soak: $count kills, every start loaded its main file and played; progress $last_unlocked (worlds x 1000000 + resets x 10000 + lines x 100 + tables)"

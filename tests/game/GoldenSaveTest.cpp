@@ -27,6 +27,7 @@
 #include "live/model/LiveSaveComponents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonDocument.h"
+#include "shops/model/ResearchComponent.h"
 #include "tests/common/NewGameFixture.h"
 
 namespace forge {
@@ -127,6 +128,17 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
         EXPECT_EQ(world->resetTimes, 0) << "world " << w.id;
         EXPECT_DOUBLE_EQ(world->saleMoney, w.saleMoney) << "world " << w.id;
         EXPECT_EQ(world->GetComponent<WorldProgressComponent>()->currentProgress, w.progress) << "world " << w.id;
+    }
+
+    // The older build saved each world's research empty: every world now has its whole page, unresearched.
+    for (int id : {1, 2, 3}) {
+        auto* research = WorldOf(id)->GetComponent<ResearchComponent>();
+        ResearchPage* page = research ? ResearchComponentSystem::GetPage(research, ResearchPageType::One) : nullptr;
+        ASSERT_NE(page, nullptr) << "world " << id;
+        const DocResearchPage& row = ResearchPageSystem::DocData(page);
+        EXPECT_EQ(page->researchList.size(), static_cast<size_t>(row.ItemEndId - row.ItemStartId + 1)) << "world " << id;
+        EXPECT_EQ(page->researchToUnlockList.size(), 5u) << "world " << id;
+        for (const Ref<Research>& item : page->researchList) EXPECT_FALSE(item->isUnlock) << "world " << id;
     }
 
     auto* lines = WorldOf(1)->GetComponent<ProductionLineComponent>();

@@ -1,0 +1,181 @@
+// The unlock checks that run on every forging table bought or levelled up: every feature gate and every
+// fixed unlock rule is offered the table, in one fixed order, and whatever opens shows at once. This is the
+// one place where the game's features switch on during play.
+
+#include <functional>
+
+#include "battle/model/BattleSaveComponents.h"
+#include "boosts/model/WorldBoostComponents.h"
+#include "config/ConfigComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/ForgingTableEvents.h"
+#include "game/model/WorldComponent.h"
+#include "game/ui/ESCurrency.h"
+#include "game/ui/UIMain.h"
+#include "live/FeatureComponent.h"
+#include "live/UnlockFeatureViewComponent.h"
+#include "live/model/LiveSaveComponents.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "shops/village/VillageComponent.h"
+#include "store/ADSdkWrapper.h"
+#include "store/StoreStartUp.h"
+#include "store/model/AdComponent.h"
+#include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
+
+namespace forge {
+
+namespace {
+
+// The analytics events of the gates that open a building or the battle field.
+constexpr const char* kVillageUnlock = "KDV_Ad_Reward_11";
+constexpr const char* kWeaponShopFeatureUnlock = "KDV_Ad_Reward_16";
+constexpr const char* kTavernFeatureUnlock = "KDV_Ad_Reward_20";
+constexpr const char* kBattleFieldComponentFeatureUnlock = "KDV_Ad_Reward_201";
+
+template <class T>
+T* SceneComponent(Scene* scene) {
+    return scene ? scene->GetComponent<T>() : nullptr;
+}
+
+// Offers the table to the gate of `owner`; true only when this call opens it. An owner without a gate
+// (a feature not built yet) never opens.
+bool GateOpens(Entity* owner, int32_t tableId, int32_t level) {
+    if (!owner || owner->IsDisposed()) return false;
+    auto* gate = owner->GetComponent<FeatureComponent>();
+    return gate && FeatureComponentSystem::CheckUnlock(gate, tableId, level);
+}
+
+// A fixed rule: exactly that table at exactly that level, once.
+bool RuleOpens(bool& flag, const UnlockFeatureStruct& rule, int32_t tableId, int32_t level) {
+    if (flag || tableId != rule.ConditionValue1 || level != rule.ConditionValue2) return false;
+    flag = true;
+    return true;
+}
+
+void WithMain(Scene* scene, const std::function<void(UIMain*)>& refresh) {
+    if (UIMain* main = UIMainSystem::Of(scene)) refresh(main);
+}
+
+void RefreshMainCurrency(Scene* scene) {
+    WithMain(scene, [](UIMain* main) {
+        if (ESCurrency* bar = main->View() ? main->View()->ESCurrency() : nullptr) ESCurrencySystem::Refresh(bar);
+    });
+}
+
+}  // namespace
+
+void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    if (!flags || !table || table->IsDisposed()) return;
+    Scene* scene = SceneHelper::DomainScene(flags);
+    const TbUnlockFeatureConfig& rules = ConfigComponent::Instance()->tables->TbUnlockFeatureConfig;
+    const int32_t t = table->configId;
+    const int32_t l = table->level;
+    World* world = ForgingTableSystem::GetWorld(table);
+
+    // 1-3: quests, daily login, daily forging.
+    if (auto* quests = SceneComponent<QuestComponent>(scene); quests && QuestComponentSystem::Activate(quests, t, l))
+        WithMain(scene, UIMainSystem::RefreshQuest);
+    if (GateOpens(SceneComponent<DailyLoginComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyLogingBtn);
+    if (GateOpens(SceneComponent<DailyForgingComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyForgingBtn);
+    // 4-6: research, its diamond offer, rare items.
+    if (RuleOpens(flags->isResearchUnlock, rules.ResearchUnlockConditionValue(), t, l)) RefreshUIMainResearch(self);
+    if (RuleOpens(flags->isResearchAdButtonUnlock, rules.ResearchAdButtonUnlockConditionValue(), t, l))
+        WithMain(scene, UIMainSystem::RefreshResearchRedDot);
+    RuleOpens(flags->isRareItemUnlock, rules.RareItemUnlockConditionValue(), t, l);
+    // 7-8: the world's casks and clock.
+    if (auto* casks = world ? world->GetComponent<CaskCurrencyInEnvironmentComponent>() : nullptr) {
+        for (auto& [kind, info] : casks->caskCurrencyInEnvironmentInfoDict) {
+            if (GateOpens(info.get(), t, l)) CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(info.get());
+        }
+    }
+    if (auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr; GateOpens(clock, t, l))
+        ClockInEnvironmentComponentSystem::CheckStartSpawnTimer(clock);
+    // 9-11: the rating question, the two ad boosts.
+    if (RuleOpens(flags->isUIRateUnlock, rules.UIRateUnlockConditionValue(), t, l)) {
+        if (auto* ui = SceneComponent<UIComponent>(scene)) UIComponentSystem::ShowWindow<UIRate>(ui).StartDetached();
+    }
+    if (RuleOpens(flags->isTransportSpeedUpUnlock, rules.TransportSpeedUpUnlockConditionValue(), t, l))
+        WithMain(scene, UIMainSystem::RefreshSpeedUp);
+    if (RuleOpens(flags->isDoubleIncomeUnlock, rules.DoubleIncomeUnlockConditionValue(), t, l)) RefreshUIMainDoubleIncome(self);
+    // 12-13: the world's chosen-table boosts.
+    if (auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr; GateOpens(boost, t, l))
+        ChooseItemDoubleIncomeComponentSystem::StartNewOne(boost);
+    if (auto* boost = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr; GateOpens(boost, t, l))
+        ChooseItemReduceTimesComponentSystem::StartNewOne(boost);
+    // 14-15: boost-offer pacing and the interstitial loop.
+    if (RuleOpens(flags->isInterstitialUIUnlock, rules.InterstitialUIUnlockConditionValue(), t, l)) {
+        if (auto* pacing = SceneComponent<InterstitialUIViewComponent>(scene)) InterstitialUIViewComponentSystem::CheckStartTimer(pacing);
+    }
+    if (RuleOpens(flags->isInterstitialLoopUnlock, rules.InterstitialLoopUnlockConditionValue(), t, l)) {
+        auto* ads = SceneComponent<AdComponent>(scene);
+        if (auto* loop = ads ? ads->GetComponent<AdInterstitialLoopComponent>() : nullptr) AdInterstitialUIComponentSystem::StartSpawn(loop);
+    }
+    // 16-18: the store, its free diamonds, the ad removal. stand-in: the store window is not built yet, so
+    // only the main screen's bar is refreshed; the store window adds the refresh of its own bar here.
+    if (RuleOpens(flags->isInGameStoreUnlock, rules.InGameStoreUnlockValue(), t, l)) WithMain(scene, UIMainSystem::RefreshStore);
+    if (RuleOpens(flags->isUIMainStoreAdGemUnlock, rules.UIMainStoreAdGemUnlockValue(), t, l)) RefreshMainCurrency(scene);
+    if (RuleOpens(flags->isNoAdUnlock, rules.NoAdUnlockValue(), t, l)) WithMain(scene, UIMainSystem::RefreshNoAd);
+    // 19-21: the first table with a star shows the diamonds, the stars and the world progress.
+    const bool starred = ForgingTableSystem::Star(table) >= 1;
+    if (starred && !flags->isCurrencyDiamondUnlock) {
+        flags->isCurrencyDiamondUnlock = true;
+        RefreshMainCurrency(scene);
+    }
+    if (starred && !flags->isCurrencyStarUnlock) {
+        flags->isCurrencyStarUnlock = true;
+        RefreshMainCurrency(scene);
+    }
+    if (starred && !flags->isWorldProgressUnlock) {
+        flags->isWorldProgressUnlock = true;
+        WithMain(scene, UIMainSystem::RefreshWorldProgress);
+    }
+    // 22-24: the village and its buildings.
+    auto* village = SceneComponent<VillageComponent>(scene);
+    if (GateOpens(village, t, l)) {
+        ADSdkWrapper::TrackCustomEvent(kVillageUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+    }
+    if (GateOpens(village ? village->GetComponent<WeaponShopComponent>() : nullptr, t, l)) {
+        ADSdkWrapper::TrackCustomEvent(kWeaponShopFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+    }
+    if (GateOpens(village ? village->GetComponent<TavernComponent>() : nullptr, t, l)) {
+        ADSdkWrapper::TrackCustomEvent(kTavernFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+    }
+    // 25-27: the battle field, its warehouse and its war grids. stand-in: the battlefield window is not
+    // built yet, so the warehouse and a grid refresh nothing when they open; battle mode adds the window's
+    // RefreshWareHouse and RefreshGrid here.
+    auto* field = SceneComponent<BattleFieldComponent>(scene);
+    if (field && BattleFieldComponentSystem::CheckUnlock(field, t, l)) {
+        ADSdkWrapper::TrackCustomEvent(kBattleFieldComponentFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshBattleField);
+    }
+    GateOpens(field ? field->GetComponent<BattleWareHouseComponent>() : nullptr, t, l);
+    if (auto* grids = field ? field->GetComponent<BattleGridComponent>() : nullptr) {
+        for (auto& [id, grid] : grids->battleGridDict) GateOpens(grid.get(), t, l);
+    }
+}
+
+// Every level passes through here: a level-up raises the level by one and publishes once.
+FORGE_EVENT(ForgingTableLevelUpgradeEventFeatureUnlock, SceneType::Client, ForgingTableLevelUpgradeEvent) {
+    auto* flags = scene->GetComponent<UnlockFeatureComponent>();
+    auto* view = flags ? flags->GetComponent<UnlockFeatureViewComponent>() : nullptr;
+    if (view && a.data) UnlockFeatureViewComponentSystem::CheckUnlock(view, a.data.get());
+    co_return;
+}
+
+// A bought table is checked at its starting level, then counted.
+FORGE_EVENT(ForgingTableUnlockEventCheckFeaturUnlock, SceneType::Client, ForgingTableUnlockEvent) {
+    auto* flags = scene->GetComponent<UnlockFeatureComponent>();
+    if (!flags) co_return;
+    auto* view = flags->GetComponent<UnlockFeatureViewComponent>();
+    if (view && a.data) UnlockFeatureViewComponentSystem::CheckUnlock(view, a.data.get());
+    ++flags->forgingTableUnlockCount;
+    co_return;
+}
+
+}  // namespace forge

@@ -1,0 +1,158 @@
+// The research window through taps: the main screen's button opens it once its rule fired, the rows offer
+// the cheapest locked items with their prices, a tap on a green row buys it, the diamond offer stands in
+// for a cheapest item out of reach, and the backdrop closes the window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/model/ForgingTableEvents.h"
+#include "game/model/ResearchSystem.h"
+#include "game/ui/UIMain.h"
+#include "platform/engine/ui/Graphic.h"
+#include "shops/research/UIResearch.h"
+#include "tests/game/MainScreenFixture.h"
+
+namespace forge {
+namespace {
+
+constexpr const char* kMainRoot = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
+constexpr const char* kResearchRoot = "Global/UIRoot/NormalRoot/UI_Research/";
+
+class ResearchWindowTest : public test::WindowTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        UnlockFeatureConfig rules;
+        rules.ResearchUnlockConditionValue.ConditionValue1 = 101;
+        rules.ResearchUnlockConditionValue.ConditionValue2 = 2;
+        rules.ResearchAdButtonUnlockConditionValue.ConditionValue1 = 101;
+        rules.ResearchAdButtonUnlockConditionValue.ConditionValue2 = 3;
+        files[std::string(TbUnlockFeatureConfig::kFileKey)] = testing::SingleRowFile(rules);
+    }
+    void SetUp() override {
+        test::WindowTest::SetUp();
+        WorldSystem::UnlockFirst(WorldOf(1));
+        main_ = Open<UIMain>();
+        ASSERT_NE(main_, nullptr);
+        m_ = WorldSystem::GetMulValue(WorldOf(1));
+    }
+
+    void LevelUp(int table) {
+        ForgingTable* t = Table(table);
+        t->level += 1;
+        EventSystem::Instance()->Publish(client_.get(), ForgingTableLevelUpgradeEvent{true, t, 1, false});
+        Step();
+    }
+    void SetWallet(double money, double diamond) {
+        wallet_->money = money;
+        wallet_->diamond = diamond;
+        PlayerInfoComponentSystem::AddMoney(wallet_.get(), 0);
+        PlayerInfoComponentSystem::AddDiamond(wallet_.get(), 0);
+        Step();
+    }
+    eng::Node* Node(const std::string& path) { return Find(path); }
+    std::vector<eng::Node*> Rows() {
+        std::vector<eng::Node*> rows;
+        for (eng::Node* cell : Node(std::string(kResearchRoot) + "E_Bg/Page/E_LoopVerticalScrollView/Viewport/Content")->Children())
+            if (cell->ActiveSelf()) rows.push_back(cell);
+        return rows;
+    }
+    static std::string Face(eng::Node* row) {
+        const auto* image = row->Find("E_Panel/E_UpgradeButton")->Get<eng::Image>();
+        return image && image->sprite ? image->sprite->Name() : "";
+    }
+    static std::string Price(eng::Node* row) { return row->Find("E_Panel/E_UpgradeButton/E_UpgradeText")->Get<eng::Text>()->text; }
+    UIResearch* Window() { return UIComponentSystem::GetWindow<UIResearch>(UI()); }
+    Research* Item(int id) {
+        auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
+        for (const Ref<Research>& item : ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
+            if (item->configId == id) return item.get();
+        return nullptr;
+    }
+    std::string MainDot() {
+        if (!Shown(main_->View()->E_ResearchRedDotImageImage())) return "";
+        return main_->View()->E_ResearchRedDotTextText()->text;
+    }
+    std::string WindowDot() {
+        UIResearchViewComponent* view = Window()->View();
+        return Shown(view->E_MoneyRedDotImage()) ? view->E_MoneyRedDotTextText()->text : "";
+    }
+
+    UIMain* main_ = nullptr;
+    double m_ = 1;
+};
+
+TEST_F(ResearchWindowTest, ItsRuleShowsTheMainButtonWhoseDotCountsWhatCanBeBought) {
+    SetWallet(400 * m_, 0);
+    EXPECT_FALSE(Shown(main_->View()->E_ResearchButtonButton()));
+    LevelUp(101);  // level 2: the research rule
+    EXPECT_TRUE(Shown(main_->View()->E_ResearchButtonButton()));
+    EXPECT_EQ(MainDot(), "3") << "1002, 1001 and 1004 of the offer";
+    SetWallet(0, 3);
+    EXPECT_EQ(MainDot(), "");
+    LevelUp(101);  // level 3: the diamond offer opens
+    EXPECT_EQ(MainDot(), "1") << "the diamond offer of the cheapest item";
+}
+
+TEST_F(ResearchWindowTest, ARowBuysItsItemOnceAndTheDiamondOfferStandsInForTheCheapest) {
+    LevelUp(101);
+    SetWallet(100 * m_, 0);
+    driver_->Click(std::string(kMainRoot) + "E_BottomGroup/E_ResearchButton");
+    Step(5);
+    ASSERT_TRUE(Visible<UIResearch>());
+    EXPECT_FALSE(CameraCanMove()) << "no panning behind the window";
+    std::vector<eng::Node*> rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(Face(rows[0]), "T_研究_按钮灰色") << "1003 costs diamonds";
+    EXPECT_EQ(Face(rows[1]), "T_研究_按钮") << "1002 is affordable";
+    EXPECT_EQ(WindowDot(), "1");
+    EXPECT_FALSE(Shown(Window()->View()->E_ImageForAdImage())) << "the diamond offer is not open yet";
+
+    const double income = NumericalCalculationComponentSystem::GetIncome(NumericalCalculationComponent::Instance(), Table(101));
+    const float speed = NumericalCalculationComponentSystem::GetHammerSpeed(NumericalCalculationComponent::Instance(), Table(101));
+    driver_->Click(*rows[0]->Find("E_Panel/E_UpgradeButton"));
+    Step(5);
+    EXPECT_FALSE(Item(1003)->isUnlock) << "a grey row buys nothing";
+    driver_->Click(*rows[1]->Find("E_Panel/E_UpgradeButton"));
+    Step(5);
+    EXPECT_TRUE(Item(1002)->isUnlock);
+    EXPECT_DOUBLE_EQ(wallet_->money, 0);
+    EXPECT_DOUBLE_EQ(NumericalCalculationComponentSystem::GetIncome(NumericalCalculationComponent::Instance(), Table(101)), income);
+    EXPECT_FLOAT_EQ(NumericalCalculationComponentSystem::GetHammerSpeed(NumericalCalculationComponent::Instance(), Table(101)),
+                    speed * 1.25f) << "all forging is faster";
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 5u) << "the offer moved on to 1006";
+    EXPECT_EQ(Face(rows[1]), "T_研究_按钮灰色");
+    EXPECT_EQ(WindowDot(), "");
+    EXPECT_EQ(MainDot(), "");
+
+    // The diamond offer: open from level 3, grey while the diamonds fall short.
+    LevelUp(101);
+    UIResearchSystem::RefreshItems(Window());
+    Step(5);
+    eng::Node* offer = Node(std::string(kResearchRoot) + "E_Bg/E_ImageForAd/Item");
+    ASSERT_TRUE(offer->ActiveInHierarchy());
+    EXPECT_EQ(offer->Find("E_Panel/E_UpgradeButton/E_GemValue")->Get<eng::Text>()->text, "3");
+    EXPECT_EQ(Face(offer), "T_研究_按钮灰色");
+    driver_->Click(*offer->Find("E_Panel/E_UpgradeButton"));
+    Step(5);
+    EXPECT_FALSE(Item(1003)->isUnlock);
+    SetWallet(0, 4);
+    UIResearchSystem::RefreshItems(Window());
+    Step(5);
+    EXPECT_EQ(Face(offer), "T_研究_按钮");
+    driver_->Click(*offer->Find("E_Panel/E_UpgradeButton"));
+    Step(5);
+    EXPECT_TRUE(Item(1003)->isUnlock);
+    EXPECT_DOUBLE_EQ(wallet_->diamond, 1) << "its three diamonds, not its own price";
+
+    // The backdrop beside the panel closes the window.
+    driver_->Tap({20.0f, 20.0f});
+    Step(3);
+    EXPECT_FALSE(Visible<UIResearch>());
+    EXPECT_TRUE(CameraCanMove());
+}
+
+}  // namespace
+}  // namespace forge
