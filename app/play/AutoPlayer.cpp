@@ -360,12 +360,18 @@ bool AutoPlayer::ResearchTurn() {
         // The rows fill in once their icons have loaded: a few looks before giving up.
         constexpr int kResearchPatience = 6;
         if (++researchWaits_ < kResearchPatience) return true;
-        researchWaits_ = 0;
+        // A window shown over this one (a table just bought) keeps the backdrop from closing it: the other
+        // moves come first then, this window is closed after.
+        if (researchWaits_ > kResearchPatience + 2) {
+            researchWaits_ = kResearchPatience - 1;
+            return false;
+        }
         // The backdrop beside the panel, near a corner of the screen.
         driver_.Tap({static_cast<float>(eng::Screen().width) * 0.05f, static_cast<float>(eng::Screen().height) * 0.04f});
         ++taps_;
         return true;
     }
+    researchWaits_ = 0;
     eng::Node* button = FindShownButton({"E_ResearchButton", "UI_Main", ""});
     const eng::Node* dot = button ? button->Find("E_ResearchRedDotImage") : nullptr;
     if (!dot || !dot->ActiveInHierarchy()) return false;
@@ -376,7 +382,6 @@ bool AutoPlayer::ResearchTurn() {
         return false;
     }
     ++taps_;
-    researchWaits_ = 0;
     return true;
 }
 

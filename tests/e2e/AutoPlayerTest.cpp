@@ -114,5 +114,62 @@ TEST_F(AutoPlayerTest, ActsOncePerPeriod) {
     EXPECT_EQ(player.Taps(), 2);
 }
 
+// The research window: opened while the button's red dot shows, the green offer bought, then closed by its
+// backdrop; a window shown over it gets its turn.
+class AutoPlayerResearchTest : public AutoPlayerTest {
+protected:
+    void SetUp() override {
+        AutoPlayerTest::SetUp();
+        screen_->SetActive(false);
+        research_ = Await(AddressableContainerComponentSystem::InstantiateAsync(ClientAssets(), "Test_AutoplayResearch",
+                                                                               UI()->NormalRoot.Get()));
+        ASSERT_TRUE(research_);
+        for (const char* path : {"UI_Main/E_ResearchButton", "UI_Research/E_Bg/Green/E_UpgradeButton",
+                                 "UI_Research/E_Bg/Grey/E_UpgradeButton", "UI_ForgeTableUnlock/E_Bg/E_YesButton"}) {
+            research_->Find(path)->Get<eng::Button>()->onClick.AddListener([this, path] { ++taps_[path]; });
+        }
+        // The game's button opens the window, its backdrop closes it.
+        research_->Find("UI_Main/E_ResearchButton")->Get<eng::Button>()->onClick.AddListener([this] { Window()->SetActive(true); });
+        research_->Find("UI_Research/E_Mask")->Get<eng::Button>()->onClick.AddListener([this] { Window()->SetActive(false); });
+    }
+    eng::Node* Window() { return research_->Find("UI_Research"); }
+
+    eng::Ref<eng::Node> research_;
+};
+
+TEST_F(AutoPlayerResearchTest, OpensTheWindowWhileTheDotShowsBuysTheGreenOfferAndClosesIt) {
+    AutoPlayer player(*driver_);
+    research_->Find("UI_Main/E_ResearchButton/E_ResearchRedDotImage")->SetActive(false);
+    EXPECT_FALSE(player.ResearchTurn()) << "no dot, nothing to buy";
+    research_->Find("UI_Main/E_ResearchButton/E_ResearchRedDotImage")->SetActive(true);
+    ASSERT_TRUE(player.ResearchTurn());
+    Step(2);
+    EXPECT_TRUE(Window()->ActiveInHierarchy());
+    ASSERT_TRUE(player.ResearchTurn());
+    EXPECT_EQ(taps_["UI_Research/E_Bg/Green/E_UpgradeButton"], 1);
+    EXPECT_EQ(taps_["UI_Research/E_Bg/Grey/E_UpgradeButton"], 0);
+    EXPECT_EQ(player.ResearchBought(), 1);
+
+    research_->Find("UI_Research/E_Bg/Green")->SetActive(false);
+    for (int i = 0; i < 10 && Window()->ActiveInHierarchy(); ++i) {
+        EXPECT_TRUE(player.ResearchTurn());
+        Step(2);
+    }
+    EXPECT_FALSE(Window()->ActiveInHierarchy()) << "nothing green left: closed by its backdrop";
+}
+
+TEST_F(AutoPlayerResearchTest, AWindowOverTheResearchWindowGetsItsTurn) {
+    AutoPlayer player(*driver_);
+    research_->Find("UI_Main/E_ResearchButton/E_ResearchRedDotImage")->SetActive(false);
+    Window()->SetActive(true);
+    research_->Find("UI_Research/E_Bg/Green")->SetActive(false);
+    research_->Find("UI_ForgeTableUnlock")->SetActive(true);
+    for (int i = 0; i < 400 && taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"] == 0; ++i) {
+        player.AfterFrame();
+        Step(1);
+    }
+    EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"], 1) << "the research window does not hold every turn";
+}
+
 }  // namespace
 }  // namespace forge
