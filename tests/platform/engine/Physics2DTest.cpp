@@ -220,6 +220,37 @@ TEST_F(Physics2DTest, CastsFollowEveryChangeOfAColliderLeftAlone) {
     }
 }
 
+// A body's own motion leaves its colliders alone; a change of a collider's node while it rides still
+// reaches the physics world.
+TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    cart->Get<Rigidbody2D>()->SetVelocity({1, 0});
+    Node* arm = Node::Create("arm", cart);
+    Node* hook = Trigger("hook", arm, {0, 2}, {0.4f, 0.4f});
+    hook->SetLayer(NameToLayer(kTapLayer));
+    auto tapAt = [&](float dx, float y) {
+        const std::vector<Collider2D*> hits = physics.OverlapPointAll({cart->Position().x + dx, y}, kTapLayer);
+        return hits.empty() ? std::string("nothing") : hits.front()->GetNode().Name();
+    };
+    Frames(50);
+    EXPECT_NEAR(cart->Position().x, 1.0f, 1e-3f);
+    EXPECT_EQ(tapAt(0, 2), "hook");
+    const std::vector<std::tuple<const char*, std::function<void()>, float, float>> steps{
+        {"the arm moves", [&] { arm->SetLocalPosition({0, 1, 0}); }, 0.0f, 3.0f},
+        {"the hook grows", [&] { hook->SetLocalScale({10, 1, 1}); }, 1.5f, 3.0f},
+        {"the hook moves", [&] { hook->SetLocalPosition({0, 3, 0}); }, 1.5f, 4.0f},
+    };
+    for (const auto& [what, change, dx, y] : steps) {
+        Frames(10);
+        change();
+        Frames(1);
+        EXPECT_EQ(tapAt(dx, y), "hook") << what;
+        Frames(10);
+        EXPECT_EQ(tapAt(dx, y), "hook") << what << ", after the frames";
+    }
+    EXPECT_NEAR(cart->Position().x, 1.0f + 63 * 0.02f, 1e-3f);
+}
+
 TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {
     // Several carts reach the rack in one step; the first catch destroys every cart node and the rack.
     Node* rackNode = Trigger("rack", nullptr, {0, 0}, {4, 4});
