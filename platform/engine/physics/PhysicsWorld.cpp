@@ -290,29 +290,47 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // as anything could step differently: any change to the world, another force than the one it is held
     // by, or a solid contact with another moving body.
 
-    // Everything of the body and its contacts that the next step reads, or none when it is not a body that
-    // may be set aside (moving, or touching another body that moves).
-    static std::optional<uint64_t> Fingerprint(const b2Body& b) {
+    static bool StandsStill(const b2Body& b) {
         const b2Vec2 v = b.GetLinearVelocity();
         const float w = b.GetAngularVelocity();
-        if (!(v.x == 0.0f && v.y == 0.0f && w == 0.0f) || std::signbit(v.x) || std::signbit(v.y) || std::signbit(w))
-            return std::nullopt;
-        uint64_t h = 1469598103934665603ull;
+        return v.x == 0.0f && v.y == 0.0f && w == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
+               !std::signbit(w);
+    }
+
+    static bool Solid(const b2Contact& k) { return !k.GetFixtureA()->IsSensor() && !k.GetFixtureB()->IsSensor(); }
+
+    // A solid contact with a body that may move couples the two bodies' steps.
+    static bool TouchesMovingBody(const b2Body& b) {
+        for (const b2ContactEdge* e = b.GetContactList(); e; e = e->next)
+            if (e->other->GetType() != b2_staticBody && Solid(*e->contact)) return true;
+        return false;
+    }
+
+    // Everything of the body and its contacts that the next step reads, or none when it is not a body that
+    // may be set aside (moving, or touching another body that may move).
+    static std::optional<uint64_t> Fingerprint(const b2Body& b) {
+        if (!StandsStill(b)) return std::nullopt;
+        uint64_t h = 0x9e3779b97f4a7c15ull;
         auto mix = [&h](const void* data, size_t size) {
+            static_assert(sizeof(b2Transform) % 4 == 0 && sizeof(b2Manifold) % 4 == 0 && sizeof(void*) % 4 == 0);
             const auto* bytes = static_cast<const unsigned char*>(data);
-            for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+            for (size_t i = 0; i + 4 <= size; i += 4) {
+                uint32_t word;
+                std::memcpy(&word, bytes + i, 4);
+                h = (h ^ word) * 0x100000001b3ull;
+                h ^= h >> 29;
+            }
         };
-        const b2Transform& xf = b.GetTransform();
+        mix(&b.GetTransform(), sizeof(b2Transform));
         const b2Vec2 c = b.GetWorldCenter();
         const float a = b.GetAngle();
-        mix(&xf, sizeof xf);
         mix(&c, sizeof c);
         mix(&a, sizeof a);
         for (const b2ContactEdge* e = b.GetContactList(); e; e = e->next) {
             const b2Contact* k = e->contact;
-            const bool solid = !k->GetFixtureA()->IsSensor() && !k->GetFixtureB()->IsSensor();
+            const bool solid = Solid(*k);
             if (solid && e->other->GetType() != b2_staticBody) return std::nullopt;
-            const uint8_t flags = static_cast<uint8_t>(k->IsTouching() << 1 | k->IsEnabled());
+            const uint32_t flags = static_cast<uint32_t>(k->IsTouching()) << 1 | static_cast<uint32_t>(k->IsEnabled());
             mix(&k, sizeof k);
             mix(&flags, sizeof flags);
             if (solid) mix(k->GetManifold(), sizeof(b2Manifold));
@@ -344,7 +362,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         for (uint32_t i : resting) {
             BodySlot& s = bodies[i];
             if (!s.resting) continue;
-            if (s.pushed != s.heldPushed || (s.pushed && !SameBits(s.push, s.heldPush)) || !Fingerprint(*s.body)) {
+            if (s.pushed != s.heldPushed || (s.pushed && !SameBits(s.push, s.heldPush)) || TouchesMovingBody(*s.body)) {
                 Wake(s);
                 continue;
             }
