@@ -105,7 +105,7 @@ void Physics2D::Enable(Rigidbody2D& rb) {
     link.syncedRotation = n.Rotation();
     link.syncedAngle = world_.Rotation(link.body);
     // Colliders already enabled on this node or below now move with this body.
-    ReconcileAll();
+    ReconcileAround(n);
 }
 
 void Physics2D::Disable(Rigidbody2D& rb) { world_.SetSimulated(rb.link_.body, false); }
@@ -115,7 +115,7 @@ void Physics2D::Release(Rigidbody2D& rb) {
     world_.DestroyBody(rb.link_.body);
     std::erase(bodies_, &rb);
     rb.link_.Reset();
-    ReconcileAll();
+    ReconcileAround(rb.GetNode());
 }
 
 void Physics2D::PushBodies() {
@@ -143,16 +143,46 @@ void Physics2D::PullBodies() {
         Node& n = rb->GetNode();
         const Vec2 pos = world_.Position(link.body);
         const Vec3 p = n.Position();
-        if (pos != p.XY()) n.SetPosition({pos.x, pos.y, p.z});
         const float angle = world_.Rotation(link.body);
-        if (angle != link.syncedAngle) {
+        const bool moved = pos != p.XY();
+        const bool turned = angle != link.syncedAngle;
+        // A body that only moved leaves the shapes of its colliders in its own frame as they were: those
+        // reconciled since their node last changed stay so (see KeepReconciled).
+        if (moved && !turned) NoteCarried(link.body);
+        if (moved) n.SetPosition({pos.x, pos.y, p.z});
+        if (turned) {
             const Vec3 e = n.EulerAngles();
             n.SetRotation(Quat::Euler(e.x, e.y, angle));
             link.syncedAngle = angle;
         }
         link.syncedPosition = n.Position();
         link.syncedRotation = n.Rotation();
+        if (moved && !turned) KeepReconciled();
     }
+}
+
+// The colliders a body carries, on its node or below, whose last reconcile still holds.
+void Physics2D::NoteCarried(BodyId body) {
+    carried_.clear();
+    for (ColliderId id : world_.Colliders(body)) {
+        Collider2D* c = Resolve(id);
+        if (!c || c->link_.physics != this || !c->link_.reconciled) continue;
+        const Node& n = c->GetNode();
+        if (c->link_.placement != n.PlacementVersion() || c->link_.layer != n.Layer()) continue;
+        carried_.push_back(c);
+    }
+}
+
+// Moving the body's node changes the placement of every node from it down, but not what a reconcile of
+// its colliders reads: the local values between each collider and the body's node, and world scales. The
+// new placement is worked out here, as a reconcile would, so a later change of the node is seen again.
+void Physics2D::KeepReconciled() {
+    for (Collider2D* c : carried_) {
+        const Node& n = c->GetNode();
+        (void)n.LossyScale();
+        c->link_.placement = n.PlacementVersion();
+    }
+    carried_.clear();
 }
 
 // ---- colliders ----
@@ -178,6 +208,21 @@ void Physics2D::ReconcileAll(bool everything) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& c = *colliders_[i];
         if (c.IsActiveAndEnabled() && (everything || ReconcileDue(c))) Reconcile(c);
+    }
+}
+
+// A rigid body joining or leaving changes what carries the colliders on its node and below; the others
+// are reconciled there too when due, in the same order as a pass over all of them, the rest having
+// nothing to change.
+void Physics2D::ReconcileAround(const Node& bodyNode) {
+    auto below = [&bodyNode](const Node& n) {
+        for (const Node* x = &n; x; x = x->Parent())
+            if (x == &bodyNode) return true;
+        return false;
+    };
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D& c = *colliders_[i];
+        if (c.IsActiveAndEnabled() && (ReconcileDue(c) || below(c.GetNode()))) Reconcile(c);
     }
 }
 

@@ -77,6 +77,9 @@ private:
     // their last reconcile, the others having nothing to change.
     void ReconcileAll(bool everything = true);
     bool ReconcileDue(const Collider2D& c) const;
+    void ReconcileAround(const Node& bodyNode);
+    void NoteCarried(BodyId body);
+    void KeepReconciled();
     void PushBodies();
     void PullBodies();
     void Deliver(const TriggerEvent& e);
@@ -85,6 +88,7 @@ private:
     PhysicsWorld world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> carried_;  // scratch of PullBodies
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <utility>
 
@@ -54,6 +56,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Body* body = nullptr;
         BodyDef def;
         std::vector<ColliderId> colliders;
+        // Steps in a row the body came out of as the step before left it (see Rest); set aside from the
+        // steps while `resting`.
+        int stillSteps = 0;
+        bool resting = false;
+        uint64_t print = 0;       // the fingerprint after the last step
+        b2Vec2 push{};            // the forces added for the coming step, summed
+        bool pushed = false;
+        b2Vec2 heldPush{};        // those of the last step
+        bool heldPushed = false;
     };
     struct ColliderSlot {
         uint32_t generation = 0;
@@ -75,7 +86,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         world.SetContactListener(this);
         world.SetContactFilter(this);
         meets.fill(~0u);
-        // Every body is stepped every time: a sleeping body would miss a trigger that is moved onto it.
+        // Box2D never puts a body to sleep by itself: a sleeping body would miss a trigger that is moved
+        // onto it, and its slowing speed would be cut to zero. Bodies held still are set aside instead
+        // (see Rest), and woken by any change.
         world.SetAllowSleeping(false);
     }
 
@@ -90,6 +103,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool stepping = false;  // inside a step, its hooks or its trigger events
 
     std::array<uint32_t, kMaxLayers> meets{};  // bit j of meets[i]: layers i and j meet
+
+    std::vector<uint32_t> resting;  // bodies set aside from the steps
 
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -118,6 +133,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // mass and shape the inertia, which are then scaled to the wanted mass.
     void ApplyMass(BodySlot& s) {
         if (s.body->GetType() != b2_dynamicBody) return;
+        Disturb();
         s.body->ResetMassData();
         b2MassData md;
         s.body->GetMassData(&md);
@@ -155,6 +171,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         fd.friction = c.def.friction;
         fd.density = 1.0f;
         fd.userData.pointer = id.index;
+        Disturb();
         c.fixture = b.body->CreateFixture(&fd);
         ApplyMass(b);
     }
@@ -163,6 +180,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void DropFixture(ColliderSlot& c) {
         if (!c.fixture) return;
         BodySlot& b = bodies[c.body.index];
+        Disturb();
         b.body->DestroyFixture(c.fixture);
         c.fixture = nullptr;
         ApplyMass(b);
@@ -194,6 +212,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // Contacts of every fixture are filtered again at the next step.
     void RefilterAll() {
+        Disturb();
         for (ColliderSlot& c : colliders)
             if (c.live && c.fixture) c.fixture->Refilter();
     }
@@ -262,6 +281,121 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         }
     }
 
+    // A body held still (at rest, or pushed against something static that holds it) comes out of every
+    // step exactly as it went in once the step is the same each time: Box2D works out a body whose only
+    // solid contacts are with static bodies from its own state, its contacts and the force on it alone.
+    // So a dynamic body that came out of two steps in a row with the same state, contacts and force as the
+    // step before, at a speed of exactly zero, is set aside: Box2D skips a body that is not awake, and its
+    // contacts with static colliders. It takes part again (with the force it was given meanwhile) as soon
+    // as anything could step differently: any change to the world, another force than the one it is held
+    // by, or a solid contact with another moving body.
+
+    static bool StandsStill(const b2Body& b) {
+        const b2Vec2 v = b.GetLinearVelocity();
+        const float w = b.GetAngularVelocity();
+        return v.x == 0.0f && v.y == 0.0f && w == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
+               !std::signbit(w);
+    }
+
+    static bool Solid(const b2Contact& k) { return !k.GetFixtureA()->IsSensor() && !k.GetFixtureB()->IsSensor(); }
+
+    // A solid contact with a body that may move couples the two bodies' steps.
+    static bool TouchesMovingBody(const b2Body& b) {
+        for (const b2ContactEdge* e = b.GetContactList(); e; e = e->next)
+            if (e->other->GetType() != b2_staticBody && Solid(*e->contact)) return true;
+        return false;
+    }
+
+    // Everything of the body and its contacts that the next step reads, or none when it is not a body that
+    // may be set aside (moving, or touching another body that may move).
+    static std::optional<uint64_t> Fingerprint(const b2Body& b) {
+        if (!StandsStill(b)) return std::nullopt;
+        uint64_t h = 0x9e3779b97f4a7c15ull;
+        auto mix = [&h](const void* data, size_t size) {
+            static_assert(sizeof(b2Transform) % 4 == 0 && sizeof(b2Manifold) % 4 == 0 && sizeof(void*) % 4 == 0);
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i + 4 <= size; i += 4) {
+                uint32_t word;
+                std::memcpy(&word, bytes + i, 4);
+                h = (h ^ word) * 0x100000001b3ull;
+                h ^= h >> 29;
+            }
+        };
+        mix(&b.GetTransform(), sizeof(b2Transform));
+        const b2Vec2 c = b.GetWorldCenter();
+        const float a = b.GetAngle();
+        mix(&c, sizeof c);
+        mix(&a, sizeof a);
+        for (const b2ContactEdge* e = b.GetContactList(); e; e = e->next) {
+            const b2Contact* k = e->contact;
+            const bool solid = Solid(*k);
+            if (solid && e->other->GetType() != b2_staticBody) return std::nullopt;
+            const uint32_t flags = static_cast<uint32_t>(k->IsTouching()) << 1 | static_cast<uint32_t>(k->IsEnabled());
+            mix(&k, sizeof k);
+            mix(&flags, sizeof flags);
+            if (solid) mix(k->GetManifold(), sizeof(b2Manifold));
+        }
+        return h;
+    }
+
+    static bool SameBits(b2Vec2 a, b2Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    void Wake(BodySlot& s) {
+        s.stillSteps = 0;
+        if (!s.resting) return;
+        s.resting = false;
+        s.body->SetAwake(true);
+        // The forces added since the last step, in the order Box2D would have summed them.
+        if (s.pushed) s.body->ApplyForceToCenter(s.push, true);
+    }
+
+    // Something changed that a body set aside could feel: all of them take part in the next step again.
+    void Disturb() {
+        for (uint32_t i : resting) Wake(bodies[i]);
+        resting.clear();
+    }
+
+    // Before a step: a body set aside takes part again when it was given another force than the one it
+    // is held by, or a moving body came close to it (a solid contact).
+    void WakeChanged() {
+        size_t kept = 0;
+        for (uint32_t i : resting) {
+            BodySlot& s = bodies[i];
+            if (!s.resting) continue;
+            if (s.pushed != s.heldPushed || (s.pushed && !SameBits(s.push, s.heldPush)) || TouchesMovingBody(*s.body)) {
+                Wake(s);
+                continue;
+            }
+            resting[kept++] = i;
+        }
+        resting.resize(kept);
+    }
+
+    // After a step: counts the steps each moving body came out of as it went in, and sets aside those that
+    // did for two.
+    void Rest() {
+        for (uint32_t i = 0; i < bodies.size(); ++i) {
+            BodySlot& s = bodies[i];
+            if (!s.live || s.def.type != BodyType::Dynamic || !s.def.simulated) continue;
+            if (!s.resting) {
+                const std::optional<uint64_t> print = s.body->IsAwake() ? Fingerprint(*s.body) : std::nullopt;
+                const bool same = print && *print == s.print && s.pushed == s.heldPushed &&
+                                  (!s.pushed || SameBits(s.push, s.heldPush));
+                s.stillSteps = same ? s.stillSteps + 1 : 0;
+                s.print = print.value_or(0);
+                s.heldPush = s.push;
+                s.heldPushed = s.pushed;
+                if (s.stillSteps >= 2) {
+                    s.resting = true;
+                    s.body->SetAwake(false);
+                    resting.push_back(i);
+                }
+            }
+            s.push = b2Vec2_zero;
+            s.pushed = false;
+        }
+    }
+
     void StepOnce() {
         struct Clear {
             bool& flag;
@@ -269,7 +403,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         } clear{stepping};
         stepping = true;
         if (before) before();
+        WakeChanged();
         world.Step(def.fixedStep, kVelocityIterations, kPositionIterations);
+        Rest();
         if (after) after();
         Dispatch();
     }
@@ -377,6 +513,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     s.live = true;
     s.def = def;
     s.colliders.clear();
+    s.stillSteps = 0;
+    s.resting = false;
+    s.push = b2Vec2_zero;
+    s.pushed = false;
+    s.heldPushed = false;
+    m.Disturb();
     s.body = m.world.CreateBody(&bd);
     m.ApplyMass(s);
     return {index, s.generation};
@@ -387,6 +529,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     Impl::BodySlot* s = m.Get(id);
     if (!s) return;
     // The body's contacts end (and are recorded) while its colliders still resolve.
+    m.Disturb();
     m.world.DestroyBody(s->body);
     for (ColliderId c : s->colliders) {
         Impl::ColliderSlot& cs = m.colliders[c.index];
@@ -416,6 +559,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     auto* s = impl_->Get(id);
     if (!s || s->def.type == type) return;
     s->def.type = type;
+    impl_->Disturb();
     s->body->SetType(ToB2(type));
     impl_->ApplyMass(*s);
 }
@@ -429,6 +573,7 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     auto* s = impl_->Get(id);
     if (!s || s->def.simulated == simulated) return;
     s->def.simulated = simulated;
+    impl_->Disturb();
     // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
     s->body->SetEnabled(simulated);
 }
@@ -441,6 +586,7 @@ Vec2 PhysicsWorld::Position(BodyId id) const {
 void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(position)) return;
+    impl_->Disturb();
     s->body->SetTransform(ToB2(position), s->body->GetAngle());
 }
 
@@ -452,6 +598,7 @@ float PhysicsWorld::Rotation(BodyId id) const {
 void PhysicsWorld::SetRotation(BodyId id, float degrees) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(degrees)) return;
+    impl_->Disturb();
     s->body->SetTransform(s->body->GetPosition(), degrees * kDegToRad);
 }
 
@@ -463,6 +610,7 @@ Vec2 PhysicsWorld::Velocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(velocity)) return;
+    impl_->Disturb();
     s->body->SetLinearVelocity(ToB2(velocity));
 }
 
@@ -487,6 +635,7 @@ void PhysicsWorld::SetLinearDrag(BodyId id, float drag) {
     auto* s = impl_->Get(id);
     if (!s) return;
     s->def.linearDrag = NonNegative(drag);
+    impl_->Disturb();
     s->body->SetLinearDamping(s->def.linearDrag);
 }
 
@@ -499,6 +648,7 @@ void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
     auto* s = impl_->Get(id);
     if (!s) return;
     s->def.fixedRotation = fixed;
+    impl_->Disturb();
     s->body->SetFixedRotation(fixed);
     impl_->ApplyMass(*s);
 }
@@ -506,7 +656,10 @@ void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
 void PhysicsWorld::AddForce(BodyId id, Vec2 force) {
     auto* s = impl_->Get(id);
     if (!s || !s->def.simulated || !Finite(force)) return;
-    s->body->ApplyForceToCenter(ToB2(force), true);
+    // Only this body feels the force. One set aside keeps it until it wakes or the step is skipped.
+    s->push = s->pushed ? s->push + ToB2(force) : b2Vec2_zero + ToB2(force);
+    s->pushed = true;
+    if (!s->resting) s->body->ApplyForceToCenter(ToB2(force), true);
 }
 
 const std::vector<ColliderId>& PhysicsWorld::Colliders(BodyId id) const {
@@ -595,6 +748,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (!c || c->def.layer == layer) return;
     c->def.layer = layer;
     // Which layers it meets may have changed.
+    impl_->Disturb();
     if (c->fixture) c->fixture->Refilter();
 }
 

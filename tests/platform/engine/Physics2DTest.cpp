@@ -220,6 +220,92 @@ TEST_F(Physics2DTest, CastsFollowEveryChangeOfAColliderLeftAlone) {
     }
 }
 
+// A body's own motion leaves its colliders alone; a change of a collider's node while it rides still
+// reaches the physics world.
+TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    cart->Get<Rigidbody2D>()->SetVelocity({1, 0});
+    Node* arm = Node::Create("arm", cart);
+    Node* hook = Trigger("hook", arm, {0, 2}, {0.4f, 0.4f});
+    hook->SetLayer(NameToLayer(kTapLayer));
+    auto tapAt = [&](float dx, float y) {
+        const std::vector<Collider2D*> hits = physics.OverlapPointAll({cart->Position().x + dx, y}, kTapLayer);
+        return hits.empty() ? std::string("nothing") : hits.front()->GetNode().Name();
+    };
+    Frames(50);
+    EXPECT_NEAR(cart->Position().x, 1.0f, 1e-3f);
+    EXPECT_EQ(tapAt(0, 2), "hook");
+    const std::vector<std::tuple<const char*, std::function<void()>, float, float>> steps{
+        {"the arm moves", [&] { arm->SetLocalPosition({0, 1, 0}); }, 0.0f, 3.0f},
+        {"the hook grows", [&] { hook->SetLocalScale({10, 1, 1}); }, 1.5f, 3.0f},
+        {"the hook moves", [&] { hook->SetLocalPosition({0, 3, 0}); }, 1.5f, 4.0f},
+    };
+    for (const auto& [what, change, dx, y] : steps) {
+        Frames(10);
+        change();
+        Frames(1);
+        EXPECT_EQ(tapAt(dx, y), "hook") << what;
+        Frames(10);
+        EXPECT_EQ(tapAt(dx, y), "hook") << what << ", after the frames";
+    }
+    EXPECT_NEAR(cart->Position().x, 1.0f + 63 * 0.02f, 1e-3f);
+}
+
+// A cart a belt holds against a wall comes out of every step as it went in, and may be left out of the
+// steps; whatever happens next, it moves exactly as in a twin world where something changes every step,
+// so that nothing is ever left out.
+TEST_F(Physics2DTest, HeldCartsMoveAsThoughAlwaysStepped) {
+    Physics2D twin;
+    twin.AttachTo(loop);
+    struct Scene {
+        Node* cart;
+        Node* wall;
+        Node* gate;
+        Belt* belt;
+        Listener* ears;
+    };
+    auto build = [&] {
+        Scene s;
+        s.belt = Trigger("belt", nullptr, {0, 5}, {2, 10})->Add<Belt>();
+        s.wall = Node::Create("wall");
+        s.wall->SetPosition({0, 3, 0});
+        s.wall->Add<BoxCollider2D>()->SetSize({2, 0.3f});
+        s.gate = Trigger("gate", nullptr, {20, 0}, {1, 1});
+        s.cart = Cart("cart", {0, 0}, 2.0f);
+        s.ears = s.cart->Add<Listener>();
+        return s;
+    };
+    const Scene held = build();
+    twin.MakeCurrent();
+    const Scene stirred = build();
+    Node* stirrer = Trigger("stirrer", nullptr, {500, 0}, {1, 1});
+    physics.MakeCurrent();
+
+    const std::vector<std::pair<int, std::function<void(const Scene&)>>> events{
+        {150, [](const Scene& s) { s.gate->SetPosition({0, 2.5f, 0}); }},  // onto the held cart
+        {200, [](const Scene& s) { s.belt->speed = 3; }},                  // a harder push
+        {260, [](const Scene& s) { s.belt->direction = {1, 0}; }},         // along the wall
+        {300, [](const Scene& s) { s.belt->direction = {0, 1}; }},
+        {400, [&](const Scene& s) { world.Destroy(s.wall); }},             // free again
+    };
+    for (int frame = 0; frame < 500; ++frame) {
+        for (const auto& [at, change] : events) {
+            if (at != frame) continue;
+            change(held);
+            change(stirred);
+        }
+        stirrer->SetLocalPosition({500, static_cast<float>(frame % 2), 0});
+        loop.RunFrame(0.02f);
+        const Vec3 a = held.cart->Position(), b = stirred.cart->Position();
+        const Vec2 va = held.cart->Get<Rigidbody2D>()->Velocity(), vb = stirred.cart->Get<Rigidbody2D>()->Velocity();
+        ASSERT_TRUE(a == b && va == vb) << "frame " << frame << ": " << a.x << "," << a.y << " against " << b.x
+                                        << "," << b.y;
+    }
+    EXPECT_GT(held.cart->Position().y, 4.0f);  // past where the wall stood
+    EXPECT_EQ(held.ears->heard, (std::vector<std::string>{"enter:belt", "enter:gate", "exit:gate"}));
+    EXPECT_EQ(held.ears->heard, stirred.ears->heard);
+}
+
 TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {
     // Several carts reach the rack in one step; the first catch destroys every cart node and the rack.
     Node* rackNode = Trigger("rack", nullptr, {0, 0}, {4, 4});
