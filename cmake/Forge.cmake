@@ -1,6 +1,11 @@
 # Shared build settings and helpers for the forge targets.
 
 set(FORGE_WARNINGS -Wall -Wextra)
+# In a batch every source but the first is an included file to the compiler, and GCC warns about a type of a
+# header that holds one from an anonymous namespace; in a source file that is what anonymous namespaces are for.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND FORGE_WARNINGS -Wno-subobject-linkage)
+endif()
 # Float results must be the same on every build: no fused multiply-add contraction, no fast-math.
 set(FORGE_FLOAT_FLAGS -ffp-contract=off)
 

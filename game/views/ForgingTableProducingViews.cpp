@@ -28,7 +28,7 @@
 
 namespace forge {
 
-using Producing = ForgingTableProducingViewComponentSystem;
+using ProducingViews = ForgingTableProducingViewComponentSystem;
 using ItemView = ForgingItemViewComponentSystem;
 using TextView = ForgingTableTextViewComponentSystem;
 
@@ -59,7 +59,7 @@ FORGE_AWAKE_SYSTEM(ForgingTableProducingViewComponentAwakeSystem, ForgingTablePr
 
 FORGE_DESTROY_SYSTEM(ForgingTableProducingViewComponentDestroySystem, ForgingTableProducingViewComponent) {
     ViewServices::ReleaseInstance(self, self->forgingVfxObject);
-    Producing::RemoveCrazyForgingVfx(self);
+    ProducingViews::RemoveCrazyForgingVfx(self);
     ViewServices::ReleaseSprite(self, self->Id, kBlueHammerSprite);
     ViewServices::ReleaseSprite(self, self->Id, kHammerSprite);
     // A hand-off wait in progress ends at once; the rare badge and the drag stay as they were.
@@ -571,13 +571,13 @@ CoTask<> ForgingTableTextViewComponentSystem::PlayTextAnim(ForgingTableTextViewC
 
 FORGE_EVENT(ForgingTableStartProducingEventStartView, SceneType::Client, ForgingTableStartProducingEvent) {
     auto* view = a.data ? a.data->GetComponent<ForgingTableProducingViewComponent>() : nullptr;
-    if (view) Producing::StartForging(view, a.itemData, a.doNotGenerateCar).StartDetached();
+    if (view) ProducingViews::StartForging(view, a.itemData, a.doNotGenerateCar).StartDetached();
     co_return;
 }
 
 FORGE_EVENT(ForgingTableHammerOnceEventPlayHammerAnimation, SceneType::Client, ForgingTableHammerOnceEvent) {
     auto* view = a.data ? a.data->GetComponent<ForgingTableProducingViewComponent>() : nullptr;
-    if (view) Producing::PlayForgingAnimation(view, a.itemData, a.speed, a.maxCount);
+    if (view) ProducingViews::PlayForgingAnimation(view, a.itemData, a.speed, a.maxCount);
     co_return;
 }
 
@@ -590,14 +590,14 @@ FORGE_EVENT(ForgingTableCompleteEventViewRefresh, SceneType::Client, ForgingTabl
 FORGE_EVENT(ForgingTableCompleteEventTransportItemToCar, SceneType::Client, ForgingTableCompleteEvent) {
     auto* view = a.data ? a.data->GetComponent<ForgingTableProducingViewComponent>() : nullptr;
     if (!view) co_return;
-    CoTask<> move = Producing::TransportItemToCar(view, a.itemData);
+    CoTask<> move = ProducingViews::TransportItemToCar(view, a.itemData);
     co_await move;
 }
 
 FORGE_EVENT(ForgingTableStopProducingEventStopView, SceneType::Client, ForgingTableStopProducingEvent) {
     auto* view = a.data ? a.data->GetComponent<ForgingTableProducingViewComponent>() : nullptr;
     if (!view || view->IsDisposed()) co_return;
-    Producing::StopForging(view);
+    ProducingViews::StopForging(view);
     if (auto* cars = view->GetComponent<MineCarComponentViewComponent>()) MineCarComponentViewComponentSystem::RemoveAllCar(cars);
     co_return;
 }

@@ -97,17 +97,6 @@ Scene* SceneOf(Entity* e) {
     return SceneHelper::DomainScene(e);
 }
 
-void PlayUpgradeSound(Entity* from) {
-    if (AudioViewComponent* audio = AudioViewComponentSystem::Of(from))
-        AudioViewComponentSystem::PlaySoundByDefault(audio, kSoundUpgrade).StartDetached();
-}
-
-void Vibrate(Entity* from) {
-    Scene* scene = SceneOf(from);
-    if (auto* vibration = scene ? scene->GetComponent<VibrationViewComponent>() : nullptr)
-        VibrationComponentSystem::Play(vibration);
-}
-
 // Runs a panel step through a handle, so a press that outlives the panel does nothing.
 std::function<void()> OnPanel(ForgingTableUpgradeInfoViewComponent* self,
                               void (*step)(ForgingTableUpgradeInfoViewComponent*)) {
@@ -406,10 +395,10 @@ void ForgingTableUpgradeInfoViewComponentSystem::OnUpgrade(ForgingTableUpgradeIn
     if (!self->isShow || !table || table->IsDisposed()) return;
     const ForgingTableLevelUpgradeEvent result = ForgingTableSystem::LevelUpgrade(table.get());
     if (!result.isUpgrade || keep->IsDisposed()) return;
-    PlayUpgradeSound(keep.get());
+    ViewServices::PlayUpgradeSound(keep.get());
     RefreshView(keep);
     PlayUpgradeVfx(keep);
-    Vibrate(keep.get());
+    ViewServices::Vibrate(keep.get());
     if (result.isStarUpgrede) FlyStarDiamond(keep, result.diamond);
     if (table->IsDisposed()) return;
     if (!ForgingTableSystem::CanLevelUpgrade(table.get())) {
@@ -426,7 +415,7 @@ void ForgingTableUpgradeInfoViewComponentSystem::PlayUpgradeVfx(ForgingTableUpgr
 CoTask<> ForgingTableUpgradeInfoViewComponentSystem::OnOpenResetUI(
     ForgingTableUpgradeInfoViewComponent* self) {
     Ref<ForgingTableUpgradeInfoViewComponent> keep = self;
-    PlayUpgradeSound(keep.get());
+    ViewServices::PlayUpgradeSound(keep.get());
     Ref<ForgingTable> table = keep->modelEntity;
     if (!table || table->IsDisposed() || !ForgingTableSystem::RequireResetUpgrade(table.get())) co_return;
     Scene* scene = SceneOf(keep.get());

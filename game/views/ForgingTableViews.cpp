@@ -53,17 +53,6 @@ void ReleaseShown(ForgingTableViewComponent* self, std::string& path) {
     path.clear();
 }
 
-void PlayUpgradeSound(Entity* from) {
-    if (AudioViewComponent* audio = AudioViewComponentSystem::Of(from))
-        AudioViewComponentSystem::PlaySoundByDefault(audio, kSoundUpgrade).StartDetached();
-}
-
-void Vibrate(Entity* from) {
-    Scene* scene = SceneHelper::DomainScene(from);
-    if (auto* vibration = scene ? scene->GetComponent<VibrationViewComponent>() : nullptr)
-        VibrationComponentSystem::Play(vibration);
-}
-
 // Runs a table view's step through a handle, so a button pressed after the view went does nothing.
 std::function<void()> OnView(ForgingTableViewComponent* self, void (*step)(ForgingTableViewComponent*)) {
     return WhileAlive(self, step);
@@ -395,7 +384,7 @@ void ForgingTableViewComponentSystem::RefreshFirstGuideFinger(ForgingTableViewCo
 }
 
 void ForgingTableViewComponentSystem::ShowUpgradeInfo(ForgingTableViewComponent* self) {
-    PlayUpgradeSound(self);
+    ViewServices::PlayUpgradeSound(self);
     ForgingTable* table = self->ModelEntity();
     if (auto* panel = table ? WorldViewComponentSystem::UpgradePanelOf(ForgingTableSystem::GetWorld(table)) : nullptr)
         ForgingTableUpgradeInfoViewComponentSystem::Show(panel, table);
@@ -416,8 +405,8 @@ CoTask<> ForgingTableViewComponentSystem::Unlock(ForgingTableViewComponent* self
     ForgingTable* table = keep->ModelEntity();
     if (!table || !ForgingTableSystem::Unlock(table)) co_return;
     if (keep->IsDisposed()) co_return;
-    PlayUpgradeSound(keep.get());
-    Vibrate(keep.get());
+    ViewServices::PlayUpgradeSound(keep.get());
+    ViewServices::Vibrate(keep.get());
 }
 
 void ForgingTableViewComponentSystem::AddItemToPlace(ForgingTableViewComponent* self, ForgingTableItem* item) {

@@ -4,6 +4,7 @@
 #include "platform/engine/core/World.h"
 #include "runtime/entity/Scene.h"
 #include "ui/assets/AddressableContainerComponent.h"
+#include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
 
@@ -81,6 +82,17 @@ void ViewServices::ReleaseSprite(const Entity* owner, int64_t ownerId, const std
     if (path.empty()) return;
     if (AddressableContainerComponent* assets = TryAssets(owner))
         AddressableContainerComponentSystem::Release(assets, ownerId, path);
+}
+
+void ViewServices::PlayUpgradeSound(Entity* from) {
+    if (AudioViewComponent* audio = AudioViewComponentSystem::Of(from))
+        AudioViewComponentSystem::PlaySoundByDefault(audio, kSoundUpgrade).StartDetached();
+}
+
+void ViewServices::Vibrate(Entity* from) {
+    Scene* scene = SceneHelper::DomainScene(from);
+    if (auto* vibration = scene ? scene->GetComponent<VibrationViewComponent>() : nullptr)
+        VibrationComponentSystem::Play(vibration);
 }
 
 }  // namespace forge

@@ -39,6 +39,10 @@ public:
     // The sprite `path` held for (owner id `ownerId`); null when it cannot be had. The caller releases it.
     static CoTask<std::shared_ptr<eng::Sprite>> LoadSprite(Ref<Entity> owner, int64_t ownerId, std::string path);
     static void ReleaseSprite(const Entity* owner, int64_t ownerId, const std::string& path);
+
+    // The upgrade sound and the vibration of a bought level, on the entity's client scene (nothing without one).
+    static void PlayUpgradeSound(Entity* from);
+    static void Vibrate(Entity* from);
 };
 
 }  // namespace forge

@@ -10,7 +10,7 @@
 namespace forge {
 namespace {
 
-EventSystem& Events() {
+EventSystem& TimerEvents() {
     EventSystem* events = EventSystem::Instance();
     if (!events) throw InvalidOperationException("a timer fired without an EventSystem");
     return *events;
@@ -92,7 +92,7 @@ void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
         case TimerClass::OnceTimer: {
             int32_t type = timer->Type;
             TimerCallback callback{timer->Object};
-            Events().Invoke(type, std::move(callback));
+            TimerEvents().Invoke(type, std::move(callback));
             TimerAction::Recycle(std::move(timer));
             break;
         }
@@ -109,7 +109,7 @@ void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
             int32_t type = timer->Type;
             TimerCallback callback{timer->Object};
             AddTimer(std::move(timer));
-            Events().Invoke(type, std::move(callback));
+            TimerEvents().Invoke(type, std::move(callback));
             break;
         }
         case TimerClass::None:

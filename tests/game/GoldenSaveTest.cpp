@@ -33,7 +33,7 @@
 namespace forge {
 namespace {
 
-constexpr const char* kSlotOne = "Save/SaveFile1.data";
+constexpr const char* kSaveFile = "Save/SaveFile1.data";
 // PlayerInfoComponent.lastLoginTime of the fixture: when it was written, in Unix seconds.
 constexpr int64_t kWrittenAt = 1798503707;
 
@@ -76,7 +76,7 @@ protected:
         NewGameTest::SetUp();
         golden_ = GoldenSave();
         ASSERT_FALSE(golden_.empty()) << "the golden save fixture is missing";
-        folder_.WriteText(kSlotOne, std::string(golden_.begin(), golden_.end()));
+        folder_.WriteText(kSaveFile, std::string(golden_.begin(), golden_.end()));
         // The player comes back a minute after the save was written, on the same day.
         driver_->Clock().Set((kWrittenAt + 60) * 1000);
         StartGame();
@@ -169,12 +169,12 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
         }
     EXPECT_EQ(linesOpen, 2);
     EXPECT_EQ(tablesOpen, 4);
-    EXPECT_FALSE(folder_.Has(std::string(kSlotOne) + ".bak")) << "the file was read, not replaced";
+    EXPECT_FALSE(folder_.Has(std::string(kSaveFile) + ".bak")) << "the file was read, not replaced";
 }
 
 TEST_F(GoldenSaveTest, ARewriteKeepsEveryClassAndFieldNameOfTheOlderSave) {
     SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
-    const std::set<std::string> now = SavedNames(eng::Files().Read(kSlotOne));
+    const std::set<std::string> now = SavedNames(eng::Files().Read(kSaveFile));
     const std::set<std::string> before = SavedNames(golden_);
     ASSERT_GT(before.size(), 60u);
     for (const std::string& name : before) EXPECT_TRUE(now.count(name)) << name << " is no longer written";

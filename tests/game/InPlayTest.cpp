@@ -23,7 +23,7 @@
 namespace forge {
 namespace {
 
-const std::string kMain = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
+const std::string kMainPanel = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
 const std::string kSetting = "Global/UIRoot/PopupRoot/UI_Setting/Image/";
 const std::string kLanguageRow = "Global/UIRoot/PopupRoot/UI_SwitchLanguage/Image/E_ScrollView/Viewport/EG_Content/ES_SwitchLanguageItem";
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(InPlayTest, TheSettingsButtonOpensTheSettingsWhoseChoicesTakeEffectAndReachTheSave) {
     if (Visible<UIForgeTableUnlock>()) Tap("Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton");
-    Tap(kMain + "E_SettingButton");
+    Tap(kMainPanel + "E_SettingButton");
     ASSERT_TRUE(Visible<UISetting>());
     CameraTouchMove* pan = CameraHelper::TouchMove(game_);
     ASSERT_NE(pan, nullptr);

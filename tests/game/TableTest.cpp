@@ -12,7 +12,7 @@ namespace forge {
 namespace {
 
 using Trace = std::vector<std::string>;
-using Tables = ForgingTableSystem;
+using TableOps = ForgingTableSystem;
 using Lines = ProductionLineSystem;
 
 class TableTest : public test::GameTest {
@@ -30,11 +30,11 @@ TEST_F(TableTest, TablesAreBoughtInOrderAndCountedOnce) {
     auto* tables = second->GetParent<ForgingTableComponent>();
     EXPECT_TRUE(Table(101)->isUnlock);
     EXPECT_EQ(tables->UnlockChildIndex, 1);
-    EXPECT_FALSE(Tables::CanUnlock(second));  // 400 coins, 100 in the purse
+    EXPECT_FALSE(TableOps::CanUnlock(second));  // 400 coins, 100 in the purse
 
     wallet_->money = 450;
-    EXPECT_TRUE(Tables::Unlock(second));
-    EXPECT_FALSE(Tables::Unlock(second));
+    EXPECT_TRUE(TableOps::Unlock(second));
+    EXPECT_FALSE(TableOps::Unlock(second));
     ForgingTableComponentSystem::AddUnlockChild(tables, 102);
     EXPECT_EQ(tables->UnlockChildIndex, 2);
     EXPECT_EQ(tables->latestUnlockChildId, 102);
@@ -43,8 +43,8 @@ TEST_F(TableTest, TablesAreBoughtInOrderAndCountedOnce) {
 
     // A table whose previous table is locked cannot be bought, whatever the purse.
     wallet_->money = 1e9;
-    EXPECT_TRUE(Tables::IsPreUnlock(Table(201)));
-    EXPECT_FALSE(Tables::IsPreUnlock(Table(302)));
+    EXPECT_TRUE(TableOps::IsPreUnlock(Table(201)));
+    EXPECT_FALSE(TableOps::IsPreUnlock(Table(302)));
 }
 
 TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilTheFirstMedal) {
@@ -52,7 +52,7 @@ TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilThe
     auto* progress = WorldOf(1)->GetComponent<WorldProgressComponent>();
     table->level = 9;
     wallet_->money = 1e6;
-    ForgingTableLevelUpgradeEvent up = Tables::LevelUpgrade(table);
+    ForgingTableLevelUpgradeEvent up = TableOps::LevelUpgrade(table);
     EXPECT_TRUE(up.isUpgrade && up.isStarUpgrede);
     EXPECT_EQ(up.diamond, 1);
     EXPECT_EQ(table->level, 10);
@@ -61,25 +61,25 @@ TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilThe
     EXPECT_EQ(wallet_->money, 1e6 - 40);  // 40.5, ties to even
 
     test::EventTrace().clear();
-    up = Tables::LevelUpgrade(table);
+    up = TableOps::LevelUpgrade(table);
     EXPECT_FALSE(up.isStarUpgrede);
     EXPECT_EQ(up.diamond, 1);
     EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent", "ForgingTableLevelUpgradeEvent 11 False"}));
 
     // At the top level nothing more is sold, and the medal reset is offered; the first one is free.
     table->level = 20;
-    EXPECT_FALSE(Tables::CanLevelUpgrade(table));
-    EXPECT_FALSE(Tables::LevelUpgrade(table).isUpgrade);
-    EXPECT_TRUE(Tables::RequireResetUpgrade(table));
+    EXPECT_FALSE(TableOps::CanLevelUpgrade(table));
+    EXPECT_FALSE(TableOps::LevelUpgrade(table).isUpgrade);
+    EXPECT_TRUE(TableOps::RequireResetUpgrade(table));
     wallet_->diamond = 0;
-    EXPECT_TRUE(Tables::ResetUpgrade(table));
+    EXPECT_TRUE(TableOps::ResetUpgrade(table));
     EXPECT_EQ(table->level, 1);
     EXPECT_EQ(table->medal, 1);
     EXPECT_FALSE(table->isFirstReset);
 
     // After the first medal the stars still pay, but the world's progress no longer rises.
     table->level = 19;
-    Tables::LevelUpgrade(table);
+    TableOps::LevelUpgrade(table);
     EXPECT_EQ(progress->currentProgress, 1);
     EXPECT_EQ(wallet_->diamond, 1);
 
@@ -87,15 +87,15 @@ TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilThe
     table->level = 20;
     auto* ads = scene_->AddComponent<AdComponent>().get();
     ads->isRemoveAll = true;
-    EXPECT_FALSE(Tables::CanResetUpgrade(table));
+    EXPECT_FALSE(TableOps::CanResetUpgrade(table));
     wallet_->diamond = 25;
-    EXPECT_TRUE(Tables::ResetUpgrade(table));
+    EXPECT_TRUE(TableOps::ResetUpgrade(table));
     EXPECT_EQ(wallet_->diamond, 5);
-    EXPECT_TRUE(Tables::IsMaxReset(table));
+    EXPECT_TRUE(TableOps::IsMaxReset(table));
     table->level = 20;
     ads->isRemoveAll = false;
-    EXPECT_FALSE(Tables::RequireResetUpgrade(table));
-    EXPECT_FALSE(Tables::CanResetUpgrade(table));
+    EXPECT_FALSE(TableOps::RequireResetUpgrade(table));
+    EXPECT_FALSE(TableOps::CanResetUpgrade(table));
 }
 
 TEST_F(TableTest, SwitchingToARareItemIsFreeOnceThenCostsMoreEachTime) {
@@ -107,18 +107,18 @@ TEST_F(TableTest, SwitchingToARareItemIsFreeOnceThenCostsMoreEachTime) {
         return item;
     };
     Ref<ForgingTableItem> plain = producing->AddChild<ForgingTableItem>(int32_t{10});
-    EXPECT_FALSE(Tables::ModifyToRare(table, plain));
-    EXPECT_FALSE(Tables::ModifyToRare(table, nullptr));
+    EXPECT_FALSE(TableOps::ModifyToRare(table, plain));
+    EXPECT_FALSE(TableOps::ModifyToRare(table, nullptr));
 
-    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(20)));
+    EXPECT_TRUE(TableOps::ModifyToRare(table, rareItem(20)));
     EXPECT_EQ(table->itemId, 20);
     EXPECT_EQ(table->itemPriceMul, 1.15f);
-    EXPECT_EQ(Tables::GetModifyToRareCost(table), 10);
-    EXPECT_FALSE(Tables::ModifyToRare(table, rareItem(21)));
+    EXPECT_EQ(TableOps::GetModifyToRareCost(table), 10);
+    EXPECT_FALSE(TableOps::ModifyToRare(table, rareItem(21)));
     wallet_->diamond = 35;
-    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(21)));
-    EXPECT_EQ(Tables::GetModifyToRareCost(table), 20);
-    EXPECT_TRUE(Tables::ModifyToRare(table, rareItem(22)));
+    EXPECT_TRUE(TableOps::ModifyToRare(table, rareItem(21)));
+    EXPECT_EQ(TableOps::GetModifyToRareCost(table), 20);
+    EXPECT_TRUE(TableOps::ModifyToRare(table, rareItem(22)));
     EXPECT_EQ(wallet_->diamond, 5);
     EXPECT_EQ(table->rareModifyTimes, 3);
     // Each switch drops the item on the anvil and starts a new one of the new kind.
@@ -132,7 +132,7 @@ TEST_F(TableTest, LinesOpenOnceAndTheSecondOneIsAnnounced) {
     wallet_->money = 1e6;
     // The first line still has a locked table.
     EXPECT_FALSE(Lines::CanUnlock(second));
-    Tables::Unlock(Table(102));
+    TableOps::Unlock(Table(102));
     EXPECT_TRUE(Lines::CanUnlock(second));
     test::EventTrace().clear();
 

@@ -13,7 +13,7 @@ namespace {
 
 using Trace = std::vector<std::string>;
 using Worlds = WorldComponentSystem;
-using Tables = ForgingTableSystem;
+using TableOps = ForgingTableSystem;
 using Lines = ProductionLineSystem;
 
 class WorldTest : public test::GameTest {
@@ -28,10 +28,10 @@ public:
     void UnlockWorldOne() {
         wallet_->money = 1e9;
         WorldSystem::UnlockFirst(WorldOf(1));
-        Tables::Unlock(Table(102));
+        TableOps::Unlock(Table(102));
         Lines::Unlock(Line(1, 2));
         Lines::DoUnlock(Line(1, 2));
-        Tables::Unlock(Table(201));
+        TableOps::Unlock(Table(201));
         wallet_->money = 0;
     }
 };

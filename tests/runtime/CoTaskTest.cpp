@@ -290,27 +290,27 @@ TEST_F(TaskTest, AwaitingTemporariesWorks) {
 
 // --- suspended frames that can never resume ---------------------------------------------------------------
 
-struct Alive {
+struct AliveCounter {
     int* count;
-    explicit Alive(int* c) : count(c) { ++*count; }
-    ~Alive() { --*count; }
+    explicit AliveCounter(int* c) : count(c) { ++*count; }
+    ~AliveCounter() { --*count; }
 };
 
 CoTask<int> HoldsFrame(CoTask<int> gate, int* alive) {
-    Alive guard(alive);
+    AliveCounter guard(alive);
     int v = co_await gate;
     co_return v;
 }
 
 CoTask<> AwaitsHolder(CoTask<int> gate, int* alive) {
-    Alive guard(alive);
+    AliveCounter guard(alive);
     // Handed on, not copied: a frame that kept a copy of the task it waits on would keep itself alive.
     CoTask<int> inner = HoldsFrame(std::move(gate), alive);
     co_await inner;
 }
 
 CoTask<> AwaitsOrphan(int* alive) {
-    Alive guard(alive);
+    AliveCounter guard(alive);
     CoTask<> nobodyCompletesThis = CoTask<>::Create(true);
     co_await nobodyCompletesThis;
 }

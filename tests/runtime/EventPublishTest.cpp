@@ -7,6 +7,7 @@
 #include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "tests/runtime/UnlistedTypes.h"
 
 namespace forge {
 namespace {
@@ -222,12 +223,6 @@ FORGE_INVOKE(PubArgsHandler, 1, PubArgs) {
 }
 
 // Hand-made classes for a registry of their own; they stay out of the program's class table.
-template <typename T>
-TypeInfo& Unlisted() {
-    static TypeInfo info;
-    return info;
-}
-
 class PubWrongEvent : public IEvent {
 public:
     const TypeInfo& GetType() const override { return Unlisted<PubWrongEvent>(); }
@@ -239,12 +234,6 @@ public:
     const TypeInfo& GetType() const override { return Unlisted<PubWrongInvoke>(); }
     const std::type_info& Type() const override { return typeid(PubArgs); }
 };
-
-template <typename T>
-const TypeInfo* Describe(const char* name, AttributeList attributes) {
-    Unlisted<T>() = MakeTypeInfo<T, void>(name, std::move(attributes), 0);
-    return &Unlisted<T>();
-}
 
 TEST_F(EventPublishTest, InvokeRunsTheOneHandlerOfAKindOrSaysWhyNot) {
     std::vector<std::string> trace;

@@ -6,11 +6,12 @@
 #include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/events/EventSystem.h"
+#include "tests/runtime/UnlistedTypes.h"
 
 namespace forge {
 namespace {
 
-std::vector<std::string>& Trace() {
+std::vector<std::string>& EsTrace() {
     static std::vector<std::string> trace;
     return trace;
 }
@@ -35,7 +36,7 @@ FORGE_AWAKE_SYSTEM(EsTickerAwakeSystem, EsTicker, std::string name) {
 
 // Declares no attribute itself: the one of its base registers it.
 FORGE_UPDATE_SYSTEM(EsTickerUpdateSystem, EsTicker) {
-    Trace().push_back("update " + self->name);
+    EsTrace().push_back("update " + self->name);
     switch (self->act) {
         case EsTicker::Act::Spawn:
             self->act = EsTicker::Act::None;
@@ -64,7 +65,7 @@ FORGE_UPDATE_SYSTEM(EsTickerUpdateSystem, EsTicker) {
 }
 
 FORGE_LATE_UPDATE_SYSTEM(EsTickerLateUpdateSystem, EsTicker) {
-    Trace().push_back("late " + self->name);
+    EsTrace().push_back("late " + self->name);
 }
 
 class EsAwakeLong : public Entity, public IAwake<int64_t> {
@@ -72,7 +73,7 @@ class EsAwakeLong : public Entity, public IAwake<int64_t> {
 };
 
 FORGE_AWAKE_SYSTEM(EsAwakeLongAwakeSystem, EsAwakeLong, int64_t value) {
-    Trace().push_back("awake long " + std::to_string(value));
+    EsTrace().push_back("awake long " + std::to_string(value));
 }
 
 class EsParent : public Entity, public IAddComponent, public IGetComponent {
@@ -84,22 +85,22 @@ class EsPart : public Entity, public IAwake<> {
 };
 
 FORGE_AWAKE_SYSTEM(EsPartAwakeSystem, EsPart) {
-    Trace().push_back("awake part");
+    EsTrace().push_back("awake part");
 }
 
 FORGE_ADD_COMPONENT_SYSTEM(EsParentAddComponentSystem, EsParent) {
-    Trace().push_back("parent got " + component->GetType().shortName);
+    EsTrace().push_back("parent got " + component->GetType().shortName);
 }
 
 FORGE_GET_COMPONENT_SYSTEM(EsParentGetComponentSystem, EsParent) {
-    Trace().push_back("parent looked up " + component->GetType().shortName);
+    EsTrace().push_back("parent looked up " + component->GetType().shortName);
 }
 
 class EventSystemTest : public test::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        Trace().clear();
+        EsTrace().clear();
     }
     Ref<EsTicker> Ticker(const std::string& name) { return ProcessScene()->AddChild<EsTicker>(name); }
 };
@@ -109,18 +110,18 @@ TEST_F(EventSystemTest, UpdatePassesRunRegisteredEntitiesInOrder) {
     Ref<EsTicker> b = Ticker("b");
     ProcessScene()->AddChild<EsTickerDerived>(std::string("derived"));
     Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update b", "late a", "late b"}));
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"update a", "update b", "late a", "late b"}));
 
     // An entity registered during a pass runs from the next pass on; it was queued behind the entity that
     // was running, ahead of those still waiting their turn.
-    Trace().clear();
+    EsTrace().clear();
     a->act = EsTicker::Act::Spawn;
     Frame();
-    EXPECT_EQ(Trace(),
+    EXPECT_EQ(EsTrace(),
               (std::vector<std::string>{"update a", "update b", "late a", "late b", "late spawned"}));
-    Trace().clear();
+    EsTrace().clear();
     Frame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update spawned", "update b", "late a", "late b",
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"update a", "update spawned", "update b", "late a", "late b",
                                                  "late spawned"}));
 }
 
@@ -134,10 +135,10 @@ TEST_F(EventSystemTest, DisposedEntitiesLeaveAndFailuresAreLoggedEveryFrame) {
     Ref<EsTicker> d = Ticker("d");
 
     for (int frame = 0; frame < 2; ++frame) {
-        Trace().clear();
+        EsTrace().clear();
         Game::Update();
         // b, disposed by a in the same pass, is dropped without running; c fails and d still runs.
-        EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update c", "update d"}));
+        EXPECT_EQ(EsTrace(), (std::vector<std::string>{"update a", "update c", "update d"}));
         EXPECT_EQ(log_.Errors().size(), static_cast<size_t>(frame + 1));
     }
     EXPECT_NE(log_.Errors()[0].find("System.InvalidOperationException: ticker failed"), std::string::npos);
@@ -150,12 +151,12 @@ TEST_F(EventSystemTest, AStaleEntryNeverRunsTheEntityNowInItsSlot) {
     Ref<EsTicker> c = Ticker("c");
     a->act = EsTicker::Act::ReplaceTarget;
     a->target = b;
-    Trace().clear();
+    EsTrace().clear();
     Game::Update();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update c"}));
-    Trace().clear();
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"update a", "update c"}));
+    EsTrace().clear();
     Game::Update();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"update a", "update replacement", "update c"}));
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"update a", "update replacement", "update c"}));
     EXPECT_EQ(EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update), 3u);
 }
 
@@ -164,9 +165,9 @@ TEST_F(EventSystemTest, SleepersLeaveTheQueueUntilWoken) {
     Ref<EsTicker> b = Ticker("b");
     Ref<EsTicker> c = Ticker("c");
     auto pass = [] {
-        Trace().clear();
+        EsTrace().clear();
         Game::Update();
-        return Trace();
+        return EsTrace();
     };
     using Names = std::vector<std::string>;
     auto queued = [] { return EventSystem::Instance()->QueueLength(InstanceQueueIndex::Update); };
@@ -177,9 +178,9 @@ TEST_F(EventSystemTest, SleepersLeaveTheQueueUntilWoken) {
     b->act = EsTicker::Act::None;
     EXPECT_EQ(pass(), (Names{"update a", "update c"}));
     EXPECT_EQ(queued(), 2u);
-    Trace().clear();
+    EsTrace().clear();
     Game::LateUpdate();
-    EXPECT_EQ(Trace(), (Names{"late a", "late b", "late c"}));
+    EXPECT_EQ(EsTrace(), (Names{"late a", "late b", "late c"}));
 
     // Woken between passes: at the end of the queue; a second wake adds nothing.
     EventSystem::Instance()->Wake(b);
@@ -214,27 +215,27 @@ TEST_F(EventSystemTest, SleepersLeaveTheQueueUntilWoken) {
 
 TEST_F(EventSystemTest, DispatchFindsSystemsByStatedArgumentTypesAndParentClass) {
     Ref<EsAwakeLong> e = ProcessScene()->AddChild<EsAwakeLong>(int64_t{3});
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake long 3"}));
-    Trace().clear();
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"awake long 3"}));
+    EsTrace().clear();
     EventSystem::Instance()->Awake(e.get(), 5);  // an int: no awake system for one int
-    EXPECT_TRUE(Trace().empty());
+    EXPECT_TRUE(EsTrace().empty());
     EventSystem::Instance()->Awake(e.get(), int64_t{5});
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake long 5"}));
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"awake long 5"}));
 
     // A parent's AddComponent systems run after the new component's Awake; its GetComponent systems run on
     // every successful lookup.
     Ref<EsParent> parent = ProcessScene()->AddChild<EsParent>();
-    Trace().clear();
+    EsTrace().clear();
     parent->AddComponent<EsPart>();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake part", "parent got EsPart"}));
-    Trace().clear();
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"awake part", "parent got EsPart"}));
+    EsTrace().clear();
     EXPECT_NE(parent->GetComponent<EsPart>(), nullptr);
     EXPECT_EQ(parent->GetComponent<EsAwakeLong>(), nullptr);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"parent looked up EsPart"}));
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"parent looked up EsPart"}));
     // The systems are the parent's: adding an EsParent as a component of something else runs none.
-    Trace().clear();
+    EsTrace().clear();
     e->AddComponent<EsParent>();
-    EXPECT_TRUE(Trace().empty());
+    EXPECT_TRUE(EsTrace().empty());
 }
 
 // --- the registry's view of the class table ---
@@ -271,12 +272,6 @@ TEST_F(EventSystemTest, GetTypesFilesConcreteClassesUnderTheirExactAttributeClas
 struct EsArgs {};
 struct EsRecord {};
 
-template <typename T>
-TypeInfo& Unlisted() {
-    static TypeInfo info;
-    return info;
-}
-
 #define ES_UNLISTED_(Name, Base, TypeBody)                                    \
     class Name : public Base {                                                \
     public:                                                                   \
@@ -294,12 +289,6 @@ ES_UNLISTED_(
     EsEventTwoScenes, IEvent, const std::type_info& Type() const override { return typeid(EsRecord); })
 ES_UNLISTED_(EsNotAnEvent, TypedObject, )
 #undef ES_UNLISTED_
-
-template <typename T>
-const TypeInfo* Describe(const char* name, AttributeList attributes) {
-    Unlisted<T>() = MakeTypeInfo<T, void>(name, std::move(attributes), 0);
-    return &Unlisted<T>();
-}
 
 TEST_F(EventSystemTest, AddRefusesBadHandlerTables) {
     {

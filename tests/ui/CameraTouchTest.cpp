@@ -59,6 +59,7 @@ class TestPickup final : public Entity, public IAwake<> {
     };
 TEST_COVER_WINDOW(TestCoverWindow, "UI_TestCover")
 TEST_COVER_WINDOW(TestCoverWindow2, "UI_TestCover2")
+#undef TEST_COVER_WINDOW
 
 class CameraTouchTest : public test::UiTest {
 protected:

@@ -36,7 +36,7 @@ FORGE_EVENT(HideWindowEventRewardTestRecord, SceneType::Client, HideWindowEvent)
     co_return;
 }
 
-constexpr const char* kWindow = "Global/UIRoot/OtherRoot/UI_Reward";
+constexpr const char* kRewardWindow = "Global/UIRoot/OtherRoot/UI_Reward";
 
 class RewardWindowTest : public test::UiTest {
 protected:
@@ -57,7 +57,7 @@ protected:
     }
     UIReward* Window() { return UIComponentSystem::GetWindow<UIReward>(UI()); }
     bool Visible() { return UIComponentSystem::IsWindowInVisible<UIReward>(UI()); }
-    eng::Node* Group() { return Find(std::string(kWindow) + "/E_Bg/Group/EG_Group"); }
+    eng::Node* Group() { return Find(std::string(kRewardWindow) + "/E_Bg/Group/EG_Group"); }
     // The texts of the lines now shown, in order.
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -70,7 +70,7 @@ protected:
         }
         return out;
     }
-    void Take() { driver_->Click(std::string(kWindow) + "/E_Bg/E_YesButton"); }
+    void Take() { driver_->Click(std::string(kRewardWindow) + "/E_Bg/E_YesButton"); }
 };
 
 TEST_F(RewardWindowTest, EachLineTypeShowsItsWidgetAndFliesItsCurrencyOnTake) {
@@ -113,15 +113,15 @@ TEST_F(RewardWindowTest, PictureDescriptionAndGlowFollowTheRequest) {
     CoTask<> opener = UIRewardHelper::ShowReward(Client(), info);
     Step(2);
     ASSERT_TRUE(Visible());
-    eng::Node* root = Find(std::string(kWindow) + "/E_Bg/EG_BigImageRoot");
+    eng::Node* root = Find(std::string(kRewardWindow) + "/E_Bg/EG_BigImageRoot");
     eng::Node* picture = root ? root->Find("RewardBig_Diamond") : nullptr;
     ASSERT_NE(picture, nullptr) << "the large picture sits under its root";
     EXPECT_FALSE(Group()->ActiveSelf()) << "no lines: the group is hidden";
-    eng::Node* desc = Find(std::string(kWindow) + "/E_Bg/Group/E_DescText");
+    eng::Node* desc = Find(std::string(kRewardWindow) + "/E_Bg/Group/E_DescText");
     EXPECT_TRUE(desc->ActiveSelf());
     EXPECT_EQ(desc->Get<eng::Text>()->text, "Thank you");
 
-    eng::Node* glow = Find(std::string(kWindow) + "/E_Bg/EG_BigImageRoot/E_GlowImage");
+    eng::Node* glow = Find(std::string(kRewardWindow) + "/E_Bg/EG_BigImageRoot/E_GlowImage");
     const float before = glow->LocalEulerAngles().z;
     Step(50);  // one second: a quarter turn, clockwise
     EXPECT_NEAR(std::fmod(before - glow->LocalEulerAngles().z + 360.0f, 360.0f), 90.0f, 0.5f);

@@ -32,6 +32,7 @@ TEST_WINDOW(TestWinBroken)
 TEST_WINDOW(TestWinFlaky)
 TEST_WINDOW(TestWinBadLayer)
 TEST_WINDOW(TestWinUnregistered)
+#undef TEST_WINDOW
 
 bool& FlakyFails() {
     static bool fails = false;
@@ -77,6 +78,7 @@ TEST_HANDLER(TestWinFlakyEventHandler, TestWinFlaky, "UI_TestFlaky", "Flaky",
                  if (FlakyFails()) throw InvalidOperationException("flaky window fails to build");
                  RecordingHandler<TestWinFlaky>::OnInitComponent(w);
              })
+#undef TEST_HANDLER
 
 FORGE_EVENT(ShowWindowEventTestRecord, SceneType::Client, ShowWindowEvent) {
     Steps().push_back("event show " + a.data->WindowId->shortName);

@@ -20,7 +20,7 @@ AddressableContainerComponent* AssetsOf(Entity* e) {
     return assets;
 }
 
-ViewObjectPoolContainer* Pools() {
+ViewObjectPoolContainer* SoundPools() {
     ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance;
     if (!pools) throw InvalidOperationException("no view object pools for the sounds");
     return pools;
@@ -129,7 +129,7 @@ CoTask<> AudioViewComponentSystem::PlaySoundByAudio(AudioViewComponent* self, st
     if (!PlayerSettingsHelper::SoundOn(self)) co_return;
     Ref<AudioViewComponent> keep = self;
     eng::Ref<eng::Node> obj =
-        co_await ViewObjectPoolContainerSystem::FetchAsync(Pools(), std::move(templatePath), self->audioRootTransform.Get());
+        co_await ViewObjectPoolContainerSystem::FetchAsync(SoundPools(), std::move(templatePath), self->audioRootTransform.Get());
     if (!obj) co_return;
     obj->SetActive(true);
     if (eng::AudioSource* source = obj->Get<eng::AudioSource>(); source && !keep->IsDisposed()) {
@@ -144,7 +144,7 @@ CoTask<> AudioViewComponentSystem::PlaySoundByTemplate(AudioViewComponent* self,
     if (!PlayerSettingsHelper::SoundOn(self)) co_return;
     Ref<AudioViewComponent> keep = self;
     eng::Ref<eng::Node> obj =
-        co_await ViewObjectPoolContainerSystem::FetchAsync(Pools(), std::move(templatePath), self->audioRootTransform.Get());
+        co_await ViewObjectPoolContainerSystem::FetchAsync(SoundPools(), std::move(templatePath), self->audioRootTransform.Get());
     if (!obj) co_return;
     obj->SetActive(true);
     CoTask<> play = PlayThrough(keep.get(), obj);

@@ -11,6 +11,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -22,12 +23,6 @@
 namespace forge {
 
 namespace {
-
-template <class E>
-void Announce(Entity* from, E event) {
-    Scene* scene = SceneHelper::DomainScene(from);
-    if (scene && EventSystem::Instance()) EventSystem::Instance()->Publish(scene, std::move(event));
-}
 
 // Runs `f` on the live component behind an instance id; a component gone meanwhile is left alone.
 template <class F>
@@ -82,11 +77,11 @@ bool TouchComponentSystem::Blocks(const TouchComponent* self, const std::string&
 }
 
 void TouchComponentSystem::TouchOnFingerDown(TouchComponent* self, const eng::Finger& finger) {
-    Announce(self, TouchFingerDownEvent{finger.index});
+    PublishInScene(self, TouchFingerDownEvent{finger.index});
 }
 
 void TouchComponentSystem::TouchOnFingerMove(TouchComponent* self, const eng::Finger& finger) {
-    Announce(self, TouchFingerMoveEvent{finger.index});
+    PublishInScene(self, TouchFingerMoveEvent{finger.index});
 }
 
 void TouchComponentSystem::TouchOnFingerUp(TouchComponent* self, const eng::Finger& finger) {
@@ -102,7 +97,7 @@ void TouchComponentSystem::RayDetect(TouchComponent* self, eng::Vec2 screenPosit
     Ref<TouchComponent> keep = self;
     if (!eng::Fingers().Active().empty()) {
         eng::Node* selected = SelectedObject();
-        if (!selected || eng::LayerToName(selected->Layer()) == kUILayer) Announce(self, HideForgingTableUpgradeInfoEvent{});
+        if (!selected || eng::LayerToName(selected->Layer()) == kUILayer) PublishInScene(self, HideForgingTableUpgradeInfoEvent{});
         if (keep->IsDisposed()) return;
         if (selected && eng::LayerToName(selected->Layer()) == kUILayer) return;
     }
@@ -121,7 +116,7 @@ void TouchComponentSystem::RayDetect(TouchComponent* self, eng::Vec2 screenPosit
     if (tag != kCaskTag && tag != kClockTag) return;
     Entity* entity = FindLive<Entity>(link->EntityInstanceId);
     if (!entity) return;
-    Announce(self, RayClickEvent{tag, entity});
+    PublishInScene(self, RayClickEvent{tag, entity});
 }
 
 FORGE_EVENT(ShowWindowTouchAdd, SceneType::Client, ShowWindowEvent) {

@@ -38,14 +38,14 @@ constexpr Flight kCurrencyFlight{1.0f, 0.5f, 800, 0.7f, 1200, true};
 constexpr Flight kObjectFlight{0.85f, 0.25f, 400, 0.7f, 1200, true};
 constexpr Flight k3DFlight{0.85f, 0.25f, 400, 0.7f, 700, false};
 
-ViewObjectPoolContainer* Pools() {
+ViewObjectPoolContainer* EffectPools() {
     ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance;
     if (!pools) throw InvalidOperationException("no view object pools for the effects");
     return pools;
 }
 
 CoTask<eng::Ref<eng::Node>> Fetch(std::string path, eng::Node* parent) {
-    eng::Ref<eng::Node> obj = co_await ViewObjectPoolContainerSystem::FetchAsync(Pools(), std::move(path), parent);
+    eng::Ref<eng::Node> obj = co_await ViewObjectPoolContainerSystem::FetchAsync(EffectPools(), std::move(path), parent);
     co_return obj;
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
@@ -103,12 +104,6 @@ void BindLine(UIReward* self, eng::Node* obj, const std::string& text) {
     self->itemObjList.emplace_back(obj);
 }
 
-template <class E>
-void Announce(Entity* from, E event) {
-    Scene* scene = SceneHelper::DomainScene(from);
-    if (scene) EventSystem::Instance()->Publish(scene, std::move(event));
-}
-
 }  // namespace
 
 void UIRewardSystem::RegisterUIEvent(UIReward* self) {
@@ -178,7 +173,7 @@ CoTask<> UIRewardSystem::ShowWindow(UIReward* self, Entity* contextData) {
 }
 
 void UIRewardSystem::OnYes(UIReward* self) {
-    Announce(self, CustomAnalyticsEvent{kClickGetRewardBtn});
+    PublishInScene(self, CustomAnalyticsEvent{kClickGetRewardBtn});
     OnHide(self);
 }
 
@@ -201,9 +196,9 @@ void UIRewardSystem::OnHide(UIReward* self) {
             if (!item) continue;
             const int32_t count = item->vfxCount1;
             switch (item->type) {
-                case UIRewardInfoItemType::Type2: Announce(self, CurrencyFlyEvent{CurrencyFlyKind::Diamond, count ? count : 5}); break;
-                case UIRewardInfoItemType::Type3: Announce(self, CurrencyFlyEvent{CurrencyFlyKind::Money, count ? count : 15}); break;
-                case UIRewardInfoItemType::Type4: Announce(self, CurrencyFlyEvent{CurrencyFlyKind::HammerCoin, count ? count : 5}); break;
+                case UIRewardInfoItemType::Type2: PublishInScene(self, CurrencyFlyEvent{CurrencyFlyKind::Diamond, count ? count : 5}); break;
+                case UIRewardInfoItemType::Type3: PublishInScene(self, CurrencyFlyEvent{CurrencyFlyKind::Money, count ? count : 15}); break;
+                case UIRewardInfoItemType::Type4: PublishInScene(self, CurrencyFlyEvent{CurrencyFlyKind::HammerCoin, count ? count : 5}); break;
                 case UIRewardInfoItemType::None:
                 case UIRewardInfoItemType::Type5:
                 case UIRewardInfoItemType::Type6: break;

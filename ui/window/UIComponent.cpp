@@ -4,6 +4,7 @@
 #include "platform/engine/log/EngineLog.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/util/CsFormat.h"
 #include "ui/assets/AddressableContainerComponent.h"
@@ -12,12 +13,6 @@
 
 namespace forge {
 namespace {
-
-template <class E>
-void Announce(UIComponent* self, E event) {
-    Scene* scene = SceneHelper::DomainScene(self);
-    if (scene) EventSystem::Instance()->Publish(scene, std::move(event));
-}
 
 eng::Node* FindRoot(const char* path) {
     eng::World* world = eng::World::TryCurrent();
@@ -68,6 +63,11 @@ FORGE_DESTROY_SYSTEM(UIComponentDestroySystem, UIComponent) {
     for (const Ref<UIWindow>& window : windows) UIComponentSystem::UnloadAsset(self, window.get());
     self->allWindows.Clear();
     self->visibleWindowsDic.Clear();
+}
+
+UIComponent* UIComponentSystem::Of(Entity* entity) {
+    Scene* scene = SceneHelper::DomainScene(entity);
+    return scene ? scene->GetComponent<UIComponent>() : nullptr;
 }
 
 CoTask<> UIComponentSystem::ShowWindow(UIComponent* self, WindowKey windowId, Entity* contextData) {
@@ -141,7 +141,7 @@ void UIComponentSystem::RealShowWindow(UIComponent* self, UIWindow* window, Enti
     if (eng::Node* t = window->UITransform(); t && !t->ActiveSelf()) t->SetActive(true);
     GetUIEventHandler(self, window->WindowId)->OnShowWindow(window, contextData);
     self->visibleWindowsDic.Set(window->WindowId, keep);
-    Announce(self, ShowWindowEvent{keep});
+    PublishInScene(self, ShowWindowEvent{keep});
 }
 
 void UIComponentSystem::HideWindow(UIComponent* self, WindowKey windowId) {
@@ -155,7 +155,7 @@ void UIComponentSystem::HideWindow(UIComponent* self, WindowKey windowId) {
     if (eng::Node* t = window->UITransform(); t && t->ActiveSelf()) t->SetActive(false);
     GetUIEventHandler(self, windowId)->OnHideWindow(window.get());
     self->visibleWindowsDic.Remove(windowId);
-    Announce(self, HideWindowEvent{window});
+    PublishInScene(self, HideWindowEvent{window});
 }
 
 void UIComponentSystem::CloseWindow(UIComponent* self, WindowKey windowId) {
@@ -168,7 +168,7 @@ void UIComponentSystem::UnloadWindow(UIComponent* self, WindowKey windowId) {
     if (!window) return;
     UnloadAsset(self, window.get());
     self->allWindows.Remove(windowId);
-    Announce(self, CloseWindowEvent{window});
+    PublishInScene(self, CloseWindowEvent{window});
     window->Dispose();
 }
 

@@ -47,6 +47,9 @@ class UIComponent final : public Entity, public IAwake<>, public IDestroy {
 
 class UIComponentSystem {
 public:
+    // The window manager of the scene the entity belongs to, or null.
+    static UIComponent* Of(Entity* entity);
+
     // Shows the window, loading it first when it has no record. A visible window changes nothing (the
     // context is ignored). While the window is loading, further requests finish at once and only the first
     // shows it, with its own context. An unregistered key fails the task. A failed load fails the task and

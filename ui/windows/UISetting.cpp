@@ -4,6 +4,7 @@
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "runtime/events/ScenePublish.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
@@ -22,11 +23,6 @@ FORGE_UI_PLAIN_WINDOW_HANDLER(UISettingEventHandler, UISetting, "UI_Setting", UI
 FORGE_UI_PLAIN_WINDOW_HANDLER(UIRateEventHandler, UIRate, "UI_Rate", UIRateViewComponent, UIRateSystem, Normal);
 
 namespace {
-
-UIComponent* WindowManagerOf(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    return scene ? scene->GetComponent<UIComponent>() : nullptr;
-}
 
 // A listener that finds its window again by id, so that it does nothing once the window is gone.
 template <class Window, class... A>
@@ -47,11 +43,6 @@ void AddChange(eng::Toggle* toggle, std::function<void(bool)> action) {
 
 void ShowAs(eng::Toggle* toggle, bool on) {
     if (toggle) toggle->SetIsOnWithoutNotify(on);
-}
-
-template <class E>
-void Announce(Entity* from, E event) {
-    if (Scene* scene = SceneHelper::DomainScene(from)) EventSystem::Instance()->Publish(scene, std::move(event));
 }
 
 }  // namespace
@@ -92,16 +83,16 @@ void UISettingSystem::OnSound(UISetting* self, bool on) { PlayerSettingsHelper::
 void UISettingSystem::OnVibration(UISetting* self, bool on) { PlayerSettingsHelper::SetVibrationOn(self, on); }
 
 void UISettingSystem::OnLanguage(UISetting* self) {
-    if (UIComponent* ui = WindowManagerOf(self)) UIComponentSystem::ShowWindow<UISwitchLanguage>(ui).StartDetached();
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::ShowWindow<UISwitchLanguage>(ui).StartDetached();
 }
 
 void UISettingSystem::OnClose(UISetting* self) {
     Ref<UISetting> keep = self;
-    if (UIComponent* ui = WindowManagerOf(self)) UIComponentSystem::HideWindow<UISetting>(ui);
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UISetting>(ui);
     if (!keep->IsDisposed()) CameraHelper::SetCanMove(keep.get(), true);
 }
 
-void UISettingSystem::OnRestorePurchase(UISetting* self) { Announce(self, RestorePurchaseEvent{}); }
+void UISettingSystem::OnRestorePurchase(UISetting* self) { PublishInScene(self, RestorePurchaseEvent{}); }
 
 void UIRateSystem::RegisterUIEvent(UIRate* self) {
     UIRateViewComponent* view = self ? self->View() : nullptr;
@@ -113,7 +104,7 @@ void UIRateSystem::RegisterUIEvent(UIRate* self) {
 void UIRateSystem::OnYes(UIRate* self) {
     Ref<UIRate> keep = self;
     PlayerSettingsHelper::SetHasRate(self, true);
-    Announce(self, ShowRateEvent{});
+    PublishInScene(self, ShowRateEvent{});
     if (!keep->IsDisposed()) OnClose(keep.get());
 }
 
@@ -123,7 +114,7 @@ void UIRateSystem::OnNo(UIRate* self) {
 }
 
 void UIRateSystem::OnClose(UIRate* self) {
-    if (UIComponent* ui = WindowManagerOf(self)) UIComponentSystem::HideWindow<UIRate>(ui);
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UIRate>(ui);
 }
 
 }  // namespace forge

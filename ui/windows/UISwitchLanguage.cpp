@@ -28,11 +28,6 @@ LanguageType CurrentLanguage() {
     return config ? config->CurrentLanguageType : LanguageType(0);
 }
 
-UIComponent* WindowManagerOf(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    return scene ? scene->GetComponent<UIComponent>() : nullptr;
-}
-
 }  // namespace
 
 ESSwitchLanguageItem* UISwitchLanguageViewComponent::Row(int i) {
@@ -78,7 +73,7 @@ void UISwitchLanguageSystem::Refresh(UISwitchLanguage* self) {
 }
 
 void UISwitchLanguageSystem::OnClose(UISwitchLanguage* self) {
-    if (UIComponent* ui = WindowManagerOf(self)) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
 }
 
 void ESSwitchLanguageItemSystem::RegisterUIEvent(ESSwitchLanguageItem* self) {
@@ -112,7 +107,7 @@ void ESSwitchLanguageItemSystem::OnClick(ESSwitchLanguageItem* self) {
     PlayerSettingsHelper::SetLanguageType(self, chosen);
     L10NEventSystem::ChangeLanguage(L10NEvent::Instance, chosen);
     if (keep->IsDisposed()) return;
-    if (UIComponent* ui = WindowManagerOf(keep.get())) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
+    if (UIComponent* ui = UIComponentSystem::Of(keep.get())) UIComponentSystem::HideWindow<UISwitchLanguage>(ui);
 }
 
 }  // namespace forge

@@ -44,7 +44,7 @@ namespace {
 using detail::AssetOp;
 using detail::OpKind;
 
-AssetSystem*& CurrentSlot() {
+AssetSystem*& AssetSlot() {
     static AssetSystem* current = nullptr;
     return current;
 }
@@ -177,11 +177,11 @@ void AssetHandle::WaitForCompletion() const {
 
 AssetSystem::AssetSystem(World& world, Catalog catalog, int latencyFrames)
     : world_(world), catalog_(std::move(catalog)), latencyFrames_(std::max(latencyFrames, 0)) {
-    if (!CurrentSlot()) CurrentSlot() = this;
+    if (!AssetSlot()) AssetSlot() = this;
 }
 
 AssetSystem::~AssetSystem() {
-    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+    if (AssetSlot() == this) AssetSlot() = nullptr;
     // The callbacks of requests that never finished hold the suspended frames waiting on them, and those
     // frames often hold the very views whose handles keep the requests: drop them, so that the waiting
     // chains unwind instead of keeping each other alive.
@@ -196,13 +196,13 @@ AssetSystem::~AssetSystem() {
 }
 
 AssetSystem& AssetSystem::Current() {
-    if (!CurrentSlot()) throw AssetError("no asset system is running");
-    return *CurrentSlot();
+    if (!AssetSlot()) throw AssetError("no asset system is running");
+    return *AssetSlot();
 }
 
-AssetSystem* AssetSystem::TryCurrent() { return CurrentSlot(); }
+AssetSystem* AssetSystem::TryCurrent() { return AssetSlot(); }
 
-void AssetSystem::MakeCurrent() { CurrentSlot() = this; }
+void AssetSystem::MakeCurrent() { AssetSlot() = this; }
 
 AssetHandle AssetSystem::Start(std::shared_ptr<AssetOp> op) {
     op->system = this;

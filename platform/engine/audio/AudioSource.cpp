@@ -16,7 +16,7 @@ public:
     void Changed(const AudioSource&) override {}
 };
 
-std::shared_ptr<IAudioBackend>& Installed() {
+std::shared_ptr<IAudioBackend>& InstalledBackend() {
     static std::shared_ptr<IAudioBackend> backend = std::make_shared<NoAudio>();
     return backend;
 }
@@ -48,12 +48,12 @@ std::vector<std::string> RecordingAudioBackend::PlayedClips() const {
 }
 
 std::shared_ptr<IAudioBackend> SetAudioBackend(std::shared_ptr<IAudioBackend> backend) {
-    auto previous = Installed();
-    Installed() = backend ? std::move(backend) : std::make_shared<NoAudio>();
+    auto previous = InstalledBackend();
+    InstalledBackend() = backend ? std::move(backend) : std::make_shared<NoAudio>();
     return previous;
 }
 
-IAudioBackend& AudioBackend() { return *Installed(); }
+IAudioBackend& AudioBackend() { return *InstalledBackend(); }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;

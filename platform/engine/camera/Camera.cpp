@@ -10,7 +10,7 @@
 namespace forge::eng {
 namespace {
 
-std::vector<Camera*>& Registry() {
+std::vector<Camera*>& CameraRegistry() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
@@ -18,16 +18,16 @@ std::vector<Camera*>& Registry() {
 }  // namespace
 
 Camera* Camera::Main() {
-    for (Camera* c : Registry())
+    for (Camera* c : CameraRegistry())
         if (c->GetNode().CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() { return CameraRegistry(); }
 
-void Camera::OnEnable() { Registry().push_back(this); }
+void Camera::OnEnable() { CameraRegistry().push_back(this); }
 
-void Camera::OnDisable() { std::erase(Registry(), this); }
+void Camera::OnDisable() { std::erase(CameraRegistry(), this); }
 
 // At least one pixel: a screen not yet set up must not divide by zero.
 int Camera::PixelWidth() const { return std::max(1, Screen().width); }

@@ -6,7 +6,7 @@
 namespace forge::eng {
 namespace {
 
-std::vector<std::string>& Names() {
+std::vector<std::string>& LayerNames() {
     static std::vector<std::string> names{"Default"};
     return names;
 }
@@ -14,7 +14,7 @@ std::vector<std::string>& Names() {
 }  // namespace
 
 int NameToLayer(std::string_view name) {
-    auto& names = Names();
+    auto& names = LayerNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return static_cast<int>(i);
     if (names.size() >= kMaxLayers) throw std::length_error("too many layers: " + std::string(name));
@@ -24,7 +24,7 @@ int NameToLayer(std::string_view name) {
 
 const std::string& LayerToName(int layer) {
     static const std::string none;
-    const auto& names = Names();
+    const auto& names = LayerNames();
     return layer >= 0 && layer < static_cast<int>(names.size()) ? names[layer] : none;
 }
 

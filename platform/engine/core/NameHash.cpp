@@ -5,7 +5,7 @@
 namespace forge::eng {
 namespace {
 
-std::map<int32_t, std::string>& Names() {
+std::map<int32_t, std::string>& HashNames() {
     static std::map<int32_t, std::string> names;
     return names;
 }
@@ -14,13 +14,13 @@ std::map<int32_t, std::string>& Names() {
 
 int32_t RememberName(std::string_view name) {
     const int32_t h = NameHash(name);
-    Names().try_emplace(h, name);
+    HashNames().try_emplace(h, name);
     return h;
 }
 
 std::string NameOfHash(int32_t hash) {
-    auto it = Names().find(hash);
-    return it != Names().end() ? it->second : "#" + std::to_string(hash);
+    auto it = HashNames().find(hash);
+    return it != HashNames().end() ? it->second : "#" + std::to_string(hash);
 }
 
 }  // namespace forge::eng

@@ -10,7 +10,7 @@ public:
     void Emphasis(float, float) override {}
 };
 
-std::shared_ptr<IHaptics>& Installed() {
+std::shared_ptr<IHaptics>& InstalledHaptics() {
     static std::shared_ptr<IHaptics> haptics = std::make_shared<NoHaptics>();
     return haptics;
 }
@@ -22,11 +22,11 @@ void RecordingHaptics::Emphasis(float amplitude, float frequency) {
 }
 
 std::shared_ptr<IHaptics> SetHaptics(std::shared_ptr<IHaptics> haptics) {
-    auto previous = Installed();
-    Installed() = haptics ? std::move(haptics) : std::make_shared<NoHaptics>();
+    auto previous = InstalledHaptics();
+    InstalledHaptics() = haptics ? std::move(haptics) : std::make_shared<NoHaptics>();
     return previous;
 }
 
-IHaptics& Haptics() { return *Installed(); }
+IHaptics& Haptics() { return *InstalledHaptics(); }
 
 }  // namespace forge::eng

@@ -6,7 +6,7 @@
 namespace forge::eng {
 namespace {
 
-std::shared_ptr<ILogSink>& Installed() {
+std::shared_ptr<ILogSink>& InstalledSink() {
     static std::shared_ptr<ILogSink> sink = std::make_shared<StdLogSink>();
     return sink;
 }
@@ -34,12 +34,12 @@ int CapturingLogSink::Count(LogLevel level) const {
 
 void EngineLog(LogLevel level, const std::string& text) {
     ++Counts()[static_cast<size_t>(level)];
-    Installed()->Write(level, text);
+    InstalledSink()->Write(level, text);
 }
 
 std::shared_ptr<ILogSink> SetLogSink(std::shared_ptr<ILogSink> sink) {
-    auto previous = Installed();
-    Installed() = sink ? std::move(sink) : std::make_shared<StdLogSink>();
+    auto previous = InstalledSink();
+    InstalledSink() = sink ? std::move(sink) : std::make_shared<StdLogSink>();
     return previous;
 }
 

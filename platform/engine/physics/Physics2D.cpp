@@ -16,7 +16,7 @@ namespace forge::eng {
 
 namespace {
 
-Physics2D*& CurrentSlot() {
+Physics2D*& PhysicsSlot() {
     static Physics2D* current = nullptr;
     return current;
 }
@@ -43,7 +43,7 @@ Object* ResolveOwner(uint64_t owner) {
 }
 
 Physics2D::Physics2D(const PhysicsWorldDef& def) : world_(def) {
-    if (!CurrentSlot()) CurrentSlot() = this;
+    if (!PhysicsSlot()) PhysicsSlot() = this;
     world_.SetStepHooks([this] { SyncTransforms(); }, [this] { PullBodies(); });
     world_.SetTriggerHandler([this](const TriggerEvent& e) { Deliver(e); });
 }
@@ -52,17 +52,17 @@ Physics2D::~Physics2D() {
     if (loop_) loop_->RemoveHook(hook_);
     for (Rigidbody2D* rb : bodies_) rb->link_.Reset();
     for (Collider2D* c : colliders_) c->link_.Reset();
-    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+    if (PhysicsSlot() == this) PhysicsSlot() = nullptr;
 }
 
-Physics2D* Physics2D::TryCurrent() { return CurrentSlot(); }
+Physics2D* Physics2D::TryCurrent() { return PhysicsSlot(); }
 
 Physics2D& Physics2D::Current() {
-    if (!CurrentSlot()) throw MissingObjectError("no 2D physics is current");
-    return *CurrentSlot();
+    if (!PhysicsSlot()) throw MissingObjectError("no 2D physics is current");
+    return *PhysicsSlot();
 }
 
-void Physics2D::MakeCurrent() { CurrentSlot() = this; }
+void Physics2D::MakeCurrent() { PhysicsSlot() = this; }
 
 int Physics2D::Simulate(float seconds) { return world_.Advance(seconds); }
 

@@ -23,7 +23,7 @@ constexpr float kMinExtent = 0.001f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kMaxMass = 1e6f;
 constexpr float kMaxRayDistance = 1e6f;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 
@@ -160,7 +160,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2CircleShape circle;
         b2FixtureDef fd;
         if (c.def.shape == ColliderShape::Box) {
-            box.SetAsBox(c.def.size.x * 0.5f, c.def.size.y * 0.5f, ToB2(c.def.offset), c.def.angle * kDegToRad);
+            box.SetAsBox(c.def.size.x * 0.5f, c.def.size.y * 0.5f, ToB2(c.def.offset), c.def.angle * kRadiansPerDegree);
             fd.shape = &box;
         } else {
             circle.m_p = ToB2(c.def.offset);
@@ -493,7 +493,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     b2BodyDef bd;
     bd.type = ToB2(def.type);
     bd.position = ToB2(def.position);
-    bd.angle = def.rotation * kDegToRad;
+    bd.angle = def.rotation * kRadiansPerDegree;
     bd.linearVelocity = ToB2(def.velocity);
     bd.linearDamping = def.linearDrag;
     bd.angularDamping = def.angularDrag;
@@ -592,14 +592,14 @@ void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
 
 float PhysicsWorld::Rotation(BodyId id) const {
     auto* s = impl_->Get(id);
-    return s ? s->body->GetAngle() / kDegToRad : 0.0f;
+    return s ? s->body->GetAngle() / kRadiansPerDegree : 0.0f;
 }
 
 void PhysicsWorld::SetRotation(BodyId id, float degrees) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(degrees)) return;
     impl_->Disturb();
-    s->body->SetTransform(s->body->GetPosition(), degrees * kDegToRad);
+    s->body->SetTransform(s->body->GetPosition(), degrees * kRadiansPerDegree);
 }
 
 Vec2 PhysicsWorld::Velocity(BodyId id) const {

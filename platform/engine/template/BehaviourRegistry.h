@@ -59,7 +59,7 @@ void BehaviourRegistry::Register(std::string name, void (*read)(T&, FieldReader&
 #define FORGE_BEHAVIOUR_CONCAT(a, b) FORGE_BEHAVIOUR_CONCAT2(a, b)
 // Registers Type under Name with an optional reader `void Read(Type&, FieldReader&)`.
 #define FORGE_REGISTER_BEHAVIOUR(Type, Name, ...)                                              \
-    static const bool FORGE_BEHAVIOUR_CONCAT(forgeBehaviourRegistered_, __LINE__) =           \
+    static const bool FORGE_BEHAVIOUR_CONCAT(forgeBehaviourRegistered_, __COUNTER__) =           \
         (::forge::eng::BehaviourRegistry::Instance().Register<Type>(Name __VA_OPT__(, ) __VA_ARGS__), true)
 
 }  // namespace forge::eng

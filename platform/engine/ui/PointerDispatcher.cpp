@@ -15,7 +15,7 @@
 namespace forge::eng {
 namespace {
 
-std::vector<PointerDispatcher*>& Registry() {
+std::vector<PointerDispatcher*>& Dispatchers() {
     static std::vector<PointerDispatcher*> list;
     return list;
 }
@@ -44,12 +44,12 @@ bool InsideMasks(Node& node, Vec2 screen, const Camera* camera) {
 Camera* PointerEventData::PressEventCamera() const { return pressRaycast.camera.Get(); }
 Camera* PointerEventData::EnterEventCamera() const { return currentRaycast.camera.Get(); }
 
-PointerDispatcher* PointerDispatcher::Current() { return Registry().empty() ? nullptr : Registry().back(); }
+PointerDispatcher* PointerDispatcher::Current() { return Dispatchers().empty() ? nullptr : Dispatchers().back(); }
 
-void PointerDispatcher::OnEnable() { Registry().push_back(this); }
+void PointerDispatcher::OnEnable() { Dispatchers().push_back(this); }
 
 void PointerDispatcher::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(Dispatchers(), this);
     // A press cut off by the dispatcher going away is forgotten, not finished.
     pressed_ = false;
     data_ = {};

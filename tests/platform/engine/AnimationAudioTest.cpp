@@ -13,15 +13,10 @@
 #include "platform/engine/template/Template.h"
 #include "platform/engine/time/FrameTime.h"
 #include "tests/common/SourcePath.h"
+#include "tests/platform/engine/EngineFixtures.h"
 
 namespace forge::eng {
 namespace {
-
-Catalog FixtureCatalog() {
-    Catalog c;
-    c.AddFile(test::SourcePath("tests/platform/engine/fixtures/catalog.json"));
-    return c;
-}
 
 class AnimationAudioTest : public ::testing::Test {
 protected:

@@ -13,11 +13,10 @@
 #include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/common/SourcePath.h"
+#include "tests/platform/engine/EngineFixtures.h"
 
 namespace forge::eng {
 namespace {
-
-std::filesystem::path Fixtures() { return test::SourcePath("tests/platform/engine/fixtures"); }
 
 class AssetSystemTest : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 namespace forge::eng {
 namespace {
 
-const char* const kCartLayer = "运输传送带的物体";
-const char* const kTapLayer = "射线交互";
+const char* const kBeltObjects = "运输传送带的物体";
+const char* const kRayTaps = "射线交互";
 
 // A floor of belts and racks: belts push every body that stays in them, racks count what enters them.
 struct Floor {
@@ -40,7 +40,7 @@ struct Floor {
     }
     std::pair<BodyId, ColliderId> Cart(Vec2 at, float drag, bool enabled = true) {
         BodyId b = world.CreateBody({.position = at, .linearDrag = drag, .fixedRotation = true});
-        ColliderId c = world.CreateCollider(b, {.size = {0.5f, 0.5f}, .enabled = enabled, .layer = NameToLayer(kCartLayer)});
+        ColliderId c = world.CreateCollider(b, {.size = {0.5f, 0.5f}, .enabled = enabled, .layer = NameToLayer(kBeltObjects)});
         return {b, c};
     }
     int Count(TriggerPhase phase, ColliderId self, ColliderId other = {}) const {
@@ -105,7 +105,7 @@ TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
         f.Run(10);
         EXPECT_TRUE(f.events.empty()) << static_cast<int>(off);
         if (off != Off::RackCollider) {
-            EXPECT_FALSE(f.world.OverlapPoint({0, 0}, kCartLayer));
+            EXPECT_FALSE(f.world.OverlapPoint({0, 0}, kBeltObjects));
         }
 
         setOn(true);
@@ -126,7 +126,7 @@ TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
 // still see them; switching it back makes the overlapping carts push apart from the next step on.
 TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
     Floor f;
-    const int cartLayer = NameToLayer(kCartLayer);
+    const int cartLayer = NameToLayer(kBeltObjects);
     f.world.SetLayerCollision(cartLayer, cartLayer, false);
     EXPECT_FALSE(f.world.LayersCollide(cartLayer, cartLayer));
     EXPECT_TRUE(f.world.LayersCollide(cartLayer, 0));
@@ -154,34 +154,34 @@ TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
 TEST(PhysicsWorld, PointAndRayCastsSeeOnlyTheAskedLayer) {
     PhysicsWorld w;
     BodyId ground = w.CreateBody({.type = BodyType::Static});
-    ColliderId cart = w.CreateCollider(ground, {.offset = {0, 0}, .layer = NameToLayer(kCartLayer)});
-    ColliderId cask = w.CreateCollider(ground, {.offset = {0.2f, 0}, .isTrigger = true, .layer = NameToLayer(kTapLayer)});
+    ColliderId cart = w.CreateCollider(ground, {.offset = {0, 0}, .layer = NameToLayer(kBeltObjects)});
+    ColliderId cask = w.CreateCollider(ground, {.offset = {0.2f, 0}, .isTrigger = true, .layer = NameToLayer(kRayTaps)});
     ColliderId plain = w.CreateCollider(ground, {.shape = ColliderShape::Circle, .offset = {-0.2f, 0}});
-    ColliderId off = w.CreateCollider(ground, {.offset = {0, 0}, .enabled = false, .layer = NameToLayer(kTapLayer)});
+    ColliderId off = w.CreateCollider(ground, {.offset = {0, 0}, .enabled = false, .layer = NameToLayer(kRayTaps)});
     BodyId parked = w.CreateBody({.position = {0, 0}, .simulated = false});
-    w.CreateCollider(parked, {.layer = NameToLayer(kTapLayer)});
+    w.CreateCollider(parked, {.layer = NameToLayer(kRayTaps)});
 
-    EXPECT_EQ(w.OverlapPointAll({0, 0}, kTapLayer), std::vector<ColliderId>{cask});
-    EXPECT_EQ(w.OverlapPointAll({0, 0}, kCartLayer), std::vector<ColliderId>{cart});
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kRayTaps), std::vector<ColliderId>{cask});
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kBeltObjects), std::vector<ColliderId>{cart});
     EXPECT_EQ(w.OverlapPointAll({0, 0}, LayerFilter::All()), (std::vector<ColliderId>{cart, cask, plain}));
     EXPECT_FALSE(w.OverlapPoint({0, 0}, "UI"));
     EXPECT_FALSE(w.OverlapPoint({5, 5}, LayerFilter::All()));
     w.SetEnabled(off, true);
-    EXPECT_EQ(w.OverlapPointAll({0, 0}, kTapLayer), (std::vector<ColliderId>{cask, off}));
+    EXPECT_EQ(w.OverlapPointAll({0, 0}, kRayTaps), (std::vector<ColliderId>{cask, off}));
 
     // A tap from an orthographic camera is a ray with no 2D direction: it asks what lies under the point.
-    auto tap = w.Raycast({0.6f, 0.3f}, {0, 0}, 200, kTapLayer);
+    auto tap = w.Raycast({0.6f, 0.3f}, {0, 0}, 200, kRayTaps);
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->collider, cask);
     EXPECT_EQ(tap->distance, 0.0f);
 
     // Along a ray the nearest collider of the layer wins; nearer ones on other layers are passed through.
-    auto hit = w.Raycast({-5, 0}, {1, 0}, 200, kTapLayer);
+    auto hit = w.Raycast({-5, 0}, {1, 0}, 200, kRayTaps);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, off);
     EXPECT_NEAR(hit->point.x, -0.5f, 0.02f);
     EXPECT_NEAR(hit->distance, 4.5f, 0.02f);
-    EXPECT_FALSE(w.Raycast({-5, 0}, {1, 0}, 4.0f, kTapLayer));  // out of reach
+    EXPECT_FALSE(w.Raycast({-5, 0}, {1, 0}, 4.0f, kRayTaps));  // out of reach
     EXPECT_FALSE(w.Raycast({-5, 0}, {-1, 0}, 200, LayerFilter::All()));
     auto first = w.Raycast({-5, 0}, {1, 0}, 200, LayerFilter::All());
     ASSERT_TRUE(first);

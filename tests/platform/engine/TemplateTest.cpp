@@ -8,6 +8,7 @@
 #include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/common/SourcePath.h"
+#include "tests/platform/engine/EngineFixtures.h"
 
 namespace forge::eng {
 namespace {
@@ -33,14 +34,6 @@ void ReadTestLabel(TestLabel& b, FieldReader& f) {
 }
 
 FORGE_REGISTER_BEHAVIOUR(TestLabel, "TestLabel", &ReadTestLabel);
-
-std::filesystem::path Fixtures() { return test::SourcePath("tests/platform/engine/fixtures"); }
-
-Catalog FixtureCatalog() {
-    Catalog c;
-    c.AddFile(Fixtures() / "catalog.json");
-    return c;
-}
 
 class TemplateTest : public ::testing::Test {
 protected:

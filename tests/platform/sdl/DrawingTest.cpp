@@ -9,9 +9,6 @@
 namespace forge::sdl::test {
 namespace {
 
-const Color kRed{1, 0, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-
 bool Filled(const Image& image, Vec2 p) {
     return Near(image.AtLogical(static_cast<int>(p.x), static_cast<int>(p.y)), kRed);
 }

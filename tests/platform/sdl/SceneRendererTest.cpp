@@ -14,12 +14,6 @@ namespace {
 
 using eng::Node;
 
-const Color kRed{1, 0, 0, 1};
-const Color kBlue{0, 0, 1, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kWhite{1, 1, 1, 1};
-
 Pixel At(const Image& frame, int x, int y) {
     return frame.AtLogical(x, y);
 }

@@ -15,6 +15,13 @@
 
 namespace forge::sdl::test {
 
+// Colours the drawing tests paint with and look for.
+inline const Color kRed{1, 0, 0, 1};
+inline const Color kGreen{0, 1, 0, 1};
+inline const Color kBlue{0, 0, 1, 1};
+inline const Color kYellow{1, 1, 0, 1};
+inline const Color kWhite{1, 1, 1, 1};
+
 // A temporary folder removed with the object.
 class TempDir {
 public:

@@ -13,7 +13,6 @@ namespace forge::sdl::test {
 namespace {
 
 const Color kButton = Rgba8(40, 150, 70);
-const Color kWhite{1, 1, 1, 1};
 
 // A screen with a button and its label, a text in English and Chinese, and a sprite that has no file.
 void DrawSmokeScreen(Painter& p) {
