@@ -17,7 +17,7 @@
 namespace forge {
 namespace {
 
-constexpr const char* kMainRoot = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
+constexpr const char* kResearchMainRoot = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
 constexpr const char* kResearchRoot = "Global/UIRoot/NormalRoot/UI_Research/";
 
 class ResearchWindowTest : public test::WindowTest {
@@ -98,7 +98,7 @@ TEST_F(ResearchWindowTest, ItsRuleShowsTheMainButtonWhoseDotCountsWhatCanBeBough
 TEST_F(ResearchWindowTest, ARowBuysItsItemOnceAndTheDiamondOfferStandsInForTheCheapest) {
     LevelUp(101);
     SetWallet(100 * m_, 0);
-    driver_->Click(std::string(kMainRoot) + "E_BottomGroup/E_ResearchButton");
+    driver_->Click(std::string(kResearchMainRoot) + "E_BottomGroup/E_ResearchButton");
     Step(5);
     ASSERT_TRUE(Visible<UIResearch>());
     EXPECT_FALSE(CameraCanMove()) << "no panning behind the window";

@@ -175,7 +175,7 @@ World* FirstWorld(Save& save) { return dynamic_cast<World*>(SavedChildren(Top<Wo
 ProductionLine* FirstLine(Save& save) {
     return dynamic_cast<ProductionLine*>(SavedChildren(SavedComponent<ProductionLineComponent>(FirstWorld(save))).front());
 }
-std::vector<ForgingTable*> Tables(Save& save) {
+std::vector<ForgingTable*> TablesOf(Save& save) {
     std::vector<ForgingTable*> out;
     for (Entity* e : SavedChildren(SavedComponent<ForgingTableComponent>(FirstLine(save))))
         out.push_back(dynamic_cast<ForgingTable*>(e));
@@ -247,14 +247,14 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         const char* damage;
         std::function<void(Save&)> apply;
     } cases[] = {
-        {"a table at level 0", [](Save& s) { Tables(s)[0]->level = 0; }},
-        {"a table above its top level", [](Save& s) { Tables(s)[0]->level = RowOf(Tables(s)[0]).MaxLevel + 1; }},
-        {"a medal beyond the table's resets", [](Save& s) { Tables(s)[0]->medal = RowOf(Tables(s)[0]).MaxReset + 1; }},
-        {"a negative medal", [](Save& s) { Tables(s)[1]->medal = -1; }},
-        {"an item with no row", [](Save& s) { Tables(s)[0]->itemId = 999999; }},
-        {"a table with no row", [](Save& s) { Tables(s)[1]->configId = 999999; }},
-        {"a table twice", [](Save& s) { Tables(s)[1]->configId = Tables(s)[0]->configId; }},
-        {"a table speed that is not a number", [](Save& s) { Tables(s)[0]->forgingSpeedMul = std::nanf(""); }},
+        {"a table at level 0", [](Save& s) { TablesOf(s)[0]->level = 0; }},
+        {"a table above its top level", [](Save& s) { TablesOf(s)[0]->level = RowOf(TablesOf(s)[0]).MaxLevel + 1; }},
+        {"a medal beyond the table's resets", [](Save& s) { TablesOf(s)[0]->medal = RowOf(TablesOf(s)[0]).MaxReset + 1; }},
+        {"a negative medal", [](Save& s) { TablesOf(s)[1]->medal = -1; }},
+        {"an item with no row", [](Save& s) { TablesOf(s)[0]->itemId = 999999; }},
+        {"a table with no row", [](Save& s) { TablesOf(s)[1]->configId = 999999; }},
+        {"a table twice", [](Save& s) { TablesOf(s)[1]->configId = TablesOf(s)[0]->configId; }},
+        {"a table speed that is not a number", [](Save& s) { TablesOf(s)[0]->forgingSpeedMul = std::nanf(""); }},
         {"a line with no row", [](Save& s) { FirstLine(s)->configId = 999999; }},
         {"a line without its tables", [](Save& s) { RemoveComponent(FirstLine(s), ForgingTableComponent::StaticType()); }},
         {"a world with no row", [](Save& s) { FirstWorld(s)->configId = 999; }},
@@ -306,7 +306,7 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
 // Both files damaged: the start-up stops with one error line naming both and why, and writes nothing, not
 // even at the close.
 TEST_F(DamagedSaveTest, WhenNeitherFileCanBeUsedTheStartUpStopsAndWritesNothing) {
-    const std::string main = Damaged([](Save& s) { Tables(s)[0]->level = 0; });
+    const std::string main = Damaged([](Save& s) { TablesOf(s)[0]->level = 0; });
     LaunchOver(main, "not a save", false);
     entry_.Start();
     driver_->RunUntil([] { return Entry::State() != EntryState::Running; }, 600);
