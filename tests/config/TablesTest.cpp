@@ -153,7 +153,8 @@ TEST(Tables, ADamagedFileNamesTheTableRowAndField) {
     };
     Bytes cutText = KeyedFile(std::vector<DocDailyForging>{first, second});
     // Cut inside the last reward's Image: its length says 4 and 2 bytes are left.
-    cutText.resize(cutText.size() - 5);
+    ASSERT_GT(cutText.size(), 5u);
+    cutText.erase(cutText.end() - 5, cutText.end());
     TableWriter negative = upToRewards();
     negative.WriteSize(-1);
     TableWriter cutReward = upToRewards();
