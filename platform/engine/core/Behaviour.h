@@ -141,9 +141,30 @@ private:
     bool started_ = false;
     bool destroyCalled_ = false;
     bool animated_ = false;
-    int updateIndex_ = -1;
+    // Which of Update and LateUpdate the class overrides (both for a behaviour not attached through Add):
+    // only those behaviours are listed for the update steps.
+    uint8_t steps_ = kUpdateStep | kLateUpdateStep;
+    int startIndex_ = -1;
+    int stepIndex_ = -1;
     int animateIndex_ = -1;
+
+    static constexpr uint8_t kUpdateStep = 1;
+    static constexpr uint8_t kLateUpdateStep = 2;
+    template <class T>
+    static constexpr uint8_t StepsOf();
 };
+
+// A class that inherits Behaviour's own Update names it as a member of Behaviour; any override (public or
+// not, in the class or a base between) counts as one.
+template <class T>
+constexpr uint8_t Behaviour::StepsOf() {
+    uint8_t steps = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+        steps |= kUpdateStep;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+        steps |= kLateUpdateStep;
+    return steps;
+}
 
 template <class T>
 T* Behaviour::As() {
