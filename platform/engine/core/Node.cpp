@@ -48,7 +48,6 @@ void Node::RefreshActive() {
 void Node::Activate() {
     activeInHierarchy_ = true;
     MarkLayoutChanged();
-    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (!activeInHierarchy_) return;
         world_->WakeAndEnable(behaviours_[i].get());
@@ -61,7 +60,6 @@ void Node::Activate() {
 void Node::Deactivate() {
     activeInHierarchy_ = false;
     MarkLayoutChanged();
-    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (activeInHierarchy_) return;
         world_->DisableIfEnabled(behaviours_[i].get());
@@ -99,8 +97,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
 
     TransformChanged();
-    MarkLayoutChanged();
-    ++treeRound;
+    MarkShapeChanged();  // its size may follow the new parent's
+    if (parent) parent->MarkChanged();  // the node may carry this round's mark already, which stops the walk
+    ++moveRound;
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = parent->WorldToLocal().TransformPoint(worldPos);
@@ -132,7 +131,7 @@ void Node::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     MarkLayoutChanged();
-    ++treeRound;
+    ++moveRound;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -206,7 +205,7 @@ void Node::TransformChanged() {
 
 RectData& Node::EnsureRect() {
     if (!rect_) rect_ = std::make_unique<RectData>();
-    MarkLayoutChanged();
+    MarkShapeChanged();
     return *rect_;
 }
 

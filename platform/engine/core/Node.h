@@ -118,7 +118,7 @@ public:
     // Interface nodes carry rectangle data; other nodes have none (null). The writable forms count as a
     // change of the rectangle (see MarkLayoutChanged).
     RectData* Rect() {
-        if (rect_) MarkLayoutChanged();
+        if (rect_) MarkShapeChanged();
         return rect_.get();
     }
     const RectData* Rect() const { return rect_.get(); }
@@ -130,13 +130,24 @@ public:
     void MarkLayoutChanged() {
         const uint32_t round = layoutRound;
         for (Node* n = this; n && n->layoutMark_ != round; n = n->parent_) n->layoutMark_ = round;
+        MarkChanged();
+    }
+    // The size or the pivot of the node's rectangle may have changed (its own fields, or its parent).
+    void MarkShapeChanged() {
+        shapeMark_ = layoutRound;
+        MarkLayoutChanged();
     }
     // The last round in which something at or below this node changed.
     uint32_t LayoutMark() const { return layoutMark_; }
+    // The same, also counting the nodes made or moved in (which the layout mark leaves out): a subtree whose
+    // change mark is older than a layout pass is as that pass left it.
+    uint32_t ChangeMark() const { return changeMark_; }
+    // The last round in which the node's size or pivot may have changed, which places its children.
+    uint32_t ShapeMark() const { return shapeMark_; }
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
-    // Moves on whenever any node's activity or place among its siblings changes, in any world.
-    static uint32_t TreeRound() { return treeRound; }
+    // Moves on whenever a node changes its parent or its place among its siblings, in any world.
+    static uint32_t MoveRound() { return moveRound; }
 
     // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
     // place in the tree changed); equal numbers mean an unchanged placement.
@@ -184,10 +195,13 @@ private:
     void Uproot() {
         MarkLayoutChanged();
         TransformChanged();
-        ++treeRound;
+    }
+    void MarkChanged() {
+        const uint32_t round = layoutRound;
+        for (Node* n = this; n && n->changeMark_ != round; n = n->parent_) n->changeMark_ = round;
     }
     static inline uint32_t layoutRound = 1;
-    static inline uint32_t treeRound = 1;
+    static inline uint32_t moveRound = 1;
 
     template <class T>
     static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);
@@ -239,6 +253,8 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
+    uint32_t changeMark_ = layoutRound;  // a new node has changed
+    uint32_t shapeMark_ = layoutRound;
 };
 
 // The interface layer reads and writes rectangle data without marking; it marks what it really changes.
@@ -247,7 +263,7 @@ struct RectAccess {
     static RectData& Ensure(Node& n) {
         if (!n.rect_) {
             n.rect_ = std::make_unique<RectData>();
-            n.MarkLayoutChanged();
+            n.MarkShapeChanged();
         }
         return *n.rect_;
     }

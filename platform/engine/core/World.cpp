@@ -57,6 +57,7 @@ Node* World::CreateNode(std::string name, Node* parent) {
     n->parent_ = parent;
     if (parent) {
         parent->children_.push_back(n);
+        parent->MarkChanged();
     } else {
         n->scene_ = activeScene_;
         roots_.push_back(n);
