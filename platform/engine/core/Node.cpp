@@ -88,6 +88,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     MarkLayoutChanged();
     world_->DetachFromParent(this);
+    for (Node* n = parent_; n && moveListeners_; n = n->parent_) n->moveListeners_ -= moveListeners_;
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
@@ -95,11 +96,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         scene_ = scene;
         world_->roots_.push_back(this);
     }
+    for (Node* n = parent_; n && moveListeners_; n = n->parent_) n->moveListeners_ += moveListeners_;
 
     TransformChanged();
     MarkShapeChanged();  // its size may follow the new parent's
     if (parent) parent->MarkChanged();  // the node may carry this round's mark already, which stops the walk
-    ++moveRound;
+    if (moveListeners_) ++moveRound;
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = parent->WorldToLocal().TransformPoint(worldPos);
@@ -131,7 +133,7 @@ void Node::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     MarkLayoutChanged();
-    ++moveRound;
+    if (moveListeners_) ++moveRound;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -146,8 +146,14 @@ public:
     uint32_t ShapeMark() const { return shapeMark_; }
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
-    // Moves on whenever a node changes its parent or its place among its siblings, in any world.
+    // Moves on whenever a node with a listener at or below it changes its parent or its place among its
+    // siblings, in any world.
     static uint32_t MoveRound() { return moveRound; }
+    // What must hear of moves of its node or of a node above it counts itself in while it listens (+1) and
+    // out when it stops (-1).
+    void CountMoveListener(int delta) {
+        for (Node* n = this; n; n = n->parent_) n->moveListeners_ += delta;
+    }
 
     // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
     // place in the tree changed); equal numbers mean an unchanged placement.
@@ -253,6 +259,7 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
+    int moveListeners_ = 0;  // at or below this node
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;
 };

@@ -43,9 +43,10 @@ Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
 
-// Kept until a canvas comes or goes or a node moves in the tree. Nothing else changes the list: a canvas
-// is enabled only on an active node, a node that stops being active disables its canvases, and the tree
-// order of two nodes changes only when one of them or an ancestor moves.
+// Kept until a canvas comes or goes or a node with a canvas at or below it moves in the tree (enabled
+// canvases listen to the moves of their nodes). Nothing else changes the list: a canvas is enabled only on
+// an active node, a node that stops being active disables its canvases, and the tree order of two nodes
+// changes only when one of them or an ancestor moves.
 const std::vector<Canvas*>& ActiveRootCanvases() {
     static std::vector<Canvas*> kept;
     static uint32_t keptMoves = 0, keptRegistry = 0;
@@ -150,6 +151,7 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 void Canvas::OnEnable() {
     Registry().push_back(this);
     ++registryRound;
+    GetNode().CountMoveListener(1);
     rest_.atRest = false;
     rest_.round = 0;  // its first pass goes over everything
     // Placed at once, so that what is built under it this frame already sits where it will be drawn.
@@ -159,6 +161,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
     ++registryRound;
+    GetNode().CountMoveListener(-1);
 }
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }

@@ -149,6 +149,14 @@ TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
     popupRoot->SetSiblingIndex(0);
     Tap(At(0, 0));
     EXPECT_EQ(low, 2) << "a root again, before the interface root";
+
+    Node* holder = Node::Create("Holder");
+    popupRoot->SetParent(holder);
+    Tap(At(0, 0));
+    EXPECT_EQ(high, 3) << "below a root made after the interface root";
+    holder->SetSiblingIndex(0);
+    Tap(At(0, 0));
+    EXPECT_EQ(low, 3) << "a move of a node above the canvas reorders it too";
 }
 
 TEST_F(PointerDispatchTest, DragDeltasArriveInOrderAndADragClicksNothing) {
