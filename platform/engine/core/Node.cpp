@@ -88,7 +88,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     MarkLayoutChanged();
     world_->DetachFromParent(this);
-    for (Node* n = parent_; n && moveListeners_; n = n->parent_) n->moveListeners_ -= moveListeners_;
+    for (Node* n = parent_; n && (moveListeners_ || layoutDrivers_); n = n->parent_) {
+        n->moveListeners_ -= moveListeners_;
+        n->layoutDrivers_ -= layoutDrivers_;
+    }
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
@@ -96,7 +99,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         scene_ = scene;
         world_->roots_.push_back(this);
     }
-    for (Node* n = parent_; n && moveListeners_; n = n->parent_) n->moveListeners_ += moveListeners_;
+    for (Node* n = parent_; n && (moveListeners_ || layoutDrivers_); n = n->parent_) {
+        n->moveListeners_ += moveListeners_;
+        n->layoutDrivers_ += layoutDrivers_;
+    }
 
     TransformChanged();
     MarkShapeChanged();  // its size may follow the new parent's

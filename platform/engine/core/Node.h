@@ -154,6 +154,12 @@ public:
     void CountMoveListener(int delta) {
         for (Node* n = this; n; n = n->parent_) n->moveListeners_ += delta;
     }
+    // The enabled behaviours that drive the interface layout (layout groups, fitters) count themselves in
+    // the same way, so that a layout pass can pass over the branches without one.
+    void CountLayoutDriver(int delta) {
+        for (Node* n = this; n; n = n->parent_) n->layoutDrivers_ += delta;
+    }
+    int LayoutDriversBelow() const { return layoutDrivers_; }
 
     // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
     // place in the tree changed); equal numbers mean an unchanged placement.
@@ -260,6 +266,7 @@ private:
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
     int moveListeners_ = 0;  // at or below this node
+    int layoutDrivers_ = 0;  // the same
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;
 };

@@ -49,8 +49,9 @@ Sizes ChildLayoutSizes(const Node& child, int axis) {
 
 // Both passes go over the children that changed since `since` (all of them when the node's shape, or one
 // above it, changed since then: shapeChanged); what they pass over is as the last pass left it.
+// Neither does anything in a branch without an enabled layout group or fitter.
 void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy()) return;
+    if (!n.ActiveInHierarchy() || n.LayoutDriversBelow() == 0) return;
     shapeChanged = shapeChanged || n.ShapeMark() >= since;
     for (Node* c : n.Children())
         if (shapeChanged || c->ChangeMark() >= since) CalculateTree(*c, axis, since, shapeChanged);
@@ -58,7 +59,7 @@ void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
 }
 
 void SetTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy()) return;
+    if (!n.ActiveInHierarchy() || n.LayoutDriversBelow() == 0) return;
     if (ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(n)) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
@@ -353,10 +354,22 @@ void StopWatching(Behaviour& b) {
 
 void LayoutElement::OnEnable() { StartWatching(*this); }
 void LayoutElement::OnDisable() { StopWatching(*this); }
-void LayoutGroup::OnEnable() { StartWatching(*this); }
-void LayoutGroup::OnDisable() { StopWatching(*this); }
-void ContentSizeFitter::OnEnable() { StartWatching(*this); }
-void ContentSizeFitter::OnDisable() { StopWatching(*this); }
+void LayoutGroup::OnEnable() {
+    StartWatching(*this);
+    GetNode().CountLayoutDriver(1);
+}
+void LayoutGroup::OnDisable() {
+    StopWatching(*this);
+    GetNode().CountLayoutDriver(-1);
+}
+void ContentSizeFitter::OnEnable() {
+    StartWatching(*this);
+    GetNode().CountLayoutDriver(1);
+}
+void ContentSizeFitter::OnDisable() {
+    StopWatching(*this);
+    GetNode().CountLayoutDriver(-1);
+}
 
 void NoteLayoutSettingChanges() {
     for (Watched& w : Watch()) {

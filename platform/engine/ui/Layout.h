@@ -44,6 +44,7 @@ public:
 
 class LayoutGroup : public Behaviour {
 public:
+    // A class that overrides these calls them too: they tell the layout that the group takes part.
     void OnEnable() override;
     void OnDisable() override;
 
