@@ -152,6 +152,8 @@ private:
     static constexpr uint8_t kLateUpdateStep = 2;
     template <class T>
     static constexpr uint8_t StepsOf();
+    template <class U>
+    int32_t LearnOffset(BehaviourKind asked);
 };
 
 // A class that inherits Behaviour's own Update names it as a member of Behaviour; any override (public or
@@ -175,14 +177,20 @@ T* Behaviour::As() {
         if (kind_ == 0) return dynamic_cast<U*>(this);
         const BehaviourKind asked = KindOf<U>();
         int32_t offset = kinds::Offset(kind_, asked);
-        if (offset == kinds::kUnknown) {
-            U* cast = dynamic_cast<U*>(this);
-            offset = cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this))
-                          : kinds::kNotA;
-            kinds::Remember(kind_, asked, offset);
-        }
+        if (offset == kinds::kUnknown) [[unlikely]]
+            offset = LearnOffset<U>(asked);
         return offset == kinds::kNotA ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(this) + offset);
     }
+}
+
+// Kept out of line, so that the table lookup above stays small enough to inline into the lookup loops.
+template <class U>
+[[gnu::noinline]] int32_t Behaviour::LearnOffset(BehaviourKind asked) {
+    U* cast = dynamic_cast<U*>(this);
+    const int32_t offset =
+        cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this)) : kinds::kNotA;
+    kinds::Remember(kind_, asked, offset);
+    return offset;
 }
 
 }  // namespace forge::eng
