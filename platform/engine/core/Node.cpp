@@ -88,10 +88,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     MarkLayoutChanged();
     world_->DetachFromParent(this);
-    for (Node* n = parent_; n && (moveListeners_ || layoutDrivers_); n = n->parent_) {
-        n->moveListeners_ -= moveListeners_;
-        n->layoutDrivers_ -= layoutDrivers_;
-    }
+    const bool counted = below_ != decltype(below_){};
+    for (Node* n = parent_; n && counted; n = n->parent_)
+        for (size_t i = 0; i < below_.size(); ++i) n->below_[i] -= below_[i];
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
@@ -99,15 +98,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         scene_ = scene;
         world_->roots_.push_back(this);
     }
-    for (Node* n = parent_; n && (moveListeners_ || layoutDrivers_); n = n->parent_) {
-        n->moveListeners_ += moveListeners_;
-        n->layoutDrivers_ += layoutDrivers_;
-    }
+    for (Node* n = parent_; n && counted; n = n->parent_)
+        for (size_t i = 0; i < below_.size(); ++i) n->below_[i] += below_[i];
 
     TransformChanged();
     MarkShapeChanged();  // its size may follow the new parent's
     if (parent) parent->MarkChanged();  // the node may carry this round's mark already, which stops the walk
-    if (moveListeners_) ++moveRound;
+    if (CountedBelow(Counted::MoveListeners)) ++moveRound;
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = parent->WorldToLocal().TransformPoint(worldPos);
@@ -139,7 +136,7 @@ void Node::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     MarkLayoutChanged();
-    if (moveListeners_) ++moveRound;
+    if (CountedBelow(Counted::MoveListeners)) ++moveRound;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -4,6 +4,7 @@
 // the behaviours attached to it. Nodes belong to a World; they are made with Node::Create (or by
 // instantiating a template) and end with World::Destroy. Keep a Ref<Node> across frames, never a pointer.
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -146,20 +147,19 @@ public:
     uint32_t ShapeMark() const { return shapeMark_; }
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
-    // Moves on whenever a node with a listener at or below it changes its parent or its place among its
-    // siblings, in any world.
+    // Moves on whenever a node with a move listener at or below it changes its parent or its place among
+    // its siblings, in any world.
     static uint32_t MoveRound() { return moveRound; }
-    // What must hear of moves of its node or of a node above it counts itself in while it listens (+1) and
-    // out when it stops (-1).
-    void CountMoveListener(int delta) {
-        for (Node* n = this; n; n = n->parent_) n->moveListeners_ += delta;
+    // Counts of enabled behaviours at or below each node, which they keep themselves: +1 on their node when
+    // they start to count, -1 when they stop (a node that moves takes its counts along). Move listeners must
+    // hear of moves of their node or of a node above it; the others let the interface's walks pass over the
+    // branches without any: layout drivers (layout groups, fitters) and drawables (graphics, masks).
+    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables };
+    void CountBelow(Counted what, int delta) {
+        const auto i = static_cast<size_t>(what);
+        for (Node* n = this; n; n = n->parent_) n->below_[i] += delta;
     }
-    // The enabled behaviours that drive the interface layout (layout groups, fitters) count themselves in
-    // the same way, so that a layout pass can pass over the branches without one.
-    void CountLayoutDriver(int delta) {
-        for (Node* n = this; n; n = n->parent_) n->layoutDrivers_ += delta;
-    }
-    int LayoutDriversBelow() const { return layoutDrivers_; }
+    int CountedBelow(Counted what) const { return below_[static_cast<size_t>(what)]; }
 
     // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
     // place in the tree changed); equal numbers mean an unchanged placement.
@@ -265,8 +265,7 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
-    int moveListeners_ = 0;  // at or below this node
-    int layoutDrivers_ = 0;  // the same
+    std::array<int, 3> below_{};  // by Counted
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;
 };

@@ -124,8 +124,9 @@ struct Unit {
     std::vector<GraphicEntry> entries;
 };
 
+// A branch without an enabled graphic or mask adds nothing.
 void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> clip, Camera* camera, int group) {
-    if (!node.ActiveInHierarchy()) return;
+    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return;
     if (&node != &unit->canvas->GetNode()) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
@@ -151,7 +152,7 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 void Canvas::OnEnable() {
     Registry().push_back(this);
     ++registryRound;
-    GetNode().CountMoveListener(1);
+    GetNode().CountBelow(Node::Counted::MoveListeners, 1);
     rest_.atRest = false;
     rest_.round = 0;  // its first pass goes over everything
     // Placed at once, so that what is built under it this frame already sits where it will be drawn.
@@ -161,8 +162,11 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
     ++registryRound;
-    GetNode().CountMoveListener(-1);
+    GetNode().CountBelow(Node::Counted::MoveListeners, -1);
 }
+
+void RectMask2D::OnEnable() { GetNode().CountBelow(Node::Counted::Drawables, 1); }
+void RectMask2D::OnDisable() { GetNode().CountBelow(Node::Counted::Drawables, -1); }
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 

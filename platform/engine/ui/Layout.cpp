@@ -51,7 +51,7 @@ Sizes ChildLayoutSizes(const Node& child, int axis) {
 // above it, changed since then: shapeChanged); what they pass over is as the last pass left it.
 // Neither does anything in a branch without an enabled layout group or fitter.
 void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy() || n.LayoutDriversBelow() == 0) return;
+    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
     shapeChanged = shapeChanged || n.ShapeMark() >= since;
     for (Node* c : n.Children())
         if (shapeChanged || c->ChangeMark() >= since) CalculateTree(*c, axis, since, shapeChanged);
@@ -59,7 +59,7 @@ void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
 }
 
 void SetTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy() || n.LayoutDriversBelow() == 0) return;
+    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
     if (ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(n)) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
@@ -356,19 +356,19 @@ void LayoutElement::OnEnable() { StartWatching(*this); }
 void LayoutElement::OnDisable() { StopWatching(*this); }
 void LayoutGroup::OnEnable() {
     StartWatching(*this);
-    GetNode().CountLayoutDriver(1);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, 1);
 }
 void LayoutGroup::OnDisable() {
     StopWatching(*this);
-    GetNode().CountLayoutDriver(-1);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, -1);
 }
 void ContentSizeFitter::OnEnable() {
     StartWatching(*this);
-    GetNode().CountLayoutDriver(1);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, 1);
 }
 void ContentSizeFitter::OnDisable() {
     StopWatching(*this);
-    GetNode().CountLayoutDriver(-1);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, -1);
 }
 
 void NoteLayoutSettingChanges() {
