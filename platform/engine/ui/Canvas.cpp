@@ -127,7 +127,8 @@ struct Unit {
 // A branch without an enabled graphic or mask adds nothing.
 void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> clip, Camera* camera, int group) {
     if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return;
-    if (&node != &unit->canvas->GetNode()) {
+    // Enabled canvases count as move listeners: where none is at or below, none is on the node either.
+    if (&node != &unit->canvas->GetNode() && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
             units.push_back({c, group, c->sortingOrder, {}});
