@@ -46,13 +46,19 @@ std::string TypeNameOf(std::type_index type) {
 }
 
 Behaviour::Behaviour(const Behaviour& other)
-    : Object(other), cloneFn_(other.cloneFn_), kind_(other.kind_), enabled_(other.enabled_), animated_(other.animated_) {}
+    : Object(other),
+      cloneFn_(other.cloneFn_),
+      kind_(other.kind_),
+      enabled_(other.enabled_),
+      animated_(other.animated_),
+      steps_(other.steps_) {}
 
 Behaviour::~Behaviour() {
     // Normally a behaviour is disabled before it is freed; this covers one freed with its world.
-    if (node_ && (updateIndex_ >= 0 || animateIndex_ >= 0)) {
+    if (node_ && (startIndex_ >= 0 || stepIndex_ >= 0 || animateIndex_ >= 0)) {
         World& w = node_->GetWorld();
-        w.Unregister(w.updateList_, updateIndex_);
+        w.Unregister(w.startList_, startIndex_);
+        w.Unregister(w.stepList_, stepIndex_);
         w.Unregister(w.animateList_, animateIndex_);
     }
 }

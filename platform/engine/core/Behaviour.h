@@ -141,9 +141,32 @@ private:
     bool started_ = false;
     bool destroyCalled_ = false;
     bool animated_ = false;
-    int updateIndex_ = -1;
+    // Which of Update and LateUpdate the class overrides (both for a behaviour not attached through Add):
+    // only those behaviours are listed for the update steps.
+    uint8_t steps_ = kUpdateStep | kLateUpdateStep;
+    int startIndex_ = -1;
+    int stepIndex_ = -1;
     int animateIndex_ = -1;
+
+    static constexpr uint8_t kUpdateStep = 1;
+    static constexpr uint8_t kLateUpdateStep = 2;
+    template <class T>
+    static constexpr uint8_t StepsOf();
+    template <class U>
+    int32_t LearnOffset(BehaviourKind asked);
 };
+
+// A class that inherits Behaviour's own Update names it as a member of Behaviour; any override (public or
+// not, in the class or a base between) counts as one.
+template <class T>
+constexpr uint8_t Behaviour::StepsOf() {
+    uint8_t steps = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+        steps |= kUpdateStep;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+        steps |= kLateUpdateStep;
+    return steps;
+}
 
 template <class T>
 T* Behaviour::As() {
@@ -154,14 +177,20 @@ T* Behaviour::As() {
         if (kind_ == 0) return dynamic_cast<U*>(this);
         const BehaviourKind asked = KindOf<U>();
         int32_t offset = kinds::Offset(kind_, asked);
-        if (offset == kinds::kUnknown) {
-            U* cast = dynamic_cast<U*>(this);
-            offset = cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this))
-                          : kinds::kNotA;
-            kinds::Remember(kind_, asked, offset);
-        }
+        if (offset == kinds::kUnknown) [[unlikely]]
+            offset = LearnOffset<U>(asked);
         return offset == kinds::kNotA ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(this) + offset);
     }
+}
+
+// Kept out of line, so that the table lookup above stays small enough to inline into the lookup loops.
+template <class U>
+[[gnu::noinline]] int32_t Behaviour::LearnOffset(BehaviourKind asked) {
+    U* cast = dynamic_cast<U*>(this);
+    const int32_t offset =
+        cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(this)) : kinds::kNotA;
+    kinds::Remember(kind_, asked, offset);
+    return offset;
 }
 
 }  // namespace forge::eng

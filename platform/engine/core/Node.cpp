@@ -48,7 +48,6 @@ void Node::RefreshActive() {
 void Node::Activate() {
     activeInHierarchy_ = true;
     MarkLayoutChanged();
-    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (!activeInHierarchy_) return;
         world_->WakeAndEnable(behaviours_[i].get());
@@ -61,7 +60,6 @@ void Node::Activate() {
 void Node::Deactivate() {
     activeInHierarchy_ = false;
     MarkLayoutChanged();
-    ++treeRound;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (activeInHierarchy_) return;
         world_->DisableIfEnabled(behaviours_[i].get());
@@ -90,6 +88,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     MarkLayoutChanged();
     world_->DetachFromParent(this);
+    const bool counted = below_ != decltype(below_){};
+    for (Node* n = parent_; n && counted; n = n->parent_)
+        for (size_t i = 0; i < below_.size(); ++i) n->below_[i] -= below_[i];
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
@@ -97,10 +98,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         scene_ = scene;
         world_->roots_.push_back(this);
     }
+    for (Node* n = parent_; n && counted; n = n->parent_)
+        for (size_t i = 0; i < below_.size(); ++i) n->below_[i] += below_[i];
 
     TransformChanged();
-    MarkLayoutChanged();
-    ++treeRound;
+    MarkShapeChanged();  // its size may follow the new parent's
+    if (parent) parent->MarkChanged();  // the node may carry this round's mark already, which stops the walk
+    if (CountedBelow(Counted::MoveListeners)) ++moveRound;
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = parent->WorldToLocal().TransformPoint(worldPos);
@@ -132,7 +136,7 @@ void Node::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     MarkLayoutChanged();
-    ++treeRound;
+    if (CountedBelow(Counted::MoveListeners)) ++moveRound;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -206,7 +210,7 @@ void Node::TransformChanged() {
 
 RectData& Node::EnsureRect() {
     if (!rect_) rect_ = std::make_unique<RectData>();
-    MarkLayoutChanged();
+    MarkShapeChanged();
     return *rect_;
 }
 

@@ -4,6 +4,7 @@
 // the behaviours attached to it. Nodes belong to a World; they are made with Node::Create (or by
 // instantiating a template) and end with World::Destroy. Keep a Ref<Node> across frames, never a pointer.
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -118,7 +119,7 @@ public:
     // Interface nodes carry rectangle data; other nodes have none (null). The writable forms count as a
     // change of the rectangle (see MarkLayoutChanged).
     RectData* Rect() {
-        if (rect_) MarkLayoutChanged();
+        if (rect_) MarkShapeChanged();
         return rect_.get();
     }
     const RectData* Rect() const { return rect_.get(); }
@@ -130,13 +131,35 @@ public:
     void MarkLayoutChanged() {
         const uint32_t round = layoutRound;
         for (Node* n = this; n && n->layoutMark_ != round; n = n->parent_) n->layoutMark_ = round;
+        MarkChanged();
+    }
+    // The size or the pivot of the node's rectangle may have changed (its own fields, or its parent).
+    void MarkShapeChanged() {
+        shapeMark_ = layoutRound;
+        MarkLayoutChanged();
     }
     // The last round in which something at or below this node changed.
     uint32_t LayoutMark() const { return layoutMark_; }
+    // The same, also counting the nodes made or moved in (which the layout mark leaves out): a subtree whose
+    // change mark is older than a layout pass is as that pass left it.
+    uint32_t ChangeMark() const { return changeMark_; }
+    // The last round in which the node's size or pivot may have changed, which places its children.
+    uint32_t ShapeMark() const { return shapeMark_; }
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
-    // Moves on whenever any node's activity or place among its siblings changes, in any world.
-    static uint32_t TreeRound() { return treeRound; }
+    // Moves on whenever a node with a move listener at or below it changes its parent or its place among
+    // its siblings, in any world.
+    static uint32_t MoveRound() { return moveRound; }
+    // Counts of enabled behaviours at or below each node, which they keep themselves: +1 on their node when
+    // they start to count, -1 when they stop (a node that moves takes its counts along). Move listeners must
+    // hear of moves of their node or of a node above it; the others let the interface's walks pass over the
+    // branches without any: layout drivers (layout groups, fitters) and drawables (graphics, masks).
+    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables };
+    void CountBelow(Counted what, int delta) {
+        const auto i = static_cast<size_t>(what);
+        for (Node* n = this; n; n = n->parent_) n->below_[i] += delta;
+    }
+    int CountedBelow(Counted what) const { return below_[static_cast<size_t>(what)]; }
 
     // Changes each time the world placement stops holding (the node's or an ancestor's local values or its
     // place in the tree changed); equal numbers mean an unchanged placement.
@@ -184,10 +207,13 @@ private:
     void Uproot() {
         MarkLayoutChanged();
         TransformChanged();
-        ++treeRound;
+    }
+    void MarkChanged() {
+        const uint32_t round = layoutRound;
+        for (Node* n = this; n && n->changeMark_ != round; n = n->parent_) n->changeMark_ = round;
     }
     static inline uint32_t layoutRound = 1;
-    static inline uint32_t treeRound = 1;
+    static inline uint32_t moveRound = 1;
 
     template <class T>
     static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);
@@ -239,6 +265,9 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
+    std::array<int, 3> below_{};  // by Counted
+    uint32_t changeMark_ = layoutRound;  // a new node has changed
+    uint32_t shapeMark_ = layoutRound;
 };
 
 // The interface layer reads and writes rectangle data without marking; it marks what it really changes.
@@ -247,7 +276,7 @@ struct RectAccess {
     static RectData& Ensure(Node& n) {
         if (!n.rect_) {
             n.rect_ = std::make_unique<RectData>();
-            n.MarkLayoutChanged();
+            n.MarkShapeChanged();
         }
         return *n.rect_;
     }
@@ -310,6 +339,7 @@ T* Node::Add(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to nodes");
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     b->kind_ = KindOf<T>();
+    b->steps_ = Behaviour::StepsOf<T>();
     return static_cast<T*>(AttachWith(std::move(b), &CloneAs<T>));
 }
 

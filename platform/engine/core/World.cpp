@@ -57,6 +57,7 @@ Node* World::CreateNode(std::string name, Node* parent) {
     n->parent_ = parent;
     if (parent) {
         parent->children_.push_back(n);
+        parent->MarkChanged();
     } else {
         n->scene_ = activeScene_;
         roots_.push_back(n);
@@ -84,7 +85,8 @@ void World::WakeAndEnable(Behaviour* b) {
     }
     if (!b->IsAlive() || !b->node_->ActiveInHierarchy() || !b->enabled_ || b->enableCalled_) return;
     b->enableCalled_ = true;
-    Register(updateList_, b->updateIndex_, b);
+    if (!b->started_) Register(startList_, b->startIndex_, b);
+    if (b->steps_) Register(stepList_, b->stepIndex_, b);
     if (b->animated_) Register(animateList_, b->animateIndex_, b);
     GuardedCall([b] { b->OnEnable(); });
 }
@@ -92,7 +94,8 @@ void World::WakeAndEnable(Behaviour* b) {
 void World::DisableIfEnabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
-    Unregister(updateList_, b->updateIndex_);
+    Unregister(startList_, b->startIndex_);
+    Unregister(stepList_, b->stepIndex_);
     if (b->animated_) Unregister(animateList_, b->animateIndex_);
     GuardedCall([b] { b->OnDisable(); });
 }
@@ -100,14 +103,11 @@ void World::DisableIfEnabled(Behaviour* b) {
 void World::Register(std::vector<Behaviour*>& list, int& index, Behaviour* b) {
     index = static_cast<int>(list.size());
     list.push_back(b);
-    if (&list == &updateList_ && !b->started_) ++unstarted_;
 }
 
 void World::Unregister(std::vector<Behaviour*>& list, int& index) {
     if (index < 0) return;
-    Behaviour*& slot = list[static_cast<size_t>(index)];
-    if (&list == &updateList_ && slot && !slot->started_) --unstarted_;
-    slot = nullptr;
+    list[static_cast<size_t>(index)] = nullptr;
     index = -1;
     needsCompact_ = true;
 }
@@ -124,7 +124,8 @@ void World::CompactLists() {
         }
         list.resize(out);
     };
-    compact(updateList_, &Behaviour::updateIndex_);
+    compact(startList_, &Behaviour::startIndex_);
+    compact(stepList_, &Behaviour::stepIndex_);
     compact(animateList_, &Behaviour::animateIndex_);
 }
 
@@ -140,24 +141,27 @@ void World::RunPass(std::vector<Behaviour*>& list, const F& step) {
 
 void World::RunUpdate() {
     ++iterating_;
-    // Start every behaviour enabled since the last pass, including those that a Start enables.
-    for (size_t i = 0; unstarted_ > 0 && i < updateList_.size(); ++i) {
-        Behaviour* b = updateList_[i];
-        if (!b || b->started_) continue;
+    // Start every behaviour enabled since the last pass, in the order they were enabled, including those
+    // that a Start enables.
+    for (size_t i = 0; i < startList_.size(); ++i) {
+        Behaviour* b = startList_[i];
+        if (!b) continue;
+        startList_[i] = nullptr;
+        b->startIndex_ = -1;
         b->started_ = true;
-        --unstarted_;
         GuardedCall([b] { b->Start(); });
     }
-    RunPass(updateList_, [](Behaviour* b) {
-        if (b->started_) b->Update();
+    startList_.clear();
+    RunPass(stepList_, [](Behaviour* b) {
+        if (b->started_ && (b->steps_ & Behaviour::kUpdateStep)) b->Update();
     });
     --iterating_;
     CompactLists();
 }
 
 void World::RunLateUpdate() {
-    RunPass(updateList_, [](Behaviour* b) {
-        if (b->started_) b->LateUpdate();
+    RunPass(stepList_, [](Behaviour* b) {
+        if (b->started_ && (b->steps_ & Behaviour::kLateUpdateStep)) b->LateUpdate();
     });
 }
 

@@ -82,9 +82,11 @@ private:
     void DetachFromParent(Node* n);
 
     std::vector<Node*> roots_;
-    std::vector<Behaviour*> updateList_;
-    // Listed behaviours whose Start has not run: while there are none, an update pass does not look for them.
-    size_t unstarted_ = 0;
+    // The enabled behaviours whose Start has not run, in the order they were enabled: the order of their
+    // Starts. Emptied by each update pass.
+    std::vector<Behaviour*> startList_;
+    // The enabled behaviours whose class has an Update or a LateUpdate, in the order they were enabled.
+    std::vector<Behaviour*> stepList_;
     std::vector<Behaviour*> animateList_;
     int iterating_ = 0;
     bool needsCompact_ = false;

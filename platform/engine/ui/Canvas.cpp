@@ -23,7 +23,7 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
-// Moves on when a canvas is enabled or disabled; with Node::TreeRound it tells when the root canvases
+// Moves on when a canvas is enabled or disabled; with Node::MoveRound it tells when the root canvases
 // may have changed.
 uint32_t registryRound = 0;
 
@@ -43,19 +43,22 @@ Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
 
-// Kept until a canvas comes or goes or a node's activity or sibling place changes.
+// Kept until a canvas comes or goes or a node with a canvas at or below it moves in the tree (enabled
+// canvases listen to the moves of their nodes). Nothing else changes the list: a canvas is enabled only on
+// an active node, a node that stops being active disables its canvases, and the tree order of two nodes
+// changes only when one of them or an ancestor moves.
 const std::vector<Canvas*>& ActiveRootCanvases() {
     static std::vector<Canvas*> kept;
-    static uint32_t keptTree = 0, keptRegistry = 0;
+    static uint32_t keptMoves = 0, keptRegistry = 0;
     static bool valid = false;
-    if (valid && keptTree == Node::TreeRound() && keptRegistry == registryRound) return kept;
+    if (valid && keptMoves == Node::MoveRound() && keptRegistry == registryRound) return kept;
     std::vector<std::pair<std::vector<int>, Canvas*>> roots;
     for (Canvas* c : Registry())
         if (c->GetNode().ActiveInHierarchy() && c->IsRootCanvas()) roots.emplace_back(TreePath(c->GetNode()), c);
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     kept.clear();
     for (auto& r : roots) kept.push_back(r.second);
-    keptTree = Node::TreeRound();
+    keptMoves = Node::MoveRound();
     keptRegistry = registryRound;
     valid = true;
     return kept;
@@ -78,7 +81,7 @@ void PlaceScreenCanvas(Canvas& canvas) {
         !SameBits(r.sizeDelta, size)) {
         r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
         r.sizeDelta = size;
-        node.MarkLayoutChanged();
+        node.MarkShapeChanged();
     }
     Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
     Quat rotation;
@@ -121,9 +124,11 @@ struct Unit {
     std::vector<GraphicEntry> entries;
 };
 
+// A branch without an enabled graphic or mask adds nothing.
 void Visit(Node& node, Unit* unit, std::deque<Unit>& units, std::optional<Rect> clip, Camera* camera, int group) {
-    if (!node.ActiveInHierarchy()) return;
-    if (&node != &unit->canvas->GetNode()) {
+    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return;
+    // Enabled canvases count as move listeners: where none is at or below, none is on the node either.
+    if (&node != &unit->canvas->GetNode() && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
             units.push_back({c, group, c->sortingOrder, {}});
@@ -148,7 +153,9 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return Registry(); }
 void Canvas::OnEnable() {
     Registry().push_back(this);
     ++registryRound;
+    GetNode().CountBelow(Node::Counted::MoveListeners, 1);
     rest_.atRest = false;
+    rest_.round = 0;  // its first pass goes over everything
     // Placed at once, so that what is built under it this frame already sits where it will be drawn.
     if (IsRootCanvas() && renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*this);
     SyncRectTransforms(GetNode());
@@ -156,7 +163,11 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
     ++registryRound;
+    GetNode().CountBelow(Node::Counted::MoveListeners, -1);
 }
+
+void RectMask2D::OnEnable() { GetNode().CountBelow(Node::Counted::Drawables, 1); }
+void RectMask2D::OnDisable() { GetNode().CountBelow(Node::Counted::Drawables, -1); }
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 
@@ -244,16 +255,19 @@ void UpdateCanvases(bool rebuildLayouts) {
         const bool sameAbove = rest.parentRect == (above != nullptr) && SameBits(rest.parentSize, parentSize) &&
                                SameBits(rest.parentPivot, parentPivot);
         if (rest.atRest && sameAbove && node.LayoutMark() < rest.round) continue;
+        // What changed since the last pass, and what lies below a rectangle whose shape changed, is gone over
+        // again; the rest is as that pass left it, and another pass over it would change nothing.
+        const uint32_t since = rest.round;
         if (!rebuildLayouts) {
-            SyncRectTransforms(node);
+            SyncRectTransformsChangedSince(node, since, !sameAbove);
             continue;
         }
         rest.round = Node::NewLayoutRound();
         rest.parentRect = above != nullptr;
         rest.parentSize = parentSize;
         rest.parentPivot = parentPivot;
-        RebuildLayout(node);
-        SyncRectTransforms(node);
+        RebuildLayoutChangedSince(node, since, !sameAbove);
+        SyncRectTransformsChangedSince(node, since, !sameAbove);
         rest.atRest = node.LayoutMark() < rest.round;
     }
 }

@@ -83,7 +83,11 @@ public:
 };
 
 // Clips the graphics below it (drawing and hit tests) to its own rectangle.
-class RectMask2D : public Behaviour {};
+class RectMask2D : public Behaviour {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 struct GroupState {
     float alpha = 1.0f;

@@ -41,6 +41,9 @@ Color Graphic::EffectiveColor() const {
 
 Canvas* Graphic::GetCanvas() const { return EnabledInParents<Canvas>(GetNode()); }
 
+void Graphic::OnEnable() { GetNode().CountBelow(Node::Counted::Drawables, 1); }
+void Graphic::OnDisable() { GetNode().CountBelow(Node::Counted::Drawables, -1); }
+
 void Image::SetFillAmount(float amount) { fillAmount_ = amount >= 0.0f ? std::min(amount, 1.0f) : 0.0f; }
 
 Image::Image(const Image& o)

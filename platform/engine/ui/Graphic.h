@@ -28,6 +28,10 @@ public:
     Color EffectiveColor() const;
     // The nearest enabled canvas at or above the node, or null.
     Canvas* GetCanvas() const;
+
+    // A class that overrides these calls them too: they tell the canvas walks where graphics are.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class ImageType { Simple, Sliced, Filled };

@@ -47,14 +47,19 @@ Sizes ChildLayoutSizes(const Node& child, int axis) {
     return s;
 }
 
-void CalculateTree(Node& n, int axis) {
-    if (!n.ActiveInHierarchy()) return;
-    for (Node* c : n.Children()) CalculateTree(*c, axis);
+// Both passes go over the children that changed since `since` (all of them when the node's shape, or one
+// above it, changed since then: shapeChanged); what they pass over is as the last pass left it.
+// Neither does anything in a branch without an enabled layout group or fitter.
+void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
+    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
+    shapeChanged = shapeChanged || n.ShapeMark() >= since;
+    for (Node* c : n.Children())
+        if (shapeChanged || c->ChangeMark() >= since) CalculateTree(*c, axis, since, shapeChanged);
     if (LayoutGroup* g = GroupOf(n)) g->CalculateLayout(axis);
 }
 
-void SetTree(Node& n, int axis) {
-    if (!n.ActiveInHierarchy()) return;
+void SetTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
+    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
     if (ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(n)) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
@@ -65,7 +70,9 @@ void SetTree(Node& n, int axis) {
         }
     }
     if (LayoutGroup* g = GroupOf(n)) g->SetLayout(axis);
-    for (Node* c : n.Children()) SetTree(*c, axis);
+    shapeChanged = shapeChanged || n.ShapeMark() >= since;
+    for (Node* c : n.Children())
+        if (shapeChanged || c->ChangeMark() >= since) SetTree(*c, axis, since, shapeChanged);
 }
 
 }  // namespace
@@ -347,10 +354,22 @@ void StopWatching(Behaviour& b) {
 
 void LayoutElement::OnEnable() { StartWatching(*this); }
 void LayoutElement::OnDisable() { StopWatching(*this); }
-void LayoutGroup::OnEnable() { StartWatching(*this); }
-void LayoutGroup::OnDisable() { StopWatching(*this); }
-void ContentSizeFitter::OnEnable() { StartWatching(*this); }
-void ContentSizeFitter::OnDisable() { StopWatching(*this); }
+void LayoutGroup::OnEnable() {
+    StartWatching(*this);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, 1);
+}
+void LayoutGroup::OnDisable() {
+    StopWatching(*this);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, -1);
+}
+void ContentSizeFitter::OnEnable() {
+    StartWatching(*this);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, 1);
+}
+void ContentSizeFitter::OnDisable() {
+    StopWatching(*this);
+    GetNode().CountBelow(Node::Counted::LayoutDrivers, -1);
+}
 
 void NoteLayoutSettingChanges() {
     for (Watched& w : Watch()) {
@@ -361,10 +380,12 @@ void NoteLayoutSettingChanges() {
     }
 }
 
-void RebuildLayout(Node& root) {
+void RebuildLayout(Node& root) { RebuildLayoutChangedSince(root, 0, true); }
+
+void RebuildLayoutChangedSince(Node& root, uint32_t round, bool shapeChangedAbove) {
     for (int axis = 0; axis < 2; ++axis) {
-        CalculateTree(root, axis);
-        SetTree(root, axis);
+        CalculateTree(root, axis, round, shapeChangedAbove);
+        SetTree(root, axis, round, shapeChangedAbove);
     }
 }
 

@@ -9,6 +9,7 @@
 // A child's sizes: its LayoutElement's values where set, else its own layout group's, else its current size
 // as both minimum and preferred (flexible 0).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/core/Behaviour.h"
@@ -43,6 +44,7 @@ public:
 
 class LayoutGroup : public Behaviour {
 public:
+    // A class that overrides these calls them too: they tell the layout that the group takes part.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -138,6 +140,9 @@ public:
 
 // Rebuilds every layout group and fitter at and below `root` now.
 void RebuildLayout(Node& root);
+// The same for a canvas's pass, passing over the subtrees that have not changed since the layout round
+// `round` and lie below rectangles whose shape has not changed either (see SyncRectTransformsChangedSince).
+void RebuildLayoutChangedSince(Node& root, uint32_t round, bool shapeChangedAbove);
 
 // Marks the nodes of the enabled layout groups, elements and fitters whose settings changed since the
 // last call (their fields are plain values that anyone may set).

@@ -18,6 +18,12 @@ bool Same(const RectData& a, const RectData& b) {
            Same(a.derivedPosition, b.derivedPosition) && a.derived == b.derived;
 }
 
+// The fields that give the size and the pivot, which place the children.
+bool SameShape(const RectData& a, const RectData& b) {
+    return Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) &&
+           Same(a.sizeDelta, b.sizeDelta);
+}
+
 // Changes the node's rectangle data (made when it has none) and marks the node when anything changed, so
 // a canvas whose layout reached a standstill is passed over until something moves again.
 template <class F>
@@ -25,7 +31,10 @@ void Write(Node& node, const F& change) {
     RectData& r = RectAccess::Ensure(node);
     const RectData before = r;
     change(r);
-    if (!Same(before, r)) node.MarkLayoutChanged();
+    if (!SameShape(before, r))
+        node.MarkShapeChanged();
+    else if (!Same(before, r))
+        node.MarkLayoutChanged();
 }
 
 Vec2 ParentSize(const Node& node) {
@@ -69,12 +78,16 @@ void Derive(Node& node, Vec2 parentSize) {
     node.MarkLayoutChanged();
 }
 
-void SyncTree(Node& node, Vec2 parentSize) {
+// Derives the node and the children that changed since `since` (all of them when the node's shape, or one
+// above it, changed since then: shapeChanged).
+void SyncTree(Node& node, Vec2 parentSize, uint32_t since, bool shapeChanged) {
     Absorb(node);
     Derive(node, parentSize);
     const RectData* r = RectAccess::Of(node);
     const Vec2 size = r ? SizeIn(*r, parentSize) : Vec2{};
-    for (Node* c : node.Children()) SyncTree(*c, size);
+    shapeChanged = shapeChanged || node.ShapeMark() >= since;
+    for (Node* c : node.Children())
+        if (shapeChanged || c->ChangeMark() >= since) SyncTree(*c, size, since, shapeChanged);
 }
 
 // Anchors one axis of the rectangle to an edge of the parent, `inset` from it, `size` long.
@@ -190,7 +203,11 @@ void AdoptLocalPosition(Node& node) {
     });
 }
 
-void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root)); }
+void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root), 0, true); }
+
+void SyncRectTransformsChangedSince(Node& root, uint32_t round, bool shapeChangedAbove) {
+    SyncTree(root, ParentSize(root), round, shapeChangedAbove);
+}
 
 void SyncRectChain(Node& node) {
     std::vector<Node*> chain;

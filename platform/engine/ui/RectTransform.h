@@ -11,6 +11,7 @@
 // The functions that read positions sync the node and its ancestors first.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/engine/core/Math.h"
 #include "platform/engine/fwd.h"
@@ -48,6 +49,10 @@ void AdoptLocalPosition(Node& node);
 
 // Derives the local positions of the node and everything below it (after a change of sizes or anchors).
 void SyncRectTransforms(Node& root);
+// The same for a canvas's pass, passing over the subtrees that have not changed since the layout round
+// `round` (see Node::ChangeMark) and lie below rectangles whose shape has not changed either; with
+// shapeChangedAbove what lies above the node changed, and nothing is passed over.
+void SyncRectTransformsChangedSince(Node& root, uint32_t round, bool shapeChangedAbove);
 // Derives the local positions of the node's ancestors, top down, then of the node.
 void SyncRectChain(Node& node);
 

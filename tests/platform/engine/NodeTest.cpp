@@ -97,6 +97,56 @@ TEST_F(NodeTest, StartRunsOnceBeforeTheFirstUpdate) {
     EXPECT_EQ(events, (std::vector<std::string>{"a:OnDisable"}));
 }
 
+// Classes that take the update steps in the ways a class can: its own override, one it inherits from a class
+// in between, one it keeps private, only the late step, or neither (it only starts).
+class StartOnly : public Behaviour {
+public:
+    std::string tag = "s";
+    void Start() override { events.push_back(tag + ":Start"); }
+};
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { events.push_back("late:LateUpdate"); }
+};
+class Ticking : public Behaviour {
+public:
+    void Update() override { events.push_back("mid:Update"); }
+};
+class InheritsTick : public Ticking {};
+class PrivateTick : public Behaviour {
+    void Update() override { events.push_back("private:Update"); }
+};
+
+TEST_F(NodeTest, EveryClassThatOverridesAnUpdateStepGetsItInOrder) {
+    Node* n = Node::Create("n");
+    n->Add<StartOnly>();
+    AddProbe(n, "a");
+    n->Add<LateOnly>();
+    n->Add<InheritsTick>();
+    StartOnly* quiet = n->Add<StartOnly>();
+    quiet->tag = "q";
+    n->Add<PrivateTick>();
+    AddProbe(n, "b");
+    events.clear();
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"s:Start", "a:Start", "q:Start", "b:Start", "a:Update", "mid:Update",
+                                                "private:Update", "b:Update", "a:LateUpdate", "late:LateUpdate",
+                                                "b:LateUpdate"}));
+
+    // Re-enabling moves a behaviour to the end of the order, past the ones that only start.
+    n->Get<Probe>()->SetEnabled(false);
+    n->Get<Probe>()->SetEnabled(true);
+    quiet->SetEnabled(false);
+    quiet->SetEnabled(true);
+    n->Clone();  // the copies take the steps of their classes too
+    events.clear();
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"s:Start", "a:Start", "q:Start", "b:Start", "mid:Update",
+                                                "private:Update", "b:Update", "a:Update", "a:Update", "mid:Update",
+                                                "private:Update", "b:Update", "late:LateUpdate", "b:LateUpdate",
+                                                "a:LateUpdate", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate"}));
+}
+
 TEST_F(NodeTest, StartsPendingAfterDisablesAndDestructionsStillRun) {
     // Each of these leaves the list before its Start: none may use up the start of another.
     Node* n = Node::Create("n");

@@ -175,6 +175,18 @@ TEST_F(LayoutTest, ACanvasAtRestIsLaidOutAgainAfterEveryChangeBelowIt) {
     LayoutElement* element = sized->Add<LayoutElement>();
     Node* mover = Node::Create("Mover", root);
     mover->EnsureRect().sizeDelta = {20, 20};
+    // A band stretched across a frame, with a tip at its right end, itself stretched over a dot: the tip
+    // and the dot follow every change of size above them; a dock of another size to move the tip to.
+    Node* frame = Box("Frame", root, {0, -500}, {300, 100});
+    Node* band = Box("Band", frame, {0, 0}, {-20, 30});
+    band->Rect()->anchorMin = {0, 0.5f};
+    band->Rect()->anchorMax = {1, 0.5f};
+    Node* tip = Box("Tip", band, {0, 0}, {10, -10});
+    tip->Rect()->anchorMin = {1, 0};
+    tip->Rect()->anchorMax = {1, 1};
+    Node* dot = Box("Dot", tip, {0, 0}, {4, 4});
+    dot->Rect()->anchorMin = dot->Rect()->anchorMax = {1, 1};
+    Node* dock = Box("Dock", root, {200, -700}, {160, 90});
     struct RestoreScreen {
         ~RestoreScreen() { Screen() = ScreenInfo{}; }
     } restore;
@@ -197,6 +209,16 @@ TEST_F(LayoutTest, ACanvasAtRestIsLaidOutAgainAfterEveryChangeBelowIt) {
         {"the column's spacing set", [&] { column->spacing = 25; }},
         {"the fitter's mode set", [&] { content->Get<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::MinSize; }},
         {"a loose node moved by its transform", [&] { mover->SetPosition({700, 900, 0}); }},
+        {"a frame widened, which moves what lies two levels below it", [&] { frame->Rect()->sizeDelta.x = 500; }},
+        {"its pivot moved", [&] { frame->Rect()->pivot = {0, 1}; }},
+        {"the tip moved under a rectangle of another size", [&] { tip->SetParent(dock, false); }},
+        {"a stretched node made under a hidden one", [&] {
+             dock->SetActive(false);
+             Node* made = Box("Made", dock, {5, 5}, {-4, -4});
+             made->Rect()->anchorMin = {0, 0};
+             made->Rect()->anchorMax = {1, 1};
+             dock->SetActive(true);
+         }},
         {"the screen turned", [&] { Screen().width = 1920; Screen().height = 1080; }},
         {"the container moved to another canvas", [&] {
              Node* other = Node::Create("Other");

@@ -121,6 +121,44 @@ TEST_F(PointerDispatchTest, HigherSortingOrderCoversEarlierTreeOrder) {
     EXPECT_EQ(nestedClicks, 1);
 }
 
+TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
+    Node* popupRoot = Node::Create("Popups");
+    popupRoot->EnsureRect();
+    popupRoot->Add<Canvas>();
+    int low = 0, high = 0;
+    MakeButton("Low", root, {0, 0}, {200, 200}, &low);
+    MakeButton("High", popupRoot, {0, 0}, {200, 200}, &high);
+    Node* elsewhere = Node::Create("Elsewhere");
+    Step();
+    Tap(At(0, 0));
+    EXPECT_EQ(high, 1);
+
+    // Changes of activity elsewhere come and go between the moves: none may keep an old order.
+    elsewhere->SetActive(false);
+    popupRoot->SetSiblingIndex(0);
+    Tap(At(0, 0));
+    EXPECT_EQ(low, 1) << "the interface root is now later in the tree";
+
+    elsewhere->SetActive(true);
+    popupRoot->SetParent(root);
+    Tap(At(0, 0));
+    EXPECT_EQ(high, 2) << "a nested canvas draws with its parent, after the earlier children";
+
+    elsewhere->SetActive(false);
+    popupRoot->SetParent(nullptr);
+    popupRoot->SetSiblingIndex(0);
+    Tap(At(0, 0));
+    EXPECT_EQ(low, 2) << "a root again, before the interface root";
+
+    Node* holder = Node::Create("Holder");
+    popupRoot->SetParent(holder);
+    Tap(At(0, 0));
+    EXPECT_EQ(high, 3) << "below a root made after the interface root";
+    holder->SetSiblingIndex(0);
+    Tap(At(0, 0));
+    EXPECT_EQ(low, 3) << "a move of a node above the canvas reorders it too";
+}
+
 TEST_F(PointerDispatchTest, DragDeltasArriveInOrderAndADragClicksNothing) {
     std::vector<std::string> log;
     Node* list = Box("List", root, {0, 0}, {600, 1000});
