@@ -310,6 +310,8 @@ T* Node::Add(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to nodes");
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     b->kind_ = KindOf<T>();
+    static const bool noted = (kinds::NoteTriggers(b->kind_, TriggersOf<T>()), true);
+    (void)noted;
     return static_cast<T*>(AttachWith(std::move(b), &CloneAs<T>));
 }
 

@@ -327,14 +327,18 @@ void Physics2D::Deliver(const TriggerEvent& e) {
     Ref<Collider2D> self = Resolve(e.self);
     Ref<Collider2D> other = Resolve(e.other);
     if (!self || !other) return;
+    uint8_t step = kinds::kTriggerEnter;
+    if (e.phase == TriggerPhase::Stay) step = kinds::kTriggerStay;
+    if (e.phase == TriggerPhase::Exit) step = kinds::kTriggerExit;
     auto send = [&](Node& node) {
-        // The behaviours there now (a handler may add or destroy some); most nodes have a few.
+        // The behaviours there now that can hear it (a handler may add or destroy some); most nodes have a
+        // few, and most of those hear no trigger at all.
         constexpr size_t kFew = 8;
         std::array<Ref<Behaviour>, kFew> few;
         std::vector<Ref<Behaviour>> many;
         size_t count = 0;
         for (const auto& b : node.Behaviours()) {
-            if (!b->IsAlive()) continue;
+            if (!(kinds::Triggers(b->Kind()) & step) || !b->IsAlive()) continue;
             if (count < kFew)
                 few[count] = b.get();
             else
