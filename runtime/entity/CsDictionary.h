@@ -36,12 +36,12 @@ public:
     uint64_t Version() const { return version_; }
 
     Item* FindItem(const Key& key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &*slots_[it->second];
+        const int slot = SlotOf(key);
+        return slot < 0 ? nullptr : &*slots_[slot];
     }
     const Item* FindItem(const Key& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &*slots_[it->second];
+        const int slot = SlotOf(key);
+        return slot < 0 ? nullptr : &*slots_[slot];
     }
 
     // Adds a new entry; returns null when the key is present (nothing changes then).
@@ -131,6 +131,19 @@ public:
     const_iterator end() const { return const_iterator(this, slots_.size()); }
 
 private:
+    // A few slots are searched in place, which costs less than hashing; most maps (an entity's components
+    // and children) hold a few entries.
+    static constexpr size_t kScanned = 8;
+    int SlotOf(const Key& key) const {
+        if (slots_.size() <= kScanned) {
+            for (size_t i = 0; i < slots_.size(); ++i)
+                if (slots_[i] && Eq{}(KeyOf{}(*slots_[i]), key)) return static_cast<int>(i);
+            return -1;
+        }
+        auto it = index_.find(key);
+        return it == index_.end() ? -1 : it->second;
+    }
+
     std::vector<std::optional<Item>> slots_;
     std::unordered_map<Key, int, Hash, Eq> index_;
     std::vector<int> freeSlots_;  // most recently freed last

@@ -34,6 +34,13 @@ void kinds::Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset
     row[asked] = offset;
 }
 
+std::vector<uint8_t> kinds::triggers;
+
+void kinds::NoteTriggers(BehaviourKind kind, uint8_t heard) {
+    if (kind >= triggers.size()) triggers.resize(kind + 1, kAllTriggers);
+    triggers[kind] = heard;
+}
+
 void SetTypeName(std::type_index type, std::string name) { Names()[type] = std::move(name); }
 
 std::string TypeNameOf(std::type_index type) {

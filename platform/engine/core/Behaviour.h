@@ -57,6 +57,17 @@ inline int32_t Offset(BehaviourKind concrete, BehaviourKind asked) {
     return kUnknown;
 }
 void Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset);
+
+// Which trigger steps a kind's class overrides, noted when the class is first attached through Node::Add:
+// the physics step hands a trigger event only to behaviours whose class can hear it. A kind never noted
+// (and a behaviour not attached through Add) hears them all.
+inline constexpr uint8_t kTriggerEnter = 1;
+inline constexpr uint8_t kTriggerStay = 2;
+inline constexpr uint8_t kTriggerExit = 4;
+inline constexpr uint8_t kAllTriggers = kTriggerEnter | kTriggerStay | kTriggerExit;
+extern std::vector<uint8_t> triggers;
+inline uint8_t Triggers(BehaviourKind kind) { return kind < triggers.size() ? triggers[kind] : kAllTriggers; }
+void NoteTriggers(BehaviourKind kind, uint8_t heard);
 }  // namespace kinds
 
 class Behaviour : public Object {
@@ -166,6 +177,21 @@ constexpr uint8_t Behaviour::StepsOf() {
     if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
         steps |= kLateUpdateStep;
     return steps;
+}
+
+// A class that inherits Behaviour's own trigger step names it as a member of Behaviour; any override (public
+// or not, in the class or a base between) counts as one.
+template <class T>
+constexpr uint8_t TriggersOf() {
+    using Step = void (Behaviour::*)(Collider2D&);
+    uint8_t heard = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), Step>; })
+        heard |= kinds::kTriggerEnter;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), Step>; })
+        heard |= kinds::kTriggerStay;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), Step>; })
+        heard |= kinds::kTriggerExit;
+    return heard;
 }
 
 template <class T>

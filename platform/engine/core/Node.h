@@ -340,6 +340,8 @@ T* Node::Add(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     b->kind_ = KindOf<T>();
     b->steps_ = Behaviour::StepsOf<T>();
+    static const bool noted = (kinds::NoteTriggers(b->kind_, TriggersOf<T>()), true);
+    (void)noted;
     return static_cast<T*>(AttachWith(std::move(b), &CloneAs<T>));
 }
 

@@ -324,17 +324,32 @@ Collider2D* Physics2D::Resolve(ColliderId id) const {
 }
 
 void Physics2D::Deliver(const TriggerEvent& e) {
-    Ref<Collider2D> self = Resolve(e.self);
+    uint8_t step = kinds::kTriggerEnter;
+    if (e.phase == TriggerPhase::Stay) step = kinds::kTriggerStay;
+    if (e.phase == TriggerPhase::Exit) step = kinds::kTriggerExit;
+    Collider2D* collider = Resolve(e.self);
+    if (!collider) return;
+    Node& node = collider->GetNode();
+    Rigidbody2D* rb = collider->AttachedRigidbody();
+    Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
+    // Most overlaps concern nodes where nothing hears this step: nothing would run for them.
+    auto hears = [step](const Node& n) {
+        for (const auto& b : n.Behaviours())
+            if ((kinds::Triggers(b->Kind()) & step) && b->IsAlive()) return true;
+        return false;
+    };
+    if (!hears(node) && !(carrier && hears(*carrier))) return;
     Ref<Collider2D> other = Resolve(e.other);
-    if (!self || !other) return;
-    auto send = [&](Node& node) {
-        // The behaviours there now (a handler may add or destroy some); most nodes have a few.
+    if (!other) return;
+    auto send = [&](Node& target) {
+        // The behaviours there now that can hear it (a handler may add or destroy some); most nodes have a
+        // few, and most of those hear no trigger at all.
         constexpr size_t kFew = 8;
         std::array<Ref<Behaviour>, kFew> few;
         std::vector<Ref<Behaviour>> many;
         size_t count = 0;
-        for (const auto& b : node.Behaviours()) {
-            if (!b->IsAlive()) continue;
+        for (const auto& b : target.Behaviours()) {
+            if (!(kinds::Triggers(b->Kind()) & step) || !b->IsAlive()) continue;
             if (count < kFew)
                 few[count] = b.get();
             else
@@ -355,9 +370,7 @@ void Physics2D::Deliver(const TriggerEvent& e) {
             });
         }
     };
-    Node& node = self->GetNode();
-    Rigidbody2D* rb = self->AttachedRigidbody();
-    Ref<Node> bodyNode = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
+    Ref<Node> bodyNode = carrier;
     send(node);
     if (Node* n = bodyNode.Get()) send(*n);
 }

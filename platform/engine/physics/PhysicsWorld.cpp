@@ -108,6 +108,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
+    std::vector<PairKey> dispatchKeys;
     TriggerHandler handler;
     StepHook before, after;
 
@@ -263,8 +264,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         auto ended = std::move(exits);
         exits.clear();
         for (auto& [a, b] : ended) Deliver(TriggerPhase::Exit, a, b, nullptr);
-        std::vector<PairKey> keys;
-        keys.reserve(pairs.size());
+        // The keys' room is kept from step to step (a handler that steps the world takes it for its own).
+        std::vector<PairKey> keys = std::move(dispatchKeys);
+        keys.clear();
         for (auto& [key, pair] : pairs) keys.push_back(key);
         for (const PairKey& key : keys) {
             auto it = pairs.find(key);
@@ -279,6 +281,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             Pair p = it->second;
             Deliver(TriggerPhase::Stay, p.a, p.b, &key);
         }
+        keys.clear();
+        if (keys.capacity() > dispatchKeys.capacity()) dispatchKeys = std::move(keys);
     }
 
     // A body held still (at rest, or pushed against something static that holds it) comes out of every

@@ -53,6 +53,20 @@ public:
     void OnTriggerExit2D(Collider2D& o) override { heard.push_back("exit:" + o.GetNode().Name()); }
 };
 
+// Hears every step through private overrides; "stay" is noted once per run of stays.
+class PrivateEars : public Behaviour {
+public:
+    std::vector<std::string> heard;
+
+private:
+    void OnTriggerEnter2D(Collider2D& o) override { heard.push_back("enter:" + o.GetNode().Name()); }
+    void OnTriggerStay2D(Collider2D&) override {
+        if (heard.back() != "stay") heard.push_back("stay");
+    }
+    void OnTriggerExit2D(Collider2D& o) override { heard.push_back("exit:" + o.GetNode().Name()); }
+};
+class InheritedEars : public PrivateEars {};  // overrides nothing of its own
+
 class Physics2DTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +118,21 @@ TEST_F(Physics2DTest, BeltCarriesCartNodeIntoRackOnce) {
     EXPECT_NEAR(cart->Position().x, 100.0f, 1e-3f);
     EXPECT_EQ(cart->Position().z, 5.0f);          // depth is the node's own
     EXPECT_EQ(cartEars->heard, (std::vector<std::string>{"enter:belt", "enter:rack", "exit:rack", "exit:belt"}));
+}
+
+// Trigger events go only to classes that override their step: an override counts wherever it is declared.
+TEST_F(Physics2DTest, TriggerStepsReachOverridesDeclaredAnywhere) {
+    Node* zone = Trigger("zone", nullptr, {0, 0}, {2, 2});
+    zone->Add<Belt>()->speed = 0;  // a node that also holds a class hearing only stays
+    auto* own = zone->Add<PrivateEars>();
+    auto* inherited = zone->Add<InheritedEars>();
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    Frames(3);
+    cart->SetPosition({50, 0, 0});
+    Frames(2);
+    const std::vector<std::string> expected{"enter:cart", "stay", "exit:cart"};
+    EXPECT_EQ(own->heard, expected);
+    EXPECT_EQ(inherited->heard, expected);
 }
 
 TEST_F(Physics2DTest, DragSetsCartSpeedInverselyAndRareCartRollsAtAThird) {
