@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/model/ForgingTableEvents.h"
-#include "live/FeatureComponent.h"
+#include "game/model/FeatureComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "tests/common/GameFixture.h"
