@@ -43,6 +43,7 @@ protected:
         app::Options options;
         options.headless = true;
         options.seed = 5;
+        options.autoplay = Autoplay();
         std::string problem;
         session_ = app::HeadlessSession::Open(options, problem);
         ASSERT_NE(session_, nullptr) << problem;
@@ -60,6 +61,7 @@ protected:
         process_ = shop_->GetComponent<WeaponShopComponentView>()->GetComponent<WeaponShopComponentProcessView>();
         ASSERT_NE(process_, nullptr);
     }
+    virtual bool Autoplay() const { return false; }
     void TearDown() override {
         session_.reset();
         eng::SetFiles(nullptr);
@@ -261,6 +263,31 @@ TEST_F(VillageTest, TheListsStayBoundedOverTenThousandCustomers) {
     EXPECT_LE(process_->deliverViewList.size(), 2u);
     EXPECT_EQ(static_cast<int64_t>(process_->rackPointNotEmptyIndexList.size() + process_->rackPointEmptyIndexList.size()),
               Row().ShopRackMaxItemCount);
+}
+
+class VillageAutoplayTest : public VillageTest {
+protected:
+    bool Autoplay() const override { return true; }
+};
+
+// The scripted player goes when the blue dot calls, buys the shop, comes back for the till now and then,
+// and always returns to the forge; the run's report counts it.
+TEST_F(VillageAutoplayTest, TheScriptedPlayerBuysTheShopCollectsItsTillAndReturns) {
+    OpenGates();
+    PlayerInfoComponentSystem::AddDiamond(PlayerInfoComponentSystem::Get(village_), Row().UnlockCost);
+    ASSERT_TRUE(PlayUntil([&] { return shop_->isUnlock; }, 30)) << "the blue dot calls and the price is tapped";
+    EXPECT_TRUE(village_->isShow);
+    ASSERT_TRUE(PlayUntil([&] { return !village_->isShow; }, 30)) << "a short look, then back to the forge";
+    const double frames = static_cast<double>(app::AutoPlayer::kVillageEveryFrames);
+    ASSERT_TRUE(PlayUntil([&] { return session_->Report().weaponShopCollections > 0; }, 2 * frames / 50));
+    ASSERT_TRUE(PlayUntil([&] { return !village_->isShow; }, 30));
+    const app::RunReport report = session_->Report();
+    EXPECT_GE(report.villageVisits, 2);
+    EXPECT_EQ(report.windowsOpened.at("UIVillage"), report.villageVisits);
+    EXPECT_EQ(report.errorsLogged, 0);
+    const std::string json = report.ToJson();
+    EXPECT_NE(json.find("\"villageVisits\": " + std::to_string(report.villageVisits)), std::string::npos) << json;
+    EXPECT_NE(json.find("\"weaponShopCollections\": " + std::to_string(report.weaponShopCollections)), std::string::npos);
 }
 
 }  // namespace
