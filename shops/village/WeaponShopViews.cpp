@@ -56,7 +56,9 @@ eng::Node* ShopPoint(eng::Node* building, const char* name) { return UIFindHelpe
 
 template <class T>
 void ForgetEntry(std::vector<Ref<T>>& list, const T* entry) {
-    list.erase(std::remove_if(list.begin(), list.end(), [entry](const Ref<T>& e) { return !e || e.get() == entry; }),
+    // Entries of runs that ended early (their walker was disposed by someone else) go as well.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [entry](const Ref<T>& e) { return !e || e->IsDisposed() || e.get() == entry; }),
                list.end());
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/model/ForgingTableEvents.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableEvents.h"
+#include "game/model/VillageSystem.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/Analytics.h"
-#include "game/model/VillageSystem.h"
 #include "tests/common/GameFixture.h"
 
 namespace forge {
