@@ -246,6 +246,20 @@ TEST_F(VillageTest, AFullRackSendsTheCartAwayLoaded) {
     ASSERT_TRUE(PlayUntil([&] { return process_->deliverViewList.empty(); }, 20)) << "the cart leaves and is disposed";
 }
 
+TEST_F(VillageTest, CartsWithoutWeaponsComeAndGoEmpty) {
+    // This run's tables send carts that carry nothing (the loaded row is this session's own).
+    const_cast<DocWeaponShopConfig&>(Row()).DeliveryMaxItemCount = 0;
+    OpenGates();
+    shop_->isUnlock = true;
+    process_->isStart = true;
+    WeaponShopComponentProcessViewSystem::StartDeliverLoop(Ref<WeaponShopComponentProcessView>(process_)).StartDetached();
+    ASSERT_TRUE(PlayUntil([&] { return !process_->deliverViewList.empty(); }, 30)) << "a cart comes";
+    ASSERT_TRUE(PlayUntil([&] { return process_->deliverViewList.empty(); }, 30)) << "and goes";
+    EXPECT_EQ(process_->itemsDelivered, 0);
+    EXPECT_EQ(process_->itemsCarriedAway, 0);
+    EXPECT_EQ(WeaponShopComponentProcessViewSystem::FilledCount(process_), 0);
+}
+
 TEST_F(VillageTest, TheListsStayBoundedOverTenThousandCustomers) {
     OpenGates();
     WeaponShopComponentSystem::DoUnlock(shop_);
