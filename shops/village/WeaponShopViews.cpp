@@ -22,11 +22,13 @@
 #include "store/model/AdViewComponent.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/l10n/L10NHelper.h"
 #include "ui/view/ContentUses.h"
 
 namespace forge {
 
 FORGE_USED_ADDRESS(kWeaponShopCart, "武器店小矿车");
+FORGE_USED_L10N_KEY(kWeaponShopAdNotReadyKey, "武器店/广告未就绪");
 
 FORGE_WIDGET_VIEW(ESWeaponShopViewComponent);
 
@@ -179,6 +181,9 @@ void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
     ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
     ESGemButton2System::SetText(view->ESGemButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
     ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
+    // stand-in: no rewarded ad can be ready yet, so the ad button says so (a tap grants nothing); replaced by
+    // the ads, whose readiness the button then shows.
+    ESAdButtonSystem::SetText(view->ESAdButton(), L10NHelper::GetValue(kWeaponShopAdNotReadyKey));
     ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
     ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
     ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);

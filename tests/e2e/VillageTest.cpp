@@ -134,6 +134,9 @@ TEST_F(VillageTest, TheVillageOpensFromTheMainScreenItsShopEarnsAndTheWorldComes
     // Too few diamonds: the free offer stands where the price would.
     EXPECT_FALSE(Shown(Panel()->ESGemButton2()));
     EXPECT_TRUE(Shown(Panel()->ESAdButton()));
+    EXPECT_EQ(Panel()->ESAdButton()->View()->E_TextLabel()->text, "No ad ready yet") << "no ad is ready yet";
+    Driver().Click(Panel()->ESAdButton()->View()->E_BtnButton()->GetNode());
+    EXPECT_FALSE(shop_->isUnlock) << "a tap on the ad that is not there unlocks nothing";
     PlayerInfoComponentSystem::AddDiamond(PlayerInfoComponentSystem::Get(village_), Row().UnlockCost);
     ASSERT_TRUE(Shown(Panel()->ESGemButton2())) << "the price shows once it is affordable";
     Driver().Click(Panel()->ESGemButton2()->View()->E_BtnButton()->GetNode());
