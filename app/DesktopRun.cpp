@@ -8,12 +8,16 @@
 
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
+#include "game/model/VillageSystem.h"
 #include "game/save/SaveComponentSystem.h"
+#include "game/ui/UIMain.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/DesktopDriver.h"
 #include "platform/sdl/DisplayCheck.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/MyInit.h"
+#include "runtime/events/EventSystem.h"
 
 namespace forge::app {
 namespace {
@@ -40,6 +44,14 @@ std::string ShowScene(eng::AssetSystem& assets, const std::string& address) {
 }
 
 }  // namespace
+
+// The village's button, pressed once for the player (a tool for screenshots of the village).
+void GoToTheVillage() {
+    auto* scenes = ClientSceneManagerComponent::Instance;
+    Scene* game = scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr;
+    VillageComponent* village = VillageComponentSystem::Of(game);
+    if (village && VillageComponentSystem::IsUnlock(village)) EventSystem::Instance()->Publish(game, OpenVillageEvent{});
+}
 
 int RunInWindow(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
@@ -82,9 +94,14 @@ int RunInWindow(const Options& o) {
     }
 
     // A quit signal closes the game as the window's close button does, through the quit and its save.
+    bool toVillage = o.village && o.scene.empty();
     driver->Run(o.seconds, [&] {
         if (!startUp.Ended()) return false;
         console->EndHoldBack(startUp.Failed());
+        if (toVillage && !startUp.Failed()) {
+            toVillage = false;
+            GoToTheVillage();
+        }
         return QuitSignals::Received() != 0;
     });
     console->EndHoldBack(o.scene.empty() && startUp.Failed());

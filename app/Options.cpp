@@ -63,6 +63,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.catalogs.push_back(v);
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
+        } else if (a == "--village") {
+            o.village = true;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return r;
@@ -111,7 +113,8 @@ std::string UsageText() {
            "In the window the mouse is the finger; F11 toggles fullscreen.\n"
            "Developer options, tools for tests (window only):\n"
            "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"
-           "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n";
+           "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n"
+           "  --village          go to the village once the game has started, when it is open\n";
 }
 
 int Fail(const std::string& message) {

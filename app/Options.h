@@ -23,6 +23,8 @@ struct Options {
     // the game.
     std::vector<std::string> catalogs;
     std::string scene;
+    // Goes to the village once the game has started (when its gate is open), as its button would.
+    bool village = false;
 };
 
 struct ParseResult {

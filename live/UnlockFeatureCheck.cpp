@@ -7,17 +7,18 @@
 #include "battle/model/BattleSaveComponents.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "config/ConfigComponent.h"
+#include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
+#include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/ui/ESCurrency.h"
 #include "game/ui/UIMain.h"
-#include "live/FeatureComponent.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "live/model/LiveSaveComponents.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
-#include "shops/village/VillageComponent.h"
+#include "shops/village/WeaponShopViews.h"
 #include "store/ADSdkWrapper.h"
 #include "store/StoreStartUp.h"
 #include "store/model/AdComponent.h"
@@ -141,6 +142,7 @@ void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* s
     if (GateOpens(village ? village->GetComponent<WeaponShopComponent>() : nullptr, t, l)) {
         ADSdkWrapper::TrackCustomEvent(kWeaponShopFeatureUnlock);
         WithMain(scene, UIMainSystem::RefreshVillage);
+        if (WeaponShopComponentView* shop = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::Refresh(shop);
     }
     if (GateOpens(village ? village->GetComponent<TavernComponent>() : nullptr, t, l)) {
         ADSdkWrapper::TrackCustomEvent(kTavernFeatureUnlock);

@@ -27,7 +27,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "shops/village/VillageComponent.h"
+#include "shops/village/VillageViews.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "store/model/InGameStoreComponent.h"

@@ -65,6 +65,10 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (VisitTurn()) return;
+    if (VillageTurn()) {
+        idleLooks_ = 0;
+        return;
+    }
     if (ResearchTurn()) {
         idleLooks_ = 0;
         return;
@@ -382,6 +386,40 @@ bool AutoPlayer::ResearchTurn() {
         return false;
     }
     ++taps_;
+    return true;
+}
+
+bool AutoPlayer::VillageTurn() {
+    const auto tap = [this](eng::Node& node) {
+        try {
+            driver_.Click(node);
+        } catch (const eng::DriverError&) {
+            // Covered by another window: that comes first.
+            return false;
+        }
+        ++taps_;
+        return true;
+    };
+    if (eng::Node* back = FindShownButton({"E_ToMainButton", "UI_Village", ""})) {
+        if (eng::Node* price = FindShownButton({"E_Btn", "ES_GemButton2", ""}); price && tap(*price)) return true;
+        if (eng::Node* till = FindShownButton({"E_Collect", "ES_WeaponShop", ""}); till && tap(*till)) {
+            ++weaponShopCollects_;
+            return true;
+        }
+        if (++villageLooks_ < kVillageLooks) return true;
+        if (!tap(*back)) return false;
+        villageLooks_ = 0;
+        nextVillageFrame_ = driver_.FramesRun() + kVillageEveryFrames;
+        return true;
+    }
+    eng::Node* button = FindShownButton({"E_VillageButton", "UI_Main", ""});
+    if (!button) return false;
+    const eng::Node* dot = button->Find("E_VillageBlueDotImage");
+    const bool calls = dot && dot->ActiveInHierarchy();
+    if (!calls && driver_.FramesRun() < nextVillageFrame_) return false;
+    if (!tap(*button)) return false;
+    ++villageVisits_;
+    villageLooks_ = 0;
     return true;
 }
 

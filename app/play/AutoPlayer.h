@@ -98,6 +98,17 @@ public:
     bool ResearchTurn();
     int64_t ResearchBought() const { return researchBought_; }
 
+    // One village step: goes to the village when its button shows its blue dot (something can be bought
+    // there) or a while has passed since the last visit; there buys the weapon shop when its price is
+    // green, collects its till, and after a short look goes back to the forge. False when there is nothing
+    // to do with the village now.
+    bool VillageTurn();
+    int64_t VillageVisits() const { return villageVisits_; }
+    int64_t WeaponShopCollects() const { return weaponShopCollects_; }
+    // The frames between two visits when nothing calls, and the looks a visit lasts.
+    static constexpr int64_t kVillageEveryFrames = 6000;
+    static constexpr int kVillageLooks = 6;
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -135,6 +146,10 @@ private:
     int64_t researchBought_ = 0;
     // Looks into the open research window that found nothing green (its rows may still be loading).
     int researchWaits_ = 0;
+    int64_t nextVillageFrame_ = 0;
+    int villageLooks_ = 0;
+    int64_t villageVisits_ = 0;
+    int64_t weaponShopCollects_ = 0;
 };
 
 }  // namespace forge::app

@@ -7,6 +7,7 @@
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/ProductionLineComponent.h"
+#include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
@@ -29,12 +30,16 @@ int64_t& RunCounters::ResearchBought() {
     static int64_t n = 0;
     return n;
 }
+int64_t& RunCounters::WeaponShopCollections() {
+    static int64_t n = 0;
+    return n;
+}
 std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
     static std::map<std::string, int64_t> shown;
     return shown;
 }
 void RunCounters::Reset() {
-    ItemsForged() = ItemsSold() = ResearchBought() = 0;
+    ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
     WindowsOpened().clear();
 }
 
@@ -54,9 +59,22 @@ FORGE_EVENT(ResearchUnlockEventRunCount, SceneType::Client, ResearchUnlockEvent)
     co_return;
 }
 
+// A collect announces the emptied till with 0; a sale with its income.
+FORGE_EVENT(WeaponShopIncomeRefreshEventRunCount, SceneType::Client, WeaponShopIncomeRefreshEvent) {
+    if (a.money == 0) ++RunCounters::WeaponShopCollections();
+    co_return;
+}
+
 FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
     if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
     co_return;
+}
+
+void RunReport::ReadVillage() {
+    const auto& shown = RunCounters::WindowsOpened();
+    const auto village = shown.find("UIVillage");
+    villageVisits = village == shown.end() ? 0 : village->second;
+    weaponShopCollections = RunCounters::WeaponShopCollections();
 }
 
 void RunReport::ReadGame(Scene* scene) {
@@ -64,6 +82,7 @@ void RunReport::ReadGame(Scene* scene) {
     itemsSold = RunCounters::ItemsSold();
     researchBought = RunCounters::ResearchBought();
     windowsOpened = RunCounters::WindowsOpened();
+    ReadVillage();
     if (!scene) return;
     if (auto* saves = scene->GetComponent<SaveComponent>())
         if (auto* io = saves->GetComponent<SaveFileIOComponent>()) savesWritten = io->writesDone;
@@ -114,6 +133,8 @@ std::string RunReport::ToJson() const {
     j["autoplaySettingsVisits"] = autoplaySettingsVisits;
     j["researchBought"] = researchBought;
     j["researchUnlocked"] = researchUnlocked;
+    j["villageVisits"] = villageVisits;
+    j["weaponShopCollections"] = weaponShopCollections;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -35,11 +35,15 @@ struct RunReport {
     // Research items bought during the run, and unlocked in every world at its end (the save's too).
     int64_t researchBought = 0;
     int64_t researchUnlocked = 0;
+    // Visits to the village (shows of its window) and collections of the weapon shop's till.
+    int64_t villageVisits = 0;
+    int64_t weaponShopCollections = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);
+    void ReadVillage();
     std::string ToJson() const;
     // Writes the JSON; returns why it failed, or an empty text.
     std::string Write(const std::filesystem::path& file) const;
@@ -51,6 +55,7 @@ struct RunCounters {
     static int64_t& ItemsForged();
     static int64_t& ItemsSold();
     static int64_t& ResearchBought();
+    static int64_t& WeaponShopCollections();
     static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };

@@ -10,6 +10,7 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/ResearchSystem.h"
+#include "game/model/VillageSystem.h"
 #include "game/model/TimeFormat.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/model/WorldEvents.h"
@@ -360,7 +361,9 @@ void UIMainSystem::OnCaskMoney(UIMain*) {}
 void UIMainSystem::OnCaskDiamond(UIMain*) {}
 void UIMainSystem::OnClock(UIMain*) {}
 void UIMainSystem::OnStore(UIMain*) {}
-void UIMainSystem::OnVillage(UIMain*) {}
+void UIMainSystem::OnVillage(UIMain* self) {
+    if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenVillageEvent{});
+}
 void UIMainSystem::OnBattleField(UIMain*) {}
 
 void UIMainSystem::OnNewProductionLineUnlockLocate(UIMain* self) {
@@ -537,11 +540,13 @@ void UIMainSystem::RefreshQuest(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_TaskRoot(), false);
 }
 void UIMainSystem::RefreshVillage(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) {
-        Ext::SetActive(view->E_VillageButtonButton(), false);
-        Ext::SetActive(view->E_VillageRedDotImageImage(), false);
-        Ext::SetActive(view->E_VillageBlueDotImageImage(), false);
-    }
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    VillageComponent* village = VillageComponentSystem::Of(SceneHelper::DomainScene(self));
+    const bool open = village && VillageComponentSystem::IsUnlock(village);
+    Ext::SetActive(view->E_VillageButtonButton(), open);
+    Ext::SetActive(view->E_VillageRedDotImageImage(), open && VillageComponentSystem::HasRedDot(village));
+    Ext::SetActive(view->E_VillageBlueDotImageImage(), open && VillageComponentSystem::HasBlueDot(village));
 }
 void UIMainSystem::RefreshBattleField(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) {

@@ -211,4 +211,7 @@ struct SaleButtonClickedEvent {};
 // window shows.
 struct OpenResearchUIEvent {};
 
+// The village button was tapped: the village (shops/village) comes on screen on it.
+struct OpenVillageEvent {};
+
 }  // namespace forge

@@ -167,6 +167,34 @@ TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
     EXPECT_EQ(Count(image, {0, 0, 1080, 250}, [&](const Pixel& p) { return !IsBackground(p); }), 0);
 }
 
+// A game played until its weapon shop is bought, started again in the window and taken to the village: the
+// village fills the screen with the shop built, its plot gone.
+TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
+    const Outcome played = Run({"--headless", "--autoplay", "--seconds", "1200", "--report", File("played.json")});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    std::ifstream report(File("played.json"));
+    std::stringstream text;
+    text << report.rdbuf();
+    ASSERT_EQ(text.str().find("\"weaponShopCollections\": 0,"), std::string::npos) << "the shop was bought: " << text.str();
+
+    const std::string shot = File("village.png");
+    const Outcome o = Run({"--seconds", "12", "--step-ms", "50", "--village", "--screenshot", shot});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::string error;
+    const Image image = LoadImageFile(shot, error);
+    ASSERT_FALSE(image.Empty()) << error;
+    const auto colour = [](const char* sprite) {
+        const Color c = PlaceholderColor(sprite);
+        return [c](const Pixel& p) {
+            return Near(p, static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                        static_cast<int>(c.b * 255 + 0.5f), 3);
+        };
+    };
+    // The building (600 x 420 about the middle, a little below it) stands; the empty plot does not show.
+    EXPECT_GT(Count(image, {300, 760, 480, 200}, colour("T_武器店")), 480 * 200 / 2);
+    EXPECT_EQ(Count(image, {0, 250, 1080, 1400}, colour("T_武器店地皮")), 0);
+}
+
 TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     const std::map<std::string, std::optional<std::string>> noDisplay{
         {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableEvents.h"
-#include "live/FeatureComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "tests/common/GameFixture.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableEvents.h"
-#include "live/FeatureComponent.h"
+#include "game/model/VillageSystem.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/Analytics.h"
-#include "shops/village/VillageComponent.h"
 #include "tests/common/GameFixture.h"
 
 namespace forge {
@@ -123,10 +123,16 @@ TEST_F(UnlockCheckTest, ABoughtTableIsCheckedAtItsStartingLevelThenCounted) {
 
 TEST_F(UnlockCheckTest, BuildingGatesSendTheirEventsInOrderOnlyWhenTheCheckOpensThem) {
     NewFlags();
+    // The village makes its gates and buildings itself; here every gate is tied to row 7 instead.
     Ref<VillageComponent> village = scene_->AddComponent<VillageComponent>();
-    village->AddComponent<FeatureComponent>(int32_t{7});
-    Ref<WeaponShopComponent> shop = village->AddComponent<WeaponShopComponent>();
-    shop->AddComponent<FeatureComponent>(int32_t{7});
+    const auto retie = [](Entity* owner) {
+        auto* gate = owner->GetComponent<FeatureComponent>();
+        gate->configId = 7;
+        gate->unlock = false;
+    };
+    retie(village.get());
+    Ref<WeaponShopComponent> shop = village->GetComponent<WeaponShopComponent>();
+    retie(shop.get());
     ForgingTable* table = Table(101);
     table->level = 3;
     UnlockFeatureViewComponentSystem::CheckUnlock(view_.get(), table);
@@ -139,7 +145,7 @@ TEST_F(UnlockCheckTest, BuildingGatesSendTheirEventsInOrderOnlyWhenTheCheckOpens
 
     // A gate made (or read back) after its table qualified opens by itself and sends nothing.
     analytics_->Clear();
-    Ref<TavernComponent> tavern = village->AddComponent<TavernComponent>();
+    Ref<TavernComponent> tavern = village->GetComponent<TavernComponent>();
     EXPECT_TRUE(tavern->AddComponent<FeatureComponent>(int32_t{7})->unlock);
     table->level = 5;
     UnlockFeatureViewComponentSystem::CheckUnlock(view_.get(), table);

@@ -1,4 +1,4 @@
-#include "live/FeatureComponent.h"
+#include "game/model/FeatureComponent.h"
 
 #include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
