@@ -98,6 +98,13 @@ public:
     bool ResearchTurn();
     int64_t ResearchBought() const { return researchBought_; }
 
+    // Rewarded ads, as a player who takes every offer: while an ad is on screen the player watches it and
+    // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped. False when
+    // there is nothing to do with ads now.
+    bool AdTurn();
+    // Taps on ad buttons made to the end.
+    int64_t AdsAsked() const { return adsAsked_; }
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -135,6 +142,9 @@ private:
     int64_t researchBought_ = 0;
     // Looks into the open research window that found nothing green (its rows may still be loading).
     int researchWaits_ = 0;
+    int64_t adsAsked_ = 0;
+    // The frame from which an ad button may be tapped again (a toast said none was ready).
+    int64_t adRestUntil_ = 0;
 };
 
 }  // namespace forge::app

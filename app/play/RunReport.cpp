@@ -10,7 +10,9 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
+#include "platform/services/Services.h"
 #include "runtime/entity/Scene.h"
+#include "store/model/AdViewComponent.h"
 #include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
 #include "ui/window/WindowEvents.h"
@@ -94,6 +96,14 @@ void RunReport::ReadGame(Scene* scene) {
     }
 }
 
+void RunReport::ReadAds(Scene* scene) {
+    if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads())) {
+        rewardedAdsWatched = network->RewardedCompleted();
+        interstitialsShown = network->InterstitialsShown();
+    }
+    if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -114,6 +124,10 @@ std::string RunReport::ToJson() const {
     j["autoplaySettingsVisits"] = autoplaySettingsVisits;
     j["researchBought"] = researchBought;
     j["researchUnlocked"] = researchUnlocked;
+    j["adsAsked"] = adsAsked;
+    j["rewardedAdsWatched"] = rewardedAdsWatched;
+    j["interstitialsShown"] = interstitialsShown;
+    j["adWatchdogRestarts"] = adWatchdogRestarts;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -35,11 +35,19 @@ struct RunReport {
     // Research items bought during the run, and unlocked in every world at its end (the save's too).
     int64_t researchBought = 0;
     int64_t researchUnlocked = 0;
+    // Ads: the scripted player's taps on ad buttons, rewarded ads watched to their reward, interstitials shown
+    // to their close (the simulated network's own counts), and game-time restarts by the ad watchdog.
+    int64_t adsAsked = 0;
+    int64_t rewardedAdsWatched = 0;
+    int64_t interstitialsShown = 0;
+    int64_t adWatchdogRestarts = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);
+    // The ad counts of the installed network and of the scene's ad view.
+    void ReadAds(Scene* clientScene);
     std::string ToJson() const;
     // Writes the JSON; returns why it failed, or an empty text.
     std::string Write(const std::filesystem::path& file) const;

@@ -1,4 +1,4 @@
-#include "store/ADSdkWrapper.h"
+#include "store/model/ADSdkWrapper.h"
 
 #include "platform/services/Services.h"
 
