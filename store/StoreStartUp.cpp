@@ -4,8 +4,6 @@ namespace forge {
 
 void InterstitialUIViewComponentSystem::CheckStartTimer(InterstitialUIViewComponent*) {}
 
-void AdInterstitialUIComponentSystem::StartSpawn(AdInterstitialLoopComponent*) {}
-
 void IAPWrapper::Init(Scene*) {}
 
 }  // namespace forge

@@ -100,6 +100,7 @@ void RunReport::ReadAds(Scene* scene) {
     if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads())) {
         rewardedAdsWatched = network->RewardedCompleted();
         interstitialsShown = network->InterstitialsShown();
+        for (const std::string& call : network->Calls()) interstitialsSkipped += call == "skip" ? 1 : 0;
     }
     if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
 }
@@ -127,6 +128,7 @@ std::string RunReport::ToJson() const {
     j["adsAsked"] = adsAsked;
     j["rewardedAdsWatched"] = rewardedAdsWatched;
     j["interstitialsShown"] = interstitialsShown;
+    j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";

@@ -40,6 +40,8 @@ struct RunReport {
     int64_t adsAsked = 0;
     int64_t rewardedAdsWatched = 0;
     int64_t interstitialsShown = 0;
+    // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
+    int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
