@@ -9,7 +9,9 @@
 #include "config/ConfigComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/events/AEvent.h"
+#include "boosts/model/BoostOfferEvents.h"
 #include "store/AdInterstitial.h"
+#include "store/StoreStartUp.h"
 #include "store/model/AdViewComponent.h"
 #include "tests/game/MainScreenFixture.h"
 #include "ui/windows/UISetting.h"
@@ -22,6 +24,16 @@ int& PacingRequests() {
     return n;
 }
 
+std::vector<BoostOfferWindow>& OffersAsked() {
+    static std::vector<BoostOfferWindow> asked;
+    return asked;
+}
+
+FORGE_EVENT(OpenBoostOfferEventPacingTestRecord, SceneType::Client, OpenBoostOfferEvent) {
+    OffersAsked().push_back(a.window);
+    co_return;
+}
+
 FORGE_EVENT(AdInterstitialShowEventPacingTestCount, SceneType::Client, AdInterstitialShowEvent) {
     ++PacingRequests();
     co_return;
@@ -32,6 +44,7 @@ protected:
     void EditTables(testing::TableFiles& files) override {
         UniversalConfig u = test::GameUniversalConfig();
         u.AdInterstitialLoopSpawnDuration = 120;
+        u.InterstitialUIDuration = 120;
         files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
         DocAD ad;
         ad.IntersitialSpeedUpMulValue = 2;
@@ -172,6 +185,37 @@ TEST_F(InterstitialPacingTest, IdleSecondsMultiplyTheStepAndATouchSetsItBack) {
     EXPECT_EQ(loop_->timeDelta, 1000 * factor * factor);
     AdInterstitialLoopIdleSpeedUpComponentSystem::OnAction(idle);
     EXPECT_EQ(loop_->timeDelta, 1000);
+}
+
+TEST_F(InterstitialPacingTest, AfterTheCoolDownEveryFifthLevelUpOpensAnOffer) {
+    OffersAsked().clear();
+    flags_->isInterstitialUIUnlock = true;
+    auto* offers = client_->AddComponent<InterstitialUIViewComponent>().get();
+    InterstitialUIViewComponentSystem::CheckStartTimer(offers);
+    const auto levelUps = [&](int n) {
+        for (int i = 0; i < n; ++i) InterstitialUIViewComponentSystem::CheckCanUIOpen(offers).StartDetached();
+        Step();
+    };
+    levelUps(7);
+    Run(110000);
+    levelUps(3);
+    EXPECT_TRUE(OffersAsked().empty()) << "level-ups in the cool-down count for nothing";
+    Run(11000);
+    ASSERT_TRUE(offers->canOpenUI);
+    levelUps(4);
+    EXPECT_TRUE(OffersAsked().empty());
+    levelUps(1);
+    ASSERT_EQ(OffersAsked().size(), 1u);
+    EXPECT_FALSE(offers->canOpenUI) << "the next cool-down";
+    EXPECT_EQ(offers->currentUpgradeCount, 0);
+    // The four offers are drawn alike.
+    int drawn[4] = {};
+    for (int round = 0; round < 40; ++round) {
+        Run(120100);
+        levelUps(5);
+    }
+    for (BoostOfferWindow w : OffersAsked()) ++drawn[static_cast<int>(w)];
+    for (int w = 0; w < 4; ++w) EXPECT_GE(drawn[w], 4) << "offer " << w;
 }
 
 }  // namespace
