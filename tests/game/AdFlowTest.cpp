@@ -48,7 +48,10 @@ protected:
         WatchedAds() = 0;
         Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
     }
-    void TearDown() override { eng::SetAds(nullptr); }
+    void TearDown() override {
+        WindowTest::TearDown();
+        eng::SetAds(nullptr);
+    }
 
     void Show(bool grantAtOnce = true) {
         AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(client_.get()), AdType::Forging_reset_reward,

@@ -67,7 +67,10 @@ protected:
         fullMs_ = int64_t{ConfigComponent::Instance()->tables->TbUniversalConfig.AdInterstitialLoopSpawnDuration()} * 1000;
         ASSERT_GT(fullMs_, 20000);
     }
-    void TearDown() override { eng::SetAds(nullptr); }
+    void TearDown() override {
+        WindowTest::TearDown();
+        eng::SetAds(nullptr);
+    }
 
     void Run(int64_t ms) { Step(static_cast<int>(ms / 20)); }
     bool TipShown() { return Visible<UIAdInterstitialTip>(); }
