@@ -7,13 +7,13 @@
 #include "game/model/GameTimers.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/services/Services.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/ATimer.h"
 #include "runtime/time/TimerInvokeType.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "ui/camera/TouchComponent.h"
@@ -205,18 +205,18 @@ FORGE_DESTROY_SYSTEM(AdInterstitialUIViewComponentDestroySystem, AdInterstitialU
 
 void AdInterstitialUIViewComponentSystem::Awake(AdInterstitialUIViewComponent* self) {
     const int64_t id = self->InstanceId();
-    eng::IAdService& ads = eng::Ads();
-    using eng::AdNotice;
-    for (AdNotice n : {AdNotice::RewardShown, AdNotice::InterstitialShown})
-        self->subscriptions.push_back(ads.Subscribe(n, [id] { PacingOnAdNotice(id, true); }));
-    for (AdNotice n : {AdNotice::RewardClosed, AdNotice::RewardLoadFailed, AdNotice::RewardFailedToShow,
-                       AdNotice::InterstitialClosed, AdNotice::InterstitialLoadFailed,
-                       AdNotice::InterstitialFailedToShow})
-        self->subscriptions.push_back(ads.Subscribe(n, [id] { PacingOnAdNotice(id, false); }));
+    const auto stop = [id] { PacingOnAdNotice(id, true); };
+    const auto again = [id] { PacingOnAdNotice(id, false); };
+    self->subscriptions = {
+        ADSdkWrapper::OnRewardShownEvent(stop),          ADSdkWrapper::OnInterstitialShownEvent(stop),
+        ADSdkWrapper::OnRewardCloseEvent(again),         ADSdkWrapper::OnRewardLoadFailEvent(again),
+        ADSdkWrapper::OnRewardFailedToShowEvent(again),  ADSdkWrapper::OnInterstitialCloseEvent(again),
+        ADSdkWrapper::OnInterstitialLoadFailEvent(again), ADSdkWrapper::OnInterstitialFailedToShowEvent(again),
+    };
 }
 
 void AdInterstitialUIViewComponentSystem::Destroy(AdInterstitialUIViewComponent* self) {
-    for (const int s : self->subscriptions) eng::Ads().Unsubscribe(s);
+    for (const int s : self->subscriptions) ADSdkWrapper::Unsubscribe(s);
     self->subscriptions.clear();
     if (self->counteringCancellationToken) self->counteringCancellationToken->Cancel();
 }

@@ -9,6 +9,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeScaleComponent.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 
 namespace forge {
@@ -52,17 +53,16 @@ AdViewComponent* AdViewComponentSystem::Of(Scene* scene) {
 
 void AdViewComponentSystem::Awake(AdViewComponent* self) {
     const int64_t id = self->InstanceId();
-    eng::IAdService& ads = eng::Ads();
     self->subscriptions = {
-        ads.Subscribe(eng::AdNotice::RewardShown, [id] { AdViewPause(id); }),
-        ads.Subscribe(eng::AdNotice::RewardClosed, [id] { AdViewRestart(id); }),
-        ads.Subscribe(eng::AdNotice::InterstitialShown, [id] { AdViewPause(id); }),
-        ads.Subscribe(eng::AdNotice::InterstitialClosed, [id] { AdViewRestart(id); }),
+        ADSdkWrapper::OnRewardShownEvent([id] { AdViewPause(id); }),
+        ADSdkWrapper::OnRewardCloseEvent([id] { AdViewRestart(id); }),
+        ADSdkWrapper::OnInterstitialShownEvent([id] { AdViewPause(id); }),
+        ADSdkWrapper::OnInterstitialCloseEvent([id] { AdViewRestart(id); }),
     };
 }
 
 void AdViewComponentSystem::Destroy(AdViewComponent* self) {
-    for (const int s : self->subscriptions) eng::Ads().Unsubscribe(s);
+    for (const int s : self->subscriptions) ADSdkWrapper::Unsubscribe(s);
     self->subscriptions.clear();
 }
 
@@ -87,15 +87,14 @@ bool AdViewComponentSystem::ShowRewarded(AdViewComponent* self, const std::strin
         AdViewPublish(scene, QuestAdWatchedEvent{});
         return true;
     }
-    eng::IAdService& network = eng::Ads();
-    if (!network.IsRewardReady()) {
+    if (!ADSdkWrapper::IsRewardADReady()) {
         AdViewPublish(scene, AdNotReadyEvent{});
         return true;
     }
     // The reward is granted once, whatever the network does with the callback.
     auto done = std::make_shared<bool>(false);
     const int64_t sceneId = scene ? scene->InstanceId() : 0;
-    network.ShowReward(
+    ADSdkWrapper::ShowRewardAD(
         placement,
         [done, success = std::move(success), sceneId] {
             if (*done) return;
@@ -110,9 +109,8 @@ bool AdViewComponentSystem::ShowRewarded(AdViewComponent* self, const std::strin
 bool AdViewComponentSystem::ShowInterstitial(AdViewComponent* self) {
     auto* ads = self ? self->GetParent<AdComponent>() : nullptr;
     if (ads && ads->isRemoveAll) return false;
-    eng::IAdService& network = eng::Ads();
-    if (!network.IsInterstitialReady()) return false;
-    return network.ShowInterstitial();
+    if (!ADSdkWrapper::IsInterstitialADReady()) return false;
+    return ADSdkWrapper::ShowInterstitialAD();
 }
 
 }  // namespace forge
