@@ -51,6 +51,8 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     auto store = std::make_shared<eng::FileStore>(path);
     folder->previousFiles_ = eng::SetFiles(store);
     folder->previousPrefs_ = eng::SetPrefs(std::make_shared<eng::Preferences>(store, kPreferencesFile));
+    // Analytics of this folder's runs, one JSON line per event.
+    folder->previousAnalytics_ = eng::SetAnalytics(std::make_shared<eng::JsonLinesAnalytics>((path / kAnalyticsFile).string()));
     folder->installed_ = true;
     return folder;
 }
@@ -62,6 +64,7 @@ DataFolder::~DataFolder() {
         } catch (const std::exception& e) {
             eng::EngineLogError(std::string("the preferences could not be saved: ") + e.what());
         }
+        eng::SetAnalytics(std::move(previousAnalytics_));
         eng::SetPrefs(std::move(previousPrefs_));
         eng::SetFiles(std::move(previousFiles_));
     }

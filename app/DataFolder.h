@@ -16,6 +16,8 @@ public:
     static constexpr const char* kPreferencesFile = "prefs.json";
     // The file whose lock marks the folder as taken; it stays in the folder, empty.
     static constexpr const char* kLockFile = "forge.lock";
+    // The analytics events of the runs, one JSON line each.
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
     // Takes `dataDir` (empty: the default folder under XDG_DATA_HOME or HOME), creating it when missing,
     // locks it against a second game, and installs its file store and its preferences, read at once.
@@ -37,6 +39,7 @@ private:
     int lockFd_ = -1;
     std::shared_ptr<eng::FileStore> previousFiles_;
     std::shared_ptr<eng::IPreferences> previousPrefs_;
+    std::shared_ptr<eng::IAnalytics> previousAnalytics_;
     bool installed_ = false;
 };
 

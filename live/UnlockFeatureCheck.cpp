@@ -19,7 +19,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "shops/village/WeaponShopViews.h"
-#include "store/ADSdkWrapper.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/StoreStartUp.h"
 #include "store/model/AdComponent.h"
 #include "ui/window/UIComponent.h"

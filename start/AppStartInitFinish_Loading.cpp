@@ -175,6 +175,9 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     InterstitialUIViewComponentSystem::CheckStartTimer(game->AddComponent<InterstitialUIViewComponent>());
     AdInterstitialLoopComponent* loop = ads->GetComponent<AdInterstitialLoopComponent>();
     if (!loop) loop = ads->AddComponent<AdInterstitialLoopComponent>();
+    if (!ads->GetComponent<AdInterstitialCounterComponent>()) ads->AddComponent<AdInterstitialCounterComponent>();
+    // Inactivity counts from start-up.
+    AdInterstitialLoopIdleSpeedUpComponentSystem::Start(loop->AddComponent<AdInterstitialLoopIdleSpeedUpComponent>());
     loop->AddComponent<AdInterstitialUIViewComponent>();
     AdInterstitialUIComponentSystem::StartSpawn(loop);
     IAPWrapper::Init(game.get());

@@ -1,41 +1,43 @@
 #pragma once
 // What start-up sets going of the ads and the store.
-// stand-in: interstitials, the boost offer and purchases are not built yet: the components exist so that
-// start-up runs its steps, and starting them does nothing; the ads and the store replace them.
+// The boost-offer pacing: after a cool-down, every fifth forging-table level-up opens one of the four boost
+// offers, drawn at random (a drawn offer that is locked opens nothing, and the cool-down starts again anyway).
+
+#include <cstdint>
 
 #include "runtime/entity/Entity.h"
+#include "runtime/tasks/CoTask.h"
+#include "store/AdInterstitial.h"
 
 namespace forge {
 
 class Scene;
 
-// The boost-offer pacing; added to the client scene at start-up.
+// The boost-offer pacing; added to the client scene at start-up, not saved.
 class InterstitialUIViewComponent final : public Entity, public IAwake<> {
     FORGE_ENTITY(InterstitialUIViewComponent, Entity)
+
+    // The cool-down timer, 0 when none has been started.
+    int64_t timerId = 0;
+    // Level-ups counted since the cool-down ended.
+    int32_t currentUpgradeCount = 0;
+    // The cool-down is over.
+    bool canOpenUI = false;
 };
 
 class InterstitialUIViewComponentSystem {
 public:
-    // Starts the boost-offer timer when its feature is open; the offer is not built, so it never starts.
+    static constexpr int32_t kLevelUpsPerOffer = 5;
+    // Starts the cool-down when the feature is open.
     static void CheckStartTimer(InterstitialUIViewComponent* self);
+    static void StartTimer(InterstitialUIViewComponent* self);
+    // On every forging-table level-up.
+    static CoTask<> CheckCanUIOpen(InterstitialUIViewComponent* self);
+    // Draws one of the four offers and opens it.
+    static CoTask<> ChooseUIToOpen(InterstitialUIViewComponent* self);
 };
 
-// The interstitial loop, a component of AdComponent (not saved).
-class AdInterstitialLoopComponent final : public Entity, public IAwake<> {
-    FORGE_ENTITY(AdInterstitialLoopComponent, Entity)
-};
-
-// Its view side, added at start-up.
-class AdInterstitialUIViewComponent final : public Entity, public IAwake<> {
-    FORGE_ENTITY(AdInterstitialUIViewComponent, Entity)
-};
-
-class AdInterstitialUIComponentSystem {
-public:
-    // Starts the interstitial loop when allowed; no interstitial is ever ready, so it never runs.
-    static void StartSpawn(AdInterstitialLoopComponent* self);
-};
-
+// stand-in: purchases are not built yet: starting the store does nothing; replaced by the store.
 class IAPWrapper {
 public:
     // Builds the product catalogue and starts the store; there is no store to start yet.

@@ -19,6 +19,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/services/Services.h"
 
 namespace forge::app {
 
@@ -64,6 +65,7 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
+    if (AdTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;
@@ -453,6 +455,33 @@ std::string AutoPlayer::TurnToOtherWorld() {
     ++taps_;
     lastWorldTurn_ = driver_.FramesRun();
     return eng::HeadlessDriver::PathOf(*button);
+}
+
+bool AutoPlayer::AdTurn() {
+    if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads()); network && network->Showing())
+        return true;  // watching
+    if (driver_.FramesRun() < adRestUntil_) return false;
+    // The medal reset's free first reset, then its ad; a line's countdown skipped by an ad.
+    static const Move kAdButtons[] = {
+        {"E_FirstGetButton", "UI_Reset", ""},
+        {"E_AdButton", "UI_Reset", ""},
+        {"E_AdBtn", "", ""},
+    };
+    for (const Move& move : kAdButtons) {
+        eng::Node* button = FindShownButton(move);
+        if (!button) continue;
+        try {
+            driver_.Click(*button);
+        } catch (const eng::DriverError&) {
+            continue;  // covered or off the screen
+        }
+        ++taps_;
+        if (move.name != "E_FirstGetButton") ++adsAsked_;
+        constexpr int64_t kAdRestFrames = 50;
+        adRestUntil_ = driver_.FramesRun() + kAdRestFrames;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace forge::app

@@ -108,6 +108,12 @@ public:
     // The frames between two visits when nothing calls, and the looks a visit lasts.
     static constexpr int64_t kVillageEveryFrames = 6000;
     static constexpr int kVillageLooks = 6;
+    // Rewarded ads, as a player who takes every offer: while an ad is on screen the player watches it and
+    // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped. False when
+    // there is nothing to do with ads now.
+    bool AdTurn();
+    // Taps on ad buttons made to the end.
+    int64_t AdsAsked() const { return adsAsked_; }
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -150,6 +156,9 @@ private:
     int villageLooks_ = 0;
     int64_t villageVisits_ = 0;
     int64_t weaponShopCollects_ = 0;
+    int64_t adsAsked_ = 0;
+    // The frame from which an ad button may be tapped again (a toast said none was ready).
+    int64_t adRestUntil_ = 0;
 };
 
 }  // namespace forge::app

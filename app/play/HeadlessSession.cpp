@@ -6,6 +6,7 @@
 #include "game/model/WorldComponent.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
+#include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
 #include "runtime/entity/Scene.h"
@@ -37,6 +38,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     if (!problem.empty()) return nullptr;
     if (o.seed) RandomGenerator::Seed(*o.seed);
     RunCounters::Reset();
+    // The run's own ad network, on the device clock that moves with the frames.
+    eng::SetAds(nullptr);
     return session;
 }
 
@@ -88,6 +91,8 @@ RunReport HeadlessSession::Report() const {
         if (entry.level == eng::LogLevel::Error) ++report.errorsLogged;
     auto* scenes = ClientSceneManagerComponent::Instance;
     report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    report.ReadAds(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    report.adsAsked = player_ ? player_->AdsAsked() : 0;
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;

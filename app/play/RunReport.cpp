@@ -11,7 +11,9 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
+#include "platform/services/Services.h"
 #include "runtime/entity/Scene.h"
+#include "store/model/AdViewComponent.h"
 #include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
 #include "ui/window/WindowEvents.h"
@@ -113,6 +115,15 @@ void RunReport::ReadGame(Scene* scene) {
     }
 }
 
+void RunReport::ReadAds(Scene* scene) {
+    if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads())) {
+        rewardedAdsWatched = network->RewardedCompleted();
+        interstitialsShown = network->InterstitialsShown();
+        for (const std::string& call : network->Calls()) interstitialsSkipped += call == "skip" ? 1 : 0;
+    }
+    if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -135,6 +146,11 @@ std::string RunReport::ToJson() const {
     j["researchUnlocked"] = researchUnlocked;
     j["villageVisits"] = villageVisits;
     j["weaponShopCollections"] = weaponShopCollections;
+    j["adsAsked"] = adsAsked;
+    j["rewardedAdsWatched"] = rewardedAdsWatched;
+    j["interstitialsShown"] = interstitialsShown;
+    j["interstitialsSkipped"] = interstitialsSkipped;
+    j["adWatchdogRestarts"] = adWatchdogRestarts;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

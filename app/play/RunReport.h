@@ -38,12 +38,22 @@ struct RunReport {
     // Visits to the village (shows of its window) and collections of the weapon shop's till.
     int64_t villageVisits = 0;
     int64_t weaponShopCollections = 0;
+    // Ads: the scripted player's taps on ad buttons, rewarded ads watched to their reward, interstitials shown
+    // to their close (the simulated network's own counts), and game-time restarts by the ad watchdog.
+    int64_t adsAsked = 0;
+    int64_t rewardedAdsWatched = 0;
+    int64_t interstitialsShown = 0;
+    // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
+    int64_t interstitialsSkipped = 0;
+    int64_t adWatchdogRestarts = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);
     void ReadVillage();
+    // The ad counts of the installed network and of the scene's ad view.
+    void ReadAds(Scene* clientScene);
     std::string ToJson() const;
     // Writes the JSON; returns why it failed, or an empty text.
     std::string Write(const std::filesystem::path& file) const;

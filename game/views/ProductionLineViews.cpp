@@ -25,6 +25,7 @@
 #include "runtime/tasks/CoTaskHelper.h"
 #include "platform/services/Services.h"
 #include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/l10n/TextL10NBinder.h"
@@ -393,8 +394,16 @@ CoTask<> ProductionLineCostTimeViewComponentSystem::RefreshButton(ProductionLine
 }
 
 void ProductionLineCostTimeViewComponentSystem::OnAd(ProductionLineCostTimeViewComponent* self) {
-    // stand-in: the rewarded ad is not built yet; the line keeps waiting until the ads replace this.
-    (void)self;
+    ProductionLine* line = self->ModelEntity();
+    if (!line) return;
+    const int64_t lineId = line->InstanceId();
+    // The ad plays even with ads bought off: the button is hidden then.
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::Skip_unlocking_ad_rewards_for_production_line,
+        [lineId] {
+            if (auto* waiting = FindLive<ProductionLine>(lineId)) ProductionLineSystem::DoUnlock(waiting);
+        },
+        nullptr, false);
 }
 
 void ProductionLineCostTimeViewComponentSystem::OnGem(ProductionLineCostTimeViewComponent* self) {

@@ -9,6 +9,7 @@
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/log/EngineLog.h"
+#include "platform/sdl/AdOverlay.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/AudioBackend.h"
 
@@ -42,16 +43,21 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
         return nullptr;
     }
     d->renderer_ = std::make_unique<SceneRenderer>(d->window_->painter());
+    d->adOverlay_ = std::make_unique<AdOverlay>(d->window_->painter());
     DesktopDriver* self = d.get();
     d->engine_->Loop().AddHook(eng::FramePhase::Draw, [self] {
-        if (self->drawing_) self->renderer_->Draw();
+        if (!self->drawing_) return;
+        self->renderer_->Draw();
+        self->adOverlay_->Draw();
     });
 
     WindowCallbacks callbacks;
     callbacks.focus = [self](bool focus) { self->SetFocus(focus); };
     callbacks.pause = [self](bool paused) { self->Loop().Pause(paused); };
     callbacks.quit = [self] { self->Loop().Quit(); };
-    callbacks.pointer = [](const PointerEvent& e) {
+    callbacks.pointer = [self](const PointerEvent& e) {
+        // An ad on screen takes the touches.
+        if (self->adOverlay_->OnPointer(e)) return;
         const eng::FingerPhase phase = e.phase == PointerEvent::Phase::Down   ? eng::FingerPhase::Down
                                        : e.phase == PointerEvent::Phase::Move ? eng::FingerPhase::Move
                                                                               : eng::FingerPhase::Up;
@@ -63,6 +69,7 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
 }
 
 DesktopDriver::~DesktopDriver() {
+    adOverlay_.reset();
     renderer_.reset();
     engine_.reset();
     if (backend_) eng::SetAudioBackend(previousAudio_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/sdl/AdOverlay.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Window.h"
 
@@ -51,6 +52,7 @@ public:
     eng::FrameLoop& Loop() { return engine_->Loop(); }
     Window& GetWindow() { return *window_; }
     SceneRenderer& Renderer() { return *renderer_; }
+    AdOverlay& GetAdOverlay() { return *adOverlay_; }
 
     // One pass: the window's events, then (unless paused) one engine frame, drawn and shown. The first pass
     // tells the frame loop that the window has the focus. False once the run is over: the window was closed
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<eng::IAudioBackend> previousAudio_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<AdOverlay> adOverlay_;
     bool drawing_ = false;  // inside a window frame: the draw hook may paint
     bool started_ = false;
     bool focused_ = false;

@@ -20,7 +20,20 @@ std::shared_ptr<IAnalytics>& InstalledAnalytics() {
     return analytics;
 }
 
+std::shared_ptr<IAdService>& InstalledAds() {
+    static std::shared_ptr<IAdService> ads = std::make_shared<SimulatedAdNetwork>();
+    return ads;
+}
+
 }  // namespace
+
+IAdService& Ads() { return *InstalledAds(); }
+
+std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads) {
+    auto previous = InstalledAds();
+    InstalledAds() = ads ? std::move(ads) : std::make_shared<SimulatedAdNetwork>();
+    return previous;
+}
 
 FileStore& Files() {
     if (!InstalledFiles()) throw std::logic_error("no file store installed");

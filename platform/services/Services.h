@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/services/ads/AdService.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/prefs/Preferences.h"
@@ -26,5 +27,10 @@ std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs);
 IAnalytics& Analytics();
 // Installs `analytics` (null puts a fresh recording one back); returns the one it replaced.
 std::shared_ptr<IAnalytics> SetAnalytics(std::shared_ptr<IAnalytics> analytics);
+
+// The ad network; a SimulatedAdNetwork on the device clock until another is installed.
+IAdService& Ads();
+// Installs `ads` (null puts a fresh simulated network back); returns the one it replaced.
+std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads);
 
 }  // namespace forge::eng

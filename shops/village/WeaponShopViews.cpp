@@ -19,16 +19,15 @@
 #include "runtime/time/ScaleTimerComponent.h"
 #include "platform/services/Services.h"
 #include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
-#include "ui/l10n/L10NHelper.h"
 #include "ui/view/ContentUses.h"
 
 namespace forge {
 
 FORGE_USED_ADDRESS(kWeaponShopCart, "武器店小矿车");
-FORGE_USED_L10N_KEY(kWeaponShopAdNotReadyKey, "武器店/广告未就绪");
 
 FORGE_WIDGET_VIEW(ESWeaponShopViewComponent);
 
@@ -38,7 +37,6 @@ using ShopExt = ViewBehaviourExtension;
 using Process = WeaponShopComponentProcessViewSystem;
 
 constexpr const char* kWeaponShopUnlockAnalytics = "KDV_Ad_Reward_15";
-constexpr const char* kWeaponShopUnlockAdPlacement = "KDV_Ad_Reward_19";
 
 const DocWeaponShopConfig& WeaponShopRow() { return GameTables().TbWeaponShopConfig.Row(); }
 
@@ -181,9 +179,6 @@ void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
     ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
     ESGemButton2System::SetText(view->ESGemButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
     ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
-    // stand-in: no rewarded ad can be ready yet, so the ad button says so (a tap grants nothing); replaced by
-    // the ads, whose readiness the button then shows.
-    ESAdButtonSystem::SetText(view->ESAdButton(), L10NHelper::GetValue(kWeaponShopAdNotReadyKey));
     ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
     ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
     ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);
@@ -201,7 +196,7 @@ void ESWeaponShopSystem::OnAd(ESWeaponShop* self) {
     WeaponShopComponent* shop = self->data.get();
     if (!shop) return;
     const int64_t id = shop->InstanceId();
-    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), kWeaponShopUnlockAdPlacement,
+    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::WeaponShopUnlockReward,
                                         [id] {
                                             if (auto* live = FindLive<WeaponShopComponent>(id)) WeaponShopComponentSystem::DoUnlock(live);
                                         },

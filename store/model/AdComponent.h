@@ -1,6 +1,6 @@
 #pragma once
-// The player's advertising state (a saved top-level component of the client scene). Only whether ads were
-// bought off is kept so far.
+// The player's advertising state (a saved top-level component of the client scene): whether ads were bought
+// off, and the events of the ad flow.
 
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
@@ -19,5 +19,9 @@ class AdComponent final : public Entity, public ISerializeToEntity {
 struct RemoveAdAllEvent {};
 // A timed ad removal has ended.
 struct EnableAdAllEvent {};
+// A rewarded ad counted as watched (after its reward was granted); the quests count it.
+struct QuestAdWatchedEvent {};
+// A rewarded ad was asked for while none is loaded: the toast window says so.
+struct AdNotReadyEvent {};
 
 }  // namespace forge

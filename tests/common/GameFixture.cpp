@@ -1,5 +1,7 @@
 #include "tests/common/GameFixture.h"
 
+#include "platform/services/Services.h"
+
 namespace forge::test {
 
 DocProductionLine LineRow(int id, int world, int next, int pre, int firstTable, int cost, int unit, int time) {
@@ -191,6 +193,7 @@ testing::TableFiles GameTableFiles() {
 
 void GameTest::SetUp() {
     RuntimeTest::SetUp();
+    eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
     files_ = GameTableFiles();
     ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
     config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));

@@ -6,6 +6,7 @@ bool GameStartUpFixture::BuiltTables() const { return true; }
 
 void GameStartUpFixture::SetUp() {
     eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+    eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
     StartUpTest::SetUp();
 }
 

@@ -24,10 +24,12 @@
 #include "game/views/WorldViews.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/services/Services.h"
+#include "platform/services/ads/AdService.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "shops/village/VillageViews.h"
 #include "shops/village/WeaponShopViews.h"
+#include "store/AdWindows.h"
 #include "tests/common/TempFolder.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -131,12 +133,18 @@ TEST_F(VillageTest, TheVillageOpensFromTheMainScreenItsShopEarnsAndTheWorldComes
     EXPECT_TRUE(WorldSound()->isMute);
     EXPECT_FALSE(VillageSound()->isMute);
 
-    // Too few diamonds: the free offer stands where the price would.
+    // Too few diamonds: the free offer stands where the price would. With no ad loaded, a tap on it says so
+    // and unlocks nothing.
     EXPECT_FALSE(Shown(Panel()->ESGemButton2()));
     EXPECT_TRUE(Shown(Panel()->ESAdButton()));
-    EXPECT_EQ(Panel()->ESAdButton()->View()->E_TextLabel()->text, "No ad ready yet") << "no ad is ready yet";
+    eng::SimulatedAdConfig noAds;
+    noAds.loadMs = int64_t{1} << 50;
+    const auto previousAds = eng::SetAds(std::make_shared<eng::SimulatedAdNetwork>(noAds));
     Driver().Click(Panel()->ESAdButton()->View()->E_BtnButton()->GetNode());
+    EXPECT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<UIAdNotReady>(Ui()); }, 2))
+        << "the not-ready note shows";
     EXPECT_FALSE(shop_->isUnlock) << "a tap on the ad that is not there unlocks nothing";
+    eng::SetAds(previousAds);
     PlayerInfoComponentSystem::AddDiamond(PlayerInfoComponentSystem::Get(village_), Row().UnlockCost);
     ASSERT_TRUE(Shown(Panel()->ESGemButton2())) << "the price shows once it is affordable";
     Driver().Click(Panel()->ESGemButton2()->View()->E_BtnButton()->GetNode());

@@ -198,6 +198,10 @@ TEST_F(WorldSwitchTest, TheWorldButtonsShowOneWorldAtATimeAndPayItsHiddenEarning
 
 TEST_F(WorldSwitchTest, TheScriptedPlayerGoesOnToTheOpenWorldLooksBackAndGoesOnAgain) {
     ASSERT_NO_FATAL_FAILURE(StartGame(true));
+    // No ad ever loads: the player, who watches every ad offered, keeps to the world turns timed here.
+    eng::SimulatedAdConfig noAds;
+    noAds.loadMs = int64_t{1} << 50;
+    eng::SetAds(std::make_shared<eng::SimulatedAdNetwork>(noAds));
     ASSERT_NO_FATAL_FAILURE(Play(60));
     EXPECT_EQ(session_->Report().worldSwitches, 0) << "no other world is open yet";
     EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));

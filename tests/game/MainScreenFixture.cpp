@@ -1,9 +1,11 @@
 #include "tests/game/MainScreenFixture.h"
+#include "platform/services/Services.h"
 
 namespace forge::test {
 
 void WindowTest::SetUp() {
     UiTest::SetUp();
+    eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
     files_ = GameTableFiles();
     EditTables(files_);
     ConfigComponent* config = ConfigComponent::Instance();

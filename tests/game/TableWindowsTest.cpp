@@ -7,6 +7,7 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIReset.h"
+#include "platform/services/Services.h"
 #include "tests/game/MainScreenFixture.h"
 
 namespace forge {
@@ -156,6 +157,25 @@ TEST_F(TableWindowsTest, TheFirstResetIsFreeThenAnAdOrDiamonds) {
     EXPECT_EQ(table->medal, 2);
     EXPECT_EQ(wallet_->diamond, 0);
     EXPECT_FALSE(Visible<UIReset>());
+}
+
+TEST_F(TableWindowsTest, AWatchedAdPaysTheResetOnceAndClosesTheWindow) {
+    ForgingTable* table = MaxedTable();
+    table->isFirstReset = false;
+    int watched = 0;
+    const int subscription = eng::Ads().Subscribe(eng::AdNotice::RewardClosed, [&watched] { ++watched; });
+    Step(150);  // the network loads its first ad
+    Open<UIReset>(table);
+    ASSERT_EQ(PayButtons(), "ad ");
+    driver_->Click(std::string(kResetRoot) + "Bg/E_AdButton");
+    driver_->RunUntil([&] { return watched > 0; }, 3000);
+    Step(20);  // the reward follows the close
+    EXPECT_EQ(table->medal, 1);
+    EXPECT_EQ(table->level, 1);
+    EXPECT_FALSE(Visible<UIReset>());
+    Step(3000);
+    EXPECT_EQ(table->medal, 1) << "once";
+    eng::Ads().Unsubscribe(subscription);
 }
 
 TEST_F(TableWindowsTest, TheResetWindowShowsTheWalletInItsOwnBar) {

@@ -15,6 +15,7 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIReset.h"
+#include "platform/services/Services.h"
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kUnlockYes = "Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton";
 constexpr const char* kResetFree = "Global/UIRoot/NormalRoot/UI_Reset/E_Panel/Bg/E_FirstGetButton";
+constexpr const char* kResetAd = "Global/UIRoot/NormalRoot/UI_Reset/E_Panel/Bg/E_AdButton";
 
 std::string SpriteOf(const eng::Image* image) {
     return image && image->sprite ? image->sprite->Name() : "";
@@ -261,6 +263,38 @@ TEST_F(UpgradePanelTest, TheButtonFollowsTheWalletAndALateSpriteNeverOverridesAN
     driver_->Step(3);
     EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeGreySprite);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, TheSecondResetIsPaidByAWatchedAdOnce) {
+    Begin();
+    ForgingTable* table = Table(1);
+    const DocForgingTable& row = ForgingTableSystem::DocData(table);
+    int closed = 0;
+    const int subscription = eng::Ads().Subscribe(eng::AdNotice::RewardClosed, [&closed] { ++closed; });
+    driver_->Step(150);  // the network loads its first ad
+    for (int reset = 0; reset < 2; ++reset) {
+        table->level = row.MaxLevel;
+        TapTable(1);
+        driver_->Click(Panel()->resetButton->GetNode());
+        driver_->Step(3);
+        ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
+        if (reset == 0) {
+            driver_->Click(kResetFree);
+            driver_->Step(3);
+            continue;
+        }
+        driver_->Click(kResetAd);
+        ASSERT_TRUE(driver_->RunUntil([&] { return closed > 0; }, 50 * 60));
+        EXPECT_EQ(table->medal, 1) << "the reward comes after the ad";
+        driver_->Step(20);
+    }
+    EXPECT_EQ(table->medal, 2);
+    EXPECT_EQ(table->level, 1);
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReset>(UI()));
+    driver_->Step(50 * 60);
+    EXPECT_EQ(table->medal, 2) << "paid once";
+    EXPECT_EQ(closed, 1);
+    eng::Ads().Unsubscribe(subscription);
 }
 
 TEST_F(UpgradePanelTest, AtTheMaximumLevelTheResetButtonOpensTheMedalWindowUntilEveryResetIsUsed) {

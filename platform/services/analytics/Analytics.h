@@ -39,4 +39,20 @@ private:
     std::deque<AnalyticsEvent> sent_;
 };
 
+// Appends each event as one JSON line to a file ({"ms": <device clock>, "name": ..., "values": [...]}); no
+// device or player id is written. Used where the game runs with a data folder of its own.
+class JsonLinesAnalytics final : public IAnalytics {
+public:
+    explicit JsonLinesAnalytics(std::string path) : path_(std::move(path)) {}
+    void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
+    void LevelTotalEvent() override;
+    const std::string& Path() const { return path_; }
+    int64_t Written() const { return written_; }
+
+private:
+    void Append(const std::string& name, const std::vector<int32_t>& values);
+    std::string path_;
+    int64_t written_ = 0;
+};
+
 }  // namespace forge::eng

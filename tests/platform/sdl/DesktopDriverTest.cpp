@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/ui/PointerDispatcher.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/services/Services.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 namespace forge::sdl::test {
@@ -72,6 +74,52 @@ TEST_F(DesktopTest, RunStopsAfterItsGameTime) {
     EXPECT_TRUE(driver_->Loop().QuitRequested());
     std::string error;
     EXPECT_FALSE(driver_->GetWindow().ReadFrame(error).Empty()) << error;
+}
+
+TEST_F(DesktopTest, AnAdShowsAsASheetWithACloseButtonThatTakesTheTouches) {
+    int64_t now = 1000000;
+    auto network = std::make_shared<eng::SimulatedAdNetwork>(eng::SimulatedAdConfig{}, [&now] { return now; });
+    std::shared_ptr<eng::IAdService> previous = eng::SetAds(network);
+    eng::Node::Create("EventSystem")->Add<eng::PointerDispatcher>();
+    eng::Node* button = Box("Play", Canvas("UI"), {0, -500}, {400, 140}, {0.2f, 0.6f, 0.3f, 1});
+    int clicks = 0;
+    button->Add<eng::Button>()->onClick.AddListener([&] { ++clicks; });
+    network->Pump();
+    now += network->Config().loadMs + 1;
+    network->Pump();
+    int rewards = 0;
+    network->ShowReward("KDV_Ad_Reward_15", [&] { ++rewards; }, nullptr);
+    network->Pump();
+    Frame();
+    std::string error;
+    Image shot = driver_->GetWindow().ReadFrame(error);
+    ASSERT_FALSE(shot.Empty()) << error;
+    EXPECT_TRUE(Near(shot.AtLogical(540, 460), AdOverlay::kSheet)) << "the sheet covers the game";
+    const Rect close = driver_->GetAdOverlay().CloseButton();
+    EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(close.x + 4), static_cast<int>(close.y + 4)), AdOverlay::kButton));
+
+    Window& w = driver_->GetWindow();
+    const Vec2 onGame = WindowPoint({540, 460});
+    w.Inject({K::MouseDown, onGame.x, onGame.y});
+    Frame();
+    w.Inject({K::MouseUp, onGame.x, onGame.y});
+    Frame();
+    EXPECT_EQ(clicks, 0) << "the game under the ad gets no touch";
+
+    const Vec2 onClose = WindowPoint({close.x + close.width / 2, close.y + close.height / 2});
+    w.Inject({K::MouseDown, onClose.x, onClose.y});
+    Frame();
+    w.Inject({K::MouseUp, onClose.x, onClose.y});
+    network->Pump();
+    Frame();
+    EXPECT_FALSE(network->Showing());
+    EXPECT_EQ(network->Delivered(), (std::vector<std::string>{"RewardShown", "RewardClosed"}));
+    shot = driver_->GetWindow().ReadFrame(error);
+    EXPECT_FALSE(Near(shot.AtLogical(540, 460), AdOverlay::kSheet)) << "the game shows again";
+    now += 1000;
+    network->Pump();
+    EXPECT_EQ(rewards, 0) << "closed early: no reward";
+    eng::SetAds(previous);
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include "platform/services/ads/AdService.h"
+
+#include <algorithm>
+
+#include "platform/engine/time/DeviceClock.h"
+
+namespace forge::eng {
+
+const char* AdNoticeName(AdNotice notice) {
+    switch (notice) {
+        case AdNotice::RewardShown: return "RewardShown";
+        case AdNotice::RewardClosed: return "RewardClosed";
+        case AdNotice::RewardLoadFailed: return "RewardLoadFailed";
+        case AdNotice::RewardFailedToShow: return "RewardFailedToShow";
+        case AdNotice::InterstitialShown: return "InterstitialShown";
+        case AdNotice::InterstitialClosed: return "InterstitialClosed";
+        case AdNotice::InterstitialLoadFailed: return "InterstitialLoadFailed";
+        case AdNotice::InterstitialFailedToShow: return "InterstitialFailedToShow";
+        case AdNotice::BannerLoaded: return "BannerLoaded";
+        case AdNotice::BannerLoadFailed: return "BannerLoadFailed";
+    }
+    return "?";
+}
+
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config, Clock clock)
+    : config_(config), clock_(std::move(clock)) {}
+
+int64_t SimulatedAdNetwork::Now() const { return clock_ ? clock_() : DeviceClock().UtcNowMs(); }
+
+int64_t SimulatedAdNetwork::LongestAdMs() const { return std::max(config_.rewardedMs, config_.interstitialMs); }
+
+void SimulatedAdNetwork::ScriptRewarded(std::vector<AdScript> scripts) {
+    rewarded_.scripts.assign(scripts.begin(), scripts.end());
+}
+
+void SimulatedAdNetwork::ScriptInterstitial(std::vector<AdScript> scripts) {
+    interstitial_.scripts.assign(scripts.begin(), scripts.end());
+}
+
+AdScript SimulatedAdNetwork::Next(Slot& slot) const {
+    if (slot.scripts.empty()) return {};
+    AdScript s = slot.scripts.front();
+    slot.scripts.pop_front();
+    return s;
+}
+
+void SimulatedAdNetwork::Later(int64_t atMs, std::function<void()> action) {
+    due_.push_back({atMs, order_++, std::move(action)});
+}
+
+void SimulatedAdNetwork::Notify(AdNotice notice) {
+    delivered_.emplace_back(AdNoticeName(notice));
+    // A copy: a subscriber may subscribe or leave.
+    const auto subscribers = subscribers_;
+    for (const Subscriber& s : subscribers)
+        if (s.notice == notice && s.callback) s.callback();
+}
+
+void SimulatedAdNetwork::StartLoad(bool rewarded, int64_t atMs) {
+    Slot& slot = rewarded ? rewarded_ : interstitial_;
+    if (slot.loaded || slot.loading) return;
+    slot.loading = true;
+    Later(atMs + config_.loadMs, [this, rewarded] {
+        Slot& s = rewarded ? rewarded_ : interstitial_;
+        s.loading = false;
+        if (!s.scripts.empty() && s.scripts.front().outcome == AdOutcome::LoadFail) {
+            s.scripts.pop_front();
+            Notify(rewarded ? AdNotice::RewardLoadFailed : AdNotice::InterstitialLoadFailed);
+            StartLoad(rewarded, Now());
+            return;
+        }
+        s.loaded = true;
+    });
+}
+
+bool SimulatedAdNetwork::IsRewardReady() {
+    Begin();
+    if (!rewarded_.scripts.empty() && rewarded_.scripts.front().outcome == AdOutcome::NotReady) {
+        rewarded_.scripts.pop_front();
+        return false;
+    }
+    return rewarded_.loaded && !show_;
+}
+
+bool SimulatedAdNetwork::IsInterstitialReady() {
+    Begin();
+    if (!interstitial_.scripts.empty() && interstitial_.scripts.front().outcome == AdOutcome::NotReady) {
+        interstitial_.scripts.pop_front();
+        return false;
+    }
+    return interstitial_.loaded && !show_;
+}
+
+void SimulatedAdNetwork::ShowReward(const std::string& placement, std::function<void()> success,
+                                    std::function<void()> fail) {
+    Begin();
+    calls_.push_back("reward " + placement);
+    if (!rewarded_.loaded || show_) {
+        if (fail) fail();
+        return;
+    }
+    const AdScript script = Next(rewarded_);
+    const int64_t now = Now();
+    if (script.outcome == AdOutcome::FailToShow || script.outcome == AdOutcome::Skip) {
+        Later(now, [this, fail] {
+            Notify(AdNotice::RewardFailedToShow);
+            if (fail) fail();
+        });
+        return;
+    }
+    rewarded_.loaded = false;
+    const bool early = script.outcome == AdOutcome::CloseEarly;
+    const int64_t length = early ? std::min(script.closeAfterMs, config_.rewardedMs) : config_.rewardedMs;
+    show_ = Show{true, placement, now, config_.rewardedMs, std::move(success), ++showToken_};
+    const uint64_t token = show_->endToken;
+    Later(now, [this] { Notify(AdNotice::RewardShown); });
+    const bool hang = script.outcome == AdOutcome::Hang;
+    Later(now + length, [this, token, early, hang] {
+        if (!show_ || show_->endToken != token) return;
+        if (hang) {
+            show_.reset();
+            StartLoad(true, Now());
+            return;
+        }
+        End(!early);
+    });
+}
+
+bool SimulatedAdNetwork::ShowInterstitial() {
+    Begin();
+    const int64_t now = Now();
+    const bool inGrace = now - *firstPumpMs_ < config_.openingGraceMs;
+    const bool tooSoon = lastInterstitialMs_ && now - *lastInterstitialMs_ < config_.interstitialIntervalMs;
+    if (inGrace || tooSoon || !interstitial_.loaded || show_) {
+        calls_.emplace_back("skip");
+        return false;
+    }
+    const AdScript script = Next(interstitial_);
+    if (script.outcome == AdOutcome::Skip) {
+        calls_.emplace_back("skip");
+        return false;
+    }
+    calls_.emplace_back("interstitial");
+    if (script.outcome == AdOutcome::FailToShow) {
+        Later(now, [this] { Notify(AdNotice::InterstitialFailedToShow); });
+        return true;
+    }
+    interstitial_.loaded = false;
+    lastInterstitialMs_ = now;
+    const bool early = script.outcome == AdOutcome::CloseEarly;
+    const int64_t length = early ? std::min(script.closeAfterMs, config_.interstitialMs) : config_.interstitialMs;
+    show_ = Show{false, {}, now, config_.interstitialMs, {}, ++showToken_};
+    const uint64_t token = show_->endToken;
+    Later(now, [this] { Notify(AdNotice::InterstitialShown); });
+    const bool hang = script.outcome == AdOutcome::Hang;
+    Later(now + length, [this, token, hang] {
+        if (!show_ || show_->endToken != token) return;
+        if (hang) {
+            show_.reset();
+            StartLoad(false, Now());
+            return;
+        }
+        End(false);
+    });
+    return true;
+}
+
+void SimulatedAdNetwork::End(bool earned) {
+    const bool rewarded = show_->rewarded;
+    std::function<void()> success = std::move(show_->success);
+    show_.reset();
+    const int64_t now = Now();
+    if (rewarded) {
+        Notify(AdNotice::RewardClosed);
+        if (earned) {
+            ++rewardedCompleted_;
+            // Once, a moment later and outside the notification.
+            if (success) Later(now + config_.rewardDelayMs, std::move(success));
+        }
+    } else {
+        ++interstitialsShown_;
+        Notify(AdNotice::InterstitialClosed);
+    }
+    StartLoad(rewarded, now + config_.reloadAfterCloseMs);
+}
+
+std::optional<SimulatedAdNetwork::OnScreen> SimulatedAdNetwork::Showing() const {
+    if (!show_) return std::nullopt;
+    const int64_t left = std::max<int64_t>(0, show_->shownAtMs + show_->lengthMs - Now());
+    return OnScreen{show_->rewarded, show_->placement, show_->shownAtMs, show_->lengthMs, left};
+}
+
+void SimulatedAdNetwork::CloseNow() {
+    if (!show_) return;
+    const uint64_t token = show_->endToken;
+    Later(Now(), [this, token] {
+        if (!show_ || show_->endToken != token) return;
+        End(show_->rewarded && Now() >= show_->shownAtMs + show_->lengthMs);
+    });
+}
+
+int SimulatedAdNetwork::Subscribe(AdNotice notice, std::function<void()> callback) {
+    const int id = nextId_++;
+    subscribers_.push_back({id, notice, std::move(callback)});
+    return id;
+}
+
+void SimulatedAdNetwork::Unsubscribe(int id) {
+    std::erase_if(subscribers_, [id](const Subscriber& s) { return s.id == id; });
+}
+
+void SimulatedAdNetwork::Begin() {
+    if (firstPumpMs_) return;
+    const int64_t now = Now();
+    firstPumpMs_ = now;
+    StartLoad(true, now);
+    StartLoad(false, now);
+}
+
+void SimulatedAdNetwork::Pump() {
+    Begin();
+    const int64_t now = Now();
+    for (;;) {
+        auto it = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
+            return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
+        });
+        if (it == due_.end() || it->atMs > now) return;
+        std::function<void()> action = std::move(it->action);
+        due_.erase(it);
+        action();
+    }
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,114 @@
+// The simulated ad network: what each scripted outcome delivers, in which order, and that nothing is
+// delivered inside the call that asked for it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/services/ads/AdService.h"
+
+namespace forge::eng {
+namespace {
+
+class AdNetworkTest : public ::testing::Test {
+protected:
+    AdNetworkTest() : network_(SimulatedAdConfig{}, [this] { return now_; }) {
+        for (AdNotice n : {AdNotice::RewardShown, AdNotice::RewardClosed, AdNotice::RewardFailedToShow,
+                           AdNotice::RewardLoadFailed, AdNotice::InterstitialShown, AdNotice::InterstitialClosed})
+            network_.Subscribe(n, [this, n] { seen_.emplace_back(AdNoticeName(n)); });
+    }
+    // Moves the clock on in frames of 20 ms, pumping each one.
+    void Run(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            now_ += 20;
+            network_.Pump();
+        }
+    }
+    void Loaded() {
+        network_.Pump();
+        Run(network_.Config().loadMs + 20);
+    }
+    void ShowReward() {
+        network_.ShowReward("KDV_Ad_Reward_15", [this] { seen_.emplace_back("success"); },
+                            [this] { seen_.emplace_back("fail"); });
+    }
+
+    int64_t now_ = 1000000;
+    SimulatedAdNetwork network_;
+    std::vector<std::string> seen_;
+};
+
+TEST_F(AdNetworkTest, RewardedOutcomesDeliverTheirNotificationsInOrder) {
+    struct Case {
+        const char* name;
+        AdScript script;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"complete", {AdOutcome::Complete}, {"RewardShown", "RewardClosed", "success"}},
+        {"closed early", {AdOutcome::CloseEarly, 5000}, {"RewardShown", "RewardClosed"}},
+        {"failed to show", {AdOutcome::FailToShow}, {"RewardFailedToShow", "fail"}},
+        {"hangs", {AdOutcome::Hang}, {"RewardShown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_.clear();
+        Loaded();
+        ASSERT_TRUE(network_.IsRewardReady());
+        network_.ScriptRewarded({c.script});
+        ShowReward();
+        EXPECT_TRUE(seen_.empty()) << "nothing inside the call";
+        Run(network_.Config().rewardedMs + 1000);
+        EXPECT_EQ(seen_, c.seen);
+        EXPECT_FALSE(network_.Showing());
+    }
+    EXPECT_EQ(network_.RewardedCompleted(), 1);
+}
+
+TEST_F(AdNetworkTest, NotReadyAndLoadFailuresKeepTheAdBack) {
+    network_.ShowReward("p", [this] { seen_.emplace_back("success"); }, [this] { seen_.emplace_back("fail"); });
+    EXPECT_EQ(seen_, std::vector<std::string>{"fail"}) << "nothing loaded: fail at once";
+    seen_.clear();
+    network_.ScriptRewarded({{AdOutcome::LoadFail}});
+    Run(network_.Config().loadMs + 20);
+    EXPECT_EQ(seen_, std::vector<std::string>{"RewardLoadFailed"});
+    EXPECT_FALSE(network_.IsRewardReady()) << "the retry is still loading";
+    Run(network_.Config().loadMs + 20);
+    EXPECT_TRUE(network_.IsRewardReady());
+    network_.ScriptRewarded({{AdOutcome::NotReady}});
+    EXPECT_FALSE(network_.IsRewardReady()) << "scripted: not ready once";
+    EXPECT_TRUE(network_.IsRewardReady());
+}
+
+TEST_F(AdNetworkTest, ClosingARewardedAdBeforeItsEndEarnsNothing) {
+    Loaded();
+    ShowReward();
+    Run(1000);
+    ASSERT_TRUE(network_.Showing());
+    EXPECT_GT(network_.Showing()->msLeft, 0);
+    network_.CloseNow();
+    Run(1000);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"RewardShown", "RewardClosed"}));
+}
+
+TEST_F(AdNetworkTest, InterstitialsAreSkippedInTheGraceTimeWithinTheIntervalAndWhenScripted) {
+    Loaded();
+    EXPECT_FALSE(network_.ShowInterstitial()) << "the opening grace time";
+    Run(network_.Config().openingGraceMs);
+    ASSERT_TRUE(network_.IsInterstitialReady());
+    EXPECT_TRUE(network_.ShowInterstitial());
+    Run(network_.Config().interstitialMs + 20);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"InterstitialShown", "InterstitialClosed"}));
+    Run(network_.Config().loadMs + 1000);
+    EXPECT_FALSE(network_.ShowInterstitial()) << "within the interval";
+    Run(network_.Config().interstitialIntervalMs);
+    network_.ScriptInterstitial({{AdOutcome::Skip}});
+    EXPECT_FALSE(network_.ShowInterstitial()) << "skipped silently";
+    Run(1000);
+    EXPECT_EQ(seen_.size(), 2u) << "no notification for a skip";
+    EXPECT_EQ(network_.Calls(), (std::vector<std::string>{"skip", "interstitial", "skip", "skip"}));
+}
+
+}  // namespace
+}  // namespace forge::eng
