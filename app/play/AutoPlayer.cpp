@@ -336,16 +336,19 @@ std::string AutoPlayer::Act() {
 }
 
 eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
+    // The first match in tree order, taken from the live buttons rather than from a walk of the whole scene
+    // with its racks of items and carts.
     eng::Node* found = nullptr;
-    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-        if (found || !n.ActiveInHierarchy()) return;
-        if (Matches(n, move)) {
+    std::vector<int> foundPath;
+    for (eng::Button* b : eng::Button::Awoken()) {
+        eng::Node& n = b->GetNode();
+        if (!b->IsAlive() || n.Get<eng::Button>() != b || !Matches(n, move) || !n.ActiveInHierarchy()) continue;
+        std::vector<int> path = TreePath(n);
+        if (!found || path < foundPath) {
             found = &n;
-            return;
+            foundPath = std::move(path);
         }
-        for (eng::Node* c : n.Children()) walk(*c);
-    };
-    for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root);
+    }
     return found;
 }
 
