@@ -14,6 +14,14 @@
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/log/EngineLog.h"
 
+// Box2D times the parts of every step for its profile (b2World::GetProfile), reading the wall clock a few
+// times per island in every step: a tenth of a busy frame. Nothing of the game reads that profile, and
+// nothing Box2D works out depends on it, so these take the place of Box2D's own timers (the program's
+// definitions come before the library's) and its profile reads zero.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace forge::eng {
 
 namespace {
