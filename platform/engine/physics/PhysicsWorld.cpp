@@ -112,7 +112,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     std::array<uint32_t, kMaxLayers> meets{};  // bit j of meets[i]: layers i and j meet
 
-    std::vector<uint32_t> resting;  // bodies set aside from the steps
+    std::vector<uint32_t> resting;  // bodies set aside from the steps (and some woken since)
+    std::vector<BodyId> disturbed;  // bodies changed since the last step while some were set aside
 
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -142,7 +143,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // mass and shape the inertia, which are then scaled to the wanted mass.
     void ApplyMass(BodySlot& s) {
         if (s.body->GetType() != b2_dynamicBody) return;
-        Disturb();
+        Disturb(s);
         s.body->ResetMassData();
         b2MassData md;
         s.body->GetMassData(&md);
@@ -180,7 +181,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         fd.friction = c.def.friction;
         fd.density = 1.0f;
         fd.userData.pointer = id.index;
-        Disturb();
+        Disturb(b);
         c.fixture = b.body->CreateFixture(&fd);
         ApplyMass(b);
     }
@@ -189,7 +190,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void DropFixture(ColliderSlot& c) {
         if (!c.fixture) return;
         BodySlot& b = bodies[c.body.index];
-        Disturb();
+        Disturb(b);
         b.body->DestroyFixture(c.fixture);
         c.fixture = nullptr;
         ApplyMass(b);
@@ -221,7 +222,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // Contacts of every fixture are filtered again at the next step.
     void RefilterAll() {
-        Disturb();
+        DisturbAll();
         for (ColliderSlot& c : colliders)
             if (c.live && c.fixture) c.fixture->Refilter();
     }
@@ -299,8 +300,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // So a dynamic body that came out of two steps in a row with the same state, contacts and force as the
     // step before, at a speed of exactly zero, is set aside: Box2D skips a body that is not awake, and its
     // contacts with static colliders. It takes part again (with the force it was given meanwhile) as soon
-    // as anything could step differently: any change to the world, another force than the one it is held
-    // by, or a solid contact with another moving body.
+    // as anything could step differently: a change to it or to a body it has or gains a contact with,
+    // another force than the one it is held by, or a solid contact with another moving body.
 
     static bool StandsStill(const b2Body& b) {
         const b2Vec2 v = b.GetLinearVelocity();
@@ -361,15 +362,53 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         if (s.pushed) s.body->ApplyForceToCenter(s.push, true);
     }
 
-    // Something changed that a body set aside could feel: all of them take part in the next step again.
-    void Disturb() {
+    // Something changed that every body set aside could feel: all of them take part in the next step again.
+    void DisturbAll() {
         for (uint32_t i : resting) Wake(bodies[i]);
         resting.clear();
     }
 
+    // Something is about to change about the body `s` (its placement, shape, settings or life). A body set
+    // aside feels it only through a contact with `s`, one it has now or one the change makes: the body
+    // itself and those it has contacts with take part in the next step again at once, and those its
+    // colliders overlap after the change are found before the step (WakeNear).
+    void Disturb(BodySlot& s) {
+        if (resting.empty()) return;  // none set aside, and none is set aside before WakeNear runs
+        if (s.resting) Wake(s);
+        for (const b2ContactEdge* e = s.body->GetContactList(); e; e = e->next) {
+            BodySlot& other = bodies[e->other->GetUserData().pointer];
+            if (other.resting) Wake(other);
+        }
+        disturbed.push_back({static_cast<uint32_t>(&s - bodies.data()), s.generation});
+    }
+
+    // A new contact needs the two colliders' boxes in the broad phase to overlap, and one that could touch
+    // needs the shapes to, so a body set aside whose (enlarged) box meets the tight box of a collider
+    // changed since the last step takes part in this one.
+    void WakeNear() {
+        struct Near : b2QueryCallback {
+            Impl* m = nullptr;
+            bool ReportFixture(b2Fixture* f) override {
+                BodySlot& s = m->bodies[f->GetBody()->GetUserData().pointer];
+                if (s.resting) m->Wake(s);
+                return true;
+            }
+        } nearby;
+        nearby.m = this;
+        for (BodyId id : disturbed) {
+            const BodySlot* s = Get(id);
+            if (!s || !s->body->IsEnabled()) continue;
+            for (b2Fixture* f = s->body->GetFixtureList(); f; f = f->GetNext())
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    world.QueryAABB(&nearby, f->GetAABB(child));
+        }
+        disturbed.clear();
+    }
+
     // Before a step: a body set aside takes part again when it was given another force than the one it
-    // is held by, or a moving body came close to it (a solid contact).
+    // is held by, a change came near it, or a moving body came close to it (a solid contact).
     void WakeChanged() {
+        WakeNear();
         size_t kept = 0;
         for (uint32_t i : resting) {
             BodySlot& s = bodies[i];
@@ -530,7 +569,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     s.push = b2Vec2_zero;
     s.pushed = false;
     s.heldPushed = false;
-    m.Disturb();
+    // A new body has no colliders yet: nothing set aside can feel it (its mass comes with them).
+    bd.userData.pointer = index;
     s.body = m.world.CreateBody(&bd);
     m.ApplyMass(s);
     return {index, s.generation};
@@ -541,7 +581,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     Impl::BodySlot* s = m.Get(id);
     if (!s) return;
     // The body's contacts end (and are recorded) while its colliders still resolve.
-    m.Disturb();
+    m.Disturb(*s);
     m.world.DestroyBody(s->body);
     for (ColliderId c : s->colliders) {
         Impl::ColliderSlot& cs = m.colliders[c.index];
@@ -571,7 +611,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     auto* s = impl_->Get(id);
     if (!s || s->def.type == type) return;
     s->def.type = type;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetType(ToB2(type));
     impl_->ApplyMass(*s);
 }
@@ -585,7 +625,7 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     auto* s = impl_->Get(id);
     if (!s || s->def.simulated == simulated) return;
     s->def.simulated = simulated;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
     s->body->SetEnabled(simulated);
 }
@@ -598,7 +638,7 @@ Vec2 PhysicsWorld::Position(BodyId id) const {
 void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(position)) return;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetTransform(ToB2(position), s->body->GetAngle());
 }
 
@@ -610,7 +650,7 @@ float PhysicsWorld::Rotation(BodyId id) const {
 void PhysicsWorld::SetRotation(BodyId id, float degrees) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(degrees)) return;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetTransform(s->body->GetPosition(), degrees * kRadiansPerDegree);
 }
 
@@ -622,7 +662,7 @@ Vec2 PhysicsWorld::Velocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(velocity)) return;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetLinearVelocity(ToB2(velocity));
 }
 
@@ -647,7 +687,7 @@ void PhysicsWorld::SetLinearDrag(BodyId id, float drag) {
     auto* s = impl_->Get(id);
     if (!s) return;
     s->def.linearDrag = NonNegative(drag);
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetLinearDamping(s->def.linearDrag);
 }
 
@@ -660,7 +700,7 @@ void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
     auto* s = impl_->Get(id);
     if (!s) return;
     s->def.fixedRotation = fixed;
-    impl_->Disturb();
+    impl_->Disturb(*s);
     s->body->SetFixedRotation(fixed);
     impl_->ApplyMass(*s);
 }
@@ -760,7 +800,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (!c || c->def.layer == layer) return;
     c->def.layer = layer;
     // Which layers it meets may have changed.
-    impl_->Disturb();
+    impl_->Disturb(impl_->bodies[c->body.index]);
     if (c->fixture) c->fixture->Refilter();
 }
 

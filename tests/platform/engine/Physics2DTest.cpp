@@ -281,8 +281,8 @@ TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
 }
 
 // A cart a belt holds against a wall comes out of every step as it went in, and may be left out of the
-// steps; whatever happens next, it moves exactly as in a twin world where something changes every step,
-// so that nothing is ever left out.
+// steps, while something far from it moves every step; whatever happens next, it moves and hears exactly
+// as in a twin world where which layers meet changes every step, so that nothing is ever left out.
 TEST_F(Physics2DTest, HeldCartsMoveAsThoughAlwaysStepped) {
     Physics2D twin;
     twin.AttachTo(loop);
@@ -307,11 +307,11 @@ TEST_F(Physics2DTest, HeldCartsMoveAsThoughAlwaysStepped) {
     const Scene held = build();
     twin.MakeCurrent();
     const Scene stirred = build();
-    Node* stirrer = Trigger("stirrer", nullptr, {500, 0}, {1, 1});
     physics.MakeCurrent();
+    Node* stirrer = Trigger("stirrer", nullptr, {500, 0}, {1, 1});
 
     const std::vector<std::pair<int, std::function<void(const Scene&)>>> events{
-        {150, [](const Scene& s) { s.gate->SetPosition({0, 2.5f, 0}); }},  // onto the held cart
+        {190, [](const Scene& s) { s.gate->SetPosition({0, 2.5f, 0}); }},  // onto the held cart
         {200, [](const Scene& s) { s.belt->speed = 3; }},                  // a harder push
         {260, [](const Scene& s) { s.belt->direction = {1, 0}; }},         // along the wall
         {300, [](const Scene& s) { s.belt->direction = {0, 1}; }},
@@ -324,11 +324,13 @@ TEST_F(Physics2DTest, HeldCartsMoveAsThoughAlwaysStepped) {
             change(stirred);
         }
         stirrer->SetLocalPosition({500, static_cast<float>(frame % 2), 0});
+        twin.SetLayerCollision("stir", "stir", frame % 2 == 0);
         loop.RunFrame(0.02f);
         const Vec3 a = held.cart->Position(), b = stirred.cart->Position();
         const Vec2 va = held.cart->Get<Rigidbody2D>()->Velocity(), vb = stirred.cart->Get<Rigidbody2D>()->Velocity();
         ASSERT_TRUE(a == b && va == vb) << "frame " << frame << ": " << a.x << "," << a.y << " against " << b.x
                                         << "," << b.y;
+        ASSERT_EQ(held.ears->heard, stirred.ears->heard) << "frame " << frame;
     }
     EXPECT_GT(held.cart->Position().y, 4.0f);  // past where the wall stood
     EXPECT_EQ(held.ears->heard, (std::vector<std::string>{"enter:belt", "enter:gate", "exit:gate"}));
