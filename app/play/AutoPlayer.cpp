@@ -342,7 +342,10 @@ eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
     std::vector<int> foundPath;
     for (eng::Button* b : eng::Button::Awoken()) {
         eng::Node& n = b->GetNode();
-        if (!b->IsAlive() || n.Get<eng::Button>() != b || !Matches(n, move) || !n.ActiveInHierarchy()) continue;
+        // The name first: it rules out nearly every button, and costs least.
+        if (!b->IsAlive() || n.Name() != move.name || n.Get<eng::Button>() != b || !Matches(n, move) ||
+            !n.ActiveInHierarchy())
+            continue;
         std::vector<int> path = TreePath(n);
         if (!found || path < foundPath) {
             found = &n;
