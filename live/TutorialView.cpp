@@ -97,6 +97,7 @@ CoTask<> GuideComponentViewSystem::Execute(Ref<GuideComponentView> self) {
         HideGuidePanel(self.get());
         co_return;
     }
+    self->executedSteps.push_back(step->Id);
     switch (step->Id) {
         case 1: {
             CoTask<> shown = ShowUIGuide(self, false, false, false);

@@ -24,6 +24,8 @@ class GuideComponentView final : public Entity, public IAwake<>, public IUpdate 
     Ref<GuideComponent> data;
     // Objects kept hidden: each is switched off again every frame.
     std::vector<eng::Ref<eng::Node>> hideTransform;
+    // The steps executed since start-up, in order.
+    std::vector<int32_t> executedSteps;
 };
 
 class GuideComponentViewSystem {
