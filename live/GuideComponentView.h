@@ -1,7 +1,7 @@
 #pragma once
 // The start-up's view side of the live features: the tutorial's view (live/TutorialView.h), and the login
-// checks. stand-in (replaced by the daily login): the login chain and the seven-day login offer have nothing
-// to check or offer.
+// checks. stand-in: the login chain and the seven-day login offer have nothing to check or offer; replaced
+// by the daily login.
 
 #include "live/TutorialView.h"
 #include "runtime/entity/Entity.h"

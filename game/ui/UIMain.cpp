@@ -534,8 +534,8 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     }
 }
 
-// The lucky wheel, the daily login, the daily forging event, the quests, the village and the battle field
-// are not built yet: their entries show as locked.
+// The lucky wheel, the daily login, the daily forging event and the battle field are not built yet: their
+// entries show as locked.
 void UIMainSystem::RefreshTurntableBtn(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_LuckyTurntableButtonButton(), false);
 }
