@@ -2,8 +2,6 @@
 
 namespace forge {
 
-CoTask<> GuideComponentViewSystem::Load(GuideComponentView*) { co_return; }
-
 void DailyLoginComponentSystem::CheckChildExpired(DailyLoginComponent*) {}
 
 CoTask<> UILogin7DayHelper::ShowUILogin(Scene*) { co_return; }

@@ -1,7 +1,9 @@
 #pragma once
-// stand-in (replaced by the tutorial): The tutorial's view side. The tutorial is not built yet: its view has nothing to load, and the login
-// chain and the seven-day login offer have nothing to check or offer.
+// The start-up's view side of the live features: the tutorial's view (live/TutorialView.h), and the login
+// checks. stand-in: the login chain and the seven-day login offer have nothing to check or offer; replaced
+// by the daily login.
 
+#include "live/TutorialView.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
 
@@ -9,17 +11,6 @@ namespace forge {
 
 class Scene;
 class DailyLoginComponent;
-
-// A component of GuideComponent, added at start-up.
-class GuideComponentView final : public Entity, public IAwake<> {
-    FORGE_ENTITY(GuideComponentView, Entity)
-};
-
-class GuideComponentViewSystem {
-public:
-    // Loads what the tutorial shows; completes at once.
-    static CoTask<> Load(GuideComponentView* self);
-};
 
 class DailyLoginComponentSystem {
 public:

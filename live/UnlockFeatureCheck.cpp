@@ -10,6 +10,7 @@
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
+#include "game/model/QuestSystem.h"
 #include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/ui/ESCurrency.h"

@@ -115,6 +115,14 @@ public:
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
 
+    // The tutorial: the panel's next-step arrow is tapped after a few looks at the panel. A finished quest is
+    // claimed from the main screen's quest panel. False when there is nothing to do with them now.
+    bool TutorialTurn();
+    bool QuestTurn();
+    int64_t TutorialTaps() const { return tutorialTaps_; }
+    int64_t QuestClaims() const { return questClaims_; }
+    static constexpr int kTutorialReadLooks = 3;
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -159,6 +167,9 @@ private:
     int64_t adsAsked_ = 0;
     // The frame from which an ad button may be tapped again (a toast said none was ready).
     int64_t adRestUntil_ = 0;
+    int tutorialReadLooks_ = 0;
+    int64_t tutorialTaps_ = 0;
+    int64_t questClaims_ = 0;
 };
 
 }  // namespace forge::app

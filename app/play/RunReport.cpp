@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/ProductionLineComponent.h"
@@ -11,6 +12,8 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
+#include "live/model/QuestComponent.h"
+#include "live/model/TutorialComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/entity/Scene.h"
 #include "store/model/AdViewComponent.h"
@@ -124,6 +127,21 @@ void RunReport::ReadAds(Scene* scene) {
     if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
 }
 
+void RunReport::ReadLive(Scene* scene) {
+    auto* guide = scene ? scene->GetComponent<GuideComponent>() : nullptr;
+    ConfigComponent* config = ConfigComponent::Instance();
+    if (guide && config && config->tables) {
+        tutorialFinished = guide->curId == 0;
+        const Tables& tables = *config->tables;
+        for (const DocGuide* step = tables.TbGuide.GetOrDefault(tables.TbGuideConfig.GuideFirstId());
+             step && step->Id != guide->curId && tutorialSteps <= static_cast<int64_t>(tables.TbGuide.DataList().size());
+             step = tables.TbGuide.GetOrDefault(step->NextId))
+            ++tutorialSteps;
+    }
+    if (auto* quests = scene ? scene->GetComponent<QuestComponent>() : nullptr)
+        for (auto& [id, quest] : quests->childDict) questsClaimed += quest->isGetReward ? 1 : 0;
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -151,6 +169,11 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["tutorialSteps"] = tutorialSteps;
+    j["tutorialFinished"] = tutorialFinished;
+    j["questsClaimed"] = questsClaimed;
+    j["autoplayTutorialTaps"] = autoplayTutorialTaps;
+    j["autoplayQuestClaims"] = autoplayQuestClaims;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -46,6 +46,13 @@ struct RunReport {
     // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
+    // The tutorial: the steps passed (all of them once it is over) and whether it is over; the quests whose
+    // reward was claimed (the save's too); the scripted player's taps on the tutorial's arrow and on the claim.
+    int64_t tutorialSteps = 0;
+    bool tutorialFinished = false;
+    int64_t questsClaimed = 0;
+    int64_t autoplayTutorialTaps = 0;
+    int64_t autoplayQuestClaims = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
@@ -54,6 +61,8 @@ struct RunReport {
     void ReadVillage();
     // The ad counts of the installed network and of the scene's ad view.
     void ReadAds(Scene* clientScene);
+    // The tutorial's and the quest chain's state.
+    void ReadLive(Scene* clientScene);
     std::string ToJson() const;
     // Writes the JSON; returns why it failed, or an empty text.
     std::string Write(const std::filesystem::path& file) const;

@@ -9,6 +9,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/QuestSystem.h"
 #include "game/model/ResearchSystem.h"
 #include "game/model/VillageSystem.h"
 #include "game/model/TimeFormat.h"
@@ -18,6 +19,7 @@
 #include "game/save/PlayerInfoEvents.h"
 #include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
+#include "live/model/TutorialComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
@@ -250,6 +252,7 @@ void UIMainSystem::RegisterUIEvent(UIMain* self) {
     OnClick(view->E_BattleFieldUnlockTipBtnButton(), self, RefreshBattleFieldUnlockTip);
     OnClickAsync(view->E_LuckyTurntableButtonButton(), self, OnOpenLuckyTurntable);
     OnClickAsync(view->E_DailyForgeBtnButton(), self, OnDailyForge);
+    if (ESTask* task = view->ESTask()) ESTaskSystem::RegisterUIEvent(task);
 }
 
 void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
@@ -417,9 +420,16 @@ void UIMainSystem::RefreshSaleMoney(UIMain* self) {
     RefreshSaleBtnGuide(self);
 }
 
-// The sale finger belongs to the tutorial, which is not built yet: it stays hidden.
+// The tutorial's sale step points at the sale button while the current world has sale money to collect and
+// the player has not collected any yet.
 void UIMainSystem::RefreshSaleBtnGuide(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_GuideFingerRoot(), false);
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    auto* guide = SceneComponent<GuideComponent>(self);
+    auto* wallet = SceneComponent<PlayerInfoComponent>(self);
+    World* world = CurrentWorld(self);
+    const bool show = guide && guide->curId == 6 && wallet && wallet->isFirstCanGetMoney && world && world->saleMoney > 0;
+    Ext::SetActiveEx(view->ES_GuideFingerRoot(), show);
 }
 
 void UIMainSystem::RefreshPerSecondTotalIncome(UIMain* self) {
@@ -524,8 +534,8 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     }
 }
 
-// The lucky wheel, the daily login, the daily forging event, the quests, the village and the battle field
-// are not built yet: their entries show as locked.
+// The lucky wheel, the daily login, the daily forging event and the battle field are not built yet: their
+// entries show as locked.
 void UIMainSystem::RefreshTurntableBtn(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_LuckyTurntableButtonButton(), false);
 }
@@ -536,8 +546,15 @@ void UIMainSystem::RefreshDailyLogingRedDot(UIMain*) {}
 void UIMainSystem::RefreshDailyForgingBtn(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_DailyForgeBtnButton(), false);
 }
+// The quest panel shows exactly while the chain's gate is open, and then refreshes itself.
 void UIMainSystem::RefreshQuest(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_TaskRoot(), false);
+    UIMainViewComponent* view = self->View();
+    ESTask* task = view ? view->ESTask() : nullptr;
+    if (!task) return;
+    QuestComponent* quests = QuestComponentSystem::Of(self);
+    const bool open = quests && QuestComponentSystem::IsActive(quests);
+    ESTaskSystem::SetActive(task, open);
+    if (open) ESTaskSystem::ShowWindow(task);
 }
 void UIMainSystem::RefreshVillage(UIMain* self) {
     UIMainViewComponent* view = self->View();

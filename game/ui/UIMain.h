@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/ui/ESCurrency.h"
+#include "game/ui/ESTask.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -105,6 +106,7 @@ class UIMainViewComponent final : public Entity, public ViewBinding, public IAwa
     FORGE_VIEW_ELEMENT(eng::Image, E_VillageBlueDotImageImage, "Panel/E_VillageButton/E_VillageBlueDotImage")
     FORGE_MAIN_BUTTON_(E_BattleFieldUnlockTipBtn, "Panel/E_BattleFieldUnlockTipBtn")
     FORGE_VIEW_ELEMENT(eng::Node, ES_TaskRoot, "Panel/ES_Task")
+    FORGE_VIEW_WIDGET(ESTask, ESTaskViewComponent, ESTask, "Panel/ES_Task")
 };
 
 #undef FORGE_MAIN_BUTTON_

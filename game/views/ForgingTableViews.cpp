@@ -19,6 +19,7 @@
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
+#include "live/model/TutorialComponent.h"
 #include "ui/widgets/ESGuideFinger.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Canvas.h"
@@ -379,8 +380,16 @@ void ForgingTableViewComponentSystem::RefreshGuideFinger(ForgingTableViewCompone
 void ForgingTableViewComponentSystem::RefreshFirstGuideFinger(ForgingTableViewComponent* self) {
     ESGuideFinger* finger = self->esGuideFinger.get();
     if (!finger || finger->IsDisposed()) return;
-    // Only the tutorial's step 7 shows the finger (with 150 coins); the tutorial has no step running here.
-    ESGuideFingerSystem::HideWindow(finger);
+    // The tutorial's step 7 points at the table once the wallet holds 150 coins.
+    ForgingTable* table = self->ModelEntity();
+    PlayerInfoComponent* wallet = table ? PlayerInfoComponentSystem::Get(table) : nullptr;
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* guide = scene ? scene->GetComponent<GuideComponent>() : nullptr;
+    if (guide && guide->curId == 7 && wallet && wallet->money >= 150) {
+        ESGuideFingerSystem::ShowWindow(finger);
+    } else {
+        ESGuideFingerSystem::HideWindow(finger);
+    }
 }
 
 void ForgingTableViewComponentSystem::ShowUpgradeInfo(ForgingTableViewComponent* self) {

@@ -6,6 +6,9 @@
 
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
+// The quest chain and the tutorial.
+#include "live/model/QuestComponent.h"
+#include "live/model/TutorialComponent.h"
 
 namespace forge {
 
@@ -29,39 +32,6 @@ class DailyLoginComponent final : public Entity, public ISerializeToEntity {
 class DailyForgingComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(DailyForgingComponent, Entity)
     FORGE_FIELDS()
-};
-
-// The quest chain.
-class QuestComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(QuestComponent, Entity)
-    FORGE_FIELDS()
-};
-
-class QuestComponentSystem {
-public:
-    // Offers a forging table's progress to the quests' gate; true only on the call that opens it and
-    // starts the chain. stand-in: the quests have no gate or chain yet, so this never opens; replaced by
-    // the quests.
-    static bool Activate(QuestComponent*, int32_t tableId, int32_t level) {
-        (void)tableId;
-        (void)level;
-        return false;
-    }
-};
-
-// The tutorial: the current step's DocGuide id, 0 once the tutorial is finished. A new one starts at the
-// first step.
-class GuideComponent final : public Entity, public IAwake<>, public ISerializeToEntity {
-    FORGE_ENTITY(GuideComponent, Entity)
-
-    int32_t curId = 0;
-    FORGE_FIELDS(curId)
-};
-
-class GuideComponentSystem {
-public:
-    // Ends the tutorial.
-    static void FinishGuide(GuideComponent* self) { self->curId = 0; }
 };
 
 }  // namespace forge

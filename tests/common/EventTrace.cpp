@@ -6,6 +6,8 @@
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "game/save/RewardHelper.h"
+#include "live/model/QuestComponent.h"
+#include "live/model/TutorialComponent.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/CsFormat.h"
 #include "shops/model/ResearchComponent.h"
@@ -55,6 +57,10 @@ FORGE_TRACE_EVENT_(AddSaleMoneyFromIncomeEvent, "AddSaleMoneyFromIncomeEvent")
 FORGE_TRACE_EVENT_(DailyMidnightResetEvent, "DailyMidnightResetEvent")
 FORGE_TRACE_EVENT_(ResearchUnlockEvent, CsFormat("ResearchUnlockEvent {0}", a.data->configId))
 
+// The tutorial's steps and the quest chain.
+FORGE_TRACE_EVENT_(GuideExecuteEvent, CsFormat("GuideExecuteEvent {0}", a.stepId))
+FORGE_TRACE_EVENT_(QuestStartEvent, "QuestStartEvent")
+FORGE_TRACE_EVENT_(QuestGetRewardEvent, CsFormat("QuestGetRewardEvent {0}", a.data->configId))
 #undef FORGE_TRACE_EVENT_
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/GameTables.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
@@ -110,6 +111,10 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
     EXPECT_TRUE(flags->isCurrencyDiamondUnlock);
     EXPECT_TRUE(flags->hasGetSaleMoney);
     EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, 1) << "the tutorial goes on where it was";
+    // Saved before the quests had a chain: the component gains the whole chain, none of it claimed.
+    auto* quests = game_->GetComponent<QuestComponent>();
+    EXPECT_EQ(quests->childDict.size(), GameTables().TbQuest.DataList().size());
+    EXPECT_EQ(quests->availableList.size(), quests->childDict.size());
     EXPECT_EQ(game_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, 1798588800000);
 
     ASSERT_NE(worlds_->currentWorld, nullptr);

@@ -310,6 +310,9 @@ TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
     steps[0].NextId = 4;
     steps[1].Id = 4;
     files_[std::string(TbGuide::kFileKey)] = testing::KeyedFile(steps);
+    DocGuideConfig first;
+    first.GuideFirstId = 3;
+    files_[std::string(TbGuideConfig::kFileKey)] = testing::SingleRowFile(first);
     ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
     // Written by a version without the tutorial.
     Start();

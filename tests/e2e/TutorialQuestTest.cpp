@@ -1,0 +1,150 @@
+// The tutorial and the quest chain in a whole game on the fixed clock: the scripted player plays a new game
+// through the tutorial by taps to its end and claims the first quests from the main screen's quest panel,
+// whose text carries the quest's arguments; a game closed mid-tutorial starts again at its step.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "app/play/HeadlessSession.h"
+#include "game/model/QuestSystem.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "game/ui/UIMain.h"
+#include "live/TutorialView.h"
+#include "platform/services/Services.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "tests/common/TempFolder.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+namespace {
+
+// What the game announced while a test watched.
+struct LiveWatch {
+    bool on = false;
+    std::vector<int32_t> steps;
+    std::vector<int32_t> claimed;
+};
+LiveWatch g_live;
+
+FORGE_EVENT(GuideExecuteEventTutorialQuestWatch, SceneType::Client, GuideExecuteEvent) {
+    if (g_live.on && (g_live.steps.empty() || g_live.steps.back() != a.stepId)) g_live.steps.push_back(a.stepId);
+    co_return;
+}
+
+FORGE_EVENT(QuestGetRewardEventTutorialQuestWatch, SceneType::Client, QuestGetRewardEvent) {
+    if (g_live.on && a.data) g_live.claimed.push_back(a.data->configId);
+    co_return;
+}
+
+class TutorialQuestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+        g_live = LiveWatch{};
+    }
+    void TearDown() override {
+        g_live.on = false;
+        session_.reset();
+        eng::SetFiles(nullptr);
+    }
+
+    void Open(bool autoplay) {
+        app::Options options;
+        options.headless = true;
+        options.autoplay = autoplay;
+        options.seed = 3;
+        std::string problem;
+        session_ = app::HeadlessSession::Open(options, problem);
+        ASSERT_NE(session_, nullptr) << problem;
+        g_live.on = true;
+        ASSERT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
+        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        ASSERT_NE(game_, nullptr);
+    }
+    // Frames until `done` holds or `seconds` of game time have passed; whether it held.
+    template <class F>
+    bool PlayUntil(double seconds, F done) {
+        const int64_t last = session_->Driver().FramesRun() + static_cast<int64_t>(seconds * 50);
+        while (!done()) {
+            if (session_->Driver().FramesRun() >= last) return false;
+            session_->Step(last);
+        }
+        return true;
+    }
+    GuideComponent* Guide() { return game_->GetComponent<GuideComponent>(); }
+    UIGuide* Panel() {
+        auto* ui = game_->GetComponent<UIComponent>();
+        return ui && UIComponentSystem::IsWindowInVisible<UIGuide>(ui) ? UIComponentSystem::GetWindow<UIGuide>(ui) : nullptr;
+    }
+    ESGuideInfoViewComponent* PanelView() {
+        UIGuide* panel = Panel();
+        ESGuideInfo* info = panel && panel->View() ? panel->View()->ES_GuideInfo() : nullptr;
+        return info ? info->View() : nullptr;
+    }
+    std::string QuestText() {
+        UIMain* main = UIMainSystem::Of(game_);
+        ESTask* task = main && main->View() ? main->View()->ESTask() : nullptr;
+        eng::Text* text = task && task->View() ? task->View()->E_TextText() : nullptr;
+        return text ? text->text : "";
+    }
+
+    eng::testing::TempFolder folder_;
+    std::unique_ptr<app::HeadlessSession> session_;
+    Scene* game_ = nullptr;
+};
+
+TEST_F(TutorialQuestTest, ANewGameIsGuidedToTheTutorialsEndByTapsThenClaimsItsQuestsInOrder) {
+    Open(true);
+    ASSERT_NE(Guide(), nullptr);
+    EXPECT_EQ(Guide()->curId, 1) << "a new game starts with the tutorial";
+    ASSERT_TRUE(PlayUntil(900, [&] { return Guide()->curId == 0; })) << "the tutorial stopped at step " << Guide()->curId;
+    EXPECT_EQ(g_live.steps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})) << "each step shown once, in order";
+    const app::RunReport atEnd = session_->Report();
+    EXPECT_EQ(atEnd.autoplayTutorialTaps, 5) << "the arrow steps 2, 3, 5, 9 and 10 ended by taps";
+    EXPECT_EQ(atEnd.tutorialSteps, 11);
+    EXPECT_TRUE(atEnd.tutorialFinished);
+    EXPECT_EQ(Panel(), nullptr) << "the panel went with the last step";
+
+    QuestComponent* quests = QuestComponentSystem::Of(game_);
+    // Claimed along the way, as each quest was done.
+    ASSERT_TRUE(PlayUntil(600, [&] { return g_live.claimed.size() >= 3; }));
+    EXPECT_EQ(std::vector<int32_t>(g_live.claimed.begin(), g_live.claimed.begin() + 3), (std::vector<int32_t>{1, 2, 3}));
+    for (int id : {1, 2, 3}) EXPECT_TRUE(QuestComponentSystem::Get(quests, id)->isGetReward) << id;
+    EXPECT_EQ(session_->Report().autoplayQuestClaims, static_cast<int64_t>(g_live.claimed.size())) << "by the claim button";
+
+    // The play-time quest shows minutes with one decimal: 90 of 300 seconds.
+    ASSERT_TRUE(PlayUntil(1500, [&] {
+        Quest* quest = QuestHelper::GetCurQuest(game_);
+        return quest && QuestQuery::DocData(quest)->Type == QuestType::GameTime && quest->progress >= 90;
+    }));
+    EXPECT_EQ(QuestHelper::GetCurQuest(game_)->progress, 90);
+    EXPECT_EQ(QuestText(), "Play for 1.5/5.0 minutes");
+    const app::RunReport last = session_->Report();
+    EXPECT_EQ(last.errorsLogged, 0);
+    EXPECT_GE(last.questsClaimed, 6);
+}
+
+TEST_F(TutorialQuestTest, AGameClosedMidTutorialStartsAgainAtItsStep) {
+    Open(true);
+    ASSERT_TRUE(PlayUntil(900, [&] { return Guide()->curId == 3 && PanelView(); }));
+    session_.reset();  // the quit saves
+
+    g_live = LiveWatch{};
+    Open(false);
+    EXPECT_EQ(Guide()->curId, 3);
+    ASSERT_TRUE(PlayUntil(5, [&] { return PanelView() && PanelView()->E_LittleArrowImage()->GetNode().ActiveSelf(); }));
+    EXPECT_EQ(g_live.steps, (std::vector<int32_t>{3}));
+    EXPECT_EQ(PanelView()->E_DescText()->text, "Carts carry the weapons to the racks.");
+    session_->Driver().Click(PanelView()->E_ButtonButton()->GetNode());
+    EXPECT_EQ(Guide()->curId, 4) << "the arrow goes on from there";
+    EXPECT_EQ(Panel(), nullptr);
+}
+
+}  // namespace
+}  // namespace forge
