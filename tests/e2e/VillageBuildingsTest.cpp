@@ -306,5 +306,35 @@ TEST_F(VillageBuildingsTest, RepairsFollowTheSpeedAndATornDownShopPaysNothing) {
     for (const auto& entry : Driver().Log().entries) EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
 }
 
+class VillageBuildingsAutoplayTest : public VillageBuildingsTest {
+protected:
+    void SetUp() override {
+        autoplay_ = true;
+        VillageBuildingsTest::SetUp();
+    }
+};
+
+// With the diamonds for the whole chain, the scripted player buys it step by step on its visits, collects
+// both tills, and the run's report counts the payouts and collections.
+TEST_F(VillageBuildingsAutoplayTest, TheScriptedPlayerBuysTheChainAndCollectsBothTills) {
+    OpenVillageGate();
+    Diamonds(RepairRow().RepairShopUnlockGemCost + TavernRow().FirstFenceUnlockCost + TavernRow().SecondFenceUnlockCost +
+             TavernRow().UnlockCost);
+    ASSERT_TRUE(PlayUntil([&] { return tavern_->isUnlock; }, 120)) << "the blue dot calls until the chain is bought";
+    EXPECT_TRUE(repair_->isUnlock);
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            const app::RunReport r = session_->Report();
+            return r.repairShopCollections > 0 && r.tavernCollections > 0;
+        },
+        600));
+    const app::RunReport report = session_->Report();
+    EXPECT_GT(report.repairShopPayouts, 0);
+    EXPECT_GT(report.tavernPayouts, 0);
+    EXPECT_EQ(report.errorsLogged, 0);
+    const std::string json = report.ToJson();
+    EXPECT_NE(json.find("\"tavernPayouts\": " + std::to_string(report.tavernPayouts)), std::string::npos) << json;
+}
+
 }  // namespace
 }  // namespace forge
