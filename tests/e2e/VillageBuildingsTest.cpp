@@ -27,6 +27,7 @@
 #include "shops/village/RepairShopViews.h"
 #include "shops/village/TavernViews.h"
 #include "shops/village/VillageViews.h"
+#include "runtime/time/TimeScaleComponent.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
@@ -232,6 +233,29 @@ TEST_F(VillageBuildingsTest, AStayOfNoTimeEmptiesOneSeatAFrame) {
     EXPECT_TRUE(std::isfinite(fill));
     EXPECT_GE(fill, 0.0f);
     EXPECT_LE(tavern_->customereCount, 1);
+}
+
+// An ad's pause stops the game clocks (the arrivals and the walks) but not the stay clock, which runs on the
+// real frame time.
+TEST_F(VillageBuildingsTest, AnAdPauseStopsTheArrivalsButNotTheStayClock) {
+    TavernRow().CustomerStartWaitTime = 0;
+    TavernRow().CustomerSpawnIntervalBase = 1;
+    TavernRow().CustomerSpeed = 100;
+    TavernRow().CustomerStayTime = 60;
+    ASSERT_NO_FATAL_FAILURE(BuyTavern());
+    ASSERT_TRUE(PlayUntil([&] { return tavern_->customereCount == 1; }, 2));
+    TimeScaleComponent* time = game_->GetComponent<TimeScaleComponent>();
+    ASSERT_NE(time, nullptr);
+    TimeScaleComponentSystem::Pause(time);
+    const int64_t arrivals = Guests()->arrivals;
+    const int32_t started = Guests()->generateCustomereCount;
+    const float stayed = Guests()->CustomerStayTime;
+    Play(3);
+    EXPECT_EQ(Guests()->arrivals, arrivals);
+    EXPECT_EQ(Guests()->generateCustomereCount, started) << "no arrival starts while the game stands still";
+    EXPECT_NEAR(Guests()->CustomerStayTime - stayed, 3.0f, 0.05f);
+    TimeScaleComponentSystem::Restart(time);
+    ASSERT_TRUE(PlayUntil([&] { return Guests()->arrivals > arrivals; }, 3)) << "and they go on after it";
 }
 
 // The tavern's panel over the chain's steps, ads on and off and diamonds short or enough: exactly one way
