@@ -108,6 +108,11 @@ public:
     // The frames between two visits when nothing calls, and the looks a visit lasts.
     static constexpr int64_t kVillageEveryFrames = 6000;
     static constexpr int kVillageLooks = 6;
+    // In the village: removes the tavern's fences when their price is green and collects the repair shop's
+    // and the tavern's tills; false when there is nothing to tap there.
+    bool VillageBuildingsTurn();
+    int64_t RepairShopCollects() const { return repairShopCollects_; }
+    int64_t TavernCollects() const { return tavernCollects_; }
     // Rewarded ads, as a player who takes every offer: while an ad is on screen the player watches it and
     // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped. False when
     // there is nothing to do with ads now.
@@ -165,6 +170,8 @@ private:
     int64_t villageVisits_ = 0;
     int64_t weaponShopCollects_ = 0;
     int64_t adsAsked_ = 0;
+    int64_t repairShopCollects_ = 0;
+    int64_t tavernCollects_ = 0;
     // The frame from which an ad button may be tapped again (a toast said none was ready).
     int64_t adRestUntil_ = 0;
     int tutorialReadLooks_ = 0;

@@ -43,7 +43,34 @@ std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
     static std::map<std::string, int64_t> shown;
     return shown;
 }
+// The repair shop and the tavern: a payout announces its amount, a collect an emptied till.
+int64_t& RunCounters::RepairShopPayouts() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::TavernPayouts() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::RepairShopCollections() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::TavernCollections() {
+    static int64_t n = 0;
+    return n;
+}
+FORGE_EVENT(RepairShopIncomeRefreshEventRunCount, SceneType::Client, RepairShopIncomeRefreshEvent) {
+    ++(a.money > 0 || a.gem > 0 ? RunCounters::RepairShopPayouts() : RunCounters::RepairShopCollections());
+    co_return;
+}
+FORGE_EVENT(TavernIncomeRefreshEventRunCount, SceneType::Client, TavernIncomeRefreshEvent) {
+    ++(a.money > 0 ? RunCounters::TavernPayouts() : RunCounters::TavernCollections());
+    co_return;
+}
+
 void RunCounters::Reset() {
+    RepairShopPayouts() = TavernPayouts() = RepairShopCollections() = TavernCollections() = 0;
     ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
     WindowsOpened().clear();
 }
@@ -80,6 +107,10 @@ void RunReport::ReadVillage() {
     const auto village = shown.find("UIVillage");
     villageVisits = village == shown.end() ? 0 : village->second;
     weaponShopCollections = RunCounters::WeaponShopCollections();
+    repairShopPayouts = RunCounters::RepairShopPayouts();
+    tavernPayouts = RunCounters::TavernPayouts();
+    repairShopCollections = RunCounters::RepairShopCollections();
+    tavernCollections = RunCounters::TavernCollections();
 }
 
 void RunReport::ReadGame(Scene* scene) {
@@ -164,6 +195,10 @@ std::string RunReport::ToJson() const {
     j["researchUnlocked"] = researchUnlocked;
     j["villageVisits"] = villageVisits;
     j["weaponShopCollections"] = weaponShopCollections;
+    j["repairShopPayouts"] = repairShopPayouts;
+    j["tavernPayouts"] = tavernPayouts;
+    j["repairShopCollections"] = repairShopCollections;
+    j["tavernCollections"] = tavernCollections;
     j["adsAsked"] = adsAsked;
     j["rewardedAdsWatched"] = rewardedAdsWatched;
     j["interstitialsShown"] = interstitialsShown;

@@ -38,6 +38,11 @@ struct RunReport {
     // Visits to the village (shows of its window) and collections of the weapon shop's till.
     int64_t villageVisits = 0;
     int64_t weaponShopCollections = 0;
+    // The repair shop's and the tavern's payouts (a repair finished, a tavern customer gone) and collections.
+    int64_t repairShopPayouts = 0;
+    int64_t tavernPayouts = 0;
+    int64_t repairShopCollections = 0;
+    int64_t tavernCollections = 0;
     // Ads: the scripted player's taps on ad buttons, rewarded ads watched to their reward, interstitials shown
     // to their close (the simulated network's own counts), and game-time restarts by the ad watchdog.
     int64_t adsAsked = 0;
@@ -75,6 +80,10 @@ struct RunCounters {
     static int64_t& ItemsSold();
     static int64_t& ResearchBought();
     static int64_t& WeaponShopCollections();
+    static int64_t& RepairShopPayouts();
+    static int64_t& TavernPayouts();
+    static int64_t& RepairShopCollections();
+    static int64_t& TavernCollections();
     static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };

@@ -3,10 +3,12 @@
 // saved component of the village with its own gate (a FeatureComponent) and upgrade tree:
 //
 //     VillageComponent {isShow}            gate: TbUniversalConfig.VillageFeatureId
-//       RepairShopComponent
 //       WeaponShopComponent {isUnlock, money, gem}   gate: TbWeaponShopConfig.WeaponShopFeatureId
 //         WeaponShopResearchComponent
-//       TavernComponent
+//       TavernComponent {isUnlock, isFirstFenceUnlock, isSecondFenceUnlock, money, gem}
+//         FeatureComponent (TbTavernConfig.TavernFeatureId), TavernResearchComponent
+//       RepairShopComponent {isUnlock, money, gem}   (covered by the village's gate)
+//         RepairShopResearchComponent; the repair table (a ForgingTable, not saved)
 //
 // Only the saved state is here. What reads the wallet (unlocks, the till's collect, the dots) and the
 // creation and back-fill of the gates and buildings is game/model/VillageSystem.h; the village in the scene,
@@ -53,16 +55,60 @@ public:
     static bool HasRedDot(const WeaponShopResearchComponent*) { return false; }
 };
 
-// stand-in: the tavern and the repair shop carry only their place in the save; neither has a gate yet, so
-// neither opens, unlocks or earns. Replaced by the tavern and the repair shop.
-class TavernComponent final : public Entity, public ISerializeToEntity {
+// The tavern: bought once both fences on its way are removed (the first needs the repair shop). Seated
+// customers are not saved: a loaded tavern starts empty.
+class TavernComponent final : public Entity, public IAwake<>, public IDeserialize, public ISerializeToEntity {
     FORGE_ENTITY(TavernComponent, Entity)
+
+    bool isUnlock = false;
+    bool isFirstFenceUnlock = false;
+    bool isSecondFenceUnlock = false;
+    // The till.
+    double money = 0;
+    // Diamonds waiting to be collected (the tavern earns none; a saved amount is collected all the same).
+    int32_t gem = 0;
+    FORGE_FIELDS(isUnlock, isFirstFenceUnlock, isSecondFenceUnlock, money, gem)
+
+    // Not saved: customers seated now.
+    int32_t customereCount = 0;
+};
+
+// The repair shop: one customer at a time brings a weapon to its repair table. The table is made afresh
+// whenever the shop is made or loaded and is never saved.
+class RepairShopComponent final : public Entity, public IAwake<>, public IDeserialize, public ISerializeToEntity {
+    FORGE_ENTITY(RepairShopComponent, Entity)
+
+    bool isUnlock = false;
+    double money = 0;
+    int32_t gem = 0;
+    FORGE_FIELDS(isUnlock, money, gem)
+
+    // Not saved: the repair table (a ForgingTable child of this component).
+    Ref<Entity> repairTable;
+};
+
+// The upgrade trees of the tavern and the repair shop. stand-in: no upgrade can be bought yet, so every sum
+// is 0 and nothing is affordable; replaced by the building research trees.
+class TavernResearchComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(TavernResearchComponent, Entity)
     FORGE_FIELDS()
 };
 
-class RepairShopComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(RepairShopComponent, Entity)
+class TavernResearchComponentSystem {
+public:
+    static float GetTypeValueSum(const TavernResearchComponent*, int32_t) { return 0.0f; }
+    static bool HasRedDot(const TavernResearchComponent*) { return false; }
+};
+
+class RepairShopResearchComponent final : public Entity, public ISerializeToEntity {
+    FORGE_ENTITY(RepairShopResearchComponent, Entity)
     FORGE_FIELDS()
+};
+
+class RepairShopResearchComponentSystem {
+public:
+    static float GetTypeValueSum(const RepairShopResearchComponent*, int32_t) { return 0.0f; }
+    static bool HasRedDot(const RepairShopResearchComponent*) { return false; }
 };
 
 }  // namespace forge

@@ -11,6 +11,8 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "shops/village/RepairShopViews.h"
+#include "shops/village/TavernViews.h"
 #include "shops/village/WeaponShopViews.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
@@ -89,10 +91,22 @@ CoTask<> VillageComponentViewSystem::Load(VillageComponentView* self) {
 
     VillageComponent* model = keep->GetParent<VillageComponent>();
     auto* sound = keep->GetComponent<AudioPlayerView>();
-    // The repair shop and the tavern have no views yet; the weapon shop's is the one building in the scene.
+    // The buildings load one after the other: the repair shop, the weapon shop, the tavern.
+    if (auto* repair = model ? model->GetComponent<RepairShopComponent>() : nullptr) {
+        Ref<RepairShopComponentView> view = repair->AddComponent<RepairShopComponentView>();
+        CoTask<> loaded = RepairShopComponentViewSystem::Load(view, village.Get(), sound);
+        co_await loaded;
+        if (keep->IsDisposed()) co_return;
+    }
     if (auto* shop = model ? model->GetComponent<WeaponShopComponent>() : nullptr) {
         Ref<WeaponShopComponentView> view = shop->AddComponent<WeaponShopComponentView>();
         CoTask<> loaded = WeaponShopComponentViewSystem::Load(view, village.Get(), sound);
+        co_await loaded;
+        if (keep->IsDisposed()) co_return;
+    }
+    if (auto* tavern = model ? model->GetComponent<TavernComponent>() : nullptr) {
+        Ref<TavernComponentView> view = tavern->AddComponent<TavernComponentView>();
+        CoTask<> loaded = TavernComponentViewSystem::Load(view, village.Get(), sound);
         co_await loaded;
     }
 }
@@ -118,9 +132,11 @@ CoTask<> VillageComponentViewSystem::ShowAsync(VillageComponentView* self) {
     if (WorldViewComponent* world = CurrentWorldViewOfVillage(keep.get())) {
         if (auto* sound = world->GetComponent<AudioPlayerView>()) AudioPlayerViewSystem::Mute(sound);
     }
-    if (auto* shop = model->GetComponent<WeaponShopComponent>()) {
-        if (auto* view = shop->GetComponent<WeaponShopComponentView>()) WeaponShopComponentViewSystem::Refresh(view);
-    }
+    // The repair shop too: its price depends on the village's gate, which may have opened since its last
+    // refresh.
+    if (auto* view = RepairShopComponentViewSystem::Of(scene)) RepairShopComponentViewSystem::Refresh(view);
+    if (auto* view = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::Refresh(view);
+    if (auto* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::Refresh(view);
 }
 
 CoTask<> VillageComponentViewSystem::Hide(VillageComponentView* self) {
@@ -188,9 +204,9 @@ FORGE_EVENT(OpenVillageEventShowVillage, SceneType::Client, OpenVillageEvent) {
 }
 
 FORGE_EVENT(DiamondRefreshEventVilllageRefresh, SceneType::Client, DiamondRefreshEvent) {
-    VillageComponent* village = VillageComponentSystem::Of(scene);
-    auto* shop = village ? village->GetComponent<WeaponShopComponent>() : nullptr;
-    if (auto* view = shop ? shop->GetComponent<WeaponShopComponentView>() : nullptr) WeaponShopComponentViewSystem::Refresh(view);
+    if (auto* view = RepairShopComponentViewSystem::Of(scene)) RepairShopComponentViewSystem::Refresh(view);
+    if (auto* view = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::Refresh(view);
+    if (auto* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::Refresh(view);
     co_return;
 }
 

@@ -24,6 +24,8 @@
 #include "ui/view/UIFindHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/view/ContentUses.h"
+#include "ui/effects/VfxHelper.h"
+#include "shops/village/VillageEffects.h"
 
 namespace forge {
 
@@ -211,10 +213,22 @@ void ESWeaponShopSystem::OnCollect(ESWeaponShop* self) {
     WeaponShopComponent* shop = self->data.get();
     if (!shop) return;
     auto [money, gem] = WeaponShopComponentSystem::Collect(shop);
+    if (money) PlayMoneyVfx(self);
+    if (gem) PlayGemVfx(self);
     if (money || gem) {
         Refresh(self);
         ViewServices::Vibrate(self);
     }
+}
+
+void ESWeaponShopSystem::PlayMoneyVfx(ESWeaponShop* self) {
+    eng::Image* image = self->View() ? self->View()->E_MoneyImage() : nullptr;
+    VillageEffects::FlyMoneyToCounter(self, image ? &image->GetNode() : nullptr);
+}
+
+void ESWeaponShopSystem::PlayGemVfx(ESWeaponShop* self) {
+    eng::Image* image = self->View() ? self->View()->E_GemImage() : nullptr;
+    VillageEffects::FlyGemToCounter(self, image ? &image->GetNode() : nullptr);
 }
 
 // --- the loops -------------------------------------------------------------------------------------------
@@ -429,10 +443,18 @@ FORGE_EVENT(WeaponShopUnlockEventWeaponShopViewRefresh, SceneType::Client, Weapo
     co_return;
 }
 
+// A sale's coin flies from the counter into the open chest before the chests follow the till.
 FORGE_EVENT(WeaponShopComponentIncomeRefresh, SceneType::Client, WeaponShopIncomeRefreshEvent) {
-    // The coin's flight to the chest comes with the village's effects; the chests follow the till at once.
-    if (WeaponShopComponentView* view = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::RefreshTreasure(view);
-    co_return;
+    Ref<WeaponShopComponentView> view = WeaponShopComponentViewSystem::Of(scene);
+    if (!view) co_return;
+    if (a.money > 0) {
+        auto* process = view->GetComponent<WeaponShopComponentProcessView>();
+        eng::Node* counter = process ? process->customerBuyPoint.Get() : nullptr;
+        CoTask<> coin = VillageEffects::FlyToChest(scene, kFly3DCoin, counter, view->treasure1.Get());
+        co_await coin;
+        if (view->IsDisposed()) co_return;
+    }
+    WeaponShopComponentViewSystem::RefreshTreasure(view);
 }
 
 }  // namespace forge

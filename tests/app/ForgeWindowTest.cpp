@@ -193,6 +193,22 @@ TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
     // The building (600 x 420 about the middle, a little below it) stands; the empty plot does not show.
     EXPECT_GT(Count(image, {300, 760, 480, 200}, colour("T_武器店")), 480 * 200 / 2);
     EXPECT_EQ(Count(image, {0, 250, 1080, 1400}, colour("T_武器店地皮")), 0);
+    // Above it the repair shop (left) and the tavern (right), each built or still a plot.
+    const auto either = [&](const char* built, const char* plot) {
+        const auto a = colour(built), b = colour(plot);
+        return [a, b](const Pixel& p) { return a(p) || b(p); };
+    };
+    EXPECT_GT(Count(image, {160, 1490, 170, 100}, either("T_修理铺", "T_修理铺地皮")), 170 * 100 / 2);
+    EXPECT_GT(Count(image, {750, 1490, 170, 100}, either("T_酒馆", "T_酒馆地皮")), 170 * 100 / 2);
+    // The village's ground reaches the frame's bottom and top edges (its rows below the Forge button and above
+    // the counters): the camera's clear colour shows nowhere.
+    const Color ground = PlaceholderColor("T_村庄背景");
+    const auto tinted = [&](const Pixel& p) {
+        return Near(p, static_cast<int>(ground.r * 0.45f * 255), static_cast<int>(ground.g * 0.6f * 255),
+                    static_cast<int>(ground.b * 0.4f * 255), 3);
+    };
+    EXPECT_EQ(Count(image, {0, 0, 1080, 40}, tinted), 1080 * 40);
+    EXPECT_EQ(Count(image, {0, 1880, 1080, 40}, tinted), 1080 * 40);
 }
 
 TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {

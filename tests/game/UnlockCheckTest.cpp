@@ -146,6 +146,7 @@ TEST_F(UnlockCheckTest, BuildingGatesSendTheirEventsInOrderOnlyWhenTheCheckOpens
     // A gate made (or read back) after its table qualified opens by itself and sends nothing.
     analytics_->Clear();
     Ref<TavernComponent> tavern = village->GetComponent<TavernComponent>();
+    tavern->RemoveComponent<FeatureComponent>();
     EXPECT_TRUE(tavern->AddComponent<FeatureComponent>(int32_t{7})->unlock);
     table->level = 5;
     UnlockFeatureViewComponentSystem::CheckUnlock(view_.get(), table);

@@ -1,5 +1,6 @@
-// The village and its weapon shop as saved state: what a new village holds, what an older save gains when
-// it is read, the shop's unlock for diamonds and for free, its till and its intervals.
+// The village and its buildings as saved state: what a new village holds, what an older save gains when it
+// is read, the unlocks for diamonds and for free (the tavern's along its chain), the tills, the weapon
+// shop's intervals, the tavern's seats and stay bar and the repair shop's pay.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/GameTables.h"
 #include "game/model/VillageSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "runtime/events/AEvent.h"
@@ -55,6 +59,14 @@ protected:
         DocFeature shopGate{};
         shopGate.Id = 12, shopGate.Condition1 = 101, shopGate.Condition2 = 3;
         files_[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{village, shopGate});
+        DocTavernConfig tavern{};
+        tavern.UnlockCost = 80, tavern.FirstFenceUnlockCost = 40, tavern.SecondFenceUnlockCost = 60;
+        tavern.MaxCustomer = 3, tavern.CustomerStayTime = 20, tavern.CustomerSpawnIntervalBase = 2.9f;
+        files_[std::string(TbTavernConfig::kFileKey)] = testing::SingleRowFile(tavern);
+        DocRepairShopConfig repair{};
+        repair.RepairShopUnlockGemCost = 100, repair.RepairIncomeBase = 150, repair.RepairSpeedBase = 2;
+        repair.RepairGemBase = 3, repair.RepairTableId = 101;
+        files_[std::string(TbRepairShopConfig::kFileKey)] = testing::SingleRowFile(repair);
         UniversalConfig universal = test::GameUniversalConfig();
         universal.VillageFeatureId = 4;
         files_[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(universal);
@@ -190,6 +202,144 @@ TEST_F(VillageModelTest, IntervalsShortenWithUpgradesButNeverReachZero) {
     const float floor = WeaponShopComponentSystem::kMinSpawnIntervalSeconds;
     for (const Case& c : {Case{10, 0, 10}, Case{10, 0.5f, 5}, Case{10, 0.96f, floor}, Case{10, 1, floor}, Case{10, 3, floor}})
         EXPECT_FLOAT_EQ(WeaponShopComponentSystem::ClampedInterval(c.base, c.shortened), c.seconds) << c.shortened;
+}
+
+RepairShopComponent* Repair(VillageComponent* village) { return village->GetComponent<RepairShopComponent>(); }
+TavernComponent* Tavern(VillageComponent* village) { return village->GetComponent<TavernComponent>(); }
+
+// Repair shop, first fence, second fence, tavern: each step is refused, paid or free, until the one before
+// it is done, and the blue dot calls exactly when the step at hand is affordable.
+TEST_F(VillageModelTest, TheTavernsChainRefusesEveryStepWhoseStepBeforeIsMissing) {
+    village_ = scene_->AddComponent<VillageComponent>();
+    village_->GetComponent<FeatureComponent>()->unlock = true;
+    RepairShopComponent* repair = Repair(village_.get());
+    TavernComponent* tavern = Tavern(village_.get());
+    PlayerInfoComponentSystem::SetDiamond(wallet_.get(), 1000);
+    // Out of order, nothing goes: neither for diamonds nor as an ad's reward.
+    EXPECT_FALSE(TavernComponentSystem::UnlockSecondFence(tavern));
+    EXPECT_FALSE(TavernComponentSystem::UnlockFirstFence(tavern));
+    EXPECT_FALSE(TavernComponentSystem::Unlock(tavern));
+    TavernComponentSystem::DoFirstFenceUnlock(tavern);
+    TavernComponentSystem::DoSecondFenceUnlock(tavern);
+    TavernComponentSystem::DoUnlock(tavern);
+    EXPECT_FALSE(tavern->isFirstFenceUnlock || tavern->isSecondFenceUnlock || tavern->isUnlock);
+    EXPECT_EQ(wallet_->diamond, 1000);
+
+    struct Step {
+        const char* name;
+        bool (*buy)(VillageComponent*);
+        int32_t cost;
+    };
+    const Step chain[] = {
+        {"repair shop", [](VillageComponent* v) { return RepairShopComponentSystem::Unlock(Repair(v)); }, 100},
+        {"first fence", [](VillageComponent* v) { return TavernComponentSystem::UnlockFirstFence(Tavern(v)); }, 40},
+        {"second fence", [](VillageComponent* v) { return TavernComponentSystem::UnlockSecondFence(Tavern(v)); }, 60},
+        {"tavern", [](VillageComponent* v) { return TavernComponentSystem::Unlock(Tavern(v)); }, 80},
+    };
+    for (const Step& step : chain) {
+        SCOPED_TRACE(step.name);
+        PlayerInfoComponentSystem::SetDiamond(wallet_.get(), step.cost - 1);
+        EXPECT_FALSE(VillageComponentSystem::HasBlueDot(village_.get()));
+        EXPECT_FALSE(step.buy(village_.get()));
+        PlayerInfoComponentSystem::SetDiamond(wallet_.get(), step.cost);
+        EXPECT_TRUE(VillageComponentSystem::HasBlueDot(village_.get()));
+        EXPECT_TRUE(step.buy(village_.get()));
+        EXPECT_EQ(wallet_->diamond, 0);
+        EXPECT_FALSE(step.buy(village_.get())) << "never twice";
+    }
+    EXPECT_TRUE(repair->isUnlock && tavern->isFirstFenceUnlock && tavern->isSecondFenceUnlock && tavern->isUnlock);
+    PlayerInfoComponentSystem::SetDiamond(wallet_.get(), 1000);
+    EXPECT_FALSE(VillageComponentSystem::HasBlueDot(village_.get())) << "nothing is left to unlock";
+}
+
+TEST_F(VillageModelTest, TheStayBarNeverLeavesItsRangeAndTheSeatsPrintShortest) {
+    struct Case {
+        float elapsed, stay, fill;
+    };
+    for (const Case& c : {Case{0, 20, 1}, Case{5, 20, 0.75f}, Case{20, 20, 0}, Case{25, 20, 0}, Case{0, 0, 0}, Case{1, 0, 0},
+                          Case{1, -3, 0}}) {
+        const float fill = TavernComponentSystem::StayFill(c.elapsed, c.stay);
+        EXPECT_FLOAT_EQ(fill, c.fill) << c.elapsed << " of " << c.stay;
+    }
+    village_ = scene_->AddComponent<VillageComponent>();
+    TavernComponent* tavern = Tavern(village_.get());
+    EXPECT_EQ(TavernComponentSystem::GetCustomerSpawnInterval(tavern), 2) << "whole seconds";
+    tavern->customereCount = 2;
+    EXPECT_EQ(TavernComponentSystem::CustomerCountText(tavern), "2 / 3");
+    EXPECT_FALSE(TavernComponentSystem::IsNoSeat(tavern));
+    tavern->customereCount = 3;
+    EXPECT_TRUE(TavernComponentSystem::IsNoSeat(tavern));
+}
+
+// A repair pays RepairIncomeBase; a diamond chance of 1 wins every draw and one of 0 (practically) none.
+TEST_F(VillageModelTest, RepairsPayTheirBaseAndTheDiamondDrawFollowsItsChance) {
+    village_ = scene_->AddComponent<VillageComponent>();
+    RepairShopComponent* repair = Repair(village_.get());
+    auto& row = const_cast<DocRepairShopConfig&>(GameTables().TbRepairShopConfig.Row());
+    for (float chance : {1.0f, 0.0f}) {
+        row.RepairGemProbabilityBase = chance;
+        repair->money = 0;
+        repair->gem = 0;
+        for (int i = 0; i < 200; ++i) RepairShopComponentSystem::RepairComplete(repair);
+        EXPECT_DOUBLE_EQ(repair->money, 200.0 * 150);
+        if (chance == 1.0f) EXPECT_EQ(repair->gem, 200 * 3);
+        else EXPECT_LE(repair->gem, 3) << "0 wins only on a draw of exactly 0";
+        if (chance != 1.0f) continue;
+        const double money = wallet_->money;
+        const double diamonds = wallet_->diamond;
+        EXPECT_EQ(RepairShopComponentSystem::Collect(repair), (std::pair<bool, bool>{true, true}));
+        EXPECT_EQ(wallet_->money, money + 200.0 * 150);
+        EXPECT_EQ(wallet_->diamond, diamonds + 600);
+    }
+    EXPECT_FLOAT_EQ(RepairShopComponentSystem::GetRepairOnceTime(repair), 0.5f);
+    row.RepairSpeedBase = 0;
+    EXPECT_FLOAT_EQ(RepairShopComponentSystem::GetRepairOnceTime(repair), 1.0f) << "no division by a speed of 0";
+}
+
+// Saves of earlier builds hold a tavern and a repair shop with nothing in them, and a village saved while
+// shown; a save may also hold repair tables. Each reads back with its gate and trees, exactly one new repair
+// table, on a world, and with what was saved.
+TEST_F(VillageModelTest, OlderBuildingsReadBackWholeWithOneRepairTable) {
+    BsonHelper::Init();
+    for (int savedTables : {0, 1, 2}) {
+        SCOPED_TRACE(std::to_string(savedTables) + " repair tables in the save");
+        village_ = scene_->AddComponent<VillageComponent>();
+        village_->isShow = true;
+        Tavern(village_.get())->money = 12;
+        Tavern(village_.get())->isFirstFenceUnlock = true;
+        Repair(village_.get())->gem = 4;
+        std::vector<Ref<Entity>> tables;
+        for (auto& [id, child] : Repair(village_.get())->Children()) tables.push_back(child);
+        for (auto& table : tables) table->Dispose();
+        for (int i = 0; i < savedTables; ++i) ForgingTableFactory::NewChild(Repair(village_.get()), 101);
+        if (savedTables == 0) {
+            // As today's main writes them: no gate, no trees.
+            Tavern(village_.get())->RemoveComponent<FeatureComponent>();
+            Tavern(village_.get())->RemoveComponent<TavernResearchComponent>();
+            Repair(village_.get())->RemoveComponent<RepairShopResearchComponent>();
+        }
+        const std::vector<uint8_t> saved = BsonHelper::Serialize(*village_);
+        scene_->RemoveComponent<VillageComponent>();
+        Ref<VillageComponent> loaded = BsonHelper::Deserialize<VillageComponent>(saved);
+        ASSERT_TRUE(loaded);
+        scene_->AddComponent(loaded.get());
+        village_ = loaded;
+        EXPECT_FALSE(village_->isShow);
+        TavernComponent* tavern = Tavern(village_.get());
+        RepairShopComponent* repair = Repair(village_.get());
+        EXPECT_NE(tavern->GetComponent<FeatureComponent>(), nullptr);
+        EXPECT_NE(tavern->GetComponent<TavernResearchComponent>(), nullptr);
+        EXPECT_NE(repair->GetComponent<RepairShopResearchComponent>(), nullptr);
+        EXPECT_EQ(tavern->money, 12);
+        EXPECT_TRUE(tavern->isFirstFenceUnlock);
+        EXPECT_EQ(repair->gem, 4);
+        int count = 0;
+        for (auto& [id, child] : repair->Children()) count += dynamic_cast<ForgingTable*>(child.get()) ? 1 : 0;
+        EXPECT_EQ(count, 1);
+        ASSERT_NE(RepairShopComponentSystem::RepairTable(repair), nullptr);
+        EXPECT_FALSE(RepairShopComponentSystem::RepairTable(repair)->isUnlock);
+        scene_->RemoveComponent<VillageComponent>();
+    }
 }
 
 }  // namespace

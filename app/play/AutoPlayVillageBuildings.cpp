@@ -1,0 +1,75 @@
+// The scripted player's turn at the repair shop and the tavern, taken while it stands in the village: the
+// fences on the way to the tavern go as soon as their price is green (the buildings' own prices are tapped
+// by the village turn), or for an ad when diamonds are short, as the tavern itself; and the tills of both
+// buildings are collected whenever they show.
+
+#include "app/play/AutoPlayer.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace forge::app {
+
+namespace {
+
+// The tavern's own ad offer (the other buildings' ad buttons bear the same name).
+eng::Node* TavernAdButton() {
+    for (eng::Button* b : eng::Button::Awoken()) {
+        eng::Node& n = b->GetNode();
+        if (!b->IsAlive() || n.Get<eng::Button>() != b || n.Name() != "E_Btn" || !b->IsInteractable() ||
+            !n.ActiveInHierarchy())
+            continue;
+        const eng::Node* offer = n.Parent();
+        if (!offer || offer->Name() != "ES_AdButton") continue;
+        for (const eng::Node* up = offer->Parent(); up; up = up->Parent())
+            if (up->Name() == "ES_Tavern") return &n;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool AutoPlayer::VillageBuildingsTurn() {
+    const auto tapped = [this](const Move& move) {
+        eng::Node* node = FindShownButton(move);
+        if (!node) return false;
+        try {
+            driver_.Click(*node);
+        } catch (const eng::DriverError&) {
+            // Covered for now.
+            return false;
+        }
+        ++taps_;
+        return true;
+    };
+    if (tapped({"E_Btn", "ES_FirstFenceGemButton2", ""}) || tapped({"E_Btn", "ES_SecondFenceGemButton2", ""})) return true;
+    // An ad offer, with the rest the ad turn keeps between two asks.
+    if (driver_.FramesRun() >= adRestUntil_) {
+        const auto asked = [this](eng::Node* offer) {
+            if (!offer) return false;
+            try {
+                driver_.Click(*offer);
+            } catch (const eng::DriverError&) {
+                return false;
+            }
+            ++taps_;
+            ++adsAsked_;
+            constexpr int64_t kVillageAdRestFrames = 50;
+            adRestUntil_ = driver_.FramesRun() + kVillageAdRestFrames;
+            return true;
+        };
+        if (asked(FindShownButton({"E_Btn", "ES_FirstFenceAdButton", ""})) ||
+            asked(FindShownButton({"E_Btn", "ES_SecondFenceAdButton", ""})) || asked(TavernAdButton()))
+            return true;
+    }
+    if (tapped({"E_Collect", "ES_RepairShop", ""})) {
+        ++repairShopCollects_;
+        return true;
+    }
+    if (tapped({"E_Collect", "ES_Tavern", ""})) {
+        ++tavernCollects_;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace forge::app

@@ -1,0 +1,341 @@
+#include "shops/village/RepairShopViews.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/model/ForgingTableComponent.h"
+#include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/GameTables.h"
+#include "game/model/GameTimers.h"
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/VillageSystem.h"
+#include "game/views/ForgingTableProducingViews.h"
+#include "game/views/ForgingTableViews.h"
+#include "game/views/ViewServices.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/services/Services.h"
+#include "runtime/entity/LiveEntity.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/util/RandomGenerator.h"
+#include "shops/village/VillageEffects.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
+#include "store/model/AdViewComponent.h"
+#include "ui/effects/VfxHelper.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/view/UIFindHelper.h"
+
+namespace forge {
+
+FORGE_WIDGET_VIEW(ESRepairShopViewComponent);
+
+namespace {
+
+using RepairExt = ViewBehaviourExtension;
+using RepairProcess = RepairShopProcessViewComponentSystem;
+
+const DocRepairShopConfig& RepairConfigRow() { return GameTables().TbRepairShopConfig.Row(); }
+
+RepairShopComponent* RepairShopOfProcess(const RepairShopProcessViewComponent* self) {
+    auto* view = self->GetParent<RepairShopComponentView>();
+    return view ? view->ModelEntity() : nullptr;
+}
+
+ForgingTableViewComponent* RepairTableView(RepairShopComponent* shop) {
+    ForgingTable* table = shop ? RepairShopComponentSystem::RepairTable(shop) : nullptr;
+    return table ? table->GetComponent<ForgingTableViewComponent>() : nullptr;
+}
+
+ForgingTableProducingComponent* RepairProducing(RepairShopComponent* shop) {
+    ForgingTable* table = shop ? RepairShopComponentSystem::RepairTable(shop) : nullptr;
+    return table ? table->GetComponent<ForgingTableProducingComponent>() : nullptr;
+}
+
+CoTask<bool> RepairWalk(Ref<RepairShopProcessViewComponent> self, Ref<WeaponRackCustomerViewComponent> customer, eng::Node* to) {
+    if (self->IsDisposed() || customer->IsDisposed()) co_return false;
+    const eng::Vec3 at = to ? to->Position() : eng::Vec3{};
+    NumericalCalculationComponent* numbers = Numerical();
+    const float speed = numbers ? NumericalCalculationComponentSystem::GetCustomerSpeed(numbers) : 1.0f;
+    CoTask<> moved = WeaponRackCustomerViewComponentSystem::MoveToWithSpeed(customer, at.x, at.y, at.z, speed);
+    co_await moved;
+    co_return !self->IsDisposed() && !customer->IsDisposed();
+}
+
+// Ends the running repair's chain: the next one starts only from a new Start.
+void RepairChainEnds(RepairShopProcessViewComponent* self) {
+    if (self->IsDisposed()) return;
+    self->isRunning = false;
+    ++self->repairsCut;
+}
+
+}  // namespace
+
+// --- building view ---------------------------------------------------------------------------------------
+
+FORGE_DESTROY_SYSTEM(RepairShopComponentViewDestroySystem, RepairShopComponentView) {
+    self->esRepairShop = nullptr;
+    self->templateObjTransfrom.Reset();
+}
+
+RepairShopComponentView* RepairShopComponentViewSystem::Of(Scene* scene) {
+    VillageComponent* village = VillageComponentSystem::Of(scene);
+    auto* shop = village ? village->GetComponent<RepairShopComponent>() : nullptr;
+    return shop ? shop->GetComponent<RepairShopComponentView>() : nullptr;
+}
+
+CoTask<> RepairShopComponentViewSystem::Load(RepairShopComponentView* self, eng::Node* villageNode, AudioPlayerView* audioPlayer) {
+    Ref<RepairShopComponentView> keep = self;
+    Ref<AudioPlayerView> sound = audioPlayer;
+    eng::Node* shopNode = villageNode ? villageNode->Find("修理铺") : nullptr;
+    keep->templateObjTransfrom = shopNode;
+    Ref<ESRepairShop> panel = keep->AddChild<ESRepairShop>();
+    keep->esRepairShop = panel;
+    // The panel's canvas, not the repair table's.
+    eng::Node* holder = shopNode ? shopNode->Find("ES_RepairShop") : nullptr;
+    eng::Node* canvasNode = UIFindHelper::FindDeepChild(holder ? holder : shopNode, "3DCanvas");
+    if (eng::Canvas* canvas = canvasNode ? canvasNode->Get<eng::Canvas>() : nullptr)
+        canvas->worldCamera = ViewServices::MainCamera(keep.get());
+    panel->AddComponent<ESRepairShopViewComponent>(UIFindHelper::FindDeepChild(canvasNode, "ES_RepairShop"));
+    ESRepairShopSystem::ShowWindow(panel, keep->ModelEntity());
+    ESRepairShopSystem::RegisterUIEvent(panel);
+    keep->building = shopNode ? shopNode->Find("建筑") : nullptr;
+    keep->land = shopNode ? shopNode->Find("地皮") : nullptr;
+    keep->treasure1 = keep->building ? keep->building->Find("宝箱/修理铺宝箱_开启") : nullptr;
+    keep->treasure2 = keep->building ? keep->building->Find("宝箱/修理铺宝箱_未开") : nullptr;
+    RepairProcess::Load(keep->AddComponent<RepairShopProcessViewComponent>(), keep->building.Get());
+    Refresh(keep);
+    RepairShopComponent* shop = keep->ModelEntity();
+    ForgingTable* table = shop ? RepairShopComponentSystem::RepairTable(shop) : nullptr;
+    eng::Node* tableObj = keep->building ? keep->building->Find("锻造台模板") : nullptr;
+    if (table && tableObj) {
+        Ref<ForgingTableViewComponent> tableView = table->AddComponent<ForgingTableViewComponent>();
+        CoTask<> loaded = ForgingTableViewComponentSystem::LoadFromObj(tableView, tableObj, eng::Vec3{}, sound.get());
+        co_await loaded;
+        if (keep->IsDisposed()) co_return;
+        if (!tableView->IsDisposed()) RepairExt::SetActiveEx(tableView->threeDCanvasTransform.Get(), true);
+    }
+    if (RepairShopComponent* bought = keep->ModelEntity(); bought && bought->isUnlock) Start(keep);
+}
+
+void RepairShopComponentViewSystem::Refresh(RepairShopComponentView* self) {
+    RefreshUnlock(self);
+    if (ESRepairShop* panel = self->esRepairShop.get()) ESRepairShopSystem::Refresh(panel);
+    RefreshTreasure(self);
+}
+
+void RepairShopComponentViewSystem::RefreshUnlock(RepairShopComponentView* self) {
+    RepairShopComponent* shop = self->ModelEntity();
+    const bool unlocked = shop && shop->isUnlock;
+    RepairExt::SetActiveEx(self->building.Get(), unlocked);
+    RepairExt::SetActiveEx(self->land.Get(), !unlocked);
+}
+
+void RepairShopComponentViewSystem::RefreshTreasure(RepairShopComponentView* self) {
+    RepairShopComponent* shop = self->ModelEntity();
+    const bool full = shop && RepairShopComponentSystem::CanCollect(shop);
+    RepairExt::SetActiveEx(self->treasure1.Get(), full);
+    RepairExt::SetActiveEx(self->treasure2.Get(), !full);
+}
+
+void RepairShopComponentViewSystem::Start(RepairShopComponentView* self) {
+    auto* process = self->GetComponent<RepairShopProcessViewComponent>();
+    if (!process || process->isRunning) return;
+    process->isRunning = true;
+    RepairProcess::MoveToRepairTable(process).StartDetached();
+}
+
+// --- panel -----------------------------------------------------------------------------------------------
+
+void ESRepairShopSystem::ShowWindow(ESRepairShop* self, Entity* contextData) {
+    if (auto* shop = dynamic_cast<RepairShopComponent*>(contextData)) {
+        self->data = shop;
+        Refresh(self);
+    }
+}
+
+void ESRepairShopSystem::RegisterUIEvent(ESRepairShop* self) {
+    ESRepairShopViewComponent* view = self->View();
+    if (!view) return;
+    ESGemButton2System::AddListener(view->ESGemButton2(), WhileAlive(self, OnGem));
+    ESAdButtonSystem::AddListener(view->ESAdButton(), WhileAlive(self, OnAd));
+    ESUpgradeButton2System::AddListener(view->ESUpgradeButton2(), WhileAlive(self, Upgrade));
+    ESUpgradeGrayButton2System::AddListener(view->ESUpgradeGrayButton2(), WhileAlive(self, Upgrade));
+    if (eng::Button* collect = view->E_Collect()) collect->onClick.AddListener(WhileAlive(self, OnCollect));
+}
+
+void ESRepairShopSystem::Refresh(ESRepairShop* self) {
+    ESRepairShopViewComponent* view = self->View();
+    RepairShopComponent* shop = self->data.get();
+    if (!view || !shop) return;
+    RepairExt::SetActiveEx(view->EG_FeatureUnlocked(), true);
+    const bool unlocked = shop->isUnlock;
+    const bool canUnlock = RepairShopComponentSystem::CanUnlock(shop);
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
+    const bool adsRemoved = ads && ads->isRemoveAll;
+    const bool upgrade = RepairShopComponentSystem::HasRedDot(shop);
+    const int32_t cost = RepairShopComponentSystem::GetUnlockCost(shop);
+    RepairExt::SetActive(view->E_BluedRedDotImage(), !unlocked);
+    ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
+    ESGemButton2System::SetText(view->ESGemButton2(), cost);
+    ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
+    ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
+    ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), cost);
+    ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);
+    ESUpgradeGrayButton2System::SetActive(view->ESUpgradeGrayButton2(), unlocked && !upgrade);
+    if (eng::Button* collect = view->E_Collect())
+        RepairExt::SetActiveEx(&collect->GetNode(), unlocked && RepairShopComponentSystem::CanCollect(shop));
+    if (eng::Text* money = view->E_MoneyText()) money->SetText(NumberUnitConversion::ToUnit(shop->money, 1000));
+    if (eng::Text* gem = view->E_GemText()) gem->SetText(std::to_string(shop->gem));
+}
+
+void ESRepairShopSystem::OnGem(ESRepairShop* self) {
+    if (RepairShopComponent* shop = self->data.get()) RepairShopComponentSystem::Unlock(shop);
+}
+
+void ESRepairShopSystem::OnAd(ESRepairShop* self) {
+    RepairShopComponent* shop = self->data.get();
+    if (!shop) return;
+    const int64_t id = shop->InstanceId();
+    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::RepairShopUnlockReward,
+                                        [id] {
+                                            if (auto* live = FindLive<RepairShopComponent>(id)) RepairShopComponentSystem::DoUnlock(live);
+                                        },
+                                        nullptr, true);
+}
+
+// stand-in: the repair shop's upgrade window is not built yet, so both upgrade buttons do nothing; replaced
+// by the building research windows.
+void ESRepairShopSystem::Upgrade(ESRepairShop*) {}
+
+void ESRepairShopSystem::OnCollect(ESRepairShop* self) {
+    RepairShopComponent* shop = self->data.get();
+    if (!shop || self->IsDisposed()) return;
+    auto [money, gem] = RepairShopComponentSystem::Collect(shop);
+    ESRepairShopViewComponent* view = self->View();
+    if (money && view && view->E_MoneyImage()) VillageEffects::FlyMoneyToCounter(self, &view->E_MoneyImage()->GetNode());
+    if (gem && view && view->E_GemImage()) VillageEffects::FlyGemToCounter(self, &view->E_GemImage()->GetNode());
+    if (money || gem) {
+        Refresh(self);
+        ViewServices::Vibrate(self);
+    }
+}
+
+// --- the repair cycle ------------------------------------------------------------------------------------
+
+// The customer goes (its walk ends as cut short), and a stroke under way stops: that repair pays nothing.
+FORGE_DESTROY_SYSTEM(RepairShopProcessViewComponentDestroySystem, RepairShopProcessViewComponent) {
+    if (Ref<WeaponRackCustomerViewComponent> customer = self->customerView; customer && !customer->IsDisposed()) customer->Dispose();
+    self->customerView = nullptr;
+    self->isRunning = false;
+    if (ForgingTableProducingComponent* producing = RepairProducing(RepairShopOfProcess(self)))
+        ForgingTableProducingComponentSystem::StopForging(producing);
+}
+
+void RepairShopProcessViewComponentSystem::Load(RepairShopProcessViewComponent* self, eng::Node* buildingNode) {
+    self->startPoint = UIFindHelper::FindDeepChild(buildingNode, "客人出现位置");
+    self->repaitTablePoint = UIFindHelper::FindDeepChild(buildingNode, "客人到修理台位置");
+    self->exitPoint = UIFindHelper::FindDeepChild(buildingNode, "客人退出位置");
+}
+
+CoTask<> RepairShopProcessViewComponentSystem::MoveToRepairTable(Ref<RepairShopProcessViewComponent> self) {
+    RepairShopComponent* shop = RepairShopOfProcess(self.get());
+    const IntList& ids = RepairConfigRow().RepairItemIdList;
+    if (!shop || ids.empty()) {
+        RepairChainEnds(self.get());
+        co_return;
+    }
+    Ref<WeaponRackCustomerViewComponent> customer = self->AddChild<WeaponRackCustomerViewComponent>();
+    self->customerView = customer;
+    CoTask<> loaded = WeaponRackCustomerViewComponentSystem::Load(customer, self->startPoint.Get());
+    co_await loaded;
+    if (self->IsDisposed() || customer->IsDisposed()) co_return RepairChainEnds(self.get());
+
+    // The weapon the customer brings.
+    const int32_t pick = RandomGenerator::RandomNumber(0, static_cast<int32_t>(ids.size()));
+    Ref<ForgingTableItem> item = self->AddChild<ForgingTableItem>(ids[static_cast<size_t>(pick)]);
+    Ref<ForgingItemViewComponent> itemView = item->AddComponent<ForgingItemViewComponent>();
+    CoTask<> itemLoaded = ForgingItemViewComponentSystem::Load(itemView, customer->itemPlacePoint.Get());
+    co_await itemLoaded;
+    if (self->IsDisposed() || customer->IsDisposed() || item->IsDisposed()) co_return RepairChainEnds(self.get());
+    WeaponRackCustomerViewComponentSystem::AddItemToPlace(customer, item);
+
+    WeaponRackCustomerViewComponentSystem::PlayFront(customer);
+    CoTask<bool> walk = RepairWalk(self, customer, self->repaitTablePoint.Get());
+    if (!co_await walk) co_return RepairChainEnds(self.get());
+
+    // The weapon goes onto the table: the table owns it while it is struck.
+    shop = RepairShopOfProcess(self.get());
+    ForgingTableProducingComponent* producing = RepairProducing(shop);
+    ForgingTableViewComponent* tableView = RepairTableView(shop);
+    if (!producing || !tableView || item->IsDisposed()) co_return RepairChainEnds(self.get());
+    std::erase_if(customer->forgingTableItems, [&](const Ref<ForgingTableItem>& held) { return held.get() == item.get(); });
+    ForgingTableViewComponentSystem::AddItemToPlace(tableView, item);
+    RepairShopComponentSystem::RefreshForgeTableSpeed(shop);
+    Ref<ForgingTableProducingComponent> strikes = producing;
+    CoTask<bool> repaired = ForgingTableProducingComponentSystem::StartNewForging(strikes, RepairConfigRow().RepairHitTimeMul);
+    const bool done = co_await repaired;
+    if (!done || self->IsDisposed() || customer->IsDisposed() || strikes->IsDisposed() || item->IsDisposed())
+        co_return RepairChainEnds(self.get());
+
+    if (auto* producingView = strikes->GetComponent<ForgingTableProducingViewComponent>())
+        ForgingTableProducingViewComponentSystem::NpcPlayIdle(producingView);
+    shop = RepairShopOfProcess(self.get());
+    if (!shop) co_return RepairChainEnds(self.get());
+    RepairShopComponentSystem::RepairComplete(shop);
+    ++self->repairsDone;
+    if (auto* view = self->GetParent<RepairShopComponentView>(); view && view->esRepairShop)
+        ESRepairShopSystem::Refresh(view->esRepairShop.get());
+    // The hand-off: the table lets go of the weapon before the customer takes it, so nothing on the table
+    // can reach it once the customer disposes of it.
+    strikes->CurrentItem = nullptr;
+    WeaponRackCustomerViewComponentSystem::AddItemToPlace(customer, item);
+    CoTask<> exit = MoveToExit(self);
+    co_await exit;
+}
+
+CoTask<> RepairShopProcessViewComponentSystem::MoveToExit(Ref<RepairShopProcessViewComponent> self) {
+    Ref<WeaponRackCustomerViewComponent> customer = self->customerView;
+    if (!customer) co_return RepairChainEnds(self.get());
+    CoTask<bool> walk = RepairWalk(self, customer, self->exitPoint.Get());
+    if (!co_await walk) co_return RepairChainEnds(self.get());
+    customer->Dispose();
+    self->customerView = nullptr;
+    MoveToRepairTable(self).StartDetached();
+}
+
+// --- handlers --------------------------------------------------------------------------------------------
+
+FORGE_EVENT(RepairShopUnlockEventRepairShopViewRefresh, SceneType::Client, RepairShopUnlockEvent) {
+    eng::Analytics().TrackCustomEvent(CustomEventType::RepairShopUnlock, {});
+    if (RepairShopComponentView* view = RepairShopComponentViewSystem::Of(scene)) {
+        RepairShopComponentViewSystem::Refresh(view);
+        RepairShopComponentViewSystem::Start(view);
+    }
+    co_return;
+}
+
+// The repair's coin, then its diamond when it drew one, fly from the table into the open chest.
+FORGE_EVENT(RepairShopComponentIncomeRefresh, SceneType::Client, RepairShopIncomeRefreshEvent) {
+    Ref<RepairShopComponentView> view = RepairShopComponentViewSystem::Of(scene);
+    if (!view) co_return;
+    ForgingTableViewComponent* tableView = RepairTableView(view->ModelEntity());
+    eng::Node* table = tableView ? tableView->templateObjTransform.Get() : nullptr;
+    if (a.money > 0) {
+        CoTask<> coin = VillageEffects::FlyToChest(scene, kFly3DCoin, table, view->treasure1.Get());
+        co_await coin;
+        if (view->IsDisposed()) co_return;
+    }
+    if (a.gem > 0) {
+        tableView = RepairTableView(view->ModelEntity());
+        table = tableView ? tableView->templateObjTransform.Get() : nullptr;
+        CoTask<> diamond = VillageEffects::FlyToChest(scene, kFly3DDiamond, table, view->treasure1.Get());
+        co_await diamond;
+        if (view->IsDisposed()) co_return;
+    }
+    RepairShopComponentViewSystem::RefreshTreasure(view);
+}
+
+}  // namespace forge
