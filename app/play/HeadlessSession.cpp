@@ -40,6 +40,11 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     RunCounters::Reset();
     // The run's own ad network, on the device clock that moves with the frames.
     eng::SetAds(nullptr);
+    // The run's own store, its account in the data folder: a transaction left open by a killed run comes
+    // again at the next start. The scripted player's purchases are confirmed by the store at once.
+    eng::SimulatedStoreConfig store;
+    store.files = eng::InstalledFileStore();
+    eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
     return session;
 }
 
