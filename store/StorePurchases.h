@@ -37,6 +37,7 @@ public:
         int64_t duplicatesFinished = 0;
         int64_t unowned = 0;
         int64_t restoresAsked = 0;
+        int64_t freeDiamondClaims = 0;
     };
     static Counters& RunCounters();
 

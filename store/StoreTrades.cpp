@@ -397,6 +397,10 @@ bool GrantOrMatchStoreProduct(Scene* scene, const std::string& productId, bool g
 
 bool StoreTradesSystem::GrantOne(Scene* scene, const std::string& productId) { return GrantOrMatchStoreProduct(scene, productId, true); }
 
+std::string StoreTradesSystem::ProductIdOf(DiamondTradePurchaseItem* pack) {
+    return GameTables().TbDiamondPurchase.Get(pack->configId).ProductId;
+}
+
 bool StoreTradesSystem::Owns(Scene* scene, const std::string& productId) { return GrantOrMatchStoreProduct(scene, productId, false); }
 
 }  // namespace forge

@@ -137,6 +137,7 @@ public:
     static void AfterLoad(Scene* scene);
     // The store row that owns the product id, granted one unit; false when no row owns it.
     static bool GrantOne(Scene* scene, const std::string& productId);
+    static std::string ProductIdOf(DiamondTradePurchaseItem* pack);
     // Some row of the store owns the product id.
     static bool Owns(Scene* scene, const std::string& productId);
 };

@@ -115,6 +115,13 @@ public:
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
 
+    // The store, as a player who looks in now and then: once the main screen shows its store button, a tap
+    // on it every so often (the free diamonds for an ad while any are left today, else a diamond pack, which
+    // the headless store confirms). False when there is nothing to do with the store now.
+    bool StoreTurn();
+    int64_t StoreTaps() const { return storeTaps_; }
+    static constexpr int64_t kStoreEveryFrames = 2500;
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -159,6 +166,9 @@ private:
     int64_t adsAsked_ = 0;
     // The frame from which an ad button may be tapped again (a toast said none was ready).
     int64_t adRestUntil_ = 0;
+    // The store: the frame of the next look, the taps made.
+    int64_t nextStoreFrame_ = 0;
+    int64_t storeTaps_ = 0;
 };
 
 }  // namespace forge::app

@@ -101,6 +101,8 @@ RunReport HeadlessSession::Report() const {
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
+    report.ReadStore();
+    report.storeTaps = player_ ? player_->StoreTaps() : 0;
     return report;
 }
 

@@ -16,6 +16,7 @@
 #include "store/model/AdViewComponent.h"
 #include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
+#include "store/StorePurchases.h"
 #include "ui/window/WindowEvents.h"
 
 namespace forge::app {
@@ -43,6 +44,7 @@ std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
 void RunCounters::Reset() {
     ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
     WindowsOpened().clear();
+    StorePurchases::RunCounters() = {};
 }
 
 FORGE_EVENT(ForgingTableCompleteEventRunCount, SceneType::Client, ForgingTableCompleteEvent) {
@@ -124,6 +126,15 @@ void RunReport::ReadAds(Scene* scene) {
     if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
 }
 
+void RunReport::ReadStore() {
+    const StorePurchases::Counters& c = StorePurchases::RunCounters();
+    purchasesAsked = c.purchasesAsked;
+    purchasesGranted = c.transactionsGranted;
+    purchaseUnitsGranted = c.unitsGranted;
+    purchaseRepeatsFinished = c.duplicatesFinished;
+    freeDiamondClaims = c.freeDiamondClaims;
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -151,6 +162,12 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["storeTaps"] = storeTaps;
+    j["purchasesAsked"] = purchasesAsked;
+    j["purchasesGranted"] = purchasesGranted;
+    j["purchaseUnitsGranted"] = purchaseUnitsGranted;
+    j["purchaseRepeatsFinished"] = purchaseRepeatsFinished;
+    j["freeDiamondClaims"] = freeDiamondClaims;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

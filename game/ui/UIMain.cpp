@@ -360,7 +360,9 @@ void UIMainSystem::OnDoubleIncome(UIMain*) {}
 void UIMainSystem::OnCaskMoney(UIMain*) {}
 void UIMainSystem::OnCaskDiamond(UIMain*) {}
 void UIMainSystem::OnClock(UIMain*) {}
-void UIMainSystem::OnStore(UIMain*) {}
+void UIMainSystem::OnStore(UIMain* self) {
+    if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
+}
 void UIMainSystem::OnVillage(UIMain* self) {
     if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenVillageEvent{});
 }
