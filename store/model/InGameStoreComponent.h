@@ -42,7 +42,7 @@ class RemoveAdComponent final : public Entity, public IAwake<>, public IDeserial
     FORGE_ENTITY(RemoveAdComponent, Entity)
 };
 
-class RemoveAllAdsForDaysComponent final : public Entity, public IDeserialize, public IDestroy, public ISerializeToEntity {
+class RemoveAllAdsForDaysComponent final : public Entity, public IDestroy, public ISerializeToEntity {
     FORGE_ENTITY(RemoveAllAdsForDaysComponent, Entity)
 
     // The countdown's real-time timer, 0 when none (not saved).

@@ -203,7 +203,12 @@ testing::TableFiles GameTableFiles() {
     shield.Reward.Count = 1;
     shield.Probability = 1;
     box.Rewards = {shield};
-    files[std::string(store::TbStorePropBox::kFileKey)] = KeyedFile(std::vector<store::DocStorePropBox>{box});
+    // A second box that has nothing to draw (the table check refuses such a row; the box refuses it too).
+    store::DocStorePropBox empty = box;
+    empty.Id = 2;
+    empty.Rewards = {shield};
+    empty.Rewards.front().Probability = 0;
+    files[std::string(store::TbStorePropBox::kFileKey)] = KeyedFile(std::vector<store::DocStorePropBox>{box, empty});
     return files;
 }
 
