@@ -29,9 +29,6 @@ struct HammerCoinPrePurchaseEvent {
 struct AutoForgePurchaseEvent {
     int32_t configId = 0;
 };
-struct ProfitBoostCountDownEvent {};
-struct ProfitBoostStartAtionEvent {};
-struct ProfitBoostStopActionEvent {};
 struct StorePropBoxCdFinishEvent {};
 
 class RemoveAllAdsForDaysComponentSystem {

@@ -687,6 +687,8 @@ FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent,
                       RefreshBar(self, ESCurrencySystem::RefreshMoney);
                       UIMainSystem::RefreshResearchRedDot(self);
                       UIMainSystem::RefreshNewProductionLineUnlock(self))
+FORGE_UIMAIN_HANDLER_(ProfitBoostCountDownEventUIMainRefresh, ProfitBoostCountDownEvent,
+                      UIMainSystem::RefreshProfitBoostCountDown(self))
 FORGE_UIMAIN_HANDLER_(ResearchUpgradeEventUIMainRefresh, ResearchUnlockEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshResearchRedDot(self))
 FORGE_UIMAIN_HANDLER_(SaleMoneyRefreshEventUIMainRefresh, SaleMoneyRefreshEvent, UIMainSystem::RefreshSaleMoney(self))

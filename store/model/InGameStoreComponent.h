@@ -140,6 +140,11 @@ class ProfitBoostComponent final : public Entity, public IAwake<>, public IDeser
     FORGE_FIELDS(actionRestTime)
 };
 
+// Each second of a running boost (the main screen shows its countdown), and when its timer starts and stops.
+struct ProfitBoostCountDownEvent {};
+struct ProfitBoostStartAtionEvent {};
+struct ProfitBoostStopActionEvent {};
+
 class ProfitBoostComponentSystem {
 public:
     static bool HasAction(const ProfitBoostComponent* self) {

@@ -9,6 +9,7 @@
 #include "config/ConfigComponent.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/ui/UIMain.h"
 #include "store/model/AdComponent.h"
 #include "tests/store/StoreFixture.h"
 
@@ -204,6 +205,9 @@ TEST_F(StoreTradesTest, TheProfitBoostStacksCountsPlayTimeAndTheTimeWarpPaysAtTh
 
     RunMs(5000);
     const int64_t left = boost->actionRestTime;
+    UIMainViewComponent* main = UIMainSystem::Of(game_)->View();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->E_ProfitBoostCountDownButtonButton()->GetNode().ActiveSelf()) << "the main screen counts down";
     EXPECT_LT(left, int64_t{row.RewardValue} * 2000);
     // Play time: a day closed takes nothing off it.
     Relaunch(kDay);

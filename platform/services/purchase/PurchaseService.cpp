@@ -49,7 +49,10 @@ void SimulatedStore::Purchase(const std::string& productId) {
         if (notify_.failed) notify_.failed(productId);
         return;
     }
-    if (!Find(productId)) {
+    const StoreProduct* product = Find(productId);
+    const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.productId == productId; });
+    // An unknown product, or a permanent one the account owns already (a restore brings that back).
+    if (!product || (product->kind == ProductKind::NonConsumable && owned)) {
         Later([this, productId] { if (notify_.failed) notify_.failed(productId); }, config_.latencyMs);
         return;
     }

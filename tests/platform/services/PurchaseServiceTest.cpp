@@ -98,6 +98,10 @@ TEST_F(PurchaseServiceTest, WhatIsNotFinishedComesAgainAtTheNextStartAndARestore
     Run(*store);
     EXPECT_EQ(seen_, (std::vector<std::string>{"success forever x1", "restored"})) << "the permanent product only";
     seen_.clear();
+    store->Purchase("forever");
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"failed forever"})) << "owned already";
+    seen_.clear();
     auto again = Open();
     Start(*again);
     EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << "nothing owed any more";
