@@ -51,6 +51,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
 HeadlessSession::~HeadlessSession() {
     player_.reset();
     if (driver_) driver_->Loop().Quit();
+    // The run's store keeps its account in the run's folder, which may go with the run.
+    eng::SetPurchases(nullptr);
 }
 
 bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
