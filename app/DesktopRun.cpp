@@ -18,6 +18,8 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/MyInit.h"
 #include "runtime/events/EventSystem.h"
+#include "platform/services/Services.h"
+#include "store/model/IAPWrapper.h"
 
 namespace forge::app {
 namespace {
@@ -69,6 +71,16 @@ int RunInWindow(const Options& o) {
     std::string error;
     std::unique_ptr<sdl::DesktopDriver> driver = sdl::DesktopDriver::Open(config, error);
     if (!driver) return Fail(error);
+    // The store asks the player on its sheet (buy, ask later, cancel), which says that nothing is charged; its
+    // account is kept in the data folder.
+    eng::SimulatedStoreConfig store;
+    store.askPlayer = true;
+    store.files = eng::InstalledFileStore();
+    eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
+    driver->GetPurchaseOverlay().SetPriceText([](const std::string& id) {
+        const IAPData* product = IAPWrapper::GetIAPData(id);
+        return product ? product->desc : std::string();
+    });
 
     // After the driver: the entry object goes first, while the engine still runs.
     MyInit entry;

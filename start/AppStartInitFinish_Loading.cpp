@@ -30,6 +30,7 @@
 #include "shops/village/VillageViews.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
+#include "store/StoreTrades.h"
 #include "store/model/InGameStoreComponent.h"
 #include "store/StoreStartUp.h"
 #include "ui/assets/AddressableContainerComponent.h"
@@ -180,6 +181,7 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     AdInterstitialLoopIdleSpeedUpComponentSystem::Start(loop->AddComponent<AdInterstitialLoopIdleSpeedUpComponent>());
     loop->AddComponent<AdInterstitialUIViewComponent>();
     AdInterstitialUIComponentSystem::StartSpawn(loop);
+    StoreTradesSystem::AfterLoad(game.get());
     IAPWrapper::Init(game.get());
 
     // 15.

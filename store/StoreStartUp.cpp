@@ -66,6 +66,4 @@ FORGE_EVENT(ForgingTableLevelUpgradeEventOfferPacing, SceneType::Client, Forging
     co_await checked;
 }
 
-void IAPWrapper::Init(Scene*) {}
-
 }  // namespace forge

@@ -8,6 +8,7 @@
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
 #include "store/AdInterstitial.h"
+#include "store/model/IAPWrapper.h"
 
 namespace forge {
 
@@ -37,11 +38,5 @@ public:
     static CoTask<> ChooseUIToOpen(InterstitialUIViewComponent* self);
 };
 
-// stand-in: purchases are not built yet: starting the store does nothing; replaced by the store.
-class IAPWrapper {
-public:
-    // Builds the product catalogue and starts the store; there is no store to start yet.
-    static void Init(Scene* scene);
-};
 
 }  // namespace forge

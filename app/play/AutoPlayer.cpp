@@ -67,6 +67,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (AdTurn()) return;
     if (TutorialTurn() || QuestTurn()) return;
+    if (StoreTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;

@@ -127,6 +127,12 @@ public:
     int64_t TutorialTaps() const { return tutorialTaps_; }
     int64_t QuestClaims() const { return questClaims_; }
     static constexpr int kTutorialReadLooks = 3;
+    // The store, as a player who looks in now and then: once the main screen shows its store button, a tap
+    // on it every so often (the free diamonds for an ad while any are left today, else a diamond pack, which
+    // the headless store confirms). False when there is nothing to do with the store now.
+    bool StoreTurn();
+    int64_t StoreTaps() const { return storeTaps_; }
+    static constexpr int64_t kStoreEveryFrames = 2500;
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -177,6 +183,9 @@ private:
     int tutorialReadLooks_ = 0;
     int64_t tutorialTaps_ = 0;
     int64_t questClaims_ = 0;
+    // The store: the frame of the next look, the taps made.
+    int64_t nextStoreFrame_ = 0;
+    int64_t storeTaps_ = 0;
 };
 
 }  // namespace forge::app

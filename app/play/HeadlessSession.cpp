@@ -40,12 +40,19 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     RunCounters::Reset();
     // The run's own ad network, on the device clock that moves with the frames.
     eng::SetAds(nullptr);
+    // The run's own store, its account in the data folder: a transaction left open by a killed run comes
+    // again at the next start. The scripted player's purchases are confirmed by the store at once.
+    eng::SimulatedStoreConfig store;
+    store.files = eng::InstalledFileStore();
+    eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
     return session;
 }
 
 HeadlessSession::~HeadlessSession() {
     player_.reset();
     if (driver_) driver_->Loop().Quit();
+    // The run's store keeps its account in the run's folder, which may go with the run.
+    eng::SetPurchases(nullptr);
 }
 
 bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
@@ -99,6 +106,8 @@ RunReport HeadlessSession::Report() const {
     report.ReadLive(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTutorialTaps = player_ ? player_->TutorialTaps() : 0;
     report.autoplayQuestClaims = player_ ? player_->QuestClaims() : 0;
+    report.ReadStore();
+    report.storeTaps = player_ ? player_->StoreTaps() : 0;
     return report;
 }
 

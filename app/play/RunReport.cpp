@@ -19,6 +19,7 @@
 #include "store/model/AdViewComponent.h"
 #include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
+#include "store/StorePurchases.h"
 #include "ui/window/WindowEvents.h"
 
 namespace forge::app {
@@ -73,6 +74,7 @@ void RunCounters::Reset() {
     RepairShopPayouts() = TavernPayouts() = RepairShopCollections() = TavernCollections() = 0;
     ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
     WindowsOpened().clear();
+    StorePurchases::RunCounters() = {};
 }
 
 FORGE_EVENT(ForgingTableCompleteEventRunCount, SceneType::Client, ForgingTableCompleteEvent) {
@@ -171,6 +173,13 @@ void RunReport::ReadLive(Scene* scene) {
     }
     if (auto* quests = scene ? scene->GetComponent<QuestComponent>() : nullptr)
         for (auto& [id, quest] : quests->childDict) questsClaimed += quest->isGetReward ? 1 : 0;
+void RunReport::ReadStore() {
+    const StorePurchases::Counters& c = StorePurchases::RunCounters();
+    purchasesAsked = c.purchasesAsked;
+    purchasesGranted = c.transactionsGranted;
+    purchaseUnitsGranted = c.unitsGranted;
+    purchaseRepeatsFinished = c.duplicatesFinished;
+    freeDiamondClaims = c.freeDiamondClaims;
 }
 
 std::string RunReport::ToJson() const {
@@ -209,6 +218,12 @@ std::string RunReport::ToJson() const {
     j["questsClaimed"] = questsClaimed;
     j["autoplayTutorialTaps"] = autoplayTutorialTaps;
     j["autoplayQuestClaims"] = autoplayQuestClaims;
+    j["storeTaps"] = storeTaps;
+    j["purchasesAsked"] = purchasesAsked;
+    j["purchasesGranted"] = purchasesGranted;
+    j["purchaseUnitsGranted"] = purchaseUnitsGranted;
+    j["purchaseRepeatsFinished"] = purchaseRepeatsFinished;
+    j["freeDiamondClaims"] = freeDiamondClaims;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

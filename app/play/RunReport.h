@@ -58,6 +58,16 @@ struct RunReport {
     int64_t questsClaimed = 0;
     int64_t autoplayTutorialTaps = 0;
     int64_t autoplayQuestClaims = 0;
+    // The store: taps on the store button, purchases asked of the platform store, transactions granted (each
+    // once, recorded and saved) and the units they granted, deliveries finished without a second grant, and
+    // the free diamonds claimed for an ad. Every purchase the headless store confirms is granted.
+    int64_t storeTaps = 0;
+    int64_t purchasesAsked = 0;
+    int64_t purchasesGranted = 0;
+    int64_t purchaseUnitsGranted = 0;
+    int64_t purchaseRepeatsFinished = 0;
+    int64_t freeDiamondClaims = 0;
+    void ReadStore();
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 

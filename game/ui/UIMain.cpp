@@ -363,7 +363,9 @@ void UIMainSystem::OnDoubleIncome(UIMain*) {}
 void UIMainSystem::OnCaskMoney(UIMain*) {}
 void UIMainSystem::OnCaskDiamond(UIMain*) {}
 void UIMainSystem::OnClock(UIMain*) {}
-void UIMainSystem::OnStore(UIMain*) {}
+void UIMainSystem::OnStore(UIMain* self) {
+    if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
+}
 void UIMainSystem::OnVillage(UIMain* self) {
     if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenVillageEvent{});
 }
@@ -529,7 +531,8 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     UnlockFeatureComponent* flags = Flags(self);
     if (UIMainViewComponent* view = self->View()) {
         Ext::SetActive(view->E_StoreButtonButton(), flags && flags->isInGameStoreUnlock);
-        // The free-diamond button needs the store's diamond-for-ad item, which is not built yet.
+        // stand-in: the main screen's free-diamond button is not built yet and stays hidden; replaced by the
+        // main screen's free diamonds.
         Ext::SetActiveEx(view->ES_StoreAdGemRoot(), false);
     }
 }
@@ -701,6 +704,8 @@ FORGE_UIMAIN_HANDLER_(MoneyRefreshEventUIMainRefresh, MoneyRefreshEvent,
                       RefreshBar(self, ESCurrencySystem::RefreshMoney);
                       UIMainSystem::RefreshResearchRedDot(self);
                       UIMainSystem::RefreshNewProductionLineUnlock(self))
+FORGE_UIMAIN_HANDLER_(ProfitBoostCountDownEventUIMainRefresh, ProfitBoostCountDownEvent,
+                      UIMainSystem::RefreshProfitBoostCountDown(self))
 FORGE_UIMAIN_HANDLER_(ResearchUpgradeEventUIMainRefresh, ResearchUnlockEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self); UIMainSystem::RefreshResearchRedDot(self))
 FORGE_UIMAIN_HANDLER_(SaleMoneyRefreshEventUIMainRefresh, SaleMoneyRefreshEvent, UIMainSystem::RefreshSaleMoney(self))

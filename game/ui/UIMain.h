@@ -216,4 +216,7 @@ struct OpenResearchUIEvent {};
 // The village button was tapped: the village (shops/village) comes on screen on it.
 struct OpenVillageEvent {};
 
+// The store button (or the no-ads button) was tapped: the store (store/) opens on it.
+struct OpenInGameStoreEvent {};
+
 }  // namespace forge

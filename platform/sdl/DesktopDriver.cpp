@@ -10,6 +10,7 @@
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/sdl/AdOverlay.h"
+#include "platform/sdl/PurchaseOverlay.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/AudioBackend.h"
 
@@ -44,11 +45,13 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
     }
     d->renderer_ = std::make_unique<SceneRenderer>(d->window_->painter());
     d->adOverlay_ = std::make_unique<AdOverlay>(d->window_->painter());
+    d->purchaseOverlay_ = std::make_unique<PurchaseOverlay>(d->window_->painter());
     DesktopDriver* self = d.get();
     d->engine_->Loop().AddHook(eng::FramePhase::Draw, [self] {
         if (!self->drawing_) return;
         self->renderer_->Draw();
         self->adOverlay_->Draw();
+        self->purchaseOverlay_->Draw();
     });
 
     WindowCallbacks callbacks;
@@ -56,7 +59,8 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
     callbacks.pause = [self](bool paused) { self->Loop().Pause(paused); };
     callbacks.quit = [self] { self->Loop().Quit(); };
     callbacks.pointer = [self](const PointerEvent& e) {
-        // An ad on screen takes the touches.
+        // A purchase sheet or an ad on screen takes the touches.
+        if (self->purchaseOverlay_->OnPointer(e)) return;
         if (self->adOverlay_->OnPointer(e)) return;
         const eng::FingerPhase phase = e.phase == PointerEvent::Phase::Down   ? eng::FingerPhase::Down
                                        : e.phase == PointerEvent::Phase::Move ? eng::FingerPhase::Move
@@ -69,6 +73,7 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
 }
 
 DesktopDriver::~DesktopDriver() {
+    purchaseOverlay_.reset();
     adOverlay_.reset();
     renderer_.reset();
     engine_.reset();

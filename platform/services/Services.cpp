@@ -25,7 +25,22 @@ std::shared_ptr<IAdService>& InstalledAds() {
     return ads;
 }
 
+std::shared_ptr<IPurchaseService>& InstalledPurchases() {
+    static std::shared_ptr<IPurchaseService> store = std::make_shared<SimulatedStore>();
+    return store;
+}
+
 }  // namespace
+
+IPurchaseService& Purchases() { return *InstalledPurchases(); }
+
+std::shared_ptr<IPurchaseService> SetPurchases(std::shared_ptr<IPurchaseService> store) {
+    auto previous = InstalledPurchases();
+    InstalledPurchases() = store ? std::move(store) : std::make_shared<SimulatedStore>();
+    return previous;
+}
+
+std::shared_ptr<FileStore> InstalledFileStore() { return InstalledFiles(); }
 
 IAdService& Ads() { return *InstalledAds(); }
 

@@ -9,6 +9,7 @@
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/prefs/Preferences.h"
+#include "platform/services/purchase/PurchaseService.h"
 
 namespace forge::eng {
 
@@ -17,6 +18,8 @@ namespace forge::eng {
 FileStore& Files();
 // Installs `store` (null uninstalls); returns the one it replaced.
 std::shared_ptr<FileStore> SetFiles(std::shared_ptr<FileStore> store);
+// The installed file store, or none.
+std::shared_ptr<FileStore> InstalledFileStore();
 
 // The platform preferences; in memory only until a persisted one is installed.
 IPreferences& Prefs();
@@ -32,5 +35,11 @@ std::shared_ptr<IAnalytics> SetAnalytics(std::shared_ptr<IAnalytics> analytics);
 IAdService& Ads();
 // Installs `ads` (null puts a fresh simulated network back); returns the one it replaced.
 std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads);
+
+// The platform store; a SimulatedStore on the device clock, its account in memory, until another is
+// installed.
+IPurchaseService& Purchases();
+// Installs `store` (null puts a fresh simulated store back); returns the one it replaced.
+std::shared_ptr<IPurchaseService> SetPurchases(std::shared_ptr<IPurchaseService> store);
 
 }  // namespace forge::eng

@@ -188,6 +188,27 @@ testing::TableFiles GameTableFiles() {
         units.push_back(unit);
     }
     files[std::string(TbNumberUnit::kFileKey)] = KeyedFile(units);
+    // The store: the free diamonds (row 1) and one prop box, which every new game's store reads.
+    store::DocDiamondAd freeDiamonds;
+    freeDiamonds.Id = 1;
+    freeDiamonds.MaxTimes = 3;
+    freeDiamonds.RewardValue = 10;
+    files[std::string(store::TbDiamondAd::kFileKey)] = KeyedFile(std::vector<store::DocDiamondAd>{freeDiamonds});
+    store::DocStorePropBox box;
+    box.Id = 1;
+    box.DailyCount = 3;
+    box.CoolDown = 1800000;
+    DocRewardProbability shield;
+    shield.Reward.Type = ERewardType::Diamond;
+    shield.Reward.Count = 1;
+    shield.Probability = 1;
+    box.Rewards = {shield};
+    // A second box that has nothing to draw (the table check refuses such a row; the box refuses it too).
+    store::DocStorePropBox empty = box;
+    empty.Id = 2;
+    empty.Rewards = {shield};
+    empty.Rewards.front().Probability = 0;
+    files[std::string(store::TbStorePropBox::kFileKey)] = KeyedFile(std::vector<store::DocStorePropBox>{box, empty});
     return files;
 }
 

@@ -204,6 +204,12 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(Opened(first, "UIResearch"), 1) << "through the main screen's research button";
     EXPECT_EQ(researchUnlocked_, first.researchBought) << "each purchase unlocks one item, once";
     const int64_t researchOfFirst = researchUnlocked_;
+    EXPECT_GE(first.storeTaps, 2) << "the store button showed and was tapped";
+    EXPECT_GE(first.freeDiamondClaims, 1) << "the free diamonds for an ad";
+    EXPECT_GE(first.purchasesAsked, 1) << "a diamond pack, once the free diamonds ran out";
+    EXPECT_EQ(first.purchasesGranted, first.purchasesAsked) << "every purchase the store confirmed was granted";
+    EXPECT_EQ(first.purchaseUnitsGranted, first.purchasesGranted);
+    EXPECT_EQ(first.purchaseRepeatsFinished, 0);
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);

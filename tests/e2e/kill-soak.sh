@@ -2,9 +2,9 @@
 # Kills an autoplayed game with SIGKILL at random moments, COUNT times over one data folder of its own, and
 # starts the game after each kill. After every kill:
 #   - once a save has been written, the main save file is there (a write never leaves the folder without it);
-#   - the main file alone (copied to a scratch folder, without its backup) loads and plays with nothing on
-#     standard error: it is whole and usable, so it holds the last write that finished, and no progress older
-#     than that write (at the latest the last minute save) is lost;
+#   - the main file alone (copied to a scratch folder, without its backup, beside the simulated store's
+#     account) loads and plays with nothing on standard error: it is whole and usable, so it holds the last
+#     write that finished, and no progress older than that write (at the latest the last minute save) is lost;
 #   - a start on the folder itself exits 0 with nothing on standard error, plays, and comes to the same state
 #     as the main file alone (it loaded the main file, not the backup);
 #   - the worlds, lines and tables unlocked never go backwards from one start to the next.
@@ -84,6 +84,9 @@ for ((kill = 1; kill <= count; ++kill)); do
     rm -rf "$scratch"
     mkdir -p "$scratch/Save"
     cp "$main" "$scratch/Save/"
+    # The simulated store's account stands for the platform store, which both starts meet alike: a purchase
+    # paid before the kill and not yet finished comes again to each of them.
+    if [ -d "$data/Store" ]; then cp -r "$data/Store" "$scratch/"; fi
     start_and_check "$kill" "$scratch" "$work/alone.json"
     start_and_check "$kill" "$data" "$work/start.json"
     for f in money diamonds worldsUnlocked linesUnlocked tablesUnlocked levelSum; do

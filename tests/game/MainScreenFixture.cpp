@@ -19,7 +19,7 @@ void WindowTest::SetUp() {
     ads_->AddComponent<AdViewComponent>();
     client_->AddComponent<DoubleIncomeComponent>();
     client_->AddComponent<TransportSpeedUpComponent>();
-    client_->AddComponent<InGameStoreComponent>()->AddComponent<ProfitBoostComponent>();
+    client_->AddComponent<InGameStoreComponent>();
     worlds_ = client_->AddComponent<WorldComponent>();
     // A main camera that pans, from the interface fixtures.
     eng::AssetHandle scene = Assets().LoadScene("Test_World", eng::SceneLoadMode::Additive);

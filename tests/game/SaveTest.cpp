@@ -169,7 +169,7 @@ TEST_F(SaveTest, ANewGameSavedAndLoadedGivesBackEverySavedField) {
     EXPECT_EQ(WorldOf(2)->saleMoney, 4096);
     EXPECT_EQ(WorldOf(2)->GetComponent<WorldProgressComponent>()->rewardIndexList, (std::vector<int32_t>{0}));
     EXPECT_NE(Table(302)->GetComponent<ForgingTableProducingComponent>(), nullptr);
-    EXPECT_TRUE(log_.Errors().empty());
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
 TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesALoadableSave) {

@@ -92,8 +92,8 @@ TEST_F(SettingsWindowTest, TheSwitchesShowTheSavedSettingsAndTheirChangesReachAu
     EXPECT_TRUE(Switch("E_MusicSettingToggle")->IsOn());
     EXPECT_FALSE(Switch("E_SoundSettingToggle")->IsOn());
     EXPECT_TRUE(Switch("E_VibrationSettingToggle")->IsOn());
-    EXPECT_FALSE(Find(std::string(kSetting) + "/Buttom/E_RestorePurchaseButton")->ActiveSelf())
-        << "restoring purchases is never offered";
+    EXPECT_TRUE(Find(std::string(kSetting) + "/Buttom/E_RestorePurchaseButton")->ActiveSelf())
+        << "restoring purchases is offered";
     EXPECT_FALSE(move_->CanMove()) << "the world stands still under the settings";
 
     driver_->Sounds().entries.clear();

@@ -55,6 +55,7 @@ void UISettingSystem::RegisterUIEvent(UISetting* self) {
     AddChange(view->E_VibrationSettingToggle(), Bound(self, &OnVibration));
     AddClick(view->E_CloseBtnButton(), Bound(self, &OnClose));
     AddClick(view->E_LanguageBtnButton(), Bound(self, &OnLanguage));
+    AddClick(view->E_RestorePurchaseButtonButton(), Bound(self, &OnRestorePurchase));
 }
 
 void UISettingSystem::ShowWindow(UISetting* self, Entity*) {
@@ -64,7 +65,7 @@ void UISettingSystem::ShowWindow(UISetting* self, Entity*) {
     ShowAs(view->E_MusicSettingToggle(), PlayerSettingsHelper::MusicOn(self));
     ShowAs(view->E_SoundSettingToggle(), PlayerSettingsHelper::SoundOn(self));
     ShowAs(view->E_VibrationSettingToggle(), PlayerSettingsHelper::VibrationOn(self));
-    ViewBehaviourExtension::SetActive(view->E_RestorePurchaseButtonButton(), false);
+    ViewBehaviourExtension::SetActive(view->E_RestorePurchaseButtonButton(), true);
 }
 
 void UISettingSystem::OnMusic(UISetting* self, bool on) {

@@ -15,8 +15,8 @@ namespace forge {
 
 // Published on the client scene for the ads layer, which opens the platform's rating dialog.
 struct ShowRateEvent {};
-// Published on the client scene for the store, which shows its purchase wait and restores earlier
-// purchases. No control of the settings window asks for it.
+// The restore button: published on the client scene for the store, which asks the platform store to
+// deliver the owned products again.
 struct RestorePurchaseEvent {};
 
 class UISettingViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {

@@ -7,10 +7,14 @@
 namespace forge::eng {
 
 void RecordingAnalytics::TrackCustomEvent(const std::string& name, std::vector<int32_t> values) {
-    Keep({name, std::move(values)});
+    Keep({name, std::move(values), {}});
 }
 
-void RecordingAnalytics::LevelTotalEvent() { Keep({"LevelTotalEvent", {}}); }
+void RecordingAnalytics::LevelTotalEvent() { Keep({"LevelTotalEvent", {}, {}}); }
+
+void RecordingAnalytics::TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) {
+    Keep({name, {}, std::move(texts)});
+}
 
 void RecordingAnalytics::Keep(AnalyticsEvent event) {
     if (sent_.size() >= kKept) sent_.pop_front();
@@ -21,16 +25,40 @@ void JsonLinesAnalytics::TrackCustomEvent(const std::string& name, std::vector<i
 
 void JsonLinesAnalytics::LevelTotalEvent() { Append("level_Total_Count", {}); }
 
-void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32_t>& values) {
-    std::string line = "{\"ms\":" + std::to_string(DeviceClock().UtcNowMs()) + ",\"name\":\"";
-    for (const char c : name) {
+void JsonLinesAnalytics::TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) {
+    Append(name, {}, texts);
+}
+
+namespace {
+
+// A JSON string's body: quotes and backslashes escaped, control characters left out.
+void AppendJsonTextBody(std::string& line, const std::string& text) {
+    for (const char c : text) {
         if (c == '"' || c == '\\') line += '\\';
         if (static_cast<unsigned char>(c) < 0x20) continue;
         line += c;
     }
+}
+
+}  // namespace
+
+void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32_t>& values,
+                                const std::vector<std::string>& texts) {
+    std::string line = "{\"ms\":" + std::to_string(DeviceClock().UtcNowMs()) + ",\"name\":\"";
+    AppendJsonTextBody(line, name);
     line += "\",\"values\":[";
     for (size_t i = 0; i < values.size(); ++i) line += (i ? "," : "") + std::to_string(values[i]);
-    line += "]}\n";
+    line += "]";
+    if (!texts.empty()) {
+        line += ",\"texts\":[";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            line += i ? ",\"" : "\"";
+            AppendJsonTextBody(line, texts[i]);
+            line += "\"";
+        }
+        line += "]";
+    }
+    line += "}\n";
     std::ofstream out(path_, std::ios::binary | std::ios::app);
     out << line;
     if (out) ++written_;

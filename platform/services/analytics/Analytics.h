@@ -1,5 +1,6 @@
 #pragma once
-// Analytics: named events with integer values, sent in order. Until the publisher's kit delivers them to
+// Analytics: named events with integer values (and, for the purchase events, text values such as a product
+// id), sent in order. Until the publisher's kit delivers them to
 // its outside services, the installed sink keeps the latest events in memory, where tests read them.
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace forge::eng {
 struct AnalyticsEvent {
     std::string name;
     std::vector<int32_t> values;
+    std::vector<std::string> texts;
 };
 
 class IAnalytics {
@@ -21,6 +23,8 @@ public:
     virtual void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) = 0;
     // The level-total event (once per forging table unlocked).
     virtual void LevelTotalEvent() = 0;
+    // A custom event whose values are texts, in order.
+    virtual void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) = 0;
 };
 
 // Keeps the last `kKept` events, oldest first; older ones are dropped so a long session stays bounded.
@@ -30,6 +34,7 @@ public:
 
     void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
     void LevelTotalEvent() override;
+    void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) override;
 
     const std::deque<AnalyticsEvent>& Sent() const { return sent_; }
     void Clear() { sent_.clear(); }
@@ -40,17 +45,18 @@ private:
 };
 
 // Appends each event as one JSON line to a file ({"ms": <device clock>, "name": ..., "values": [...]}); no
-// device or player id is written. Used where the game runs with a data folder of its own.
+// device or player id is written. An event with text values carries them as "texts": [...] after its values. Used where the game runs with a data folder of its own.
 class JsonLinesAnalytics final : public IAnalytics {
 public:
     explicit JsonLinesAnalytics(std::string path) : path_(std::move(path)) {}
     void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
     void LevelTotalEvent() override;
+    void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) override;
     const std::string& Path() const { return path_; }
     int64_t Written() const { return written_; }
 
 private:
-    void Append(const std::string& name, const std::vector<int32_t>& values);
+    void Append(const std::string& name, const std::vector<int32_t>& values, const std::vector<std::string>& texts = {});
     std::string path_;
     int64_t written_ = 0;
 };

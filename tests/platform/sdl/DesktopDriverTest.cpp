@@ -123,4 +123,62 @@ TEST_F(DesktopTest, AnAdShowsAsASheetWithACloseButtonThatTakesTheTouches) {
 }
 
 }  // namespace
+TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) {
+    int64_t now = 1000000;
+    eng::SimulatedStoreConfig config;
+    config.askPlayer = true;
+    auto store = std::make_shared<eng::SimulatedStore>(config, [&now] { return now; });
+    std::shared_ptr<eng::IPurchaseService> previous = eng::SetPurchases(store);
+    std::vector<std::string> heard;
+    eng::PurchaseNotifications n;
+    n.success = [&](const eng::StoreTransaction& t) { heard.push_back("success " + t.productId); };
+    n.failed = [&](const std::string& id) { heard.push_back("failed " + id); };
+    n.pending = [&](const std::string& id) { heard.push_back("pending " + id); };
+    store->SetNotifications(n);
+    store->Init({{"tarnvok_iap1", eng::ProductKind::Consumable}});
+    now += config.initMs;
+    store->Pump();
+    eng::Node::Create("EventSystem")->Add<eng::PointerDispatcher>();
+    eng::Node* button = Box("Play", Canvas("UI"), {0, -500}, {400, 140}, {0.2f, 0.6f, 0.3f, 1});
+    int clicks = 0;
+    button->Add<eng::Button>()->onClick.AddListener([&] { ++clicks; });
+    Window& w = driver_->GetWindow();
+    auto tap = [&](Vec2 logical) {
+        const Vec2 at = WindowPoint(logical);
+        w.Inject({K::MouseDown, at.x, at.y});
+        Frame();
+        w.Inject({K::MouseUp, at.x, at.y});
+        Frame();
+    };
+    auto centre = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+    PurchaseOverlay& sheet = driver_->GetPurchaseOverlay();
+    std::string error;
+
+    store->Purchase("tarnvok_iap1");
+    Frame();
+    Image shot = w.ReadFrame(error);
+    ASSERT_FALSE(shot.Empty()) << error;
+    const Rect buy = sheet.ButtonOf(PurchaseOverlay::Choice::Buy);
+    EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + 4)), PurchaseOverlay::kBuy));
+    tap({540, 1800});
+    EXPECT_EQ(clicks, 0) << "the game under the sheet gets no touch";
+    EXPECT_TRUE(store->Asking());
+    tap(centre(buy));
+    now += config.latencyMs;
+    store->Pump();
+    EXPECT_FALSE(store->Asking());
+
+    store->Purchase("tarnvok_iap1");
+    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Defer)));
+    store->Purchase("tarnvok_iap1");
+    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
+    now += config.latencyMs;
+    store->Pump();
+    EXPECT_EQ(heard, (std::vector<std::string>{"success tarnvok_iap1", "pending tarnvok_iap1", "failed tarnvok_iap1"}));
+    shot = w.ReadFrame(error);
+    EXPECT_FALSE(Near(shot.AtLogical(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + 4)), PurchaseOverlay::kBuy))
+        << "the game shows again";
+    eng::SetPurchases(previous);
+}
+
 }  // namespace forge::sdl::test

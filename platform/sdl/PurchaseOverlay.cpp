@@ -1,0 +1,72 @@
+#include "platform/sdl/PurchaseOverlay.h"
+
+#include "platform/sdl/Painter.h"
+#include "platform/services/Services.h"
+
+namespace forge::sdl {
+namespace {
+
+eng::SimulatedStore* SheetStore() { return dynamic_cast<eng::SimulatedStore*>(&eng::Purchases()); }
+
+void SheetText(Painter& painter, const std::string& text, Rect box, float size, Color color = {0.1f, 0.1f, 0.12f, 1.0f}) {
+    TextDraw t;
+    t.text = text;
+    t.box = box;
+    t.size = size;
+    t.color = color;
+    t.markup = false;
+    painter.DrawText(t);
+}
+
+bool SheetHit(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+
+}  // namespace
+
+Rect PurchaseOverlay::ButtonOf(Choice choice) const {
+    const auto w = static_cast<float>(painter_.Width());
+    const auto h = static_cast<float>(painter_.Height());
+    const float width = w - 160.0f;
+    switch (choice) {
+        case Choice::Buy: return {80.0f, h * 0.30f, width, 130.0f};
+        case Choice::Defer: return {80.0f, h * 0.30f - 160.0f, width, 110.0f};
+        case Choice::Cancel: return {80.0f, h * 0.30f - 300.0f, width, 110.0f};
+    }
+    return {};
+}
+
+void PurchaseOverlay::Draw() {
+    eng::SimulatedStore* store = SheetStore();
+    const auto asking = store ? store->Asking() : std::nullopt;
+    if (!asking) return;
+    const auto w = static_cast<float>(painter_.Width());
+    const auto h = static_cast<float>(painter_.Height());
+    painter_.SetClip(std::nullopt);
+    painter_.FillRect({0, 0, w, h}, {0, 0, 0, 0.55f});
+    painter_.FillRect({40.0f, h * 0.30f - 340.0f, w - 80.0f, h * 0.40f + 340.0f}, kSheet);
+    SheetText(painter_, "Confirm purchase", {0, h * 0.62f, w, 100}, 60);
+    SheetText(painter_, *asking, {0, h * 0.55f, w, 70}, 40);
+    if (priceOf_) SheetText(painter_, priceOf_(*asking), {0, h * 0.49f, w, 80}, 52);
+    SheetText(painter_, kNoMoneyText, {0, h * 0.42f, w, 70}, 36, {0.75f, 0.1f, 0.1f, 1.0f});
+    const struct {
+        Choice choice;
+        const char* label;
+        Color color;
+    } buttons[] = {{Choice::Buy, "Buy", kBuy}, {Choice::Defer, "Ask later", kOther}, {Choice::Cancel, "Cancel", kOther}};
+    for (const auto& b : buttons) {
+        const Rect r = ButtonOf(b.choice);
+        painter_.FillRect(r, b.color);
+        SheetText(painter_, b.label, r, 44, b.choice == Choice::Buy ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1.0f});
+    }
+}
+
+bool PurchaseOverlay::OnPointer(const PointerEvent& event) {
+    eng::SimulatedStore* store = SheetStore();
+    if (!store || !store->Asking()) return false;
+    if (event.phase != PointerEvent::Phase::Down) return true;
+    if (SheetHit(ButtonOf(Choice::Buy), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Buy);
+    else if (SheetHit(ButtonOf(Choice::Defer), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Defer);
+    else if (SheetHit(ButtonOf(Choice::Cancel), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Cancel);
+    return true;
+}
+
+}  // namespace forge::sdl

@@ -1,0 +1,43 @@
+#pragma once
+// A purchase, as the platform store's own sheet shows one on a phone: while the simulated store waits for
+// the player's answer, a sheet over the game names the product and its price, says plainly that this build
+// charges no money, and offers three buttons: Buy, Cancel, and Ask later (a purchase left pending, as one
+// waiting for a parent's approval). The sheet takes every touch while it shows.
+
+#include <functional>
+#include <string>
+
+#include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/Window.h"
+
+namespace forge::sdl {
+
+class Painter;
+
+class PurchaseOverlay {
+public:
+    explicit PurchaseOverlay(Painter& painter) : painter_(painter) {}
+
+    // Over the drawn frame, when a purchase waits for an answer.
+    void Draw();
+    // True when the overlay took the pointer event (a purchase waits); a press on a button answers.
+    bool OnPointer(const PointerEvent& event);
+
+    enum class Choice { Buy, Cancel, Defer };
+    // Where each button is, in logical pixels.
+    Rect ButtonOf(Choice choice) const;
+    // The price text shown for a product ("$1.99"), set by whoever knows the catalogue; the id alone when
+    // not set.
+    void SetPriceText(std::function<std::string(const std::string& productId)> priceOf) { priceOf_ = std::move(priceOf); }
+
+    static constexpr Color kSheet{0.95f, 0.95f, 0.97f, 1.0f};
+    static constexpr Color kBuy{0.16f, 0.52f, 0.96f, 1.0f};
+    static constexpr Color kOther{0.80f, 0.80f, 0.84f, 1.0f};
+    static constexpr const char* kNoMoneyText = "Test build: no money is charged.";
+
+private:
+    Painter& painter_;
+    std::function<std::string(const std::string&)> priceOf_;
+};
+
+}  // namespace forge::sdl

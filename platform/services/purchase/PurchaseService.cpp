@@ -1,0 +1,222 @@
+#include "platform/services/purchase/PurchaseService.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/engine/time/DeviceClock.h"
+#include "platform/services/files/FileStore.h"
+
+namespace forge::eng {
+
+SimulatedStore::SimulatedStore(SimulatedStoreConfig config, Clock clock)
+    : config_(std::move(config)), clock_(std::move(clock)) {
+    LoadAccount();
+}
+
+int64_t SimulatedStore::Now() const { return clock_ ? clock_() : DeviceClock().UtcNowMs(); }
+
+void SimulatedStore::Later(std::function<void()> action, int64_t afterMs) {
+    due_.push_back({Now() + afterMs, order_++, std::move(action)});
+}
+
+const StoreProduct* SimulatedStore::Find(const std::string& productId) const {
+    for (const StoreProduct& p : products_)
+        if (p.id == productId) return &p;
+    return nullptr;
+}
+
+void SimulatedStore::SetNotifications(PurchaseNotifications notifications) { notify_ = std::move(notifications); }
+
+void SimulatedStore::Init(const std::vector<StoreProduct>& products) {
+    if (initStarted_) return;
+    initStarted_ = true;
+    products_ = products;
+    Later(
+        [this] {
+            if (!config_.initSucceeds) return;
+            initialized_ = true;
+            if (notify_.stateChanged) notify_.stateChanged();
+            // What was paid for and never finished comes again, oldest first.
+            const std::vector<StoreTransaction> owed = unfinished_;
+            for (const StoreTransaction& t : owed) Deliver(t);
+        },
+        config_.initMs);
+}
+
+void SimulatedStore::Purchase(const std::string& productId) {
+    ++purchasesAsked_;
+    if (!initialized_) {
+        if (notify_.failed) notify_.failed(productId);
+        return;
+    }
+    const StoreProduct* product = Find(productId);
+    const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.productId == productId; });
+    // An unknown product, or a permanent one the account owns already (a restore brings that back).
+    if (!product || (product->kind == ProductKind::NonConsumable && owned)) {
+        Later([this, productId] { if (notify_.failed) notify_.failed(productId); }, config_.latencyMs);
+        return;
+    }
+    if (scripts_.empty() && config_.askPlayer) {
+        // One sheet at a time: a second purchase while one asks is refused.
+        if (asking_) {
+            Later([this, productId] { if (notify_.failed) notify_.failed(productId); }, config_.latencyMs);
+            return;
+        }
+        asking_ = productId;
+        return;
+    }
+    PurchaseScript script;
+    if (!scripts_.empty()) {
+        script = scripts_.front();
+        scripts_.pop_front();
+    }
+    Settle(productId, script);
+}
+
+void SimulatedStore::Settle(const std::string& productId, PurchaseScript script) {
+    switch (script.outcome) {
+        case PurchaseOutcome::Success: {
+            const StoreTransaction t = Charge(productId, script.quantity);
+            Later([this, t] { Deliver(t); }, config_.latencyMs);
+            return;
+        }
+        case PurchaseOutcome::Fail:
+        case PurchaseOutcome::Cancel:
+            Later([this, productId] { if (notify_.failed) notify_.failed(productId); }, config_.latencyMs);
+            return;
+        case PurchaseOutcome::Deferred:
+            deferred_.push_back(productId);
+            Later([this, productId] { if (notify_.pending) notify_.pending(productId); }, config_.latencyMs);
+            return;
+        case PurchaseOutcome::NoAnswer: return;
+    }
+}
+
+void SimulatedStore::AnswerSheet(Answer answer) {
+    if (!asking_) return;
+    const std::string productId = *asking_;
+    asking_.reset();
+    switch (answer) {
+        case Answer::Buy: Settle(productId, {PurchaseOutcome::Success, 1}); return;
+        case Answer::Cancel: Settle(productId, {PurchaseOutcome::Cancel, 1}); return;
+        case Answer::Defer: Settle(productId, {PurchaseOutcome::Deferred, 1}); return;
+    }
+}
+
+bool SimulatedStore::SettleDeferred(bool approve) {
+    if (deferred_.empty()) return false;
+    const std::string productId = deferred_.front();
+    deferred_.pop_front();
+    Settle(productId, {approve ? PurchaseOutcome::Success : PurchaseOutcome::Fail, 1});
+    return true;
+}
+
+StoreTransaction SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
+    StoreTransaction t{"sim-" + std::to_string(nextTransaction_++), productId, quantity};
+    unfinished_.push_back(t);
+    delivered_.push_back(t);
+    const StoreProduct* product = Find(productId);
+    if (product && product->kind == ProductKind::NonConsumable) {
+        const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.productId == productId; });
+        if (!owned) owned_.push_back({productId, t.transactionId});
+    }
+    SaveAccount();
+    return t;
+}
+
+void SimulatedStore::Deliver(const StoreTransaction& transaction) {
+    ++successesDelivered_;
+    if (notify_.success) notify_.success(transaction);
+}
+
+bool SimulatedStore::InjectDuplicate(const std::string& transactionId) {
+    for (const StoreTransaction& t : delivered_) {
+        if (t.transactionId != transactionId) continue;
+        Later([this, t] { Deliver(t); }, config_.latencyMs);
+        return true;
+    }
+    return false;
+}
+
+void SimulatedStore::ScriptPurchases(std::vector<PurchaseScript> scripts) { scripts_.assign(scripts.begin(), scripts.end()); }
+
+void SimulatedStore::Restore() {
+    if (!initialized_) {
+        if (notify_.restoreResult) notify_.restoreResult(false);
+        return;
+    }
+    if (restoreFails_) {
+        restoreFails_ = false;
+        Later([this] { if (notify_.restoreResult) notify_.restoreResult(false); }, config_.latencyMs);
+        return;
+    }
+    Later(
+        [this] {
+            const std::vector<Owned> owned = owned_;
+            for (const Owned& o : owned) Deliver({o.transactionId, o.productId, 1});
+            if (notify_.restoreResult) notify_.restoreResult(true);
+        },
+        config_.latencyMs);
+}
+
+void SimulatedStore::Finish(const std::string& transactionId) {
+    const auto it = std::find_if(unfinished_.begin(), unfinished_.end(),
+                                 [&](const StoreTransaction& t) { return t.transactionId == transactionId; });
+    finished_.push_back(transactionId);
+    if (it == unfinished_.end()) return;
+    unfinished_.erase(it);
+    SaveAccount();
+}
+
+void SimulatedStore::Pump() {
+    const int64_t now = Now();
+    for (;;) {
+        auto it = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
+            return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
+        });
+        if (it == due_.end() || it->atMs > now) return;
+        std::function<void()> action = std::move(it->action);
+        due_.erase(it);
+        action();
+    }
+}
+
+// The account file, one fact a line:
+//     next <number>
+//     owned <product id> <transaction id>
+//     unfinished <transaction id> <product id> <quantity>
+void SimulatedStore::LoadAccount() {
+    if (!config_.files || !config_.files->Exists(kAccountFile)) return;
+    const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "next") {
+            words >> nextTransaction_;
+        } else if (kind == "owned") {
+            Owned o;
+            if (words >> o.productId >> o.transactionId) owned_.push_back(o);
+        } else if (kind == "unfinished") {
+            StoreTransaction t;
+            if (words >> t.transactionId >> t.productId >> t.quantity) {
+                unfinished_.push_back(t);
+                delivered_.push_back(t);
+            }
+        }
+    }
+}
+
+void SimulatedStore::SaveAccount() {
+    if (!config_.files) return;
+    std::string text = "next " + std::to_string(nextTransaction_) + "\n";
+    for (const Owned& o : owned_) text += "owned " + o.productId + " " + o.transactionId + "\n";
+    for (const StoreTransaction& t : unfinished_)
+        text += "unfinished " + t.transactionId + " " + t.productId + " " + std::to_string(t.quantity) + "\n";
+    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+    config_.files->Write(kAccountFile, std::span<const uint8_t>(data, text.size()));
+}
+
+}  // namespace forge::eng

@@ -1,0 +1,81 @@
+#include "store/StorePurchases.h"
+
+#include "game/save/SaveComponentSystem.h"
+#include "platform/services/Services.h"
+#include "runtime/core/Log.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
+#include "store/StoreTrades.h"
+#include "store/model/AdNames.h"
+#include "store/model/InGameStoreComponent.h"
+#include "ui/windows/UISetting.h"
+
+namespace forge {
+
+StorePurchases::Counters& StorePurchases::RunCounters() {
+    static Counters counters;
+    return counters;
+}
+
+std::function<void(const char*)>& StorePurchases::StepHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+void StorePurchases::Buy(const std::string& productId) {
+    ++RunCounters().purchasesAsked;
+    eng::Analytics().TrackCustomTextEvent(CustomEventType::ClickPurchaseItem, {productId});
+    IAPWrapper::Purchase(productId);
+}
+
+void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
+    auto* ledger = InGameStoreHelper::FamilyOf<PurchaseLedgerComponent>(scene);
+    if (!ledger) {
+        Log::Error("a store transaction " + t.transactionId + " came before the store model; left for the next start");
+        return;
+    }
+    if (InGameStoreHelper::LedgerHas(ledger, t.transactionId)) {
+        ++RunCounters().duplicatesFinished;
+        IAPWrapper::Finish(t.transactionId);
+        return;
+    }
+    if (!StoreTradesSystem::Owns(scene, t.id)) {
+        ++RunCounters().unowned;
+        Log::Error("the store sold " + t.id + " (transaction " + t.transactionId +
+                   "), which no store row owns: nothing is granted and the transaction stays open");
+        EventSystem::Instance()->Publish(scene, IAPPurchaseFailEvent{t.id});
+        return;
+    }
+    // A store that reports no units still sold one.
+    const int32_t units = t.quantity > 0 ? t.quantity : 1;
+    for (int32_t i = 0; i < units; ++i) StoreTradesSystem::GrantOne(scene, t.id);
+    ledger->transactionIds.push_back(t.transactionId);
+    if (StepHook()) StepHook()("granted");
+    try {
+        SaveFileIOComponentSytsem::SaveImmediate(SaveComponentSystem::FileIO(scene));
+    } catch (const std::exception& e) {
+        // The grant stays in the game; unfinished, the transaction comes again at the next start, where the
+        // ledger of the save that is then on disk decides.
+        Log::Error(std::string("the grant of store transaction ") + t.transactionId + " could not be saved: " + e.what());
+        return;
+    }
+    if (StepHook()) StepHook()("saved");
+    IAPWrapper::Finish(t.transactionId);
+    ++RunCounters().transactionsGranted;
+    RunCounters().unitsGranted += units;
+    EventSystem::Instance()->Publish(scene, IAPPurchaseSuccessEvent{t.id, units});
+}
+
+FORGE_EVENT(IAPTransactionEventStoreGrant, SceneType::Client, IAPTransactionEvent) {
+    StorePurchases::OnTransaction(scene, a);
+    co_return;
+}
+
+FORGE_EVENT(RestorePurchaseEventStoreRestore, SceneType::Client, RestorePurchaseEvent) {
+    ++StorePurchases::RunCounters().restoresAsked;
+    IAPWrapper::RestorePurchase();
+    co_return;
+}
+
+}  // namespace forge

@@ -1,0 +1,126 @@
+// The simulated store: nothing is delivered inside the call that asked (but the refusals before it is
+// ready), a second start changes nothing, and its account on disk brings back what it still owes and owns.
+// Also the analytics line of an event with text values.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/analytics/Analytics.h"
+#include "platform/services/files/FileStore.h"
+#include "platform/services/purchase/PurchaseService.h"
+#include "tests/common/TempFolder.h"
+
+namespace forge::eng {
+namespace {
+
+class PurchaseServiceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SimulatedStore> Open(SimulatedStoreConfig config = {}) {
+        config.files = files_;
+        auto store = std::make_unique<SimulatedStore>(config, [this] { return now_; });
+        PurchaseNotifications n;
+        n.pending = [this](const std::string& id) { seen_.push_back("pending " + id); };
+        n.stateChanged = [this] { seen_.push_back("ready"); };
+        n.success = [this](const StoreTransaction& t) {
+            seen_.push_back("success " + t.productId + " x" + std::to_string(t.quantity));
+            lastTransaction_ = t.transactionId;
+        };
+        n.failed = [this](const std::string& id) { seen_.push_back("failed " + id); };
+        n.restoreResult = [this](bool ok) { seen_.push_back(ok ? "restored" : "not restored"); };
+        store->SetNotifications(n);
+        return store;
+    }
+    void Run(SimulatedStore& store, int64_t ms = 1000) {
+        for (int64_t t = 0; t < ms; t += 20) {
+            now_ += 20;
+            store.Pump();
+        }
+    }
+    void Start(SimulatedStore& store) {
+        store.Init(kProducts);
+        Run(store);
+    }
+
+    const std::vector<StoreProduct> kProducts{{"pack", ProductKind::Consumable}, {"forever", ProductKind::NonConsumable}};
+    testing::TempFolder folder_;
+    std::shared_ptr<FileStore> files_ = std::make_shared<FileStore>(folder_.Path());
+    int64_t now_ = 1000000;
+    std::vector<std::string> seen_;
+    std::string lastTransaction_;
+};
+
+TEST_F(PurchaseServiceTest, BeforeItIsReadyPurchasesAndRestoresFailAtOnceAndASecondInitDoesNothing) {
+    auto store = Open();
+    store->Purchase("pack");
+    store->Restore();
+    EXPECT_EQ(seen_, (std::vector<std::string>{"failed pack", "not restored"}));
+    store->Init(kProducts);
+    store->Init(kProducts);
+    Run(*store);
+    EXPECT_EQ(seen_.size(), 3u);
+    EXPECT_EQ(seen_.back(), "ready") << "once";
+    store->Purchase("pack");
+    store->Purchase("unknown");
+    EXPECT_EQ(seen_.size(), 3u) << "nothing within the call";
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"failed pack", "not restored", "ready", "success pack x1", "failed unknown"}));
+}
+
+TEST_F(PurchaseServiceTest, WhatIsNotFinishedComesAgainAtTheNextStartAndARestoreBringsTheOwnedBack) {
+    {
+        auto store = Open();
+        Start(*store);
+        store->ScriptPurchases({{PurchaseOutcome::Success, 2}, {PurchaseOutcome::Success, 1}, {PurchaseOutcome::Success, 1}});
+        store->Purchase("pack");
+        Run(*store);
+        store->Finish(lastTransaction_);
+        store->Purchase("forever");
+        Run(*store);
+        store->Finish(lastTransaction_);
+        store->Purchase("pack");
+        Run(*store);
+        ASSERT_EQ(store->Unfinished().size(), 1u) << "the last pack is still owed";
+    }
+    seen_.clear();
+    auto store = Open();
+    Start(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "success pack x1"}));
+    const std::string owed = lastTransaction_;
+    store->Finish(owed);
+    EXPECT_TRUE(store->Unfinished().empty());
+    seen_.clear();
+    store->Restore();
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"success forever x1", "restored"})) << "the permanent product only";
+    seen_.clear();
+    store->Purchase("forever");
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"failed forever"})) << "owned already";
+    seen_.clear();
+    auto again = Open();
+    Start(*again);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << "nothing owed any more";
+}
+
+TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
+    testing::TempFolder folder;
+    const std::string path = (folder.Path() / "analytics.jsonl").string();
+    JsonLinesAnalytics sink(path);
+    sink.TrackCustomEvent("KDV_Ad_Reward_1", {3, 4});
+    sink.TrackCustomTextEvent("KDV_Ad_Reward_101", {"tarnvok_iap1", "a\"b"});
+    std::ifstream in(path);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_NE(first.find("\"values\":[3,4]}"), std::string::npos) << first;
+    EXPECT_EQ(first.find("texts"), std::string::npos) << "a line without texts is as before";
+    EXPECT_NE(second.find("\"values\":[],\"texts\":[\"tarnvok_iap1\",\"a\\\"b\"]}"), std::string::npos) << second;
+}
+
+}  // namespace
+}  // namespace forge::eng

@@ -1,0 +1,201 @@
+// Purchases through the simulated store, from the button's call to the grant: every transaction is granted
+// once and only once, whatever the store repeats, and nothing is granted for a product no row sells.
+
+#include <gtest/gtest.h>
+
+#include "game/save/SaveComponentSystem.h"
+#include "store/model/AdComponent.h"
+#include "tests/store/StoreFixture.h"
+#include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
+
+namespace forge {
+namespace {
+
+using test::Heard;
+
+class StorePurchaseTest : public test::StoreTest {
+protected:
+    // The transactions of the simulated store ("sim-1", "sim-2" ...) that slot 1 on disk names.
+    size_t LedgerOnDisk() {
+        const std::vector<uint8_t> bytes = eng::Files().Read("Save/SaveFile1.data");
+        const std::string text(bytes.begin(), bytes.end());
+        size_t n = 0;
+        while (text.find("sim-" + std::to_string(n + 1) + std::string(1, '\0')) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(StorePurchaseTest, TheCatalogueIsBuiltOnceAndAPurchaseBeforeTheStoreIsReadyFailsAtOnce) {
+    eng::SimulatedStoreConfig slow;
+    slow.initMs = 60000;
+    InstallStore(slow);
+    StartGame();
+    IAPWrapper::Init(game_);
+    ASSERT_EQ(IAPWrapper::GetDataList().size(), 20u);
+    EXPECT_EQ(IAPWrapper::GetDataList().front().id, "tarnvok_iap1");
+    EXPECT_EQ(IAPWrapper::GetIAPData("tarnvok_noads2")->productType, IAPData::ProductType::NonConsumable);
+    EXPECT_EQ(IAPWrapper::GetIAPData("tarnvok_iap9")->desc, "$0.99");
+
+    const double before = Diamonds();
+    StorePurchases::Buy("tarnvok_iap1");
+    EXPECT_EQ(Heard().fails, std::vector<std::string>{"tarnvok_iap1"}) << "the failure comes within the call";
+    IAPWrapper::RestorePurchase();
+    EXPECT_EQ(Heard().restores, std::vector<bool>{false});
+    RunMs(1000);
+    EXPECT_EQ(Diamonds(), before);
+    EXPECT_EQ(store_->Unfinished().size(), 0u) << "nothing was charged";
+}
+
+TEST_F(StorePurchaseTest, APaidPackIsGrantedRecordedSavedAndOnlyThenFinished) {
+    StartWithStore();
+    const double before = Diamonds();
+    std::vector<std::string> steps;
+    StorePurchases::StepHook() = [&](const char* step) {
+        // At each step the store still owes the transaction.
+        EXPECT_EQ(store_->Unfinished().size(), 1u) << step;
+        if (std::string(step) == "saved") {
+            EXPECT_EQ(LedgerOnDisk(), store_->Finished().size() + 1) << "the ledger is on disk";
+        }
+        steps.emplace_back(step);
+    };
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(steps, (std::vector<std::string>{"granted", "saved"}));
+    EXPECT_EQ(Diamonds(), before + 100) << "the first purchase of a pack pays double";
+    EXPECT_EQ(Heard().prePurchaseAmounts, std::vector<int32_t>{100}) << "its display reads the doubled amount first";
+    EXPECT_EQ(Heard().successes, std::vector<std::string>{"tarnvok_iap1 x1"});
+    EXPECT_TRUE(store_->Unfinished().empty());
+    ASSERT_EQ(store_->Finished().size(), 1u);
+
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(Diamonds(), before + 150) << "the second pays its amount";
+    Buy("tarnvok_iap2");
+    EXPECT_EQ(Diamonds(), before + 450) << "another pack's first purchase is doubled again";
+    EXPECT_EQ(LedgerOnDisk(), 3u);
+}
+
+TEST_F(StorePurchaseTest, ADuplicateDeliveryIsFinishedAndGrantsNothing) {
+    StartWithStore();
+    const double before = Diamonds();
+    Buy("tarnvok_iap3");
+    ASSERT_EQ(store_->Finished().size(), 1u);
+    const std::string tx = store_->Finished().front();
+    ASSERT_TRUE(store_->InjectDuplicate(tx));
+    ASSERT_TRUE(store_->InjectDuplicate(tx));
+    RunMs(1000);
+    EXPECT_EQ(Diamonds(), before + 700);
+    EXPECT_EQ(Heard().successes.size(), 1u) << "a repeat is not shown as a new purchase";
+    EXPECT_EQ(store_->Finished(), (std::vector<std::string>{tx, tx, tx})) << "each delivery is finished";
+    EXPECT_EQ(StorePurchases::RunCounters().duplicatesFinished, 2);
+}
+
+TEST_F(StorePurchaseTest, AQuantityOfThreeGrantsThreeUnits) {
+    StartWithStore();
+    const double coins = HammerCoins();
+    const double diamonds = Diamonds();
+    store_->ScriptPurchases({{eng::PurchaseOutcome::Success, 3}, {eng::PurchaseOutcome::Success, 3}});
+    Buy("tarnvok_iap15");
+    EXPECT_EQ(HammerCoins(), coins + 150);
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(Diamonds(), diamonds + 100 + 50 + 50) << "only the first unit of a pack's first purchase is doubled";
+    EXPECT_EQ(Heard().successes, (std::vector<std::string>{"tarnvok_iap15 x3", "tarnvok_iap1 x3"}));
+    EXPECT_EQ(StorePurchases::RunCounters().unitsGranted, 6);
+}
+
+TEST_F(StorePurchaseTest, PendingThenSettledAndTheOtherAnswers) {
+    StartWithStore();
+    const double before = Diamonds();
+    store_->ScriptPurchases({{eng::PurchaseOutcome::Deferred, 1},
+                             {eng::PurchaseOutcome::Fail, 1},
+                             {eng::PurchaseOutcome::Cancel, 1},
+                             {eng::PurchaseOutcome::Deferred, 1}});
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(Heard().pendings, std::vector<std::string>{"tarnvok_iap1"});
+    EXPECT_TRUE(Heard().successes.empty());
+    Buy("tarnvok_iap2");
+    Buy("tarnvok_iap3");
+    EXPECT_EQ(Heard().fails, (std::vector<std::string>{"tarnvok_iap2", "tarnvok_iap3"}));
+    Buy("tarnvok_iap4");
+    EXPECT_EQ(Diamonds(), before);
+
+    ASSERT_TRUE(store_->SettleDeferred(true));
+    RunMs(1000);
+    EXPECT_EQ(Heard().successes, std::vector<std::string>{"tarnvok_iap1 x1"});
+    EXPECT_EQ(Diamonds(), before + 100);
+    ASSERT_TRUE(store_->SettleDeferred(false));
+    RunMs(1000);
+    EXPECT_EQ(Heard().fails.back(), "tarnvok_iap4");
+    EXPECT_EQ(Diamonds(), before + 100);
+}
+
+TEST_F(StorePurchaseTest, AProductNoRowSellsIsAnErrorNotASuccessAndStaysOwed) {
+    StartWithStore();
+    const double before = Diamonds();
+    // The daily forging pass is sold by its own window, which this build does not have.
+    Buy("tarnvok_iap18");
+    EXPECT_TRUE(Heard().successes.empty());
+    EXPECT_EQ(Heard().fails, std::vector<std::string>{"tarnvok_iap18"});
+    EXPECT_EQ(Diamonds(), before);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors().front().find("no store row owns"), std::string::npos) << Errors().front();
+    EXPECT_EQ(store_->Unfinished().size(), 1u) << "left for a build that sells it";
+    driver_->Log().entries.clear();
+}
+
+TEST_F(StorePurchaseTest, AnUnfinishedTransactionComesAgainAtTheNextStartAndIsGrantedOnce) {
+    StartWithStore();
+    const double before = Diamonds();
+    // The game quits after the grant was written, before it told the store.
+    StorePurchases::StepHook() = [](const char* step) {
+        if (std::string(step) == "saved") throw std::runtime_error("quit before the finish");
+    };
+    Buy("tarnvok_iap5");
+    StorePurchases::StepHook() = nullptr;
+    driver_->Log().entries.clear();
+    ASSERT_EQ(store_->Unfinished().size(), 1u);
+    EXPECT_EQ(Diamonds(), before + 3900);
+
+    Relaunch();
+    EXPECT_TRUE(store_->Unfinished().empty()) << "delivered again and finished";
+    EXPECT_EQ(Diamonds(), before + 3900) << "not granted twice";
+    EXPECT_EQ(StorePurchases::RunCounters().duplicatesFinished, 1);
+}
+
+TEST_F(StorePurchaseTest, RestoreFromTheSettingsDeliversThePermanentProductsAgain) {
+    StartWithStore();
+    const double before = Diamonds();
+    Buy("tarnvok_noads2");
+    Buy("tarnvok_iap17");
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(Diamonds(), before + 300 + 100);
+    EXPECT_TRUE(game_->GetComponent<AdComponent>()->isRemoveAll);
+
+    // On the same save a restore grants nothing more.
+    UIComponent* ui = UIComponentSystem::Of(game_);
+    CoTask<> shown = UIComponentSystem::ShowWindow<UISetting>(ui);
+    driver_->RunUntil([&] { return shown.IsCompleted(); }, 50);
+    driver_->Click("Global/UIRoot/PopupRoot/UI_Setting/Image/Buttom/E_RestorePurchaseButton");
+    RunMs(1000);
+    EXPECT_EQ(Heard().restores, std::vector<bool>{true});
+    EXPECT_EQ(Diamonds(), before + 400);
+    EXPECT_EQ(StorePurchases::RunCounters().duplicatesFinished, 2) << "the two permanent products, not the pack";
+
+    // A fresh game on the same store account (a new device) gets them back by restoring.
+    NewGameTest::TearDown();
+    eng::SetPurchases(nullptr);
+    std::filesystem::remove_all(folder_.Path() / "Save");
+    NewGameTest::SetUp();
+    InstallStore(config_);
+    StartWithStore();
+    const double fresh = Diamonds();
+    IAPWrapper::RestorePurchase();
+    RunMs(1000);
+    auto* forever = InGameStoreHelper::RemovePermanently(game_);
+    EXPECT_TRUE(forever->hasPurchased);
+    EXPECT_TRUE(InGameStoreHelper::FamilyOf<AutoForgeTradeComponent>(game_)->hasPurchase);
+    EXPECT_EQ(Diamonds(), fresh + 300) << "the permanent removal's bonus, once on this save";
+    EXPECT_TRUE(game_->GetComponent<AdComponent>()->isRemoveAll);
+}
+
+}  // namespace
+}  // namespace forge
