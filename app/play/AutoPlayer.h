@@ -115,6 +115,16 @@ public:
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
 
+    // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
+    // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
+    // the main screen's boost buttons while their boost does not run. False when there is nothing to do.
+    bool BoostTurn();
+    int64_t BoostClaims() const { return boostClaims_; }
+    int64_t BoostOffersTaken() const { return boostOffersTaken_; }
+    int64_t BoostOffersDeclined() const { return boostOffersDeclined_; }
+    int64_t OfflineAdTaps() const { return offlineAdTaps_; }
+    int64_t OfflineCollects() const { return offlineCollects_; }
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -159,6 +169,15 @@ private:
     int64_t adsAsked_ = 0;
     // The frame from which an ad button may be tapped again (a toast said none was ready).
     int64_t adRestUntil_ = 0;
+    // The boosts' turn: a tap on a button matching `move`; its counts; the frame until which an ad it asked
+    // for is awaited.
+    bool TapBoostButton(const Move& move);
+    int64_t boostClaims_ = 0;
+    int64_t boostOffersTaken_ = 0;
+    int64_t boostOffersDeclined_ = 0;
+    int64_t offlineAdTaps_ = 0;
+    int64_t offlineCollects_ = 0;
+    int64_t boostAdTriedUntil_ = 0;
 };
 
 }  // namespace forge::app

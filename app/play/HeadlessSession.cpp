@@ -21,8 +21,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     config.echoLog = true;
     if (o.seed) config.seed = *o.seed;
     // The device clock starts at the real time and zone of the launch and moves with the frames, so timers,
-    // ids and daily resets see game time pass at the step's pace.
-    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs();
+    // ids and daily resets see game time pass at the step's pace; --clock-offset moves the start.
+    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs() + o.clockOffsetSeconds * 1000;
     const char* tz = std::getenv("TZ");
     config.clockZone = tz && *tz ? tz : ":/etc/localtime";
 
@@ -96,6 +96,13 @@ RunReport HeadlessSession::Report() const {
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
+    if (player_) {
+        report.boostClaims = player_->BoostClaims();
+        report.boostOffersTaken = player_->BoostOffersTaken();
+        report.boostOffersDeclined = player_->BoostOffersDeclined();
+        report.offlineAdTaps = player_->OfflineAdTaps();
+        report.offlineCollects = player_->OfflineCollects();
+    }
     return report;
 }
 

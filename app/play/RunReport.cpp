@@ -151,6 +151,11 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["boostClaims"] = boostClaims;
+    j["boostOffersTaken"] = boostOffersTaken;
+    j["boostOffersDeclined"] = boostOffersDeclined;
+    j["offlineAdTaps"] = offlineAdTaps;
+    j["offlineCollects"] = offlineCollects;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }
