@@ -28,19 +28,55 @@ bool AutoPlayer::TapBoostButton(const Move& move) {
     return true;
 }
 
+void AutoPlayer::CountClosedBoostWindow() {
+    if (boostWindow_.empty()) return;
+    const char* button = boostWindow_ == "UI_OfflineIncome" ? "E_CloseButton" : "E_Ad";
+    // Still open (any of its buttons shows): nothing to count yet.
+    if (FindShownButton({button, boostWindow_, ""}) || FindShownButton({"E_GemButton", boostWindow_, ""}) ||
+        FindShownButton({"E_NoThanks", boostWindow_, ""}) || FindShownButton({"E_RemoveAd", boostWindow_, ""}))
+        return;
+    if (boostWindow_ == "UI_OfflineIncome") {
+        if (boostLastTap_ == BoostTap::Ad) ++offlineAdClaims_;
+        if (boostLastTap_ == BoostTap::Plain) ++offlineCollects_;
+    } else {
+        if (boostLastTap_ == BoostTap::Ad || boostLastTap_ == BoostTap::Plain) ++boostOffersTaken_;
+        if (boostLastTap_ == BoostTap::Decline) ++boostOffersDeclined_;
+    }
+    boostWindow_.clear();
+    boostLastTap_ = BoostTap::None;
+}
+
 bool AutoPlayer::BoostTurn() {
     const int64_t now = driver_.FramesRun();
+    CountClosedBoostWindow();
+    // A main-screen claim counts once its boost's countdown shows.
+    if (!boostCountDownAwaited_.empty()) {
+        const eng::Node* countDown = nullptr;
+        for (eng::Button* b : eng::Button::Awoken()) {
+            if (b->IsAlive() && b->GetNode().Name() == "E_DoubleIncomeButton" && b->GetNode().Parent()) {
+                countDown = b->GetNode().Parent()->Find(boostCountDownAwaited_);
+                break;
+            }
+        }
+        if (countDown && countDown->ActiveInHierarchy()) {
+            ++boostClaims_;
+            boostCountDownAwaited_.clear();
+        } else if (now >= boostAdTriedUntil_) {
+            boostCountDownAwaited_.clear();
+        }
+    }
     // The offline earnings, first of all: the window covers the game.
     if (FindShownButton({"E_CloseButton", "UI_OfflineIncome", ""})) {
+        boostWindow_ = "UI_OfflineIncome";
         if (now >= boostAdTriedUntil_ && (TapBoostButton({"E_Ad", "UI_OfflineIncome", ""}) ||
                                           TapBoostButton({"E_RemoveAd", "UI_OfflineIncome", ""}))) {
             ++adsAsked_;
-            ++offlineAdTaps_;
+            boostLastTap_ = BoostTap::Ad;
             boostAdTriedUntil_ = now + kBoostAdPatienceFrames;
             return true;
         }
         if (now < boostAdTriedUntil_) return true;  // the ad is on its way
-        if (TapBoostButton({"E_CloseButton", "UI_OfflineIncome", ""})) ++offlineCollects_;
+        if (TapBoostButton({"E_CloseButton", "UI_OfflineIncome", ""})) boostLastTap_ = BoostTap::Plain;
         return true;
     }
     // An offer window of the pacing.
@@ -48,20 +84,21 @@ bool AutoPlayer::BoostTurn() {
         if (!FindShownButton({"E_Ad", window, ""}) && !FindShownButton({"E_GemButton", window, ""}) &&
             !FindShownButton({"E_NoThanks", window, ""}))
             continue;
+        boostWindow_ = window;
         if (now >= boostAdTriedUntil_) {
             if (TapBoostButton({"E_Ad", window, ""})) {
                 ++adsAsked_;
-                ++boostOffersTaken_;
+                boostLastTap_ = BoostTap::Ad;
                 boostAdTriedUntil_ = now + kBoostAdPatienceFrames;
                 return true;
             }
             if (TapBoostButton({"E_GemButton", window, ""})) {
-                ++boostOffersTaken_;
+                boostLastTap_ = BoostTap::Plain;
                 return true;
             }
         }
         if (now < boostAdTriedUntil_) return true;
-        if (TapBoostButton({"E_NoThanks", window, ""})) ++boostOffersDeclined_;
+        if (TapBoostButton({"E_NoThanks", window, ""})) boostLastTap_ = BoostTap::Decline;
         return true;
     }
     // The main screen's boost buttons, while their boost does not run (its countdown is hidden).
@@ -79,7 +116,7 @@ bool AutoPlayer::BoostTurn() {
         if (countDown && countDown->ActiveInHierarchy()) continue;
         if (!TapBoostButton({boost.button, "UI_Main", ""})) continue;
         ++adsAsked_;
-        ++boostClaims_;
+        boostCountDownAwaited_ = boost.countDown;
         boostAdTriedUntil_ = now + kBoostAdPatienceFrames;
         return true;
     }

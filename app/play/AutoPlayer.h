@@ -122,7 +122,7 @@ public:
     int64_t BoostClaims() const { return boostClaims_; }
     int64_t BoostOffersTaken() const { return boostOffersTaken_; }
     int64_t BoostOffersDeclined() const { return boostOffersDeclined_; }
-    int64_t OfflineAdTaps() const { return offlineAdTaps_; }
+    int64_t OfflineAdClaims() const { return offlineAdClaims_; }
     int64_t OfflineCollects() const { return offlineCollects_; }
 
 private:
@@ -171,11 +171,18 @@ private:
     int64_t adRestUntil_ = 0;
     // The boosts' turn: a tap on a button matching `move`; its counts; the frame until which an ad it asked
     // for is awaited.
+    // A window it has tapped in is counted once it has closed, by the last tap made in it.
     bool TapBoostButton(const Move& move);
+    void CountClosedBoostWindow();
+    enum class BoostTap { None, Ad, Plain, Decline };
+    std::string boostWindow_;
+    // The countdown a main-screen boost tap waits to see, or empty.
+    std::string boostCountDownAwaited_;
+    BoostTap boostLastTap_ = BoostTap::None;
     int64_t boostClaims_ = 0;
     int64_t boostOffersTaken_ = 0;
     int64_t boostOffersDeclined_ = 0;
-    int64_t offlineAdTaps_ = 0;
+    int64_t offlineAdClaims_ = 0;
     int64_t offlineCollects_ = 0;
     int64_t boostAdTriedUntil_ = 0;
 };

@@ -100,7 +100,7 @@ RunReport HeadlessSession::Report() const {
         report.boostClaims = player_->BoostClaims();
         report.boostOffersTaken = player_->BoostOffersTaken();
         report.boostOffersDeclined = player_->BoostOffersDeclined();
-        report.offlineAdTaps = player_->OfflineAdTaps();
+        report.offlineAdClaims = player_->OfflineAdClaims();
         report.offlineCollects = player_->OfflineCollects();
     }
     return report;

@@ -154,7 +154,7 @@ std::string RunReport::ToJson() const {
     j["boostClaims"] = boostClaims;
     j["boostOffersTaken"] = boostOffersTaken;
     j["boostOffersDeclined"] = boostOffersDeclined;
-    j["offlineAdTaps"] = offlineAdTaps;
+    j["offlineAdClaims"] = offlineAdClaims;
     j["offlineCollects"] = offlineCollects;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";

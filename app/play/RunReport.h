@@ -47,12 +47,12 @@ struct RunReport {
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
     // The boosts and the offline earnings, by the scripted player's taps: main-screen boost claims, offer
-    // windows taken and declined, the offline window's ad taps and plain collects (the windows shown are
+    // windows taken and declined (counted as they close), the offline window collected by its ad and plainly (the windows shown are
     // in windowsOpened).
     int64_t boostClaims = 0;
     int64_t boostOffersTaken = 0;
     int64_t boostOffersDeclined = 0;
-    int64_t offlineAdTaps = 0;
+    int64_t offlineAdClaims = 0;
     int64_t offlineCollects = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
