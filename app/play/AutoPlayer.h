@@ -11,7 +11,8 @@
 //
 // Research it buys as soon as the main screen's research button shows its red dot (something is
 // affordable): it opens the window, buys the green offers one after another, cheapest first, and closes the
-// window by its backdrop once nothing green is left. A rating question it declines.
+// window by its backdrop once nothing green is left. A rating question it declines. Boost offers it takes
+// and the offline earnings it collects (AutoPlayBoosts.cpp).
 //
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
 // vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
@@ -117,13 +118,16 @@ public:
 
     // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
     // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
-    // the main screen's boost buttons while their boost does not run. False when there is nothing to do.
+    // the main screen's boost buttons while no boost runs (now and then), and answers a rare item's offer.
+    // False when there is nothing to do.
     bool BoostTurn();
     int64_t BoostClaims() const { return boostClaims_; }
     int64_t BoostOffersTaken() const { return boostOffersTaken_; }
     int64_t BoostOffersDeclined() const { return boostOffersDeclined_; }
     int64_t OfflineAdClaims() const { return offlineAdClaims_; }
     int64_t OfflineCollects() const { return offlineCollects_; }
+    int64_t RareSwitches() const { return rareSwitches_; }
+    int64_t RareDeclines() const { return rareDeclines_; }
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -174,6 +178,10 @@ private:
     // A window it has tapped in is counted once it has closed, by the last tap made in it.
     bool TapBoostButton(const Move& move);
     void CountClosedBoostWindow();
+    // The main screen shows that boost's countdown (by the countdown's name).
+    bool BoostRunsOnScreen(const std::string& countDown) const;
+    // The open offer window is to be taken (a boost could be taken when it showed), else declined.
+    bool boostWindowTakes_ = false;
     enum class BoostTap { None, Ad, Plain, Decline };
     std::string boostWindow_;
     // The countdown a main-screen boost tap waits to see, or empty.
@@ -185,6 +193,11 @@ private:
     int64_t offlineAdClaims_ = 0;
     int64_t offlineCollects_ = 0;
     int64_t boostAdTriedUntil_ = 0;
+    // The frame of the last boost claimed (main screen or offer window), once there was one.
+    int64_t lastBoostClaimFrame_ = 0;
+    bool boostClaimedOnce_ = false;
+    int64_t rareSwitches_ = 0;
+    int64_t rareDeclines_ = 0;
 };
 
 }  // namespace forge::app

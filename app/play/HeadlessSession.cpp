@@ -102,6 +102,8 @@ RunReport HeadlessSession::Report() const {
         report.boostOffersDeclined = player_->BoostOffersDeclined();
         report.offlineAdClaims = player_->OfflineAdClaims();
         report.offlineCollects = player_->OfflineCollects();
+        report.rareItemSwitches = player_->RareSwitches();
+        report.rareItemDeclines = player_->RareDeclines();
     }
     return report;
 }

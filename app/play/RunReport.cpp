@@ -156,6 +156,8 @@ std::string RunReport::ToJson() const {
     j["boostOffersDeclined"] = boostOffersDeclined;
     j["offlineAdClaims"] = offlineAdClaims;
     j["offlineCollects"] = offlineCollects;
+    j["rareItemSwitches"] = rareItemSwitches;
+    j["rareItemDeclines"] = rareItemDeclines;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -54,6 +54,9 @@ struct RunReport {
     int64_t boostOffersDeclined = 0;
     int64_t offlineAdClaims = 0;
     int64_t offlineCollects = 0;
+    // Rare-item offers the scripted player took (the free switch) and declined.
+    int64_t rareItemSwitches = 0;
+    int64_t rareItemDeclines = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
