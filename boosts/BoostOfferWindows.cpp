@@ -88,8 +88,11 @@ void OfferStopAnimations(eng::Image* big, eng::Image* bg) {
 }
 
 // The decline that shows at once but may be tapped only after 2.5 s of unscaled game time, its text fading in.
-CoTask<> OfferRevealNoThanks(Ref<Entity> window, eng::Button* button, eng::Text* text) {
+// A reveal of an earlier showing that is still waiting (an ad paused it) leaves the later showing alone.
+template <class Window>
+CoTask<> OfferRevealNoThanks(Ref<Window> window, eng::Button* button, eng::Text* text) {
     if (!button) co_return;
+    const int32_t showing = window->showing;
     button->GetNode().SetActive(true);
     button->interactable = false;
     if (text) {
@@ -97,14 +100,13 @@ CoTask<> OfferRevealNoThanks(Ref<Entity> window, eng::Button* button, eng::Text*
         c.a = 0.0f;
         text->color = c;
     }
-    const int64_t id = window->InstanceId();
     CoTask<> first = UnscaledTimers(window.get())->WaitAsync(2000);
     co_await first;
-    if (!FindLive<Entity>(id)) co_return;
+    if (window->IsDisposed() || window->showing != showing) co_return;
     if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
     CoTask<> second = UnscaledTimers(window.get())->WaitAsync(500);
     co_await second;
-    if (!FindLive<Entity>(id)) co_return;
+    if (window->IsDisposed() || window->showing != showing) co_return;
     button->interactable = true;
 }
 
@@ -204,7 +206,7 @@ void UIDoubleIncomeSystem::ShowWindow(UIDoubleIncome* self, Entity*) {
     OfferShow<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(
         self, view->E_BigImageImage(), view->E_BigImageBgImage(), view->E_AdButton(), view->E_TimeTextText(),
         view->E_GemButtonButton(), view->E_GemButtonImage(), view->E_GemValueText());
-    OfferRevealNoThanks(Ref<Entity>(self), view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
+    OfferRevealNoThanks(Ref<UIDoubleIncome>(self), view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
 }
 
 void UIDoubleIncomeSystem::OnAd(UIDoubleIncome* self) {
