@@ -126,5 +126,38 @@ TEST_F(OfflineEarningsTest, ThreeHoursAwayAreOfferedOncePaidOnceAndNotAgainAtThe
     EXPECT_EQ(again.offer, 0);
 }
 
+// Leaving the game by a focus loss and a pause together is one leaving: one quit event; each later leaving,
+// after the player came back, sends its own.
+TEST_F(OfflineEarningsTest, AFocusLossTogetherWithAPauseSendsOneQuit) {
+    auto analytics = std::make_shared<eng::RecordingAnalytics>();
+    std::shared_ptr<eng::IAnalytics> previous = eng::SetAnalytics(analytics);
+    {
+        app::Options options;
+        options.headless = true;
+        app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
+        std::string problem;
+        std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
+        ASSERT_NE(session, nullptr) << problem;
+        ASSERT_TRUE(session->StartUp(500, problem)) << problem;
+        session->Step();
+        auto quits = [&] {
+            return std::count_if(analytics->Sent().begin(), analytics->Sent().end(),
+                                 [](const eng::AnalyticsEvent& e) { return e.name == "KDV_Ad_Reward_6"; });
+        };
+        auto& loop = session->Driver().Loop();
+        loop.Focus(false);
+        loop.Pause(true);
+        session->Step();
+        EXPECT_EQ(quits(), 1);
+        loop.Pause(false);
+        loop.Focus(true);
+        session->Step();
+        loop.Pause(true);
+        session->Step();
+        EXPECT_EQ(quits(), 2) << "back and gone again";
+    }
+    eng::SetAnalytics(previous);
+}
+
 }  // namespace
 }  // namespace forge
