@@ -12,6 +12,7 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/assets/AssetSystem.h"
+#include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/DesktopDriver.h"
 #include "platform/sdl/DisplayCheck.h"
@@ -61,6 +62,9 @@ int RunInWindow(const Options& o) {
     LogSinkScope consoleScope(console);
     // Before the window: SDL leaves a signal alone that already has a handler.
     QuitSignals signals;
+    // The moved clock is installed before anything reads the time, and stays for the whole run.
+    if (o.clockOffsetSeconds != 0)
+        eng::SetDeviceClock(std::make_shared<eng::OffsetDeviceClock>(o.clockOffsetSeconds * 1000));
     sdl::DesktopConfig config;
     if (o.scene.empty()) {
         config.catalogs = GameCatalogs(o);

@@ -28,6 +28,16 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return true;
 }
 
+bool ParseSigned(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -65,6 +75,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scene)) return r;
         } else if (a == "--village") {
             o.village = true;
+        } else if (a == "--clock-offset") {
+            int64_t s = 0;
+            if (!value(v)) return r;
+            // A hundred years either way is more than any test needs and keeps milliseconds far from overflow.
+            if (!ParseSigned(v, s) || s > 3155760000LL || s < -3155760000LL) {
+                r.error = "--clock-offset needs a whole number of seconds, not '" + v + "'";
+                return r;
+            }
+            o.clockOffsetSeconds = s;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return r;
@@ -111,6 +130,8 @@ std::string UsageText() {
            "  --screenshot FILE  write the last frame as PNG at exit (window only)\n"
            "  --tables FILE      the catalogue of the table files (default: this build's own)\n"
            "In the window the mouse is the finger; F11 toggles fullscreen.\n"
+           "Developer options, tools for tests:\n"
+           "  --clock-offset S   move the device clock S seconds ahead (behind when negative)\n"
            "Developer options, tools for tests (window only):\n"
            "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"
            "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n"

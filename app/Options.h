@@ -25,6 +25,9 @@ struct Options {
     std::string scene;
     // Goes to the village once the game has started (when its gate is open), as its button would.
     bool village = false;
+    // Moves the device clock this many seconds ahead (behind when negative) for the whole run, as if the
+    // player had been away: offline earnings, daily resets and timed offers meet the moved clock.
+    int64_t clockOffsetSeconds = 0;
 };
 
 struct ParseResult {

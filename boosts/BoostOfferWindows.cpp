@@ -1,12 +1,306 @@
-// The boost offer windows asked for by the offer pacing.
+// The boost offer windows asked for by the offer pacing, and the boosts' daily reset.
+
+#include "boosts/BoostOfferWindows.h"
+
+#include <string>
 
 #include "boosts/model/BoostOfferEvents.h"
+#include "game/model/GameTimers.h"
+#include "game/model/TimeFormat.h"
+#include "game/save/PeriodicResetComponent.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "platform/engine/tween/NodeTweens.h"
+#include "platform/engine/ui/UiTweens.h"
+#include "runtime/entity/LiveEntity.h"
+#include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/ScenePublish.h"
+#include "store/AdInterstitial.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/helper/UIHelper.h"
+#include "ui/window/IAUIEventHandler.h"
+#include "ui/window/UIComponent.h"
 
 namespace forge {
 
-// stand-in: the offer windows (UIDoubleIncome, UITransportSpeedUp, UICrazyForging, UIReduceTimes) are not
-// built yet, so the request opens nothing and completes at once; replaced by the boost offer windows.
-FORGE_EVENT(OpenBoostOfferEventShowWindow, SceneType::Client, OpenBoostOfferEvent) { co_return; }
+FORGE_WINDOW_VIEW(UIDoubleIncomeViewComponent, UIDoubleIncome);
+FORGE_WINDOW_VIEW(UITransportSpeedUpViewComponent, UITransportSpeedUp);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UIDoubleIncomeEventHandler, UIDoubleIncome, "UI_DoubleIncome", UIDoubleIncomeViewComponent,
+                              UIDoubleIncomeSystem, Normal);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UITransportSpeedUpEventHandler, UITransportSpeedUp, "UI_TransportSpeedUp",
+                              UITransportSpeedUpViewComponent, UITransportSpeedUpSystem, Normal);
+
+namespace {
+
+template <class T>
+T* OfferSceneComponent(const Entity* e) {
+    Scene* scene = SceneHelper::DomainScene(e);
+    return scene ? scene->GetComponent<T>() : nullptr;
+}
+
+bool OfferAdsRemoved(const Entity* e) {
+    auto* ads = OfferSceneComponent<AdComponent>(e);
+    return ads && ads->isRemoveAll;
+}
+
+template <class Boost>
+bool OfferCanPay(const Boost* boost, int32_t cost) {
+    auto* wallet = OfferSceneComponent<PlayerInfoComponent>(boost);
+    return wallet && wallet->diamond >= static_cast<double>(cost);
+}
+
+template <class Boost, class System>
+bool OfferPayGems(Boost* boost) {
+    if (!BoostGemClaim::CanClaimGemRewrd(boost)) return false;
+    System::AddRestTime(boost, System::GetAdRewardValue(boost));
+    if (auto* wallet = OfferSceneComponent<PlayerInfoComponent>(boost))
+        PlayerInfoComponentSystem::AddDiamond(wallet, -static_cast<double>(System::GetClaimGemRewardCost(boost)));
+    return true;
+}
+
+void OfferSetActive(eng::Behaviour* b, bool on) {
+    if (b) b->GetNode().SetActive(on);
+}
+
+void OfferSetText(eng::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+// The two endless animations of a showing: the picture pulses, the light behind it turns.
+void OfferStartAnimations(eng::Image* big, eng::Image* bg) {
+    if (big) eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
+    if (bg)
+        eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
+            .SetRelative()
+            .SetLoops(-1, eng::LoopType::Incremental);
+}
+
+// Back to the rest position, stopped, so that the next showing starts afresh.
+void OfferStopAnimations(eng::Image* big, eng::Image* bg) {
+    for (eng::Image* image : {big, bg}) {
+        if (!image) continue;
+        eng::RewindTweens(image->GetNode());
+        eng::KillTweens(image->GetNode());
+    }
+}
+
+// The decline that shows at once but may be tapped only after 2.5 s of unscaled game time, its text fading in.
+// A reveal of an earlier showing that is still waiting (an ad paused it) leaves the later showing alone.
+template <class Window>
+CoTask<> OfferRevealNoThanks(Ref<Window> window, eng::Button* button, eng::Text* text) {
+    if (!button) co_return;
+    const int32_t showing = window->showing;
+    button->GetNode().SetActive(true);
+    button->interactable = false;
+    if (text) {
+        eng::Color c = text->color;
+        c.a = 0.0f;
+        text->color = c;
+    }
+    CoTask<> first = UnscaledTimers(window.get())->WaitAsync(2000);
+    co_await first;
+    if (window->IsDisposed() || window->showing != showing) co_return;
+    if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
+    CoTask<> second = UnscaledTimers(window.get())->WaitAsync(500);
+    co_await second;
+    if (window->IsDisposed() || window->showing != showing) co_return;
+    button->interactable = true;
+}
+
+void OfferDecline(Entity* window) {
+    auto* ads = OfferSceneComponent<AdComponent>(window);
+    if (auto* counter = ads ? ads->GetComponent<AdInterstitialCounterComponent>() : nullptr)
+        AdInterstitialCounterComponentSystem::AddCount(counter);
+}
+
+// The shared show sequence of the twins.
+template <class Window, class Boost, class System>
+void OfferShow(Window* self, eng::Image* big, eng::Image* bg, eng::Button* ad, eng::Text* time, eng::Button* gem,
+               eng::Image* gemImage, eng::Text* gemValue) {
+    self->claimed = false;
+    self->showing += 1;
+    OfferStartAnimations(big, bg);
+    CameraHelper::SetCanMove(self, false);
+    Boost* boost = OfferSceneComponent<Boost>(self);
+    if (!boost) return;
+    OfferSetActive(ad, true);
+    OfferSetText(time, TimeFormat::OneUnitFormat(System::GetAdRewardValue(boost)).value_or(""));
+    // The buttons follow the ad state and the balance at the moment of the showing.
+    const bool removed = OfferAdsRemoved(self);
+    OfferSetActive(ad, !removed);
+    OfferSetActive(gem, removed);
+    if (removed) {
+        OfferSetText(gemValue, std::to_string(System::GetClaimGemRewardCost(boost)));
+        const char* sprite = BoostGemClaim::CanClaimGemRewrd(boost) ? kBoostGemSpriteAffordable : kBoostGemSpriteShort;
+        if (gemImage) UIHelper::LoadSprite(gemImage, SceneHelper::DomainScene(self), self->Id, sprite).StartDetached();
+    }
+}
+
+template <class Window>
+void OfferHide(Window* self, eng::Image* big, eng::Image* bg) {
+    Ref<Window> keep = self;
+    self->claimed = true;
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<Window>(ui);
+    if (keep->IsDisposed()) return;
+    CameraHelper::SetCanMove(self, true);
+    OfferStopAnimations(big, bg);
+}
+
+void CloseOffer(UIDoubleIncome* w) { UIDoubleIncomeSystem::Close(w); }
+void CloseOffer(UITransportSpeedUp* w) { UITransportSpeedUpSystem::Close(w); }
+
+template <class Window, class Boost, class System, class Claimed>
+void OfferAd(Window* self, const char* placement, Claimed afterClaim) {
+    if (self->claimed) return;
+    const int64_t id = self->InstanceId();
+    const int32_t showing = self->showing;
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), placement,
+        [id, showing, afterClaim] {
+            auto* window = FindLive<Window>(id);
+            if (!window || window->claimed || window->showing != showing) return;
+            if (Boost* boost = OfferSceneComponent<Boost>(window)) {
+                System::CliamAdReward(boost);
+                afterClaim(window);
+            }
+            CloseOffer(window);
+        },
+        nullptr, true);
+}
+
+}  // namespace
+
+// --- the wallet side ---------------------------------------------------------------------------------------
+
+bool BoostGemClaim::CanClaimGemRewrd(const DoubleIncomeComponent* boost) {
+    return OfferCanPay(boost, DoubleIncomeComponentSystem::GetClaimGemRewardCost(boost));
+}
+bool BoostGemClaim::CanClaimGemRewrd(const TransportSpeedUpComponent* boost) {
+    return OfferCanPay(boost, TransportSpeedUpComponentSystem::GetClaimGemRewardCost(boost));
+}
+bool BoostGemClaim::CliamGemReward(DoubleIncomeComponent* boost) {
+    return OfferPayGems<DoubleIncomeComponent, DoubleIncomeComponentSystem>(boost);
+}
+bool BoostGemClaim::CliamGemReward(TransportSpeedUpComponent* boost) {
+    const bool paid = OfferPayGems<TransportSpeedUpComponent, TransportSpeedUpComponentSystem>(boost);
+    if (paid) PublishInScene(boost, TransportSpeedUpClaimEvent{});
+    return paid;
+}
+
+// --- double income -----------------------------------------------------------------------------------------
+
+void UIDoubleIncomeSystem::RegisterUIEvent(UIDoubleIncome* self) {
+    UIDoubleIncomeViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    if (eng::Button* b = view->E_AdButton()) b->onClick.AddListener(WhileAlive(self, &OnAd));
+    if (eng::Button* b = view->E_GemButtonButton()) b->onClick.AddListener(WhileAlive(self, &OnGem));
+    if (eng::Button* b = view->E_NoThanksButton()) b->onClick.AddListener(WhileAlive(self, &OnNoThanks));
+}
+
+void UIDoubleIncomeSystem::ShowWindow(UIDoubleIncome* self, Entity*) {
+    UIDoubleIncomeViewComponent* view = self->View();
+    if (!view) return;
+    OfferShow<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(
+        self, view->E_BigImageImage(), view->E_BigImageBgImage(), view->E_AdButton(), view->E_TimeTextText(),
+        view->E_GemButtonButton(), view->E_GemButtonImage(), view->E_GemValueText());
+    OfferRevealNoThanks(Ref<UIDoubleIncome>(self), view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
+}
+
+void UIDoubleIncomeSystem::OnAd(UIDoubleIncome* self) {
+    OfferAd<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(self, AdType::Double_profit_reward,
+                                                                               [](UIDoubleIncome*) {});
+}
+
+void UIDoubleIncomeSystem::OnGem(UIDoubleIncome* self) {
+    if (self->claimed) return;
+    if (auto* boost = OfferSceneComponent<DoubleIncomeComponent>(self)) BoostGemClaim::CliamGemReward(boost);
+    Close(self);
+}
+
+void UIDoubleIncomeSystem::OnNoThanks(UIDoubleIncome* self) {
+    if (self->claimed) return;
+    OfferDecline(self);
+    Close(self);
+}
+
+void UIDoubleIncomeSystem::Close(UIDoubleIncome* self) {
+    UIDoubleIncomeViewComponent* view = self->View();
+    OfferHide(self, view ? view->E_BigImageImage() : nullptr, view ? view->E_BigImageBgImage() : nullptr);
+}
+
+// --- transport speed-up -------------------------------------------------------------------------------------
+
+void UITransportSpeedUpSystem::RegisterUIEvent(UITransportSpeedUp* self) {
+    UITransportSpeedUpViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    if (eng::Button* b = view->E_AdButton()) b->onClick.AddListener(WhileAlive(self, &OnAd));
+    if (eng::Button* b = view->E_GemButtonButton()) b->onClick.AddListener(WhileAlive(self, &OnGem));
+    if (eng::Button* b = view->E_NoThanksButton()) b->onClick.AddListener(WhileAlive(self, &OnNoThanks));
+}
+
+// The speed-up window's decline keeps whatever state its layout gives it.
+void UITransportSpeedUpSystem::ShowWindow(UITransportSpeedUp* self, Entity*) {
+    UITransportSpeedUpViewComponent* view = self->View();
+    if (!view) return;
+    OfferShow<UITransportSpeedUp, TransportSpeedUpComponent, TransportSpeedUpComponentSystem>(
+        self, view->E_BigImageImage(), view->E_BigImageBgImage(), view->E_AdButton(), view->E_TimeTextText(),
+        view->E_GemButtonButton(), view->E_GemButtonImage(), view->E_GemValueText());
+}
+
+void UITransportSpeedUpSystem::OnAd(UITransportSpeedUp* self) {
+    // A claim from this window moves the belts at once, as the main screen's claim does.
+    OfferAd<UITransportSpeedUp, TransportSpeedUpComponent, TransportSpeedUpComponentSystem>(
+        self, AdType::Transport_speedup_reward2,
+        [](UITransportSpeedUp* window) { PublishInScene(window, TransportSpeedUpClaimEvent{}); });
+}
+
+void UITransportSpeedUpSystem::OnGem(UITransportSpeedUp* self) {
+    if (self->claimed) return;
+    if (auto* boost = OfferSceneComponent<TransportSpeedUpComponent>(self)) BoostGemClaim::CliamGemReward(boost);
+    Close(self);
+}
+
+void UITransportSpeedUpSystem::OnNoThanks(UITransportSpeedUp* self) {
+    if (self->claimed) return;
+    OfferDecline(self);
+    Close(self);
+}
+
+void UITransportSpeedUpSystem::Close(UITransportSpeedUp* self) {
+    UITransportSpeedUpViewComponent* view = self->View();
+    OfferHide(self, view ? view->E_BigImageImage() : nullptr, view ? view->E_BigImageBgImage() : nullptr);
+}
+
+// --- the requests of the offer pacing -----------------------------------------------------------------------
+
+FORGE_EVENT(OpenBoostOfferEventShowWindow, SceneType::Client, OpenBoostOfferEvent) {
+    UIComponent* ui = scene->GetComponent<UIComponent>();
+    if (!ui) co_return;
+    if (a.window == BoostOfferWindow::DoubleIncome) {
+        CoTask<> shown = UIComponentSystem::ShowWindow<UIDoubleIncome>(ui);
+        co_await shown;
+    } else if (a.window == BoostOfferWindow::TransportSpeedUp) {
+        CoTask<> shown = UIComponentSystem::ShowWindow<UITransportSpeedUp>(ui);
+        co_await shown;
+    }
+    // stand-in: the chosen-table offers (UICrazyForging, UIReduceTimes) are not built yet and their gates never
+    // open, so those draws open nothing; replaced by the chosen-table boost windows.
+    co_return;
+}
+
+// --- the daily reset ----------------------------------------------------------------------------------------
+
+FORGE_EVENT(DailyMidnightEventDoubleIncomeReset, SceneType::Client, DailyMidnightResetEvent) {
+    if (auto* boost = scene->GetComponent<DoubleIncomeComponent>()) DoubleIncomeComponentSystem::DailyReset(boost);
+    co_return;
+}
+
+FORGE_EVENT(DailyZeroResetEventSpeedUpReset, SceneType::Client, DailyMidnightResetEvent) {
+    if (auto* boost = scene->GetComponent<TransportSpeedUpComponent>()) TransportSpeedUpComponentSystem::DailyReset(boost);
+    co_return;
+}
 
 }  // namespace forge

@@ -123,6 +123,22 @@ void AdInterstitialUIComponentSystem::RemoveSpawnLockKey(AdInterstitialLoopCompo
         AdInterstitialLoopIdleSpeedUpComponentSystem::Start(idle);
 }
 
+FORGE_EVENT(AdInterstitialLockKeyEventApply, SceneType::Client, AdInterstitialLockKeyEvent) {
+    auto* ads = scene->GetComponent<AdComponent>();
+    if (!ads) co_return;
+    auto* loop = ads->GetComponent<AdInterstitialLoopComponent>();
+    if (!loop) {
+        if (!a.hold) co_return;
+        loop = ads->AddComponent<AdInterstitialLoopComponent>();
+    }
+    if (a.hold) {
+        AdInterstitialUIComponentSystem::AddSpawnLockKey(loop, a.key);
+    } else {
+        AdInterstitialUIComponentSystem::RemoveSpawnLockKey(loop, a.key);
+    }
+    co_return;
+}
+
 void AdInterstitialUIComponentSystem::Tick(AdInterstitialLoopComponent* self) {
     self->spawnRestTime -= self->timeDelta;
     if (self->spawnRestTime > 0) return;

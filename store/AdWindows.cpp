@@ -6,9 +6,11 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
 #include "ui/time/GameTimeWait.h"
 #include "ui/window/IAUIEventHandler.h"
 #include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
 
 namespace forge {
 
@@ -33,6 +35,12 @@ CoTask<> UIAdNotReadySystem::ShowAndHide(UIAdNotReady* self) {
     co_await GameTimeWait::Unscaled(keep.get(), 200);
     if (keep->IsDisposed()) co_return;
     if (UIComponent* ui = UIComponentSystem::Of(keep.get())) UIComponentSystem::HideWindow<UIAdNotReady>(ui);
+}
+
+// The rating window's confirm: the platform's own rating dialog.
+FORGE_EVENT(ShowRateEventAdViewShowRate, SceneType::Client, ShowRateEvent) {
+    AdViewComponentSystem::ShowRate(AdViewComponentSystem::Of(scene));
+    co_return;
 }
 
 FORGE_EVENT(AdNotReadyEventShowToast, SceneType::Client, AdNotReadyEvent) {

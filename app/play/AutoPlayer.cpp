@@ -68,6 +68,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (AdTurn()) return;
     if (TutorialTurn() || QuestTurn()) return;
     if (StoreTurn()) return;
+    if (BoostTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;

@@ -11,7 +11,8 @@
 //
 // Research it buys as soon as the main screen's research button shows its red dot (something is
 // affordable): it opens the window, buys the green offers one after another, cheapest first, and closes the
-// window by its backdrop once nothing green is left. A rating question it declines.
+// window by its backdrop once nothing green is left. A rating question it declines. Boost offers it takes
+// and the offline earnings it collects (AutoPlayBoosts.cpp).
 //
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
 // vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
@@ -133,6 +134,18 @@ public:
     bool StoreTurn();
     int64_t StoreTaps() const { return storeTaps_; }
     static constexpr int64_t kStoreEveryFrames = 2500;
+    // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
+    // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
+    // the main screen's boost buttons while no boost runs (now and then), and answers a rare item's offer.
+    // False when there is nothing to do.
+    bool BoostTurn();
+    int64_t BoostClaims() const { return boostClaims_; }
+    int64_t BoostOffersTaken() const { return boostOffersTaken_; }
+    int64_t BoostOffersDeclined() const { return boostOffersDeclined_; }
+    int64_t OfflineAdClaims() const { return offlineAdClaims_; }
+    int64_t OfflineCollects() const { return offlineCollects_; }
+    int64_t RareSwitches() const { return rareSwitches_; }
+    int64_t RareDeclines() const { return rareDeclines_; }
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -186,6 +199,31 @@ private:
     // The store: the frame of the next look, the taps made.
     int64_t nextStoreFrame_ = 0;
     int64_t storeTaps_ = 0;
+    // The boosts' turn: a tap on a button matching `move`; its counts; the frame until which an ad it asked
+    // for is awaited.
+    // A window it has tapped in is counted once it has closed, by the last tap made in it.
+    bool TapBoostButton(const Move& move);
+    void CountClosedBoostWindow();
+    // The main screen shows that boost's countdown (by the countdown's name).
+    bool BoostRunsOnScreen(const std::string& countDown) const;
+    // The open offer window is to be taken (a boost could be taken when it showed), else declined.
+    bool boostWindowTakes_ = false;
+    enum class BoostTap { None, Ad, Plain, Decline };
+    std::string boostWindow_;
+    // The countdown a main-screen boost tap waits to see, or empty.
+    std::string boostCountDownAwaited_;
+    BoostTap boostLastTap_ = BoostTap::None;
+    int64_t boostClaims_ = 0;
+    int64_t boostOffersTaken_ = 0;
+    int64_t boostOffersDeclined_ = 0;
+    int64_t offlineAdClaims_ = 0;
+    int64_t offlineCollects_ = 0;
+    int64_t boostAdTriedUntil_ = 0;
+    // The frame of the last boost claimed (main screen or offer window), once there was one.
+    int64_t lastBoostClaimFrame_ = 0;
+    bool boostClaimedOnce_ = false;
+    int64_t rareSwitches_ = 0;
+    int64_t rareDeclines_ = 0;
 };
 
 }  // namespace forge::app

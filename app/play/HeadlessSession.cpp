@@ -21,8 +21,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     config.echoLog = true;
     if (o.seed) config.seed = *o.seed;
     // The device clock starts at the real time and zone of the launch and moves with the frames, so timers,
-    // ids and daily resets see game time pass at the step's pace.
-    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs();
+    // ids and daily resets see game time pass at the step's pace; --clock-offset moves the start.
+    config.clockStartUtcMs = eng::SystemDeviceClock().UtcNowMs() + o.clockOffsetSeconds * 1000;
     const char* tz = std::getenv("TZ");
     config.clockZone = tz && *tz ? tz : ":/etc/localtime";
 
@@ -108,6 +108,15 @@ RunReport HeadlessSession::Report() const {
     report.autoplayQuestClaims = player_ ? player_->QuestClaims() : 0;
     report.ReadStore();
     report.storeTaps = player_ ? player_->StoreTaps() : 0;
+    if (player_) {
+        report.boostClaims = player_->BoostClaims();
+        report.boostOffersTaken = player_->BoostOffersTaken();
+        report.boostOffersDeclined = player_->BoostOffersDeclined();
+        report.offlineAdClaims = player_->OfflineAdClaims();
+        report.offlineCollects = player_->OfflineCollects();
+        report.rareItemSwitches = player_->RareSwitches();
+        report.rareItemDeclines = player_->RareDeclines();
+    }
     return report;
 }
 

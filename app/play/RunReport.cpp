@@ -224,6 +224,13 @@ std::string RunReport::ToJson() const {
     j["purchaseUnitsGranted"] = purchaseUnitsGranted;
     j["purchaseRepeatsFinished"] = purchaseRepeatsFinished;
     j["freeDiamondClaims"] = freeDiamondClaims;
+    j["boostClaims"] = boostClaims;
+    j["boostOffersTaken"] = boostOffersTaken;
+    j["boostOffersDeclined"] = boostOffersDeclined;
+    j["offlineAdClaims"] = offlineAdClaims;
+    j["offlineCollects"] = offlineCollects;
+    j["rareItemSwitches"] = rareItemSwitches;
+    j["rareItemDeclines"] = rareItemDeclines;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

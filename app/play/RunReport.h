@@ -68,6 +68,17 @@ struct RunReport {
     int64_t purchaseRepeatsFinished = 0;
     int64_t freeDiamondClaims = 0;
     void ReadStore();
+    // The boosts and the offline earnings, by the scripted player's taps: main-screen boost claims, offer
+    // windows taken and declined (counted as they close), the offline window collected by its ad and plainly (the windows shown are
+    // in windowsOpened).
+    int64_t boostClaims = 0;
+    int64_t boostOffersTaken = 0;
+    int64_t boostOffersDeclined = 0;
+    int64_t offlineAdClaims = 0;
+    int64_t offlineCollects = 0;
+    // Rare-item offers the scripted player took (the free switch) and declined.
+    int64_t rareItemSwitches = 0;
+    int64_t rareItemDeclines = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 

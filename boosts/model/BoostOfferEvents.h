@@ -23,4 +23,10 @@ struct OpenBoostOfferEvent {
     Ref<Entity> world;
 };
 
+// Published awaited on the client scene by a rare item's info button (the item's cart already stopped and
+// out of sight): the rare-item offer shows for `item`, a ForgingTableItem.
+struct OpenRareItemOfferEvent {
+    Ref<Entity> item;
+};
+
 }  // namespace forge

@@ -42,6 +42,9 @@ class SaveFileIOComponent final : public Entity, public IDestroy {
     int64_t writesDone = 0;
     // The start-up has finished (not saved): only then does the close write the game.
     bool startUpFinished = false;
+    // The player's leaving (a pause or a focus loss) was reported and they have not come back (not saved):
+    // a pause that follows a focus loss sends no second quit event.
+    bool quitReported = false;
 };
 
 // Asks for slot 1 to be written now.

@@ -305,11 +305,25 @@ void SaveNowIfSaving(Scene* scene) {
     }
 }
 
-// Leaving the app may be the last the game sees of the player: the world views report how far they came.
+// Leaving the app may be the last the game sees of the player: the world views report how far they came,
+// once for each time the player leaves (a focus loss and a pause together are one leaving).
+SaveFileIOComponent* LeavingFileIO(Scene* scene) {
+    auto* saves = scene->GetComponent<SaveComponent>();
+    return saves ? saves->GetComponent<SaveFileIOComponent>() : nullptr;
+}
+
 void ReportQuit(Scene* scene) {
+    SaveFileIOComponent* io = LeavingFileIO(scene);
+    if (io && io->quitReported) return;
+    if (io) io->quitReported = true;
     auto* worlds = scene->GetComponent<WorldComponent>();
     if (auto* views = worlds ? worlds->GetComponent<WorldComponentViewComponent>() : nullptr)
         WorldComponentViewComponentSystem::OnTrackQuit(views);
+}
+
+// The player is back: the next leaving is reported again.
+void PlayerCameBack(Scene* scene) {
+    if (SaveFileIOComponent* io = LeavingFileIO(scene)) io->quitReported = false;
 }
 
 }  // namespace
@@ -319,6 +333,8 @@ FORGE_EVENT(AppPauseEventSave, SceneType::Client, AppPauseEvent) {
     if (a.isPause) {
         SaveNowIfSaving(scene);
         ReportQuit(scene);
+    } else {
+        PlayerCameBack(scene);
     }
     co_return;
 }
@@ -327,6 +343,8 @@ FORGE_EVENT(AppFocusEventSave, SceneType::Client, AppFocusEvent) {
     if (!a.isFocus) {
         SaveNowIfSaving(scene);
         ReportQuit(scene);
+    } else {
+        PlayerCameBack(scene);
     }
     co_return;
 }

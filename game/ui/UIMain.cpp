@@ -27,8 +27,10 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/ScenePublish.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "store/model/AdComponent.h"
+#include "store/model/AdViewComponent.h"
 #include "store/model/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
@@ -356,9 +358,36 @@ CoTask<> UIMainSystem::OnSale(UIMain* self) {
 
 void UIMainSystem::PlaySaleVfx(UIMain* self) { PlaySaleVfxTask(self).StartDetached(); }
 
-// The rewarded-ad boosts are not built yet: their buttons stay hidden while their flags are unset.
-void UIMainSystem::OnTransportSpeedUp(UIMain*) {}
-void UIMainSystem::OnDoubleIncome(UIMain*) {}
+// The two ad boosts: a rewarded ad (free while ads are bought off, within the day's claims) adds the
+// boost's main-screen seconds; the speed-up's belts and carts take it at once.
+void UIMainSystem::OnTransportSpeedUp(UIMain* self) {
+    const int64_t id = self->InstanceId();
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::Transport_speedup_reward,
+        [id] {
+            auto* main = FindLive<UIMain>(id);
+            auto* boost = main ? SceneComponent<TransportSpeedUpComponent>(main) : nullptr;
+            if (!boost) return;
+            TransportSpeedUpComponentSystem::AddRestTimeFromSelfValue(boost);
+            RefreshSpeedUp(main);
+            PublishInScene(main, TransportSpeedUpClaimEvent{});
+        },
+        nullptr, true);
+}
+
+void UIMainSystem::OnDoubleIncome(UIMain* self) {
+    const int64_t id = self->InstanceId();
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::Double_coin_reward,
+        [id] {
+            auto* main = FindLive<UIMain>(id);
+            auto* boost = main ? SceneComponent<DoubleIncomeComponent>(main) : nullptr;
+            if (!boost) return;
+            DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(boost);
+            RefreshDoubleIncome(main);
+        },
+        nullptr, true);
+}
 // No pickup floats in the world yet, so there is nothing to locate.
 void UIMainSystem::OnCaskMoney(UIMain*) {}
 void UIMainSystem::OnCaskDiamond(UIMain*) {}
@@ -692,6 +721,18 @@ void RefreshBar(UIMain* self, void (*refresh)(ESCurrency*)) {
     }
 
 FORGE_UIMAIN_HANDLER_(AddSaleMoneyFromIncomeUIMainRefresh, AddSaleMoneyFromIncomeEvent, UIMainSystem::RefreshSaleButton(self))
+FORGE_UIMAIN_HANDLER_(DoubleIncomeActionStartEventUIMainRefresh, DoubleIncomeActionStartEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(DoubleIncomeActionStopEventUIMainRefresh, DoubleIncomeActionStopEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(DoubleIncomeReapperFinishEventUIMainRefresh, DoubleIncomeRepearFinishEvent,
+                      UIMainSystem::RefreshDoubleIncome(self))
+FORGE_UIMAIN_HANDLER_(DoubleIncomeDailyTimesRefreshEventUIMainRefresh, DoubleIncomeDailyTimesRefreshEvent,
+                      UIMainSystem::RefreshDoubleIncome(self))
+FORGE_UIMAIN_HANDLER_(TransportSpeedUpRepearFinishEventUIMainRefresh, TransportSpeedUpRepearFinishEvent,
+                      UIMainSystem::RefreshSpeedUp(self))
+FORGE_UIMAIN_HANDLER_(TransportSpeedUpDailyTimesRefreshEventUIMainRefresh, TransportSpeedUpDailyTimesRefreshEvent,
+                      UIMainSystem::RefreshSpeedUp(self))
 FORGE_UIMAIN_HANDLER_(ForgingTableAfterCompleteEventUIMainRefresh, ForgingTableAfterCompleteEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self))
 FORGE_UIMAIN_HANDLER_(ForgingTableLevelUpgradeEventUIMainRefresh, ForgingTableLevelUpgradeEvent,

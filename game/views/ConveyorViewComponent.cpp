@@ -99,4 +99,9 @@ FORGE_EVENT(TransportSpeedUpFinishEventRefreshConveyor, SceneType::Client, Trans
     co_return;
 }
 
+FORGE_EVENT(TransportSpeedUpClaimEventRefreshConveyor, SceneType::Client, TransportSpeedUpClaimEvent) {
+    RefreshEveryConveyor(scene, true);
+    co_return;
+}
+
 }  // namespace forge

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boosts/model/BoostOfferEvents.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/GameTables.h"
@@ -16,6 +17,7 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/TimeInfo.h"
 #include "runtime/util/RandomGenerator.h"
@@ -502,8 +504,12 @@ void ForgingItemViewComponentSystem::ControlRareInfo(ForgingItemViewComponent* s
 CoTask<> ForgingItemViewComponentSystem::OnRareInfo(ForgingItemViewComponent* self) {
     auto* item = self->GetParent<ForgingTableItem>();
     if (!item || !item->GetComponent<ForgingTableItemRareComponent>()) co_return;
-    // The rare-item offer is not built yet: the badge leaves the cart riding.
-    co_return;
+    // The cart stops and goes out of sight while the offer is open; the offer removes it when it closes.
+    if (auto* car = item->GetParent<MineCarViewComponent>()) MineCarViewComponentSystem::DisableSimulate(car);
+    Scene* scene = SceneHelper::DomainScene(item);
+    if (!scene || !EventSystem::Instance()) co_return;
+    CoTask<> shown = EventSystem::Instance()->PublishAsync(scene, OpenRareItemOfferEvent{Ref<Entity>(item)});
+    co_await shown;
 }
 
 // --- floating text -------------------------------------------------------------------------------------

@@ -246,13 +246,15 @@ void MineCarViewComponentSystem::AddItemToList(MineCarViewComponent* self, Forgi
     eng::TweenRotation(*root, {0.0f, 0.0f, 90.0f}, 0.3f);
 }
 
-// A speed-up that ended takes the trail off every cart of the world on screen; the hidden worlds have no
-// carts, since their tables are stopped.
-FORGE_EVENT(TransportSpeedUpFinishEventRefreshMineCar, SceneType::Client, TransportSpeedUpFinishEvent) {
+namespace {
+
+// Every cart of the world on screen shows (`show`) or hides its trail; the hidden worlds have no carts,
+// since their tables are stopped.
+void SetEveryCartTrail(Scene* scene, bool show) {
     auto* worlds = scene->GetComponent<WorldComponent>();
     World* world = worlds ? worlds->currentWorld.get() : nullptr;
     auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
-    if (!lines) co_return;
+    if (!lines) return;
     for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
         auto* tables = line->GetComponent<ForgingTableComponent>();
         if (!tables) continue;
@@ -260,9 +262,26 @@ FORGE_EVENT(TransportSpeedUpFinishEventRefreshMineCar, SceneType::Client, Transp
             auto* producing = table->GetComponent<ForgingTableProducingComponent>();
             auto* view = producing ? producing->GetComponent<ForgingTableProducingViewComponent>() : nullptr;
             auto* cars = view ? view->GetComponent<MineCarComponentViewComponent>() : nullptr;
-            if (cars) Cars::HideAllTrail(cars);
+            if (!cars) continue;
+            if (show) {
+                Cars::ShowAllTrail(cars);
+            } else {
+                Cars::HideAllTrail(cars);
+            }
         }
     }
+}
+
+}  // namespace
+
+// A speed-up that ended takes the trail off every cart; one claimed puts it on.
+FORGE_EVENT(TransportSpeedUpFinishEventRefreshMineCar, SceneType::Client, TransportSpeedUpFinishEvent) {
+    SetEveryCartTrail(scene, false);
+    co_return;
+}
+
+FORGE_EVENT(TransportSpeedUpClaimEventRefreshMineCar, SceneType::Client, TransportSpeedUpClaimEvent) {
+    SetEveryCartTrail(scene, true);
     co_return;
 }
 

@@ -41,6 +41,14 @@ class AdInterstitialCounterComponent final : public Entity, public IAwake<> {
     int32_t maxCount = 3;
 };
 
+// A holder below the store (a timed boost) takes (`hold`) or gives back its key of the interstitial countdown;
+// the pacing applies it as AddSpawnLockKey / RemoveSpawnLockKey do, making the loop first when the ad state has
+// none yet (a boost resumed while the save loads).
+struct AdInterstitialLockKeyEvent {
+    int64_t key = 0;
+    bool hold = true;
+};
+
 // An interstitial is wanted (the loop ran out or the third offer was declined); the gate shows it when it may.
 struct AdInterstitialShowEvent {};
 

@@ -106,6 +106,8 @@ bool AdViewComponentSystem::ShowRewarded(AdViewComponent* self, const std::strin
     return true;
 }
 
+void AdViewComponentSystem::ShowRate(AdViewComponent*) { eng::Ads().ShowRate(); }
+
 bool AdViewComponentSystem::ShowInterstitial(AdViewComponent* self) {
     auto* ads = self ? self->GetParent<AdComponent>() : nullptr;
     if (ads && ads->isRemoveAll) return false;

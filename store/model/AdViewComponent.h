@@ -52,6 +52,9 @@ public:
     // (a notification follows), false when it was refused or skipped.
     static bool ShowInterstitial(AdViewComponent* self);
 
+    // The platform's rate-this-app dialog, through the publisher kit (the rating window's confirm button).
+    static void ShowRate(AdViewComponent* self);
+
     static void Awake(AdViewComponent* self);
     static void Update(AdViewComponent* self);
     static void Destroy(AdViewComponent* self);

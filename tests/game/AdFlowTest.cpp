@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/services/Services.h"
 #include "runtime/events/AEvent.h"
@@ -12,6 +14,7 @@
 #include "store/model/AdViewComponent.h"
 #include "tests/game/MainScreenFixture.h"
 #include "ui/time/GameTimeWait.h"
+#include "ui/windows/UISetting.h"
 
 namespace forge {
 namespace {
@@ -135,6 +138,17 @@ TEST_F(AdFlowTest, AShowWithoutItsCloseLetsGameTimeRunAfterTheLongestAd) {
     EXPECT_FALSE(Paused());
     EXPECT_EQ(AdViewComponentSystem::Of(client_.get())->watchdogRestarts, 1);
     EXPECT_EQ(rewards_, 0);
+}
+
+// The rating question's yes reaches the platform's rating dialog through the kit; no asks nothing.
+TEST_F(AdFlowTest, TheRatingQuestionsYesOpensThePlatformsRatingDialog) {
+    auto rates = [this] { return std::count(network_->Calls().begin(), network_->Calls().end(), "rate"); };
+    for (const char* button : {"E_NoButton", "E_YesButton"}) {
+        Open<UIRate>();
+        driver_->Click(std::string("Global/UIRoot/NormalRoot/UI_Rate/Bg/") + button);
+        EXPECT_FALSE(Visible<UIRate>()) << button;
+    }
+    EXPECT_EQ(rates(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "runtime/serialize/BsonHelper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/InGameStoreComponent.h"
+#include "store/model/AdInterstitialComponents.h"
 #include "tests/common/GameFixture.h"
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/common/TempFolder.h"
@@ -334,6 +335,29 @@ TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
     EXPECT_EQ(wallet_->money, 77);
     EXPECT_EQ(SavedClasses().back(), "GuideComponent");
     EXPECT_NE(scene_->GetComponent<GuideComponent>(), nullptr);
+}
+
+// A boost saved while it ran resumes after the next launch with the time it had left: its countdown runs
+// again and holds the interstitial back, and its main-screen button is not held back by a reappear wait.
+TEST_F(SaveTest, ABoostSavedWhileItRanResumesWithTheTimeItHadLeft) {
+    Start();
+    auto* boost = scene_->GetComponent<DoubleIncomeComponent>();
+    DoubleIncomeComponentSystem::AddRestTime(boost, 45);
+    Run(5500);
+    ASSERT_EQ(boost->restTime, 40000.0f);
+    IO::SaveToDisk(FileIO(), 1);
+
+    Relaunch();
+    boost = scene_->GetComponent<DoubleIncomeComponent>();
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->restTime, 40000.0f);
+    EXPECT_NE(boost->actionTimerId, 0);
+    EXPECT_EQ(boost->reappearTimerId, 0);
+    auto* loop = scene_->GetComponent<AdComponent>()->GetComponent<AdInterstitialLoopComponent>();
+    ASSERT_NE(loop, nullptr) << "the loop is there to take the key while the save loads";
+    EXPECT_EQ(loop->spawnLockKeyList, std::vector<int64_t>{boost->InstanceId()});
+    Run(1000);
+    EXPECT_EQ(boost->restTime, 39000.0f);
 }
 
 // The close writes the game only once the start-up has finished: a start-up that failed or was quit leaves

@@ -41,6 +41,19 @@ public:
     int StandardOffsetSeconds() const override;
 };
 
+// The machine's clock and zone moved by a fixed number of milliseconds (the developer's "time away").
+class OffsetDeviceClock final : public IDeviceClock {
+public:
+    explicit OffsetDeviceClock(int64_t offsetMs) : offsetMs_(offsetMs) {}
+    int64_t UtcNowMs() const override { return system_.UtcNowMs() + offsetMs_; }
+    LocalDateTime ToLocal(int64_t utcMs) const override { return system_.ToLocal(utcMs); }
+    int StandardOffsetSeconds() const override { return system_.StandardOffsetSeconds(); }
+
+private:
+    SystemDeviceClock system_;
+    int64_t offsetMs_;
+};
+
 // A clock for tests and deterministic runs: time moves only when told to. The zone is a POSIX TZ string
 // ("UTC0", "IST-5:30", "CET-1CEST,M3.5.0,M10.5.0/3"); it is applied to the process while the clock lives.
 class FakeDeviceClock final : public IDeviceClock {

@@ -42,6 +42,8 @@ public:
     // Asks for an interstitial; false when the network skipped it under its own rules (no notification
     // follows then).
     virtual bool ShowInterstitial() = 0;
+    // The publisher kit's own rate-this-app dialog of the platform (no notification follows).
+    virtual void ShowRate() {}
     virtual bool IsBannerReady() { return false; }
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
@@ -94,6 +96,8 @@ public:
     void ShowReward(const std::string& placement, std::function<void()> success, std::function<void()> fail) override;
     bool IsInterstitialReady() override;
     bool ShowInterstitial() override;
+    // Records the request ("rate"): there is no store to rate the game in.
+    void ShowRate() override { calls_.emplace_back("rate"); }
     int Subscribe(AdNotice notice, std::function<void()> callback) override;
     void Unsubscribe(int id) override;
     void Pump() override;
@@ -115,7 +119,7 @@ public:
     // The player closes the ad on screen now: before its end a rewarded ad earns nothing.
     void CloseNow();
 
-    // What was asked of the network, in order ("reward KDV_Ad_Reward_15", "interstitial", "skip").
+    // What was asked of the network, in order ("reward KDV_Ad_Reward_15", "interstitial", "skip", "rate").
     const std::vector<std::string>& Calls() const { return calls_; }
     // Notifications delivered, in order, by name ("RewardShown").
     const std::vector<std::string>& Delivered() const { return delivered_; }

@@ -1,0 +1,197 @@
+// The boosts' windows through taps on the headless engine: an offer window pays once and its decline counts
+// toward an interstitial, the offline window sets every part it shows on each showing, and the rare-item
+// offer switches a table once and leaves a hidden window alone.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "boosts/BoostOfferWindows.h"
+#include "boosts/UIOfflineIncomeHelper.h"
+#include "boosts/UIRareItem.h"
+#include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/save/PlayerInfoEvents.h"
+#include "platform/services/Services.h"
+#include "runtime/events/EventSystem.h"
+#include "runtime/time/TimeHelper.h"
+#include "store/model/AdInterstitialComponents.h"
+#include "tests/game/MainScreenFixture.h"
+
+namespace forge {
+namespace {
+
+constexpr const char* kDoubleRoot = "Global/UIRoot/NormalRoot/UI_DoubleIncome/Panel/Bg/";
+constexpr const char* kOfflineRoot = "Global/UIRoot/NormalRoot/UI_OfflineIncome/Panel/Bg/";
+constexpr const char* kRareRoot = "Global/UIRoot/NormalRoot/UI_RareItem/Panel/Bg/";
+
+class BoostWindowsTest : public test::WindowTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        UniversalConfig u = test::GameUniversalConfig();
+        u.DoubleIncomeAdRewardValue = 120;
+        u.UIDoubleIncomeClaimGemRewardCost = 30;
+        u.OfflineIncomeMaxDuration = 7200;
+        u.OfflineIncomeCalDuration = 60;
+        u.OfflineIncomeAdMul = 3;
+        files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        ads_->RemoveComponent<AdViewComponent>();
+        network_ = std::make_shared<eng::SimulatedAdNetwork>();
+        eng::SetAds(network_);
+        ads_->AddComponent<AdViewComponent>();
+        counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();
+        ads_->AddComponent<AdInterstitialLoopComponent>();
+        boost_ = client_->GetComponent<DoubleIncomeComponent>();
+        Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        eng::SetAds(nullptr);
+    }
+    eng::Node* At(const char* root, const std::string& path) { return Find(std::string(root) + path); }
+    bool ShownAt(const char* root, const std::string& path) {
+        eng::Node* n = At(root, path);
+        return n && n->ActiveInHierarchy();
+    }
+    bool Tappable(const char* root, const std::string& path) {
+        eng::Node* n = At(root, path);
+        auto* b = n ? n->Get<eng::Button>() : nullptr;
+        return b && n->ActiveInHierarchy() && b->IsInteractable();
+    }
+    void Tap(const char* root, const std::string& path) { driver_->Click(std::string(root) + path); }
+
+    std::shared_ptr<eng::SimulatedAdNetwork> network_;
+    Ref<AdInterstitialCounterComponent> counter_;
+    Ref<DoubleIncomeComponent> boost_;
+};
+
+TEST_F(BoostWindowsTest, AnOfferPaysOnceByItsAdAndItsDelayedDeclineCountsTowardAnInterstitial) {
+    Open<UIDoubleIncome>();
+    EXPECT_TRUE(ShownAt(kDoubleRoot, "E_Ad"));
+    EXPECT_FALSE(ShownAt(kDoubleRoot, "E_GemButton")) << "ads are on: no diamond offer";
+    EXPECT_EQ(At(kDoubleRoot, "Image/E_TimeText")->Get<eng::Text>()->text, "2m");
+    EXPECT_FALSE(CameraCanMove());
+    EXPECT_FALSE(Tappable(kDoubleRoot, "E_NoThanks")) << "the decline waits";
+
+    Tap(kDoubleRoot, "E_Ad");
+    Step(static_cast<int>(network_->Config().rewardedMs / 20) + 20);
+    EXPECT_EQ(boost_->restTime, 120000.0f);
+    EXPECT_FALSE(Visible<UIDoubleIncome>());
+    EXPECT_TRUE(CameraCanMove());
+    EXPECT_EQ(boost_->dailyTimes, DoubleIncomeComponent::DailyMaxTimes) << "an offer is not a free claim";
+
+    // The next showing: declined once the decline shows, 2.5 s later.
+    Open<UIDoubleIncome>();
+    Step(100);
+    EXPECT_FALSE(Tappable(kDoubleRoot, "E_NoThanks"));
+    Step(30);
+    ASSERT_TRUE(Tappable(kDoubleRoot, "E_NoThanks"));
+    const float rest = boost_->restTime;
+    Tap(kDoubleRoot, "E_NoThanks");
+    EXPECT_EQ(counter_->currentCount, 1);
+    EXPECT_FALSE(Visible<UIDoubleIncome>());
+    EXPECT_LE(boost_->restTime, rest) << "a decline adds nothing";
+}
+
+TEST_F(BoostWindowsTest, WithAdsBoughtOffTheOfferIsForDiamondsAndShortDiamondsBuyNothing) {
+    ads_->isRemoveAll = true;
+    wallet_->diamond = 29;
+    Open<UIDoubleIncome>();
+    EXPECT_FALSE(ShownAt(kDoubleRoot, "E_Ad"));
+    ASSERT_TRUE(ShownAt(kDoubleRoot, "E_GemButton"));
+    EXPECT_EQ(At(kDoubleRoot, "E_GemButton/E_GemValue")->Get<eng::Text>()->text, "30");
+    Tap(kDoubleRoot, "E_GemButton");
+    EXPECT_FALSE(Visible<UIDoubleIncome>()) << "the window closes";
+    EXPECT_EQ(boost_->restTime, 0.0f);
+    EXPECT_EQ(wallet_->diamond, 29);
+
+    wallet_->diamond = 30;
+    Open<UIDoubleIncome>();
+    Tap(kDoubleRoot, "E_GemButton");
+    EXPECT_EQ(boost_->restTime, 120000.0f);
+    EXPECT_EQ(wallet_->diamond, 0) << "exactly the cost";
+}
+
+TEST_F(BoostWindowsTest, TheOfflineWindowShowsWhatThisShowingOffersAndPaysItOnce) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    Ref<OfflineIncomeComponent> offline = client_->AddComponent<OfflineIncomeComponent>();
+    const double income = NumericalCalculationComponentSystem_Offline::GetOfflineIncome(NumericalCalculationComponent::Instance());
+    ASSERT_GT(income, 0);
+
+    // Ads bought off: only the multiplied amount, behind the remove-ad button.
+    ads_->isRemoveAll = true;
+    wallet_->lastLoginTimeAtStart = TimeHelper::ClientNowSeconds() - 600;
+    Await(UIOfflineIncomeHelper::ShowOfflineIncome(client_.get()));
+    Step(3);
+    ASSERT_TRUE(Visible<UIOfflineIncome>());
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_RemoveAd"));
+    EXPECT_FALSE(ShownAt(kOfflineRoot, "E_Ad"));
+    EXPECT_FALSE(ShownAt(kOfflineRoot, "E_Reward"));
+    double money = wallet_->money;
+    Tap(kOfflineRoot, "E_CloseButton");
+    EXPECT_DOUBLE_EQ(wallet_->money, money + std::round(income * 10 * 3)) << "closing pays the multiplied amount";
+    EXPECT_FALSE(Visible<UIOfflineIncome>());
+
+    // Ads on again, a later absence: the remove-ad button of the last showing is gone.
+    ads_->isRemoveAll = false;
+    wallet_->lastLoginTime = TimeHelper::ClientNowSeconds() - 120;
+    Await(UIOfflineIncomeHelper::ShowOfflineIncome(client_.get()));
+    Step(3);
+    ASSERT_TRUE(Visible<UIOfflineIncome>());
+    EXPECT_FALSE(ShownAt(kOfflineRoot, "E_RemoveAd"));
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_Ad"));
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_Reward"));
+    EXPECT_EQ(At(kOfflineRoot, "E_Ad/E_MulBg/E_MulValue")->Get<eng::Text>()->text, "x3");
+    money = wallet_->money;
+    Tap(kOfflineRoot, "E_CloseButton");
+    EXPECT_DOUBLE_EQ(wallet_->money, money + std::round(income * 2)) << "the plain amount of two steps";
+    EXPECT_EQ(offline->cacheRewardValue, 0);
+    wallet_->lastLoginTime = TimeHelper::ClientNowSeconds();  // as the save at the next focus loss stamps it
+    Await(UIOfflineIncomeHelper::ShowOfflineIncome(client_.get()));
+    EXPECT_FALSE(Visible<UIOfflineIncome>()) << "nothing more to offer";
+}
+
+TEST_F(BoostWindowsTest, ARareItemSwitchesItsTableFreeOnceThenForDiamondsAndAHiddenOfferIsLeftAlone) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    ForgingTable* table = Table(101);
+    ASSERT_NE(table, nullptr);
+    auto rareItem = [&] {
+        auto* producing = table->GetComponent<ForgingTableProducingComponent>();
+        Ref<ForgingTableItem> item = producing->AddChild<ForgingTableItem>(int32_t{20});
+        item->parentForgingTable = table;
+        item->AddComponent<ForgingTableItemRareComponent>()->itemPriceMulAdd = 0.15f;
+        return item;
+    };
+
+    Ref<ForgingTableItem> first = rareItem();
+    Open<UIRareItem>(first.get());
+    EXPECT_TRUE(ShownAt(kRareRoot, "E_GetButton"));
+    EXPECT_FALSE(ShownAt(kRareRoot, "E_GemButton"));
+    EXPECT_FALSE(ShownAt(kRareRoot, "E_NoThanks"));
+    Tap(kRareRoot, "E_GetButton");
+    EXPECT_EQ(table->itemId, 20);
+    EXPECT_EQ(table->rareModifyTimes, 1);
+    EXPECT_TRUE(first->IsDisposed()) << "the offered item goes with the window";
+    EXPECT_FALSE(Visible<UIRareItem>());
+
+    // Hidden, the window holds no item: a diamond change touches nothing.
+    EventSystem::Instance()->Publish(client_.get(), DiamondRefreshEvent{});
+
+    wallet_->diamond = 5;
+    Ref<ForgingTableItem> second = rareItem();
+    Open<UIRareItem>(second.get());
+    EXPECT_FALSE(ShownAt(kRareRoot, "E_GetButton"));
+    EXPECT_TRUE(ShownAt(kRareRoot, "E_GemGrayButton")) << "10 diamonds for the second switch";
+    PlayerInfoComponentSystem::AddDiamond(wallet_, 5);
+    EXPECT_TRUE(ShownAt(kRareRoot, "E_GemButton")) << "a diamond change refreshes the shown offer";
+    Tap(kRareRoot, "E_GemButton");
+    EXPECT_EQ(wallet_->diamond, 0);
+    EXPECT_EQ(table->rareModifyTimes, 2);
+    EXPECT_FALSE(Visible<UIRareItem>());
+}
+
+}  // namespace
+}  // namespace forge
