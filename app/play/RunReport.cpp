@@ -173,6 +173,8 @@ void RunReport::ReadLive(Scene* scene) {
     }
     if (auto* quests = scene ? scene->GetComponent<QuestComponent>() : nullptr)
         for (auto& [id, quest] : quests->childDict) questsClaimed += quest->isGetReward ? 1 : 0;
+}
+
 void RunReport::ReadStore() {
     const StorePurchases::Counters& c = StorePurchases::RunCounters();
     purchasesAsked = c.purchasesAsked;
