@@ -68,4 +68,6 @@ FORGE_EVENT(ForgingTableLevelUpgradeEventOfferPacing, SceneType::Client, Forging
 
 void IAPWrapper::Init(Scene*) {}
 
+void IAPWrapper::Purchase(const std::string&) {}
+
 }  // namespace forge

@@ -4,6 +4,7 @@
 // offers, drawn at random (a drawn offer that is locked opens nothing, and the cool-down starts again anyway).
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
@@ -42,6 +43,19 @@ class IAPWrapper {
 public:
     // Builds the product catalogue and starts the store; there is no store to start yet.
     static void Init(Scene* scene);
+    // Asks the store for one unit of `productId`; the answer comes later as an event. stand-in: no store
+    // answers yet, so nothing comes; replaced by the store.
+    static void Purchase(const std::string& productId);
+};
+
+// A purchase of `id` succeeded (one unit); the feature owning the product grants it.
+struct IAPPurchaseSuccessEvent {
+    std::string id;
+};
+
+// The store granted the permanent automatic forge (its TbDailyForgePurchase row).
+struct AutoForgePurchaseEvent {
+    int32_t configId = 0;
 };
 
 }  // namespace forge

@@ -214,4 +214,7 @@ struct OpenResearchUIEvent {};
 // The village button was tapped: the village (shops/village) comes on screen on it.
 struct OpenVillageEvent {};
 
+// The daily forge button was tapped: the daily forge window (live/) opens on it; the tap ends once it shows.
+struct OpenDailyForgeUIEvent {};
+
 }  // namespace forge

@@ -25,12 +25,6 @@ class DailyLoginComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS()
 };
 
-// The daily forging event.
-class DailyForgingComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(DailyForgingComponent, Entity)
-    FORGE_FIELDS()
-};
-
 // The quest chain.
 class QuestComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(QuestComponent, Entity)
