@@ -71,6 +71,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         idleLooks_ = 0;
         return;
     }
+    if (DailyForgeTurn()) return;
     if (ResearchTurn()) {
         idleLooks_ = 0;
         return;

@@ -96,6 +96,9 @@ RunReport HeadlessSession::Report() const {
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
+    report.dailyForgeStrikes = player_ ? player_->DailyForgeStrikes() : 0;
+    report.dailyForgeClaims = player_ ? player_->DailyForgeClaims() : 0;
+    report.hammerLevelsBought = player_ ? player_->HammerLevelsBought() : 0;
     return report;
 }
 

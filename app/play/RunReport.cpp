@@ -151,6 +151,9 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["dailyForgeStrikes"] = dailyForgeStrikes;
+    j["dailyForgeClaims"] = dailyForgeClaims;
+    j["hammerLevelsBought"] = hammerLevelsBought;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -46,6 +46,11 @@ struct RunReport {
     // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
+    // The daily forge: the scripted player's strikes on the forge bed, rewards it claimed (items and pass
+    // levels) and hammer levels it bought.
+    int64_t dailyForgeStrikes = 0;
+    int64_t dailyForgeClaims = 0;
+    int64_t hammerLevelsBought = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
