@@ -240,7 +240,7 @@ bool ForgeRewardTypeKnown(ERewardType type) {
     return false;
 }
 
-double TotalIncomePerSecond() {
+double ForgeIncomePerSecond() {
     NumericalCalculationComponent* formulas = NumericalCalculationComponent::Instance();
     return formulas ? NumericalCalculationComponentSystem::GetTotalIncomeInSecond(formulas) : 0.0;
 }
@@ -254,7 +254,7 @@ void DailyForgingRewardHelper::GetReward(Scene* scene, const DocReward& data) {
     if (!wallet) return;
     switch (data.Type) {
         case ERewardType::Money:
-            PlayerInfoComponentSystem::AddMoney(wallet, TotalIncomePerSecond() * data.Count);
+            PlayerInfoComponentSystem::AddMoney(wallet, ForgeIncomePerSecond() * data.Count);
             break;
         case ERewardType::Diamond:
             PlayerInfoComponentSystem::AddDiamond(wallet, data.Count);
@@ -276,7 +276,7 @@ void DailyForgingRewardHelper::GetRewards(Scene* scene, const std::vector<DocRew
 }
 
 double DailyForgingRewardHelper::GetShownValue(Scene*, const DocReward& data) {
-    return data.Type == ERewardType::Money ? TotalIncomePerSecond() * data.Count : static_cast<double>(data.Count);
+    return data.Type == ERewardType::Money ? ForgeIncomePerSecond() * data.Count : static_cast<double>(data.Count);
 }
 
 // --- the pass ----------------------------------------------------------------------------------------------

@@ -95,12 +95,12 @@ void LoadForgeSprite(Entity* owner, int64_t ownerId, eng::Image* image, const st
     if (image && !address.empty()) SetForgeSprite(Ref<Entity>(owner), ownerId, eng::Ref<eng::Image>(image), address).StartDetached();
 }
 
-std::string RewardAmountText(Entity* row, const DocReward& reward) {
+std::string ForgeRewardAmountText(Entity* row, const DocReward& reward) {
     return NumberUnitConversion::ToUnit(DailyForgingRewardHelper::GetShownValue(SceneHelper::DomainScene(row), reward), 1000);
 }
 
 // A length of time as its largest whole unit that is not 0: "2d", "5h", "5m", "30s".
-std::string OneUnitDuration(int32_t seconds) {
+std::string ForgeRunLengthText(int32_t seconds) {
     if (seconds >= 86400) return CsFormat("{0}d", seconds / 86400);
     if (seconds >= 3600) return CsFormat("{0}h", seconds / 3600);
     if (seconds >= 60) return CsFormat("{0}m", seconds / 60);
@@ -108,7 +108,7 @@ std::string OneUnitDuration(int32_t seconds) {
 }
 
 // The claimed reward flies to the window's currency bar.
-void PlayCurrencyEffect(Entity* row, const DocReward& reward) {
+void PlayForgeCurrencyEffect(Entity* row, const DocReward& reward) {
     UIDailyForge* window = UIDailyForgeSystem::Of(row);
     ESCurrency* bar = window && window->View() ? window->View()->ESCurrency() : nullptr;
     if (!bar) return;
@@ -147,14 +147,14 @@ void ShowForgeRewardItem(ESForgeRewardItem* self) {
     const int64_t owner = self->Id;
     if (!doc.Rewards.empty()) {
         LoadForgeSprite(self, owner, view->E_RewardIconImage(), doc.Rewards.front().Image);
-        SetForgeText(view->E_NumText(), RewardAmountText(self, doc.Rewards.front()));
+        SetForgeText(view->E_NumText(), ForgeRewardAmountText(self, doc.Rewards.front()));
     }
     LoadForgeSprite(self, owner, view->E_ForgeItemImage(), doc.SpritePath);
     ESForgeRewardItemSystem::Refresh(self);
 }
 
 // The completion effect: after the flight's time the row shows its stars.
-CoTask<> PlayCompleteVfx(Ref<ESForgeRewardItem> self) {
+CoTask<> PlayForgeCompleteVfx(Ref<ESForgeRewardItem> self) {
     self->cancellationToken = std::make_shared<CoCancellationToken>();
     std::shared_ptr<CoCancellationToken> token = self->cancellationToken;
     CoTask<> rise = UnscaledTimers(self.get())->WaitAsync(500, token);
@@ -184,7 +184,7 @@ void ESForgeRewardItemSystem::OnClaim(ESForgeRewardItem* self) {
     if (!DailyForgingItemSystem::ClaimReward(item)) return;
     Refresh(self);
     const auto& rewards = DailyForgingModel::DocData(item).Rewards;
-    if (!rewards.empty()) PlayCurrencyEffect(self, rewards.front());
+    if (!rewards.empty()) PlayForgeCurrencyEffect(self, rewards.front());
 }
 
 void ESBPRewardItemSystem::Refresh(ESBPRewardItem* self) {
@@ -210,7 +210,7 @@ void ESBPRewardItemSystem::OnClaim(ESBPRewardItem* self) {
     if (!DailyForgingModel::CanClaimReward(level) || !DailyForgingBattlePassSystem::ClaimReward(level)) return;
     Refresh(self);
     const auto& rewards = DailyForgingModel::DocData(level).Rewards;
-    if (!rewards.empty()) PlayCurrencyEffect(self, rewards.front());
+    if (!rewards.empty()) PlayForgeCurrencyEffect(self, rewards.front());
 }
 
 // --- the buttons -------------------------------------------------------------------------------------------
@@ -316,7 +316,7 @@ void SetForgePassBar(UIDailyForge* self, bool init) {
     }
 }
 
-void RefreshSlime(UIDailyForge* self) {
+void RefreshForgeSlime(UIDailyForge* self) {
     UIDailyForgeViewComponent* view = self->View();
     DailyForgingComponent* forge = ForgeModelOf(self);
     if (!view || !forge) return;
@@ -419,7 +419,7 @@ void UIDailyForgeSystem::ShowWindow(UIDailyForge* self) {
             const auto& rewards = DailyForgingModel::DocData(row->data.get()).Rewards;
             if (!rewards.empty()) {
                 LoadForgeSprite(row.get(), row->Id, rowView->E_RewardIconImage(), rewards.front().Image);
-                SetForgeText(rowView->E_NumText(), RewardAmountText(row.get(), rewards.front()));
+                SetForgeText(rowView->E_NumText(), ForgeRewardAmountText(row.get(), rewards.front()));
             }
         }
         ESBPRewardItemSystem::Refresh(row.get());
@@ -477,7 +477,7 @@ void UIDailyForgeSystem::Refresh(UIDailyForge* self) {
     if (ESAutoForgeBtn* button = view->ESAutoForgeBtn()) ESAutoForgeBtnSystem::Refresh(button);
     if (ESHummerUpggradeBtn* button = view->ESHummerUpggradeBtn()) ESHummerUpggradeBtnSystem::RefreshRedDot(button);
     Ext::SetActiveEx(view->EG_ForgeItemPosition(), DailyForgingModel::HasForgeItem(forge));
-    RefreshSlime(self);
+    RefreshForgeSlime(self);
 }
 
 void UIDailyForgeSystem::SetTarget(UIDailyForge* self) { SetForgePassBar(self, false); }
@@ -485,7 +485,7 @@ void UIDailyForgeSystem::SetTarget(UIDailyForge* self) { SetForgePassBar(self, f
 void UIDailyForgeSystem::FlyItem(UIDailyForge* self, DailyForgingItem* item) {
     for (Ref<ESForgeRewardItem>& row : self->esForgeRewardItems) {
         if (row->data && row->data->configId == item->configId) {
-            PlayCompleteVfx(row).StartDetached();
+            PlayForgeCompleteVfx(row).StartDetached();
             return;
         }
     }
@@ -612,7 +612,7 @@ void UIAutoForgeSystem::ShowWindow(UIAutoForge* self, Entity*) {
     const bool removed = ads && ads->isRemoveAll;
     Ext::SetActive(view->E_AdButton(), !removed);
     Ext::SetActive(view->E_GetButton(), removed);
-    if (self->data) SetForgeText(view->E_TimeTextText(), OneUnitDuration(DailyForgingComponentSystem::GetActionAdRewardValue(self->data.get())));
+    if (self->data) SetForgeText(view->E_TimeTextText(), ForgeRunLengthText(DailyForgingComponentSystem::GetActionAdRewardValue(self->data.get())));
 }
 
 namespace {

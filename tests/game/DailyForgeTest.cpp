@@ -4,7 +4,7 @@
 //
 // Items 1 (10 progress) -> 2 (20) -> 3 (30, its second reward of a type nobody pays). Hammer levels 1..3
 // strike 4/6/8 and blow 1/2/3. Pass levels 1 (3 experience) -> 2 (1). Automatic forge: 60 s runs, a blow
-// every 5 s, offered once item 2 is half done.
+// every 5 s, offered once item 2 is half done. Strikes and blows wind up for 200 ms.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/model/FeatureComponent.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "live/DailyForgeSystem.h"
+#include "live/DailyForgeWindows.h"
 #include "live/model/DailyForgeEvents.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/serialize/BsonHelper.h"
@@ -68,6 +69,10 @@ protected:
         c.AutoForgeFeature.Insert(2, 0.5f);
         c.AutoForgeDuration = 60;
         c.AutoForgeInterval = 5;
+        c.ForgePreSwingTime = 200;
+        c.AutoForgePreSwingTime = 200;
+        c.UIProgressSpeed = 5;
+        c.GuideFingerDuration = 5;
         files[std::string(TbDailyForgingConfig::kFileKey)] = testing::SingleRowFile(c);
         auto item = [](int id, int next, float progress, std::vector<DocReward> rewards) {
             DocDailyForging row;
@@ -367,6 +372,81 @@ TEST_F(DailyForgeTest, ABoughtForgeLoopsAndBothItAndATimeBankResumeAfterAReload)
     EXPECT_EQ(AutoBlowsAnnounced(), 1) << "the interval counts again from the reload";
     EXPECT_EQ(forge_->actionTimerId, 0);
     EXPECT_EQ(LockKeys(), 0u);
+}
+
+// --- the windows -------------------------------------------------------------------------------------------
+
+TEST_F(DailyForgeTest, AStrikeIsRefusedInItsWindUpAndAnAutomaticBlowThenIsLostWhileTheClosedWindowLetsTheModelStrike) {
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->esForgeRewardItems.size(), 3u);
+    ASSERT_EQ(window->esBpRewardItems.size(), 2u);
+    eng::Node& bed = window->View()->E_ForegeBedButton()->GetNode();
+    driver_->Click(bed);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 4) << "the progress is added at the tap";
+    driver_->Click(bed);
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 4) << "a second tap and a blow in the wind-up are lost";
+    RunUntil([&] { return !window->isForge; }, 30);
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 5);
+    driver_->Click(bed);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 9) << "a tap after the wind-up strikes again";
+    Step(60);
+    EXPECT_GT(window->currentProgress, 0.85f) << "the bar has moved toward the item's progress";
+
+    driver_->Click(bed);
+    ASSERT_TRUE(Item(1)->isCompleted);
+    EXPECT_EQ(window->data->configId, 2) << "the bed moved on";
+    ESForgeRewardItem* row = window->esForgeRewardItems.front().get();
+    EXPECT_TRUE(Shown(row->View()->E_BgButton()));
+    EXPECT_TRUE(row->View()->EG_Unlock()->ActiveInHierarchy());
+    driver_->Click(row->View()->E_BgButton()->GetNode());
+    EXPECT_EQ(wallet_->diamond, 5);
+    EXPECT_TRUE(row->View()->EG_AlreadyGained()->ActiveInHierarchy());
+
+    UIComponentSystem::HideWindow<UIDailyForge>(UI());
+    Step();
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(2)->currentProgress, 1) << "with the window closed the model strikes";
+}
+
+TEST_F(DailyForgeTest, TheHammerWindowShowsTheGreyPriceThenTheGreenOneAndTheMaximum) {
+    flags_->isCurrencyHammerCoinUnlock = true;
+    wallet_->hammerCoin = 10;
+    UIHummerUpgrade* window = Open<UIHummerUpgrade>();
+    ASSERT_NE(window, nullptr);
+    UIHummerUpgradeViewComponent* view = window->View();
+    EXPECT_TRUE(Shown(view->E_ForgeCoinGrayBtnButton()));
+    EXPECT_FALSE(Shown(view->E_ForgeCoinBtnButton()));
+    EXPECT_EQ(view->E_MoneyGrayTextText()->text, "11") << "the coins the upgrade takes";
+    PlayerInfoComponentSystem::AddHammerCoin(wallet_.get(), 100);
+    EXPECT_TRUE(Shown(view->E_ForgeCoinGrayBtnButton())) << "the balance alone does not refresh the window";
+    UIComponentSystem::HideWindow<UIHummerUpgrade>(UI());
+    window = Open<UIHummerUpgrade>();
+    ASSERT_TRUE(Shown(view->E_ForgeCoinBtnButton()));
+    driver_->Click(view->E_ForgeCoinBtnButton()->GetNode());
+    EXPECT_EQ(Hammer()->level, 2);
+    EXPECT_EQ(view->E_MoneyTextText()->text, "21");
+    driver_->Click(view->E_ForgeCoinBtnButton()->GetNode());
+    EXPECT_EQ(Hammer()->level, 3);
+    EXPECT_TRUE(Shown(view->E_MaxButton())) << "the level-up refreshes the open window";
+    EXPECT_FALSE(Shown(view->E_ForgeCoinBtnButton()));
+    EXPECT_FALSE(Shown(view->E_ForgeCoinGrayBtnButton()));
+}
+
+TEST_F(DailyForgeTest, WithAdsRemovedTheOfferGivesItsRunByTheFreeButtonOncePerShowing) {
+    ads_->isRemoveAll = true;
+    UIAutoForge* window = Open<UIAutoForge>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Shown(window->View()->E_AdButton()));
+    ASSERT_TRUE(Shown(window->View()->E_GetButton()));
+    EXPECT_EQ(window->View()->E_TimeTextText()->text, "1m");
+    UIAutoForgeSystem::OnGet(window);
+    UIAutoForgeSystem::OnGet(window);
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 60000) << "one run";
+    EXPECT_FALSE(Visible<UIAutoForge>());
+    EXPECT_EQ(LockKeys(), 1u);
 }
 
 }  // namespace
