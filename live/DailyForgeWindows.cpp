@@ -632,6 +632,7 @@ void UIAutoForgeSystem::OnAd(UIAutoForge* self) {
     AdViewComponent* ads = scene ? AdViewComponentSystem::Of(scene) : nullptr;
     if (!ads) return;
     const int64_t id = self->InstanceId();
+    // The success grants at most one run per showing (GrantAutoForgeRun), however often it comes.
     AdViewComponentSystem::ShowRewarded(ads, AdType::AutoForgeReward, [id] {
         if (auto* window = FindLive<UIAutoForge>(id)) GrantAutoForgeRun(window);
     }, nullptr, true);
@@ -764,10 +765,10 @@ FORGE_EVENT(MoneyRefreshEventUIDailyForgeRefresh, SceneType::Client, MoneyRefres
 }
 
 FORGE_EVENT(HammerCoinRefreshEventUIDailyForgeRefresh, SceneType::Client, HammerCoinRefreshEvent) {
-    UIDailyForge* window = ForgeWindowIn(scene);
-    if (!window) co_return;
     if (PlayerInfoComponent* wallet = scene->GetComponent<PlayerInfoComponent>())
         UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponentSystem::Flags(scene), wallet->hammerCoin);
+    UIDailyForge* window = ForgeWindowIn(scene);
+    if (!window) co_return;
     UIDailyForgeSystem::Refresh(window);
     if (ESCurrency* bar = window->View() ? window->View()->ESCurrency() : nullptr) ESCurrencySystem::RefreshHammerCoin(bar);
     co_return;
