@@ -7,6 +7,7 @@
 #include "game/model/GameTimers.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/TimeFormat.h"
+#include "game/save/PlayerInfoComponent.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMain.h"
 #include "game/views/ViewServices.h"
