@@ -16,6 +16,7 @@
 #include "game/ui/ESCurrency.h"
 #include "game/ui/UIMain.h"
 #include "live/UnlockFeatureViewComponent.h"
+#include "live/model/DailyForgeComponent.h"
 #include "live/model/LiveSaveComponents.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"

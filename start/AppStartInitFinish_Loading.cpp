@@ -17,6 +17,7 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "game/views/WorldViews.h"
+#include "live/DailyForgeSystem.h"
 #include "live/GuideComponentView.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/UnlockFeatureViewComponent.h"
@@ -183,6 +184,8 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     AdInterstitialUIComponentSystem::StartSpawn(loop);
     StoreTradesSystem::AfterLoad(game.get());
     IAPWrapper::Init(game.get());
+    // The automatic forge of a loaded game runs on, holding the interstitial countdown started above.
+    DailyForgingComponentSystem::CheckPurchaseStartAction(Need<DailyForgingComponent>(game.get()));
 
     // 15.
     World* current = Need<WorldComponent>(game.get())->currentWorld.get();

@@ -6,6 +6,7 @@
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/RewardHelper.h"
+#include "live/model/DailyForgeComponent.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -346,7 +347,8 @@ void StoreTradesSystem::AfterLoad(Scene* scene) {
 namespace {
 
 // Each family in turn, as the store's rows are matched: the ad removals, then the first diamond pack and the
-// first hammer-coin pack of that id, the auto-forge row, the first bundle row and the first product row. The
+// first hammer-coin pack of that id, the auto-forge row, the daily forging pass, the first bundle row and the
+// first product row. The
 // table check keeps every product id to one family, so at most one of them matches.
 bool GrantOrMatchStoreProduct(Scene* scene, const std::string& productId, bool grant) {
     const Tables& tables = GameTables();
@@ -381,6 +383,14 @@ bool GrantOrMatchStoreProduct(Scene* scene, const std::string& productId, bool g
         autoForge && tables.TbDailyForgePurchase.Get(autoForge->configId).ProductId == productId) {
         matched = true;
         if (grant) AutoForgeTradeComponentSystem::Purchase(autoForge);
+    }
+    // The daily forging pass: only its own product, and only once the event's saved tree exists to hold it.
+    if (auto* forge = scene ? scene->GetComponent<DailyForgingComponent>() : nullptr) {
+        auto* pass = forge->GetComponent<DailyForgeBattlePassTradeComponent>();
+        if (pass && DailyForgingModel::DocData(pass).ProductId == productId) {
+            matched = true;
+            if (grant) DailyForgingModel::GrantPass(pass);
+        }
     }
     if (StorePropComboBundle* bundle = InGameStoreHelper::BundleByProductId(scene, productId)) {
         matched = true;

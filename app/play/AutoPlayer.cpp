@@ -74,6 +74,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         idleLooks_ = 0;
         return;
     }
+    if (DailyForgeTurn()) return;
     if (ResearchTurn()) {
         idleLooks_ = 0;
         return;

@@ -146,6 +146,17 @@ public:
     int64_t OfflineCollects() const { return offlineCollects_; }
     int64_t RareSwitches() const { return rareSwitches_; }
     int64_t RareDeclines() const { return rareDeclines_; }
+    // The daily forge, as a player who drops in now and then: opens it from the main screen when its button
+    // shows and a while has passed since the last visit; there claims every row that shows its reward, buys
+    // a hammer level whenever the hammer button shows its dot, and strikes the forge bed while an item is
+    // open, for a number of looks; then closes it. False when there is nothing to do with it now.
+    bool DailyForgeTurn();
+    int64_t DailyForgeStrikes() const { return dailyForgeStrikes_; }
+    int64_t DailyForgeClaims() const { return dailyForgeClaims_; }
+    int64_t HammerLevelsBought() const { return hammerLevelsBought_; }
+    // The frames between two visits, and the looks a visit lasts.
+    static constexpr int64_t kDailyForgeEveryFrames = 4000;
+    static constexpr int kDailyForgeLooks = 150;
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -224,6 +235,11 @@ private:
     bool boostClaimedOnce_ = false;
     int64_t rareSwitches_ = 0;
     int64_t rareDeclines_ = 0;
+    int64_t nextDailyForgeFrame_ = 0;
+    int dailyForgeLooks_ = 0;
+    int64_t dailyForgeStrikes_ = 0;
+    int64_t dailyForgeClaims_ = 0;
+    int64_t hammerLevelsBought_ = 0;
 };
 
 }  // namespace forge::app

@@ -117,6 +117,9 @@ RunReport HeadlessSession::Report() const {
         report.rareItemSwitches = player_->RareSwitches();
         report.rareItemDeclines = player_->RareDeclines();
     }
+    report.dailyForgeStrikes = player_ ? player_->DailyForgeStrikes() : 0;
+    report.dailyForgeClaims = player_ ? player_->DailyForgeClaims() : 0;
+    report.hammerLevelsBought = player_ ? player_->HammerLevelsBought() : 0;
     return report;
 }
 

@@ -233,6 +233,9 @@ std::string RunReport::ToJson() const {
     j["offlineCollects"] = offlineCollects;
     j["rareItemSwitches"] = rareItemSwitches;
     j["rareItemDeclines"] = rareItemDeclines;
+    j["dailyForgeStrikes"] = dailyForgeStrikes;
+    j["dailyForgeClaims"] = dailyForgeClaims;
+    j["hammerLevelsBought"] = hammerLevelsBought;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

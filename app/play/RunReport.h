@@ -79,6 +79,11 @@ struct RunReport {
     // Rare-item offers the scripted player took (the free switch) and declined.
     int64_t rareItemSwitches = 0;
     int64_t rareItemDeclines = 0;
+    // The daily forge: the scripted player's strikes on the forge bed, rewards it claimed (items and pass
+    // levels) and hammer levels it bought.
+    int64_t dailyForgeStrikes = 0;
+    int64_t dailyForgeClaims = 0;
+    int64_t hammerLevelsBought = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 

@@ -20,6 +20,8 @@
 #include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
 #include "live/model/TutorialComponent.h"
+#include "game/model/FeatureComponent.h"
+#include "live/model/DailyForgeComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
@@ -324,7 +326,12 @@ CoTask<> UIMainSystem::OnOpenResearch(UIMain* self) {
 // The windows these open belong to features that are not built yet; their buttons stay hidden meanwhile.
 CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain*) { co_return; }
 CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain*) { co_return; }
-CoTask<> UIMainSystem::OnDailyForge(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnDailyForge(UIMain* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (!scene || scene->IsDisposed()) co_return;
+    CoTask<> opened = EventSystem::Instance()->PublishAsync(scene, OpenDailyForgeUIEvent{});
+    co_await opened;
+}
 
 CoTask<> UIMainSystem::OnCrazyForging(UIMain* self) {
     if (auto* boost = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self)) boost->isSpawn = false;
@@ -566,8 +573,7 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     }
 }
 
-// The lucky wheel, the daily login, the daily forging event and the battle field are not built yet: their
-// entries show as locked.
+// The lucky wheel, the daily login and the battle field are not built yet: their entries show as locked.
 void UIMainSystem::RefreshTurntableBtn(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_LuckyTurntableButtonButton(), false);
 }
@@ -576,7 +582,9 @@ void UIMainSystem::RefreshDailyLogingBtn(UIMain* self) {
 }
 void UIMainSystem::RefreshDailyLogingRedDot(UIMain*) {}
 void UIMainSystem::RefreshDailyForgingBtn(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_DailyForgeBtnButton(), false);
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* forge = scene ? scene->GetComponent<DailyForgingComponent>() : nullptr;
+    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_DailyForgeBtnButton(), FeatureComponentSystem::IsUnlockOf(forge));
 }
 // The quest panel shows exactly while the chain's gate is open, and then refreshes itself.
 void UIMainSystem::RefreshQuest(UIMain* self) {

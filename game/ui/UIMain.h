@@ -218,5 +218,7 @@ struct OpenVillageEvent {};
 
 // The store button (or the no-ads button) was tapped: the store (store/) opens on it.
 struct OpenInGameStoreEvent {};
+// The daily forge button was tapped: the daily forge window (live/) opens on it; the tap ends once it shows.
+struct OpenDailyForgeUIEvent {};
 
 }  // namespace forge

@@ -28,10 +28,4 @@ class DailyLoginComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS()
 };
 
-// The daily forging event.
-class DailyForgingComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(DailyForgingComponent, Entity)
-    FORGE_FIELDS()
-};
-
 }  // namespace forge

@@ -8,6 +8,7 @@
 #include "game/save/RewardHelper.h"
 #include "live/model/QuestComponent.h"
 #include "live/model/TutorialComponent.h"
+#include "live/model/DailyForgeEvents.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/CsFormat.h"
 #include "shops/model/ResearchComponent.h"
@@ -56,6 +57,10 @@ FORGE_TRACE_EVENT_(ForgingTableStopProducingEvent, "ForgingTableStopProducingEve
 FORGE_TRACE_EVENT_(AddSaleMoneyFromIncomeEvent, "AddSaleMoneyFromIncomeEvent")
 FORGE_TRACE_EVENT_(DailyMidnightResetEvent, "DailyMidnightResetEvent")
 FORGE_TRACE_EVENT_(ResearchUnlockEvent, CsFormat("ResearchUnlockEvent {0}", a.data->configId))
+FORGE_TRACE_EVENT_(DailyForgingItemCompleteEvent, CsFormat("DailyForgingItemCompleteEvent {0}", a.data->configId))
+FORGE_TRACE_EVENT_(DailyForgingItemClaimRewardEvent, CsFormat("DailyForgingItemClaimRewardEvent {0}", a.data->configId))
+FORGE_TRACE_EVENT_(DailyForgingBattleCompleteEvent, CsFormat("DailyForgingBattleCompleteEvent {0}", a.data->configId))
+FORGE_TRACE_EVENT_(ForgingHammerLevelUpgradeEvent, CsFormat("ForgingHammerLevelUpgradeEvent {0}", a.data->level))
 
 // The tutorial's steps and the quest chain.
 FORGE_TRACE_EVENT_(GuideExecuteEvent, CsFormat("GuideExecuteEvent {0}", a.stepId))

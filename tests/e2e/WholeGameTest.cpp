@@ -121,6 +121,11 @@ protected:
         g_research = ResearchWatch{};
         g_research.on = true;
         Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        // The balances the run starts from: its first purchase may come before any other change.
+        if (auto* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+            g_research.money = wallet->money;
+            g_research.diamond = wallet->diamond;
+        }
         while (session->Driver().FramesRun() < frames) {
             session->Step();
             WatchResearchEntry(scene);

@@ -1,0 +1,78 @@
+// The scripted player's visits to the daily forge (see AutoPlayer::DailyForgeTurn).
+
+#include "app/play/AutoPlayer.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace forge::app {
+
+namespace {
+
+bool ForgeNodeShown(const eng::Node* node) { return node && node->ActiveInHierarchy(); }
+
+// A row shows its reward and no check mark: a tap claims it. A pass row also shows no lock of the pass.
+bool ForgeRowClaimable(const eng::Node& row) {
+    const eng::Node* lock = row.Find("EG_Lock");
+    const eng::Node* gained = row.Find("EG_AlreadyGained");
+    const eng::Node* reward = row.Find("EG_Unlock");
+    const eng::Node* passLock = row.Find("EG_BPLock");
+    if (ForgeNodeShown(lock) || ForgeNodeShown(gained) || ForgeNodeShown(passLock)) return false;
+    return ForgeNodeShown(reward);
+}
+
+}  // namespace
+
+bool AutoPlayer::DailyForgeTurn() {
+    const auto tap = [this](eng::Node& node) {
+        try {
+            driver_.Click(node);
+        } catch (const eng::DriverError&) {
+            return false;  // covered by another window, or scrolled out of view
+        }
+        ++taps_;
+        return true;
+    };
+    // The hammer window: a level while the price is green, then back to the forge.
+    if (eng::Node* close = FindShownButton({"E_CloseBtn", "UI_HummerUpgrade", ""})) {
+        if (eng::Node* buy = FindShownButton({"E_ForgeCoinBtn", "UI_HummerUpgrade", ""}); buy && tap(*buy)) {
+            ++hammerLevelsBought_;
+            return true;
+        }
+        return tap(*close);
+    }
+    eng::Node* close = FindShownButton({"E_CloseBtn", "UI_DailyForge", ""});
+    if (!close) {
+        eng::Node* open = FindShownButton({"E_DailyForgeBtn", "UI_Main", ""});
+        if (!open || driver_.FramesRun() < nextDailyForgeFrame_ || !tap(*open)) return false;
+        dailyForgeLooks_ = 0;
+        return true;
+    }
+    // Rewards first, the items' rows before the pass's.
+    for (const char* group : {"EG_ForgeReward", "EG_BPReward"}) {
+        for (eng::Button* button : eng::Button::Awoken()) {
+            eng::Node& row = button->GetNode();
+            if (!button->IsAlive() || !Matches(row, {"E_Bg", group, ""}) || !row.ActiveInHierarchy() || !ForgeRowClaimable(row))
+                continue;
+            if (!tap(row)) continue;
+            ++dailyForgeClaims_;
+            return true;
+        }
+    }
+    if (eng::Node* hammer = FindShownButton({"E_Button", "ES_HummerUpggradeBtn", ""});
+        hammer && ForgeNodeShown(hammer->Find("E_RedDot")) && tap(*hammer))
+        return true;
+    const eng::Node* window = close->Parent();
+    while (window && window->Name() != "UI_DailyForge") window = window->Parent();
+    const bool itemOpen = window && ForgeNodeShown(window->FindDeep("EG_ForgeItemPosition"));
+    if (itemOpen && ++dailyForgeLooks_ < kDailyForgeLooks) {
+        if (eng::Node* bed = FindShownButton({"E_ForegeBed", "UI_DailyForge", ""}); bed && tap(*bed)) {
+            ++dailyForgeStrikes_;
+            return true;
+        }
+    }
+    if (!tap(*close)) return false;
+    nextDailyForgeFrame_ = driver_.FramesRun() + kDailyForgeEveryFrames;
+    return true;
+}
+
+}  // namespace forge::app

@@ -1,0 +1,137 @@
+// The daily forging event in a whole game on the fixed clock, by taps only: the main screen's button opens
+// the daily forge once the event's gate is open, strikes on the forge bed fill the first item until its row
+// shows the reward, a tap on the row pays it (and the pass gains its experience), the hammer window takes
+// the coins, and the close button goes back to the main screen.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/StartUp.h"
+#include "app/play/HeadlessSession.h"
+#include "game/model/FeatureComponent.h"
+#include "game/save/PlayerInfoComponentSystem.h"
+#include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
+#include "live/DailyForgeSystem.h"
+#include "live/DailyForgeWindows.h"
+#include "live/model/UnlockFeatureComponent.h"
+#include "platform/services/Services.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
+#include "tests/common/TempFolder.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+namespace {
+
+class DailyForgeGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+        app::Options options;
+        options.headless = true;
+        options.seed = 5;
+        std::string problem;
+        session_ = app::HeadlessSession::Open(options, problem);
+        ASSERT_NE(session_, nullptr) << problem;
+        ASSERT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
+        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        ASSERT_NE(game_, nullptr);
+        if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(Ui());
+            window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(Ui()))
+            Driver().Click(window->View()->E_YesButtonButton()->GetNode());
+        forge_ = DailyForgingComponentSystem::Of(game_);
+        ASSERT_NE(forge_, nullptr);
+    }
+    void TearDown() override {
+        session_.reset();
+        eng::SetFiles(nullptr);
+    }
+
+    template <class F>
+    bool PlayUntil(F done, double seconds) {
+        const int64_t last = Driver().FramesRun() + static_cast<int64_t>(std::lround(seconds * 50));
+        while (!done() && Driver().FramesRun() < last) session_->Step();
+        return done();
+    }
+    eng::HeadlessDriver& Driver() { return session_->Driver(); }
+    UIComponent* Ui() { return game_->GetComponent<UIComponent>(); }
+    UIMainViewComponent* Main() { return UIMainSystem::Of(game_)->View(); }
+    UIDailyForge* Window() { return UIDailyForgeSystem::Of(game_); }
+    PlayerInfoComponent* Wallet() { return PlayerInfoComponentSystem::Get(game_); }
+    static bool Shown(eng::Node* node) { return node && node->ActiveInHierarchy(); }
+
+    eng::testing::TempFolder folder_;
+    std::unique_ptr<app::HeadlessSession> session_;
+    Scene* game_ = nullptr;
+    DailyForgingComponent* forge_ = nullptr;
+};
+
+TEST_F(DailyForgeGameTest, TheDailyForgeOpensByTapStrikesFillTheFirstItemAndItsRowPaysOnce) {
+    eng::Button* open = Main()->E_DailyForgeBtnButton();
+    ASSERT_FALSE(Shown(&open->GetNode())) << "hidden while the gate is closed";
+    forge_->GetComponent<FeatureComponent>()->unlock = true;
+    UIMainSystem::RefreshDailyForgingBtn(UIMainSystem::Of(game_));
+    ASSERT_TRUE(Shown(&open->GetNode()));
+
+    Driver().Click(open->GetNode());
+    ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<UIDailyForge>(Ui()); }, 2));
+    UIDailyForge* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->esForgeRewardItems.size(), forge_->childDict.Count());
+    ESForgeRewardItem* first = window->esForgeRewardItems.front().get();
+    ASSERT_EQ(first->data->configId, 1);
+    EXPECT_FALSE(Shown(first->View()->EG_Unlock())) << "the item shows until it is forged";
+    EXPECT_TRUE(forge_->isFirstDailyForging);
+
+    // Strike until the first row shows its reward; a tap during a wind-up is refused.
+    eng::Node& bed = window->View()->E_ForegeBedButton()->GetNode();
+    int taps = 0;
+    while (!Shown(first->View()->EG_Unlock()) && taps < 400) {
+        Driver().Click(bed);
+        ++taps;
+        PlayUntil([&] { return !window->isForge; }, 1);
+    }
+    ASSERT_TRUE(Shown(first->View()->EG_Unlock()));
+    EXPECT_FALSE(forge_->isFirstDailyForging) << "the first strike ends the first visit";
+    const DocDailyForging& row = DailyForgingModel::DocData(first->data.get());
+    const float strike = ForgingHammerComponentSystem::GetOnceProgress(forge_->GetComponent<ForgingHammerComponent>());
+    EXPECT_EQ(taps, static_cast<int>(std::ceil(row.Progress / strike)));
+    EXPECT_EQ(forge_->currentId, row.NextId) << "the bed moved on to the next item";
+    EXPECT_FLOAT_EQ(window->data->currentProgress, 0);
+
+    const double coins = Wallet()->hammerCoin;
+    Driver().Click(first->View()->E_BgButton()->GetNode());
+    EXPECT_TRUE(first->data->hasCollect);
+    EXPECT_TRUE(Shown(first->View()->EG_AlreadyGained()));
+    EXPECT_EQ(Wallet()->hammerCoin, coins + 5);
+    Driver().Click(first->View()->E_BgButton()->GetNode());
+    EXPECT_EQ(Wallet()->hammerCoin, coins + 5) << "a second tap pays nothing";
+    auto* pass = forge_->GetComponent<DailyForgingBattlePassComponent>();
+    EXPECT_FLOAT_EQ(DailyForgingModel::GetBpProgress(pass).first, 1);
+
+    // Held hammer coins show the hammer button; enough of them buy a level in its window.
+    ESHummerUpggradeBtn* hammerButton = window->View()->ESHummerUpggradeBtn();
+    ASSERT_TRUE(Shown(hammerButton->View()->uiTransform.Get()));
+    EXPECT_FALSE(Shown(&hammerButton->View()->E_RedDotImage()->GetNode()));
+    PlayerInfoComponentSystem::AddHammerCoin(Wallet(), 15);
+    UIDailyForgeSystem::Refresh(window);
+    EXPECT_TRUE(Shown(&hammerButton->View()->E_RedDotImage()->GetNode()));
+    Driver().Click(hammerButton->View()->E_ButtonButton()->GetNode());
+    ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<UIHummerUpgrade>(Ui()); }, 2));
+    auto* hammerWindow = UIComponentSystem::GetWindow<UIHummerUpgrade>(Ui());
+    Driver().Click(hammerWindow->View()->E_ForgeCoinBtnButton()->GetNode());
+    EXPECT_EQ(forge_->GetComponent<ForgingHammerComponent>()->level, 2);
+    EXPECT_EQ(Wallet()->hammerCoin, coins + 20 - 20);
+    Driver().Click(hammerWindow->View()->E_CloseBtnButton()->GetNode());
+
+    Driver().Click(window->View()->E_CloseBtnButton()->GetNode());
+    ASSERT_TRUE(PlayUntil([&] { return !UIComponentSystem::IsWindowInVisible<UIDailyForge>(Ui()); }, 2));
+    for (const auto& entry : Driver().Log().entries) EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+}
+
+}  // namespace
+}  // namespace forge

@@ -1,0 +1,453 @@
+// The daily forging event on a small chain of its own: the saved tree and its load, strikes and the chain,
+// the midnight reset, claims and the pass, the hammer's whole-coin cost, and the automatic forge's
+// one-second timer with the interstitial countdown it holds.
+//
+// Items 1 (10 progress) -> 2 (20) -> 3 (30, its second reward of a type nobody pays). Hammer levels 1..3
+// strike 4/6/8 and blow 1/2/3. Pass levels 1 (3 experience) -> 2 (1). Automatic forge: 60 s runs, a blow
+// every 5 s, offered once item 2 is half done. Strikes and blows wind up for 200 ms.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/model/FeatureComponent.h"
+#include "game/save/PeriodicResetComponent.h"
+#include "live/DailyForgeSystem.h"
+#include "live/DailyForgeWindows.h"
+#include "live/model/DailyForgeEvents.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/serialize/BsonHelper.h"
+#include "store/AdInterstitial.h"
+#include "store/StoreStartUp.h"
+#include "tests/game/MainScreenFixture.h"
+
+namespace forge {
+namespace {
+
+int& AutoBlowsAnnounced() {
+    static int n = 0;
+    return n;
+}
+std::vector<std::string>& ForgeRunEvents() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+FORGE_EVENT(DailyForgeAutoForgeEventTestCount, SceneType::Client, DailyForgeAutoForgeEvent) {
+    ++AutoBlowsAnnounced();
+    co_return;
+}
+FORGE_EVENT(DailyForgeAutoForgeActionStartEventTestRecord, SceneType::Client, DailyForgeAutoForgeActionStartEvent) {
+    ForgeRunEvents().push_back("start");
+    co_return;
+}
+FORGE_EVENT(DailyForgeAutoForgeActionStopEventTestRecord, SceneType::Client, DailyForgeAutoForgeActionStopEvent) {
+    ForgeRunEvents().push_back("stop");
+    co_return;
+}
+
+DocReward ForgeReward(ERewardType type, int count) {
+    DocReward r;
+    r.Id = 1;
+    r.Type = type;
+    r.Count = count;
+    return r;
+}
+
+class DailyForgeTest : public test::WindowTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        DocDailyForgingConfig c;
+        c.DailyForgingFeatureId = 0;
+        c.DailyForgingStartId = 1;
+        c.DailyForgingBattlePassStartId = 1;
+        c.ForgingHammerMaxLevel = 3;
+        c.BaseCost = 10;
+        c.CostAdjustRatio = 1;
+        c.Coefficient = coefficient_;
+        c.AutoForgeFeature.Insert(2, 0.5f);
+        c.AutoForgeDuration = 60;
+        c.AutoForgeInterval = 5;
+        c.ForgePreSwingTime = 200;
+        c.AutoForgePreSwingTime = 200;
+        c.UIProgressSpeed = 5;
+        c.GuideFingerDuration = 5;
+        files[std::string(TbDailyForgingConfig::kFileKey)] = testing::SingleRowFile(c);
+        auto item = [](int id, int next, float progress, std::vector<DocReward> rewards) {
+            DocDailyForging row;
+            row.Id = id;
+            row.NextId = next;
+            row.Progress = progress;
+            row.Rewards = std::move(rewards);
+            return row;
+        };
+        files[std::string(TbDailyForging::kFileKey)] = testing::KeyedFile(std::vector<DocDailyForging>{
+            item(1, 2, 10, {ForgeReward(ERewardType::Diamond, 5), ForgeReward(ERewardType::HammerCoin, 3)}),
+            item(2, 3, 20, {ForgeReward(ERewardType::Diamond, 1)}),
+            item(3, 0, 30, {ForgeReward(ERewardType::Diamond, 2), ForgeReward(static_cast<ERewardType>(9), 1)})});
+        auto hammer = [](int level, float progress, float autoProgress) {
+            DocLevelProgress row;
+            row.Id = level;
+            row.Progress = progress;
+            row.AutoProgress = autoProgress;
+            return row;
+        };
+        files[std::string(TbLevelProgress::kFileKey)] =
+            testing::KeyedFile(std::vector<DocLevelProgress>{hammer(1, 4, 1), hammer(2, 6, 2), hammer(3, 8, 3)});
+        auto level = [](int id, int next, float exp, DocReward reward) {
+            DocDailyForgingBattlePass row;
+            row.Id = id;
+            row.NextId = next;
+            row.Level = id;
+            row.Exp = exp;
+            row.Rewards = {reward};
+            return row;
+        };
+        files[std::string(TbDailyForgingBattlePass::kFileKey)] = testing::KeyedFile(std::vector<DocDailyForgingBattlePass>{
+            level(1, 2, 3, ForgeReward(ERewardType::Diamond, 7)), level(2, 0, 1, ForgeReward(ERewardType::HammerCoin, 2))});
+        auto product = [](int id, const char* productId) {
+            store::DocDailyForgePurchase row;
+            row.Id = id;
+            row.ProductId = productId;
+            return row;
+        };
+        files[std::string(store::TbDailyForgePurchase::kFileKey)] = testing::KeyedFile(
+            std::vector<store::DocDailyForgePurchase>{product(1, "tarnvok_iap17"), product(2, "tarnvok_iap18")});
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        BsonHelper::Init();
+        loop_ = ads_->AddComponent<AdInterstitialLoopComponent>();
+        forge_ = client_->AddComponent<DailyForgingComponent>();
+        AutoBlowsAnnounced() = 0;
+        ForgeRunEvents().clear();
+    }
+
+    DailyForgingItem* Item(int id) { return DailyForgingModel::Get(forge_.get(), id); }
+    ForgingHammerComponent* Hammer() { return forge_->GetComponent<ForgingHammerComponent>(); }
+    DailyForgingBattlePassComponent* Pass() { return forge_->GetComponent<DailyForgingBattlePassComponent>(); }
+    DailyForgingBattlePass* Level(int id) { return Pass()->childDict.Find(id)->get(); }
+    DailyForgeBattlePassTradeComponent* Trade() { return forge_->GetComponent<DailyForgeBattlePassTradeComponent>(); }
+    void Strike(float progress) { DailyForgingItemSystem::AddProgress(DailyForgingModel::GetCurrent(forge_.get()), progress); }
+    void Seconds(int seconds) { Step(seconds * 50); }
+    // The event written to the save and read back, as a restart does.
+    void Reload() {
+        const std::vector<uint8_t> saved = BsonHelper::Serialize(*forge_);
+        client_->RemoveComponent<DailyForgingComponent>();
+        forge_ = BsonHelper::Deserialize<DailyForgingComponent>(saved);
+        ASSERT_TRUE(forge_);
+        client_->AddComponent(forge_.get());
+    }
+    size_t LockKeys() { return loop_->spawnLockKeyList.size(); }
+    void CheckWholeCoinUpgrades(double cost);
+
+    float coefficient_ = 1;
+    Ref<AdInterstitialLoopComponent> loop_;
+    Ref<DailyForgingComponent> forge_;
+};
+
+TEST_F(DailyForgeTest, ANewEventAndItsSaveRoundTripKeepTheTreeAndRebuildTheNeedsFromTheTables) {
+    EXPECT_EQ(forge_->currentId, 1);
+    EXPECT_TRUE(forge_->isFirstDailyForging);
+    EXPECT_EQ(Hammer()->level, 1);
+    EXPECT_EQ(Pass()->currentId, 1);
+    EXPECT_EQ(Trade()->configId, 2);
+    EXPECT_FALSE(Trade()->hasPurchase);
+    EXPECT_NE(forge_->GetComponent<FeatureComponent>(), nullptr);
+    std::vector<int32_t> chain;
+    for (auto& [id, item] : forge_->childDict) chain.push_back(id);
+    EXPECT_EQ(chain, (std::vector<int32_t>{1, 2, 3}));
+
+    Strike(12);
+    Strike(7);
+    wallet_->hammerCoin = 100;
+    ASSERT_TRUE(ForgingHammerComponentSystem::LevelUpgrade(Hammer()));
+    DailyForgingBattlePassSystem::AddExp(Level(1), 2);
+    DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
+    forge_->isFirstDailyForging = false;
+    forge_->actionRestTime = 4000;
+    Reload();
+
+    EXPECT_EQ(forge_->currentId, 2);
+    EXPECT_TRUE(Item(1)->isCompleted);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 12);
+    EXPECT_FLOAT_EQ(Item(2)->currentProgress, 7);
+    EXPECT_FLOAT_EQ(Item(2)->totalProgress, 20) << "rebuilt from the row";
+    EXPECT_EQ(Hammer()->level, 2);
+    EXPECT_FLOAT_EQ(Level(1)->currentExp, 2);
+    EXPECT_FLOAT_EQ(Level(1)->totalExp, 3);
+    EXPECT_TRUE(Trade()->hasPurchase);
+    EXPECT_FALSE(forge_->isFirstDailyForging);
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 4000);
+    EXPECT_EQ(forge_->actionTimerId, 0) << "the timer is the start-up's to restart";
+}
+
+TEST_F(DailyForgeTest, AHollowComponentOfEarlierBuildsGainsTheWholeTreeWhenLoaded) {
+    client_->RemoveComponent<DailyForgingComponent>();
+    // An earlier build's component: no field and no child at all.
+    forge_ = BsonHelper::FromJson<DailyForgingComponent>(R"({"_t": "DailyForgingComponent"})");
+    ASSERT_TRUE(forge_);
+    client_->AddComponent(forge_.get());
+    EXPECT_EQ(forge_->currentId, 1);
+    EXPECT_EQ(forge_->childDict.Count(), 3u);
+    EXPECT_EQ(Pass()->childDict.Count(), 2u);
+    EXPECT_EQ(Hammer()->level, 1);
+    EXPECT_FALSE(Trade()->hasPurchase);
+}
+
+TEST_F(DailyForgeTest, AStrikeThatOvershootsCompletesTheItemAndTheSurplusStaysOnIt) {
+    Strike(4);
+    Strike(9);
+    EXPECT_TRUE(Item(1)->isCompleted);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 13);
+    EXPECT_EQ(forge_->currentId, 2);
+    EXPECT_FLOAT_EQ(Item(2)->currentProgress, 0) << "no surplus carried";
+    EXPECT_FALSE(forge_->canShowAutoForge);
+    Strike(10);
+    EXPECT_TRUE(forge_->canShowAutoForge) << "item 2 is half done";
+    Strike(10);
+    Strike(30);
+    EXPECT_EQ(forge_->currentId, 3) << "the last item stays current";
+    EXPECT_TRUE(Item(3)->isCompleted);
+    EXPECT_FALSE(DailyForgingModel::HasForgeItem(forge_.get()));
+    EXPECT_FALSE(DailyForgingModel::HasItem(forge_.get()));
+}
+
+TEST_F(DailyForgeTest, TheMidnightResetRestartsTheChainAndKeepsTheHammerThePassAndTheAutomaticForge) {
+    wallet_->hammerCoin = 100;
+    ASSERT_TRUE(ForgingHammerComponentSystem::LevelUpgrade(Hammer()));
+    Strike(10);
+    ASSERT_TRUE(DailyForgingItemSystem::ClaimReward(Item(1)));
+    Strike(15);
+    DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    ASSERT_TRUE(forge_->canShowAutoForge);
+    Seconds(2);
+
+    EventSystem::Instance()->Publish(client_.get(), DailyMidnightResetEvent{});
+    EXPECT_EQ(forge_->currentId, 1);
+    for (auto& [id, item] : forge_->childDict) {
+        EXPECT_FALSE(item->isCompleted) << id;
+        EXPECT_FALSE(item->hasCollect) << id;
+        EXPECT_EQ(item->currentProgress, 0) << id;
+    }
+    EXPECT_EQ(Hammer()->level, 2);
+    EXPECT_FLOAT_EQ(Level(1)->currentExp, 1);
+    EXPECT_TRUE(Trade()->hasPurchase);
+    EXPECT_TRUE(forge_->canShowAutoForge);
+    EXPECT_NE(forge_->actionTimerId, 0) << "the run goes on";
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 58000);
+}
+
+TEST_F(DailyForgeTest, EachClaimGivesThePassOneExperienceAndItsLevelsPayOnceTheOwnProductIsBought) {
+    for (int round = 0; round < 4; ++round) {
+        Strike(10);
+        ASSERT_TRUE(DailyForgingItemSystem::ClaimReward(Item(1))) << round;
+        EXPECT_FALSE(DailyForgingItemSystem::ClaimReward(Item(1))) << "once";
+        EventSystem::Instance()->Publish(client_.get(), DailyMidnightResetEvent{});
+    }
+    EXPECT_EQ(wallet_->diamond, 4 * 5);
+    EXPECT_EQ(wallet_->hammerCoin, 4 * 3);
+    EXPECT_TRUE(Level(1)->isCompleted) << "three claims fill level 1";
+    EXPECT_FLOAT_EQ(Level(1)->currentExp, 3);
+    EXPECT_TRUE(Level(2)->isCompleted) << "the fourth counts on level 2";
+    EXPECT_EQ(Pass()->currentId, 2);
+    const auto [exp, total] = DailyForgingModel::GetBpProgress(Pass());
+    EXPECT_FLOAT_EQ(exp, 4);
+    EXPECT_FLOAT_EQ(total, 4);
+
+    EXPECT_FALSE(DailyForgingBattlePassSystem::ClaimReward(Level(1))) << "not before the pass is bought";
+    EventSystem::Instance()->Publish(client_.get(), IAPPurchaseSuccessEvent{"tarnvok_iap17"});
+    EXPECT_FALSE(Trade()->hasPurchase) << "another product's success";
+    EventSystem::Instance()->Publish(client_.get(), IAPPurchaseSuccessEvent{"tarnvok_iap18"});
+    EXPECT_TRUE(Trade()->hasPurchase);
+    const double diamonds = wallet_->diamond;
+    EXPECT_TRUE(DailyForgingBattlePassSystem::ClaimReward(Level(1)));
+    EXPECT_FALSE(DailyForgingBattlePassSystem::ClaimReward(Level(1)));
+    EXPECT_EQ(wallet_->diamond, diamonds + 7);
+    EXPECT_TRUE(Level(1)->hasCollect);
+}
+
+TEST_F(DailyForgeTest, ARewardListThatCannotBePaidPaysNothingAndARetryDoesNotPayTwice) {
+    Strike(10);
+    Strike(20);
+    Strike(30);
+    ASSERT_TRUE(DailyForgingModel::CanClaimReward(Item(3)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(DailyForgingItemSystem::ClaimReward(Item(3)));
+        EXPECT_EQ(wallet_->diamond, 0) << "the diamonds before the bad entry are not paid either";
+        EXPECT_FALSE(Item(3)->hasCollect);
+    }
+    EXPECT_FLOAT_EQ(Level(1)->currentExp, 0);
+}
+
+// Costs of 10.4 and 10.5: ten coins are not enough for either, eleven are, and eleven are taken.
+void DailyForgeTest::CheckWholeCoinUpgrades(double cost) {
+    EXPECT_NEAR(ForgingHammerComponentSystem::GetLevelUpgradeCost(Hammer()), cost, 1e-6);
+    struct Case {
+        double wallet;
+        bool upgrades;
+        double left;
+    };
+    for (const Case& c : {Case{10, false, 10}, Case{11, true, 0}, Case{12, true, 1}}) {
+        Hammer()->level = 1;
+        wallet_->hammerCoin = c.wallet;
+        EXPECT_EQ(ForgingHammerComponentSystem::CanLevelUpgrade(Hammer()), c.upgrades) << c.wallet;
+        EXPECT_EQ(ForgingHammerComponentSystem::LevelUpgrade(Hammer()), c.upgrades) << c.wallet;
+        EXPECT_EQ(wallet_->hammerCoin, c.left) << c.wallet;
+        EXPECT_EQ(Hammer()->level, c.upgrades ? 2 : 1) << c.wallet;
+    }
+}
+
+class DailyForgeLowCostTest : public DailyForgeTest {
+protected:
+    DailyForgeLowCostTest() { coefficient_ = 0.8f; }
+};
+
+TEST_F(DailyForgeLowCostTest, ACostOf10Point4NeedsAndTakesElevenCoins) { CheckWholeCoinUpgrades(10.4); }
+
+TEST_F(DailyForgeTest, ACostOf10Point5NeedsAndTakesElevenCoinsAndTheLastLevelStays) {
+    CheckWholeCoinUpgrades(10.5);
+    // The next level costs BaseCost more; the last level cannot be passed, whatever the wallet holds.
+    EXPECT_DOUBLE_EQ(ForgingHammerComponentSystem::GetLevelUpgradeCost(Hammer()), 20.5);
+    wallet_->hammerCoin = 1000;
+    EXPECT_TRUE(ForgingHammerComponentSystem::LevelUpgrade(Hammer()));
+    EXPECT_EQ(Hammer()->level, 3);
+    EXPECT_FALSE(ForgingHammerComponentSystem::CanLevelUpgrade(Hammer()));
+    EXPECT_FALSE(ForgingHammerComponentSystem::LevelUpgrade(Hammer()));
+    EXPECT_FLOAT_EQ(ForgingHammerComponentSystem::GetOnceProgress(Hammer()), 8);
+}
+
+TEST_F(DailyForgeTest, ARunOfSixtySecondsAtIntervalFiveGivesTwelveBlowsAndGivesTheLockBack) {
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    EXPECT_EQ(LockKeys(), 1u);
+    Seconds(30);
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    EXPECT_EQ(LockKeys(), 1u) << "a second grant extends the run";
+    Seconds(100);
+    EXPECT_EQ(AutoBlowsAnnounced(), 24);
+    EXPECT_EQ(ForgeRunEvents(), (std::vector<std::string>{"start", "stop"}));
+    EXPECT_EQ(LockKeys(), 0u);
+    EXPECT_EQ(forge_->actionTimerId, 0);
+    // With the window closed the model strikes: 10 blows finish item 1, the rest land on item 2.
+    EXPECT_TRUE(Item(1)->isCompleted);
+    EXPECT_FLOAT_EQ(Item(2)->currentProgress, 14);
+
+    ForgeRunEvents().clear();
+    AutoBlowsAnnounced() = 0;
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    Seconds(58);
+    EXPECT_EQ(AutoBlowsAnnounced(), 11);
+    Seconds(3);
+    EXPECT_EQ(AutoBlowsAnnounced(), 12) << "the last blow in the run's final tick";
+    EXPECT_EQ(forge_->actionTimerId, 0);
+    EXPECT_EQ(LockKeys(), 0u);
+}
+
+TEST_F(DailyForgeTest, ABoughtForgeLoopsAndBothItAndATimeBankResumeAfterAReload) {
+    DailyForgingComponentSystem::Purchase(forge_.get());
+    DailyForgingComponentSystem::Purchase(forge_.get());
+    Seconds(1);
+    EXPECT_EQ(ForgeRunEvents(), (std::vector<std::string>{"start", "stop", "start"})) << "the empty run ends, a full one starts";
+    Seconds(123);
+    EXPECT_EQ(ForgeRunEvents().size(), 7u);
+    EXPECT_EQ(LockKeys(), 1u) << "one key while it runs";
+    EXPECT_EQ(AutoBlowsAnnounced(), 24);
+
+    DailyForgingComponentSystem::StopActionTimer(forge_.get());
+    EXPECT_EQ(LockKeys(), 0u);
+    Reload();
+    DailyForgingComponentSystem::CheckPurchaseStartAction(forge_.get());
+    EXPECT_NE(forge_->actionTimerId, 0);
+    EXPECT_EQ(LockKeys(), 1u);
+    DailyForgingComponentSystem::StopActionTimer(forge_.get());
+
+    forge_->autoForgePurchase = false;
+    forge_->actionRestTime = 7000;
+    Reload();
+    DailyForgingComponentSystem::CheckPurchaseStartAction(forge_.get());
+    AutoBlowsAnnounced() = 0;
+    Seconds(10);
+    EXPECT_EQ(AutoBlowsAnnounced(), 1) << "the interval counts again from the reload";
+    EXPECT_EQ(forge_->actionTimerId, 0);
+    EXPECT_EQ(LockKeys(), 0u);
+}
+
+// --- the windows -------------------------------------------------------------------------------------------
+
+TEST_F(DailyForgeTest, AStrikeIsRefusedInItsWindUpAndAnAutomaticBlowThenIsLostWhileTheClosedWindowLetsTheModelStrike) {
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->esForgeRewardItems.size(), 3u);
+    ASSERT_EQ(window->esBpRewardItems.size(), 2u);
+    eng::Node& bed = window->View()->E_ForegeBedButton()->GetNode();
+    driver_->Click(bed);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 4) << "the progress is added at the tap";
+    driver_->Click(bed);
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 4) << "a second tap and a blow in the wind-up are lost";
+    RunUntil([&] { return !window->isForge; }, 30);
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 5);
+    driver_->Click(bed);
+    EXPECT_FLOAT_EQ(Item(1)->currentProgress, 9) << "a tap after the wind-up strikes again";
+    Step(60);
+    EXPECT_GT(window->currentProgress, 0.85f) << "the bar has moved toward the item's progress";
+
+    driver_->Click(bed);
+    ASSERT_TRUE(Item(1)->isCompleted);
+    EXPECT_EQ(window->data->configId, 2) << "the bed moved on";
+    ESForgeRewardItem* row = window->esForgeRewardItems.front().get();
+    EXPECT_TRUE(Shown(row->View()->E_BgButton()));
+    EXPECT_TRUE(row->View()->EG_Unlock()->ActiveInHierarchy());
+    driver_->Click(row->View()->E_BgButton()->GetNode());
+    EXPECT_EQ(wallet_->diamond, 5);
+    EXPECT_TRUE(row->View()->EG_AlreadyGained()->ActiveInHierarchy());
+
+    UIComponentSystem::HideWindow<UIDailyForge>(UI());
+    Step();
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    EXPECT_FLOAT_EQ(Item(2)->currentProgress, 1) << "with the window closed the model strikes";
+}
+
+TEST_F(DailyForgeTest, TheHammerWindowShowsTheGreyPriceThenTheGreenOneAndTheMaximum) {
+    flags_->isCurrencyHammerCoinUnlock = true;
+    wallet_->hammerCoin = 10;
+    UIHummerUpgrade* window = Open<UIHummerUpgrade>();
+    ASSERT_NE(window, nullptr);
+    UIHummerUpgradeViewComponent* view = window->View();
+    EXPECT_TRUE(Shown(view->E_ForgeCoinGrayBtnButton()));
+    EXPECT_FALSE(Shown(view->E_ForgeCoinBtnButton()));
+    EXPECT_EQ(view->E_MoneyGrayTextText()->text, "11") << "the coins the upgrade takes";
+    PlayerInfoComponentSystem::AddHammerCoin(wallet_.get(), 100);
+    EXPECT_TRUE(Shown(view->E_ForgeCoinGrayBtnButton())) << "the balance alone does not refresh the window";
+    UIComponentSystem::HideWindow<UIHummerUpgrade>(UI());
+    window = Open<UIHummerUpgrade>();
+    ASSERT_TRUE(Shown(view->E_ForgeCoinBtnButton()));
+    driver_->Click(view->E_ForgeCoinBtnButton()->GetNode());
+    EXPECT_EQ(Hammer()->level, 2);
+    EXPECT_EQ(view->E_MoneyTextText()->text, "21");
+    driver_->Click(view->E_ForgeCoinBtnButton()->GetNode());
+    EXPECT_EQ(Hammer()->level, 3);
+    EXPECT_TRUE(Shown(view->E_MaxButton())) << "the level-up refreshes the open window";
+    EXPECT_FALSE(Shown(view->E_ForgeCoinBtnButton()));
+    EXPECT_FALSE(Shown(view->E_ForgeCoinGrayBtnButton()));
+}
+
+TEST_F(DailyForgeTest, WithAdsRemovedTheOfferGivesItsRunByTheFreeButtonOncePerShowing) {
+    ads_->isRemoveAll = true;
+    UIAutoForge* window = Open<UIAutoForge>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Shown(window->View()->E_AdButton()));
+    ASSERT_TRUE(Shown(window->View()->E_GetButton()));
+    EXPECT_EQ(window->View()->E_TimeTextText()->text, "1m");
+    UIAutoForgeSystem::OnGet(window);
+    UIAutoForgeSystem::OnGet(window);
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 60000) << "one run";
+    EXPECT_FALSE(Visible<UIAutoForge>());
+    EXPECT_EQ(LockKeys(), 1u);
+}
+
+}  // namespace
+}  // namespace forge
