@@ -258,9 +258,8 @@ TEST_F(DailyForgeTest, EachClaimGivesThePassOneExperienceAndItsLevelsPayOnceTheO
     EXPECT_FLOAT_EQ(total, 4);
 
     EXPECT_FALSE(DailyForgingBattlePassSystem::ClaimReward(Level(1))) << "not before the pass is bought";
-    EventSystem::Instance()->Publish(client_.get(), IAPPurchaseSuccessEvent{"tarnvok_iap17"});
-    EXPECT_FALSE(Trade()->hasPurchase) << "another product's success";
-    EventSystem::Instance()->Publish(client_.get(), IAPPurchaseSuccessEvent{"tarnvok_iap18"});
+    // The store grants the pass's own product (tests/store); here the grant itself.
+    DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
     EXPECT_TRUE(Trade()->hasPurchase);
     const double diamonds = wallet_->diamond;
     EXPECT_TRUE(DailyForgingBattlePassSystem::ClaimReward(Level(1)));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/save/SaveComponentSystem.h"
+#include "live/model/DailyForgeComponent.h"
 #include "store/model/AdComponent.h"
 #include "tests/store/StoreFixture.h"
 #include "ui/window/UIComponent.h"
@@ -131,7 +132,8 @@ TEST_F(StorePurchaseTest, PendingThenSettledAndTheOtherAnswers) {
 TEST_F(StorePurchaseTest, AProductNoRowSellsIsAnErrorNotASuccessAndStaysOwed) {
     StartWithStore();
     const double before = Diamonds();
-    // The daily forging pass is sold by its own window, which this build does not have.
+    // The daily forging pass is owned by the event's saved tree: without the tree, no row owns its product.
+    game_->RemoveComponent<DailyForgingComponent>();
     Buy("tarnvok_iap18");
     EXPECT_TRUE(Heard().successes.empty());
     EXPECT_EQ(Heard().fails, std::vector<std::string>{"tarnvok_iap18"});
@@ -140,6 +142,20 @@ TEST_F(StorePurchaseTest, AProductNoRowSellsIsAnErrorNotASuccessAndStaysOwed) {
     EXPECT_NE(Errors().front().find("no store row owns"), std::string::npos) << Errors().front();
     EXPECT_EQ(store_->Unfinished().size(), 1u) << "left for a build that sells it";
     driver_->Log().entries.clear();
+}
+
+TEST_F(StorePurchaseTest, ThePassProductBuysTheDailyForgingPassAndNoOtherProductDoes) {
+    StartWithStore();
+    auto* forge = game_->GetComponent<DailyForgingComponent>();
+    ASSERT_NE(forge, nullptr);
+    auto* pass = forge->GetComponent<DailyForgeBattlePassTradeComponent>();
+    ASSERT_NE(pass, nullptr);
+    Buy("tarnvok_iap1");
+    EXPECT_FALSE(pass->hasPurchase) << "another product";
+    Buy("tarnvok_iap18");
+    EXPECT_TRUE(pass->hasPurchase);
+    EXPECT_EQ(Heard().successes, (std::vector<std::string>{"tarnvok_iap1 x1", "tarnvok_iap18 x1"}));
+    EXPECT_TRUE(store_->Unfinished().empty());
 }
 
 TEST_F(StorePurchaseTest, AnUnfinishedTransactionComesAgainAtTheNextStartAndIsGrantedOnce) {
