@@ -66,6 +66,7 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (AdTurn()) return;
+    if (LoginWheelTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;

@@ -115,7 +115,37 @@ public:
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
 
+    // The daily login and the wheels: claims the day's login reward and closes its pop-up; spins the lucky
+    // wheel while its counter shows spins left (an ad when a spin asks for one) and the redouble wheel once
+    // each time it is offered; opens the seven-day window by its red dot and the wheel by its button. False
+    // when there is nothing to do with them now.
+    bool LoginWheelTurn();
+    // Days claimed, lucky and redouble spins seen to start.
+    int64_t LoginClaims() const { return loginClaims_; }
+    int64_t LuckySpins() const { return luckySpins_; }
+    int64_t RedoubleSpins() const { return redoubleSpins_; }
+    // Looks that wait for a tapped spin to start, taps on the spin button in one showing, and the frames the
+    // wheel button is left alone after its window was closed.
+    static constexpr int kWheelPatience = 30;
+    static constexpr int kWheelTapsPerShowing = 6;
+    static constexpr int64_t kWheelRestFrames = 3000;
+
 private:
+    bool TapWheelOrLogin(const Move& move);
+    // The root of the shown window of that name, or null.
+    eng::Node* ShownWindowRoot(const char* window) const;
+    // One look at a shown wheel window: waits while its disc turns, taps spin or close; false when the window
+    // does not show.
+    bool WheelSpinTurn(const char* window, const char* discName, bool lucky);
+    int64_t loginClaims_ = 0;
+    int64_t luckySpins_ = 0;
+    int64_t redoubleSpins_ = 0;
+    float wheelDiscAngle_ = -1.0f;
+    bool wheelSpinAsked_ = false;
+    int wheelWaits_ = 0;
+    int wheelTapsInShowing_ = 0;
+    int64_t wheelRestUntil_ = 0;
+
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
     eng::Node* FindShownButton(const Move& move) const;

@@ -96,6 +96,8 @@ RunReport HeadlessSession::Report() const {
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
+    report.luckySpins = player_ ? player_->LuckySpins() : 0;
+    report.redoubleSpins = player_ ? player_->RedoubleSpins() : 0;
     return report;
 }
 

@@ -11,6 +11,7 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
+#include "live/model/LoginComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/entity/Scene.h"
 #include "store/model/AdViewComponent.h"
@@ -36,12 +37,17 @@ int64_t& RunCounters::WeaponShopCollections() {
     static int64_t n = 0;
     return n;
 }
+int64_t& RunCounters::LoginDaysClaimed() {
+    static int64_t n = 0;
+    return n;
+}
 std::map<std::string, int64_t>& RunCounters::WindowsOpened() {
     static std::map<std::string, int64_t> shown;
     return shown;
 }
 void RunCounters::Reset() {
     ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
+    LoginDaysClaimed() = 0;
     WindowsOpened().clear();
 }
 
@@ -67,6 +73,11 @@ FORGE_EVENT(WeaponShopIncomeRefreshEventRunCount, SceneType::Client, WeaponShopI
     co_return;
 }
 
+FORGE_EVENT(DailyLoginClaimRewardEventRunCount, SceneType::Client, DailyLoginClaimRewardEvent) {
+    ++RunCounters::LoginDaysClaimed();
+    co_return;
+}
+
 FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
     if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
     co_return;
@@ -83,6 +94,7 @@ void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
     researchBought = RunCounters::ResearchBought();
+    loginDaysClaimed = RunCounters::LoginDaysClaimed();
     windowsOpened = RunCounters::WindowsOpened();
     ReadVillage();
     if (!scene) return;
@@ -151,6 +163,9 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["loginDaysClaimed"] = loginDaysClaimed;
+    j["luckySpins"] = luckySpins;
+    j["redoubleSpins"] = redoubleSpins;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

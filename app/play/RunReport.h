@@ -46,6 +46,11 @@ struct RunReport {
     // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
+    // The daily login and the wheels: login days claimed (by anyone), lucky and redouble spins the scripted
+    // player saw start.
+    int64_t loginDaysClaimed = 0;
+    int64_t luckySpins = 0;
+    int64_t redoubleSpins = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
@@ -66,6 +71,7 @@ struct RunCounters {
     static int64_t& ItemsSold();
     static int64_t& ResearchBought();
     static int64_t& WeaponShopCollections();
+    static int64_t& LoginDaysClaimed();
     static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };

@@ -1,29 +1,16 @@
 #pragma once
 // The saved components of the live features that the game's start-up back-fills into older saves. This is
-// the least the start-up and the world views need of them: the live features fill them in.
+// the least the start-up and the world views need of them: the live features fill them in. The wheels and the
+// login chain have files of their own (WheelComponent.h, LoginComponent.h).
 
 #include <cstdint>
 
+#include "live/model/LoginComponent.h"
+#include "live/model/WheelComponent.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
 
 namespace forge {
-
-// The lucky wheel.
-class TurntableComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(TurntableComponent, Entity)
-
-    bool hasUnlock = false;
-    // Spins today.
-    int32_t dailyTimes = 0;
-    FORGE_FIELDS(hasUnlock, dailyTimes)
-};
-
-// The seven-day login chain.
-class DailyLoginComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(DailyLoginComponent, Entity)
-    FORGE_FIELDS()
-};
 
 // The daily forging event.
 class DailyForgingComponent final : public Entity, public ISerializeToEntity {

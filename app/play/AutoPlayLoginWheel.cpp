@@ -1,0 +1,108 @@
+// The scripted player's daily login and wheels: it claims the day's login reward when the seven-day window
+// shows (or opens it by the main screen's button while its red dot shows), closes the reward pop-up, and
+// spins the lucky wheel as long as the wheel's counter shows spins left, watching an ad when the spin asks
+// for one; the redouble wheel it spins once whenever it is offered. It waits while a disc turns, and counts
+// a spin when it sees the disc turn after its tap.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/play/AutoPlayer.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace forge::app {
+
+namespace {
+
+float DiscAngle(eng::Node* disc) { return disc ? disc->LocalEulerAngles().z : 0.0f; }
+
+}  // namespace
+
+eng::Node* AutoPlayer::ShownWindowRoot(const char* window) const {
+    // A shown window is found by its close button (a walk of the live buttons, not of the whole scene).
+    eng::Node* up = FindShownButton({"E_CloseButton", window, ""});
+    while (up && up->Name() != window) up = up->Parent();
+    return up;
+}
+
+bool AutoPlayer::TapWheelOrLogin(const Move& move) {
+    eng::Node* button = FindShownButton(move);
+    if (!button) return false;
+    try {
+        driver_.Click(*button);
+    } catch (const eng::DriverError&) {
+        return false;
+    }
+    ++taps_;
+    return true;
+}
+
+bool AutoPlayer::WheelSpinTurn(const char* window, const char* discName, bool lucky) {
+    eng::Node* root = ShownWindowRoot(window);
+    if (!root) return false;
+    eng::Node* disc = root->Find(std::string("EG_TurntableWindow/EG_Turntable/") + discName);
+    const float angle = DiscAngle(disc);
+    const bool turning = std::abs(angle - wheelDiscAngle_) > 0.01f;
+    wheelDiscAngle_ = angle;
+    if (turning) {
+        if (wheelSpinAsked_) {
+            wheelSpinAsked_ = false;
+            wheelWaits_ = 0;
+            ++(lucky ? luckySpins_ : redoubleSpins_);
+        }
+        return true;
+    }
+    if (wheelSpinAsked_ && ++wheelWaits_ < kWheelPatience) return true;
+    // The lucky wheel's counter says how many spins are left today.
+    bool spinsLeft = true;
+    if (lucky) {
+        eng::Node* counter = root->Find("EG_TurntableWindow/ES_AdButton/E_Btn/E_ResidualDegree");
+        const auto* text = counter ? counter->Get<eng::Text>() : nullptr;
+        spinsLeft = text && std::atoi(text->text.c_str()) > 0;
+    }
+    // A spin that did not start (no ad ready) or nothing left to spin: the window is closed.
+    if (!spinsLeft || wheelSpinAsked_ || wheelTapsInShowing_ >= kWheelTapsPerShowing) {
+        wheelSpinAsked_ = false;
+        wheelWaits_ = 0;
+        wheelTapsInShowing_ = 0;
+        wheelRestUntil_ = driver_.FramesRun() + kWheelRestFrames;
+        return TapWheelOrLogin({"E_CloseButton", window, ""}) || true;
+    }
+    if (TapWheelOrLogin({"E_Btn", window, ""})) {
+        wheelSpinAsked_ = true;
+        wheelWaits_ = 0;
+        ++wheelTapsInShowing_;
+    }
+    return true;
+}
+
+bool AutoPlayer::LoginWheelTurn() {
+    // The pop-up of a claimed day, then the seven-day window.
+    if (TapWheelOrLogin({"E_Btn", "UI_loginSecond", ""})) return true;
+    if (ShownWindowRoot("UI_Login7Day")) {
+        if (TapWheelOrLogin({"E_Btn", "ES_GetButton", ""})) {
+            ++loginClaims_;
+            return true;
+        }
+        return TapWheelOrLogin({"E_CloseButton", "UI_Login7Day", ""});
+    }
+    // The redouble wheel shows over the lucky wheel.
+    if (WheelSpinTurn("UI_RedoubleTurntable", "EG_ChooseItemList", false)) return true;
+    if (WheelSpinTurn("UI_LuckyTurntable", "EG_TurntableItemList", true)) return true;
+    wheelSpinAsked_ = false;
+    wheelTapsInShowing_ = 0;
+    if (eng::Node* login = FindShownButton({"E_Login7DayButton", "UI_Main", ""})) {
+        eng::Node* dot = login->Parent() ? login->Parent()->Find("E_RedDot") : nullptr;
+        if (dot && dot->ActiveInHierarchy() && TapWheelOrLogin({"E_Login7DayButton", "UI_Main", ""})) return true;
+    }
+    if (driver_.FramesRun() >= wheelRestUntil_ && TapWheelOrLogin({"E_LuckyTurntableButton", "UI_Main", ""})) {
+        wheelDiscAngle_ = -1.0f;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace forge::app
