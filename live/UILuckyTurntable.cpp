@@ -7,6 +7,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/WorldComponent.h"
+#include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "game/views/ViewServices.h"
@@ -354,7 +355,7 @@ float UITurntableHelper::DrawDuration(const TurntableStyleConfig& style) {
 
 void UITurntableHelper::SaveNow(Entity* from) {
     Scene* scene = from ? SceneHelper::DomainScene(from) : nullptr;
-    if (SaveFileIOComponent* io = scene ? SaveComponentSystem::FileIO(scene) : nullptr) SaveFileIOComponentSytsem::Save(io, 1);
+    if (scene && scene->GetComponent<SaveComponent>()) SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(scene), 1);
 }
 
 // --- handlers ----------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/RewardHelper.h"
+#include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "runtime/core/Exception.h"
@@ -118,7 +119,7 @@ void TurntableStartUp::Run(Scene* scene) {
     TurntableHelper::PayLucky(scene, wheels);
     TurntableHelper::PayRedouble(scene, wheels);
     Log::Info("a wheel prize drawn before the game was closed is paid now");
-    if (SaveFileIOComponent* io = SaveComponentSystem::FileIO(scene)) SaveFileIOComponentSytsem::Save(io, 1);
+    if (scene->GetComponent<SaveComponent>()) SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(scene), 1);
 }
 
 // --- handlers ----------------------------------------------------------------------------------------------

@@ -40,36 +40,64 @@ bool AutoPlayer::TapWheelOrLogin(const Move& move) {
     return true;
 }
 
+bool AutoPlayer::WorldTurnDueWithin(int64_t frames) {
+    const int64_t stayed = driver_.FramesRun() - lastWorldTurn_ + frames;
+    if (lastWorldTurn_ > 0 && stayed < kStayInWorldFrames) return false;
+    if (WorldButton(nextWorldButton_, "E_NextWorldButton")) return true;
+    return stayed >= kLookBackFrames && WorldButton(preWorldButton_, "E_PreWorldButton");
+}
+
 bool AutoPlayer::WheelSpinTurn(const char* window, const char* discName, bool lucky) {
     eng::Node* root = ShownWindowRoot(window);
     if (!root) return false;
-    eng::Node* disc = root->Find(std::string("EG_TurntableWindow/EG_Turntable/") + discName);
-    const float angle = DiscAngle(disc);
+    if (wheelWindow_ != window) {
+        // Another window came up (the redouble over the lucky wheel, or the wheel opened again).
+        wheelWindow_ = window;
+        wheelDiscAngle_ = DiscAngle(root->Find(std::string("EG_TurntableWindow/EG_Turntable/") + discName));
+        wheelSpinAsked_ = false;
+        wheelSpun_ = false;
+        wheelWaits_ = -kWheelOpenLooks;
+        wheelTapsInShowing_ = 0;
+        return true;
+    }
+    if (wheelWaits_ < 0) {
+        ++wheelWaits_;  // the window scales open
+        return true;
+    }
+    const float angle = DiscAngle(root->Find(std::string("EG_TurntableWindow/EG_Turntable/") + discName));
     const bool turning = std::abs(angle - wheelDiscAngle_) > 0.01f;
     wheelDiscAngle_ = angle;
     if (turning) {
         if (wheelSpinAsked_) {
             wheelSpinAsked_ = false;
-            wheelWaits_ = 0;
+            wheelSpun_ = true;
             ++(lucky ? luckySpins_ : redoubleSpins_);
         }
+        wheelWaits_ = 0;
         return true;
     }
+    // After a spin the highlight blinks and the prize is paid: a while before the next tap. The redouble
+    // wheel takes one spin and then closes by itself.
+    if (wheelSpun_ && ++wheelWaits_ < (lucky ? kWheelSettleLooks : 4 * kWheelSettleLooks)) return true;
+    if (wheelSpun_ && lucky) {
+        wheelSpun_ = false;
+        wheelWaits_ = 0;
+    }
     if (wheelSpinAsked_ && ++wheelWaits_ < kWheelPatience) return true;
-    // The lucky wheel's counter says how many spins are left today.
-    bool spinsLeft = true;
+    bool spinsLeft = !wheelSpun_;
     if (lucky) {
         eng::Node* counter = root->Find("EG_TurntableWindow/ES_AdButton/E_Btn/E_ResidualDegree");
         const auto* text = counter ? counter->Get<eng::Text>() : nullptr;
         spinsLeft = text && std::atoi(text->text.c_str()) > 0;
     }
-    // A spin that did not start (no ad ready) or nothing left to spin: the window is closed.
+    // A spin that did not start (no ad ready), nothing left to spin, or a window that stays: it is closed.
     if (!spinsLeft || wheelSpinAsked_ || wheelTapsInShowing_ >= kWheelTapsPerShowing) {
         wheelSpinAsked_ = false;
         wheelWaits_ = 0;
         wheelTapsInShowing_ = 0;
         wheelRestUntil_ = driver_.FramesRun() + kWheelRestFrames;
-        return TapWheelOrLogin({"E_CloseButton", window, ""}) || true;
+        TapWheelOrLogin({"E_CloseButton", window, ""});
+        return true;
     }
     if (TapWheelOrLogin({"E_Btn", window, ""})) {
         wheelSpinAsked_ = true;
@@ -92,14 +120,14 @@ bool AutoPlayer::LoginWheelTurn() {
     // The redouble wheel shows over the lucky wheel.
     if (WheelSpinTurn("UI_RedoubleTurntable", "EG_ChooseItemList", false)) return true;
     if (WheelSpinTurn("UI_LuckyTurntable", "EG_TurntableItemList", true)) return true;
-    wheelSpinAsked_ = false;
-    wheelTapsInShowing_ = 0;
+    wheelWindow_.clear();
+    // A visit is put off while the player is about to go to the other world.
+    if (WorldTurnDueWithin(kWheelVisitFrames)) return false;
     if (eng::Node* login = FindShownButton({"E_Login7DayButton", "UI_Main", ""})) {
         eng::Node* dot = login->Parent() ? login->Parent()->Find("E_RedDot") : nullptr;
         if (dot && dot->ActiveInHierarchy() && TapWheelOrLogin({"E_Login7DayButton", "UI_Main", ""})) return true;
     }
     if (driver_.FramesRun() >= wheelRestUntil_ && TapWheelOrLogin({"E_LuckyTurntableButton", "UI_Main", ""})) {
-        wheelDiscAngle_ = -1.0f;
         return true;
     }
     return false;

@@ -66,7 +66,6 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
     if (AdTurn()) return;
-    if (LoginWheelTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;
@@ -80,6 +79,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         idleLooks_ = 0;
         return;
     }
+    if (LoginWheelTurn()) return;
     if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
         return;

@@ -124,14 +124,23 @@ public:
     int64_t LoginClaims() const { return loginClaims_; }
     int64_t LuckySpins() const { return luckySpins_; }
     int64_t RedoubleSpins() const { return redoubleSpins_; }
-    // Looks that wait for a tapped spin to start, taps on the spin button in one showing, and the frames the
-    // wheel button is left alone after its window was closed.
-    static constexpr int kWheelPatience = 30;
+    // Looks that wait for a tapped spin to start (an ad shows at once, and is watched meanwhile), taps on the
+    // spin button in one showing, and the frames the wheel button is left alone after the player closed its
+    // window (a spin that did not start: no ad to be had for a while).
+    static constexpr int kWheelPatience = 5;
     static constexpr int kWheelTapsPerShowing = 6;
+    // Looks after a spin's disc stopped before the next tap (the blinking and the payout).
+    static constexpr int kWheelSettleLooks = 20;
+    // Looks while a wheel window scales open.
+    static constexpr int kWheelOpenLooks = 4;
     static constexpr int64_t kWheelRestFrames = 3000;
+    // A visit to the login or the wheel starts only when no world turn is due within this many frames.
+    static constexpr int64_t kWheelVisitFrames = 1000;
 
 private:
     bool TapWheelOrLogin(const Move& move);
+    // A world turn (on to the next world, or a look back) comes within `frames`.
+    bool WorldTurnDueWithin(int64_t frames);
     // The root of the shown window of that name, or null.
     eng::Node* ShownWindowRoot(const char* window) const;
     // One look at a shown wheel window: waits while its disc turns, taps spin or close; false when the window
@@ -140,8 +149,12 @@ private:
     int64_t loginClaims_ = 0;
     int64_t luckySpins_ = 0;
     int64_t redoubleSpins_ = 0;
-    float wheelDiscAngle_ = -1.0f;
+    // The wheel window looked at last, its disc's angle then, a tap on spin waits for the disc, the disc
+    // has turned in this showing.
+    std::string wheelWindow_;
+    float wheelDiscAngle_ = 0.0f;
     bool wheelSpinAsked_ = false;
+    bool wheelSpun_ = false;
     int wheelWaits_ = 0;
     int wheelTapsInShowing_ = 0;
     int64_t wheelRestUntil_ = 0;
