@@ -219,8 +219,9 @@ CoTask<> UILogin7DayHelper::ShowUILogin(Scene* scene) {
     Ref<Scene> keep = scene;
     auto* chain = scene ? scene->GetComponent<DailyLoginComponent>() : nullptr;
     if (!DailyLoginHelper::IsUnlock(chain) || !DailyLoginComponentSystem::HasRedDot(chain)) co_return;
-    // The offline earnings are offered before this runs and their window is awaited there, so the two never
-    // show together.
+    // stand-in: the offline-earnings window is not built yet (its offer, awaited before this runs, shows
+    // nothing), so there is no window to wait for; replaced by offline earnings: while UIOfflineIncome is
+    // visible, wait 100 ms on the scaled game-time timer and look again.
     auto* ui = scene->GetComponent<UIComponent>();
     if (!ui) co_return;
     CoTask<> shown = UIComponentSystem::ShowWindow<UILogin7Day>(ui);

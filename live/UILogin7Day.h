@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "config/records/SharedRecords.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"

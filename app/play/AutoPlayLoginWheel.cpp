@@ -121,15 +121,26 @@ bool AutoPlayer::LoginWheelTurn() {
     if (WheelSpinTurn("UI_RedoubleTurntable", "EG_ChooseItemList", false)) return true;
     if (WheelSpinTurn("UI_LuckyTurntable", "EG_TurntableItemList", true)) return true;
     wheelWindow_.clear();
-    // A visit is put off while the player is about to go to the other world.
-    if (WorldTurnDueWithin(kWheelVisitFrames)) return false;
-    if (eng::Node* login = FindShownButton({"E_Login7DayButton", "UI_Main", ""})) {
-        eng::Node* dot = login->Parent() ? login->Parent()->Find("E_RedDot") : nullptr;
-        if (dot && dot->ActiveInHierarchy() && TapWheelOrLogin({"E_Login7DayButton", "UI_Main", ""})) return true;
+    // What calls for a visit: the login's red dot (a new day: the wheel may be tried again too), or the
+    // wheel's button once its rest is over.
+    eng::Node* login = FindShownButton({"E_Login7DayButton", "UI_Main", ""});
+    eng::Node* dot = login && login->Parent() ? login->Parent()->Find("E_RedDot") : nullptr;
+    const bool loginCalls = dot && dot->ActiveInHierarchy();
+    if (loginCalls) wheelRestUntil_ = 0;
+    eng::Node* wheel = driver_.FramesRun() >= wheelRestUntil_ ? FindShownButton({"E_LuckyTurntableButton", "UI_Main", ""}) : nullptr;
+    if (!loginCalls && !wheel) {
+        wheelWantedSince_ = 0;
+        return false;
     }
-    if (driver_.FramesRun() >= wheelRestUntil_ && TapWheelOrLogin({"E_LuckyTurntableButton", "UI_Main", ""})) {
-        return true;
-    }
+    // A visit is made on coming into a world, or when no world turn comes soon; put off for long, it is made
+    // all the same.
+    if (wheelWantedSince_ == 0) wheelWantedSince_ = driver_.FramesRun();
+    const bool justArrived = lastWorldTurn_ > 0 && driver_.FramesRun() - lastWorldTurn_ < kJustArrivedFrames;
+    const bool putOffLong = driver_.FramesRun() - wheelWantedSince_ >= kWheelPutOffFrames;
+    if (!justArrived && !putOffLong && WorldTurnDueWithin(kWheelVisitFrames)) return false;
+    wheelWantedSince_ = 0;
+    if (loginCalls && TapWheelOrLogin({"E_Login7DayButton", "UI_Main", ""})) return true;
+    if (wheel && TapWheelOrLogin({"E_LuckyTurntableButton", "UI_Main", ""})) return true;
     return false;
 }
 

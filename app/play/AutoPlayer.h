@@ -126,16 +126,19 @@ public:
     int64_t RedoubleSpins() const { return redoubleSpins_; }
     // Looks that wait for a tapped spin to start (an ad shows at once, and is watched meanwhile), taps on the
     // spin button in one showing, and the frames the wheel button is left alone after the player closed its
-    // window (a spin that did not start: no ad to be had for a while).
+    // window (a spin that did not start: no ad to be had for a while); a new day's login red dot ends it.
     static constexpr int kWheelPatience = 5;
     static constexpr int kWheelTapsPerShowing = 6;
     // Looks after a spin's disc stopped before the next tap (the blinking and the payout).
     static constexpr int kWheelSettleLooks = 20;
     // Looks while a wheel window scales open.
     static constexpr int kWheelOpenLooks = 4;
-    static constexpr int64_t kWheelRestFrames = 3000;
-    // A visit to the login or the wheel starts only when no world turn is due within this many frames.
+    static constexpr int64_t kWheelRestFrames = 30000;
+    // A visit to the login or the wheel starts on coming into a world (within the first frames there), or
+    // when no world turn is due within kWheelVisitFrames, or once it has been put off for long.
     static constexpr int64_t kWheelVisitFrames = 1000;
+    static constexpr int64_t kJustArrivedFrames = 60;
+    static constexpr int64_t kWheelPutOffFrames = 12000;
 
 private:
     bool TapWheelOrLogin(const Move& move);
@@ -158,6 +161,8 @@ private:
     int wheelWaits_ = 0;
     int wheelTapsInShowing_ = 0;
     int64_t wheelRestUntil_ = 0;
+    // The frame from which a wanted visit has been put off, 0 when none is.
+    int64_t wheelWantedSince_ = 0;
 
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
