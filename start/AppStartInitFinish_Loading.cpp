@@ -18,7 +18,10 @@
 #include "game/ui/UIMain.h"
 #include "game/views/WorldViews.h"
 #include "live/DailyForgeSystem.h"
-#include "live/GuideComponentView.h"
+#include "live/LoginRules.h"
+#include "live/TutorialView.h"
+#include "live/UILogin7Day.h"
+#include "live/WheelRules.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "platform/engine/time/DeviceClock.h"
@@ -222,8 +225,11 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // 22.
     PeriodicResetComponentSystem::CheckTime(Need<PeriodicResetComponent>(game.get()));
 
+    // The wheels' unlock against their configured table, and the payout of a spin the game was closed in.
+    TurntableStartUp::Run(game.get());
+
     // 23.
-    DailyLoginComponentSystem::CheckChildExpired(Need<DailyLoginComponent>(game.get()));
+    DailyLoginHelper::CheckChildExpired(Need<DailyLoginComponent>(game.get()));
 
     // 24.
     UILogin7DayHelper::ShowUILogin(game.get()).StartDetached();

@@ -83,6 +83,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         idleLooks_ = 0;
         return;
     }
+    if (LoginWheelTurn()) return;
     if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
         return;

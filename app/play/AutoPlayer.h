@@ -157,8 +157,55 @@ public:
     // The frames between two visits, and the looks a visit lasts.
     static constexpr int64_t kDailyForgeEveryFrames = 4000;
     static constexpr int kDailyForgeLooks = 150;
+    // The daily login and the wheels: claims the day's login reward and closes its pop-up; spins the lucky
+    // wheel while its counter shows spins left (an ad when a spin asks for one) and the redouble wheel once
+    // each time it is offered; opens the seven-day window by its red dot and the wheel by its button. False
+    // when there is nothing to do with them now.
+    bool LoginWheelTurn();
+    // Days claimed, lucky and redouble spins seen to start.
+    int64_t LoginClaims() const { return loginClaims_; }
+    int64_t LuckySpins() const { return luckySpins_; }
+    int64_t RedoubleSpins() const { return redoubleSpins_; }
+    // Looks that wait for a tapped spin to start (an ad shows at once, and is watched meanwhile), taps on the
+    // spin button in one showing, and the frames the wheel button is left alone after the player closed its
+    // window (a spin that did not start: no ad to be had for a while); a new day's login red dot ends it.
+    static constexpr int kWheelPatience = 5;
+    static constexpr int kWheelTapsPerShowing = 6;
+    // Looks after a spin's disc stopped before the next tap (the blinking and the payout).
+    static constexpr int kWheelSettleLooks = 20;
+    // Looks while a wheel window scales open.
+    static constexpr int kWheelOpenLooks = 4;
+    static constexpr int64_t kWheelRestFrames = 30000;
+    // A visit to the login or the wheel starts on coming into a world (within the first frames there), or
+    // when no world turn is due within kWheelVisitFrames, or once it has been put off for long.
+    static constexpr int64_t kWheelVisitFrames = 1000;
+    static constexpr int64_t kJustArrivedFrames = 60;
+    static constexpr int64_t kWheelPutOffFrames = 12000;
 
 private:
+    bool TapWheelOrLogin(const Move& move);
+    // A world turn (on to the next world, or a look back) comes within `frames`.
+    bool WorldTurnDueWithin(int64_t frames);
+    // The root of the shown window of that name, or null.
+    eng::Node* ShownWindowRoot(const char* window) const;
+    // One look at a shown wheel window: waits while its disc turns, taps spin or close; false when the window
+    // does not show.
+    bool WheelSpinTurn(const char* window, const char* discName, bool lucky);
+    int64_t loginClaims_ = 0;
+    int64_t luckySpins_ = 0;
+    int64_t redoubleSpins_ = 0;
+    // The wheel window looked at last, its disc's angle then, a tap on spin waits for the disc, the disc
+    // has turned in this showing.
+    std::string wheelWindow_;
+    float wheelDiscAngle_ = 0.0f;
+    bool wheelSpinAsked_ = false;
+    bool wheelSpun_ = false;
+    int wheelWaits_ = 0;
+    int wheelTapsInShowing_ = 0;
+    int64_t wheelRestUntil_ = 0;
+    // The frame from which a wanted visit has been put off, 0 when none is.
+    int64_t wheelWantedSince_ = 0;
+
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
     eng::Node* FindShownButton(const Move& move) const;

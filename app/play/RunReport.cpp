@@ -14,6 +14,7 @@
 #include "game/save/SaveComponent.h"
 #include "live/model/QuestComponent.h"
 #include "live/model/TutorialComponent.h"
+#include "live/model/LoginComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/entity/Scene.h"
 #include "store/model/AdViewComponent.h"
@@ -37,6 +38,10 @@ int64_t& RunCounters::ResearchBought() {
     return n;
 }
 int64_t& RunCounters::WeaponShopCollections() {
+    static int64_t n = 0;
+    return n;
+}
+int64_t& RunCounters::LoginDaysClaimed() {
     static int64_t n = 0;
     return n;
 }
@@ -73,6 +78,7 @@ FORGE_EVENT(TavernIncomeRefreshEventRunCount, SceneType::Client, TavernIncomeRef
 void RunCounters::Reset() {
     RepairShopPayouts() = TavernPayouts() = RepairShopCollections() = TavernCollections() = 0;
     ItemsForged() = ItemsSold() = ResearchBought() = WeaponShopCollections() = 0;
+    LoginDaysClaimed() = 0;
     WindowsOpened().clear();
     StorePurchases::RunCounters() = {};
 }
@@ -99,6 +105,11 @@ FORGE_EVENT(WeaponShopIncomeRefreshEventRunCount, SceneType::Client, WeaponShopI
     co_return;
 }
 
+FORGE_EVENT(DailyLoginClaimRewardEventRunCount, SceneType::Client, DailyLoginClaimRewardEvent) {
+    ++RunCounters::LoginDaysClaimed();
+    co_return;
+}
+
 FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
     if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
     co_return;
@@ -119,6 +130,7 @@ void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
     researchBought = RunCounters::ResearchBought();
+    loginDaysClaimed = RunCounters::LoginDaysClaimed();
     windowsOpened = RunCounters::WindowsOpened();
     ReadVillage();
     if (!scene) return;
@@ -236,6 +248,9 @@ std::string RunReport::ToJson() const {
     j["dailyForgeStrikes"] = dailyForgeStrikes;
     j["dailyForgeClaims"] = dailyForgeClaims;
     j["hammerLevelsBought"] = hammerLevelsBought;
+    j["loginDaysClaimed"] = loginDaysClaimed;
+    j["luckySpins"] = luckySpins;
+    j["redoubleSpins"] = redoubleSpins;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

@@ -84,6 +84,11 @@ struct RunReport {
     int64_t dailyForgeStrikes = 0;
     int64_t dailyForgeClaims = 0;
     int64_t hammerLevelsBought = 0;
+    // The daily login and the wheels: login days claimed (by anyone), lucky and redouble spins the scripted
+    // player saw start.
+    int64_t loginDaysClaimed = 0;
+    int64_t luckySpins = 0;
+    int64_t redoubleSpins = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
@@ -110,6 +115,7 @@ struct RunCounters {
     static int64_t& TavernPayouts();
     static int64_t& RepairShopCollections();
     static int64_t& TavernCollections();
+    static int64_t& LoginDaysClaimed();
     static std::map<std::string, int64_t>& WindowsOpened();
     static void Reset();
 };

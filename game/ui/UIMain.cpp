@@ -5,6 +5,7 @@
 
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
+#include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -22,7 +23,9 @@
 #include "live/model/TutorialComponent.h"
 #include "game/model/FeatureComponent.h"
 #include "live/model/DailyForgeComponent.h"
+#include "live/model/LoginComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
+#include "live/model/WheelComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -106,6 +109,14 @@ void SwitchWorld(UIMain* self, WorldComponent* worlds, F switchModel) {
     switchModel(worlds);
     if (WorldViewComponent* shown = CurrentWorldView(self)) WorldViewComponentSystem::Show(shown).StartDetached();
     UIMainSystem::RefreshCurrentWorld(self);
+}
+
+// The seven-day button's action: the login window of the main window `id`, while it is alive.
+CoTask<> OpenLogin7DayOf(int64_t id) {
+    if (auto* main = FindLive<UIMain>(id)) {
+        CoTask<> opened = UIMainSystem::OnOpenLogin7Day(main);
+        co_await opened;
+    }
 }
 
 UnlockFeatureComponent* Flags(UIMain* self) { return SceneComponent<UnlockFeatureComponent>(self); }
@@ -255,6 +266,10 @@ void UIMainSystem::RegisterUIEvent(UIMain* self) {
     OnClick(view->E_BattlefieldButtonButton(), self, OnBattleField);
     OnClick(view->E_BattleFieldUnlockTipBtnButton(), self, RefreshBattleFieldUnlockTip);
     OnClickAsync(view->E_LuckyTurntableButtonButton(), self, OnOpenLuckyTurntable);
+    if (ESLogin7DayBtn* login = view->ESLogin7DayBtn()) {
+        const int64_t id = self->InstanceId();
+        ESLogin7DayBtnSystem::AddListener(login, [id] { return OpenLogin7DayOf(id); });
+    }
     OnClickAsync(view->E_DailyForgeBtnButton(), self, OnDailyForge);
     if (ESTask* task = view->ESTask()) ESTaskSystem::RegisterUIEvent(task);
 }
@@ -323,9 +338,20 @@ CoTask<> UIMainSystem::OnOpenResearch(UIMain* self) {
     co_await opened;
 }
 
-// The windows these open belong to features that are not built yet; their buttons stay hidden meanwhile.
-CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain*) { co_return; }
-CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain*) { co_return; }
+CoTask<> UIMainSystem::OnOpenLuckyTurntable(UIMain* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (!scene || scene->IsDisposed()) co_return;
+    CoTask<> opened = EventSystem::Instance()->PublishAsync(scene, OpenLuckyTurntableUIEvent{});
+    co_await opened;
+}
+
+CoTask<> UIMainSystem::OnOpenLogin7Day(UIMain* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (!scene || scene->IsDisposed()) co_return;
+    CoTask<> opened = EventSystem::Instance()->PublishAsync(scene, OpenLogin7DayUIEvent{});
+    co_await opened;
+}
+
 CoTask<> UIMainSystem::OnDailyForge(UIMain* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     if (!scene || scene->IsDisposed()) co_return;
@@ -573,14 +599,26 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     }
 }
 
-// The lucky wheel, the daily login and the battle field are not built yet: their entries show as locked.
+// Shown while the wheels are open and spins are left today.
 void UIMainSystem::RefreshTurntableBtn(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_LuckyTurntableButtonButton(), false);
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    auto* wheels = SceneComponent<TurntableComponent>(self);
+    Ext::SetActive(view->E_LuckyTurntableButtonButton(), TurntableComponentSystem::HasSpinsLeft(wheels));
 }
+// Shown while the login chain's gate is open.
 void UIMainSystem::RefreshDailyLogingBtn(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActiveEx(view->ES_Login7DayBtnRoot(), false);
+    UIMainViewComponent* view = self->View();
+    if (!view) return;
+    auto* chain = SceneComponent<DailyLoginComponent>(self);
+    ESLogin7DayBtnSystem::SetActive(view->ESLogin7DayBtn(), chain && FeatureComponentSystem::IsUnlockOf(chain));
+    RefreshDailyLogingRedDot(self);
 }
-void UIMainSystem::RefreshDailyLogingRedDot(UIMain*) {}
+void UIMainSystem::RefreshDailyLogingRedDot(UIMain* self) {
+    if (UIMainViewComponent* view = self->View()) ESLogin7DayBtnSystem::Refresh(view->ESLogin7DayBtn());
+}
+// The daily forging event, the quests, the village and the battle field are not built yet: their entries
+// show as locked.
 void UIMainSystem::RefreshDailyForgingBtn(UIMain* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     auto* forge = scene ? scene->GetComponent<DailyForgingComponent>() : nullptr;

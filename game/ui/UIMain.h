@@ -12,6 +12,7 @@
 
 #include "game/ui/ESCurrency.h"
 #include "game/ui/ESTask.h"
+#include "game/ui/ESLogin7DayBtn.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -65,6 +66,7 @@ class UIMainViewComponent final : public Entity, public ViewBinding, public IAwa
     FORGE_MAIN_BUTTON_(E_NewProductionLineUnlockButton, "Panel/E_NewProductionLineUnlockButton")
     FORGE_MAIN_BUTTON_(E_LuckyTurntableButton, "Panel/RightGroup/E_LuckyTurntableButton")
     FORGE_VIEW_ELEMENT(eng::Node, ES_Login7DayBtnRoot, "Panel/RightGroup/ES_Login7DayBtn")
+    FORGE_VIEW_WIDGET(ESLogin7DayBtn, ESLogin7DayBtnViewComponent, ESLogin7DayBtn, "Panel/RightGroup/ES_Login7DayBtn")
     FORGE_VIEW_ELEMENT(eng::Image, E_TransportSpeedUpCountDownImage, "Panel/RightGroup/E_TransportSpeedUpCountDown")
     FORGE_VIEW_ELEMENT(eng::Text, E_TransportSpeedUpCountDownTextText,
                        "Panel/RightGroup/E_TransportSpeedUpCountDown/E_TransportSpeedUpCountDownText")
@@ -212,6 +214,11 @@ struct SaleButtonClickedEvent {};
 // The research button was tapped: the research window (shops/research) opens on it; the tap ends once the
 // window shows.
 struct OpenResearchUIEvent {};
+
+// The lucky-wheel button and the seven-day login button were tapped: their windows (live/) open on them;
+// the tap ends once the window shows.
+struct OpenLuckyTurntableUIEvent {};
+struct OpenLogin7DayUIEvent {};
 
 // The village button was tapped: the village (shops/village) comes on screen on it.
 struct OpenVillageEvent {};

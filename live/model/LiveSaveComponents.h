@@ -1,31 +1,9 @@
 #pragma once
-// The saved components of the live features that the game's start-up back-fills into older saves. This is
-// the least the start-up and the world views need of them: the live features fill them in.
+// The saved components of the live features that the game's start-up back-fills into older saves: one
+// include for the start-up and the world views. Each feature's components have a file of their own.
 
-#include <cstdint>
-
-#include "runtime/entity/Entity.h"
-#include "runtime/serialize/BsonClassMap.h"
-// The quest chain and the tutorial.
+#include "live/model/DailyForgeComponent.h"
+#include "live/model/LoginComponent.h"
 #include "live/model/QuestComponent.h"
 #include "live/model/TutorialComponent.h"
-
-namespace forge {
-
-// The lucky wheel.
-class TurntableComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(TurntableComponent, Entity)
-
-    bool hasUnlock = false;
-    // Spins today.
-    int32_t dailyTimes = 0;
-    FORGE_FIELDS(hasUnlock, dailyTimes)
-};
-
-// The seven-day login chain.
-class DailyLoginComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(DailyLoginComponent, Entity)
-    FORGE_FIELDS()
-};
-
-}  // namespace forge
+#include "live/model/WheelComponent.h"

@@ -21,7 +21,7 @@
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
-#include "live/GuideComponentView.h"
+#include "live/TutorialView.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"

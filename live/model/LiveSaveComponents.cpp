@@ -1,3 +1,0 @@
-#include "live/model/LiveSaveComponents.h"
-
-namespace forge {}  // namespace forge

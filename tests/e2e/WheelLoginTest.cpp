@@ -1,0 +1,255 @@
+// The daily login and the wheels in a whole game: the day's spins through the wheel window until it closes
+// by itself, a spin cut short by a killed process paid once at the next starts, the seven-day window's
+// cells, and the scripted player claiming the login and spinning on two days.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/StartUp.h"
+#include "app/play/HeadlessSession.h"
+#include "game/model/FeatureComponent.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/model/WorldComponent.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
+#include "live/UILogin7Day.h"
+#include "live/UILuckyTurntable.h"
+#include "live/UIRedoubleTurntable.h"
+#include "live/model/LoginComponent.h"
+#include "live/model/WheelComponent.h"
+#include "platform/services/Services.h"
+#include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
+#include "store/model/AdComponent.h"
+#include "tests/common/TempFolder.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+namespace {
+
+constexpr int64_t kWheelDayMs = 24 * 3600000LL;
+
+// One game in a data folder of its own, started and ready for taps.
+class WheelGame {
+public:
+    WheelGame(const std::filesystem::path& folder, bool autoplay) {
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder));
+        app::Options options;
+        options.headless = true;
+        options.seed = 9;
+        options.autoplay = autoplay;
+        std::string problem;
+        session_ = app::HeadlessSession::Open(options, problem);
+        EXPECT_NE(session_, nullptr) << problem;
+        if (!session_) return;
+        EXPECT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
+        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(Ui());
+            window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(Ui()))
+            Driver().Click(window->View()->E_YesButtonButton()->GetNode());
+    }
+    ~WheelGame() {
+        session_.reset();
+        eng::SetFiles(nullptr);
+    }
+    bool Ready() const { return session_ && game_; }
+
+    // Both features open, as the tables' levels would open them; with `free`, ads bought off.
+    void OpenWheelsAndLogin(bool free) {
+        Wheels()->hasUnlock = true;
+        if (free) {
+            game_->GetComponent<AdComponent>()->isRemoveAll = true;
+            TurntableComponentSystem::RefreshDailyFreeTimes(Wheels());
+        }
+        Chain()->GetComponent<FeatureComponent>()->unlock = true;
+        if (UIMain* main = UIMainSystem::Of(game_)) {
+            UIMainSystem::RefreshTurntableBtn(main);
+            UIMainSystem::RefreshDailyLogingBtn(main);
+        }
+    }
+    template <class F>
+    bool PlayUntil(F done, double seconds) {
+        const int64_t last = Driver().FramesRun() + static_cast<int64_t>(std::lround(seconds * 50));
+        while (!done() && Driver().FramesRun() < last) session_->Step();
+        return done();
+    }
+    void Play(double seconds) {
+        PlayUntil([] { return false; }, seconds);
+    }
+    template <class W>
+    bool Shown() {
+        return UIComponentSystem::IsWindowInVisible<W>(Ui());
+    }
+    template <class W>
+    W* Window() {
+        return UIComponentSystem::GetWindow<W>(Ui());
+    }
+    eng::HeadlessDriver& Driver() { return session_->Driver(); }
+    UIComponent* Ui() { return game_->GetComponent<UIComponent>(); }
+    UIMainViewComponent* Main() { return UIMainSystem::Of(game_)->View(); }
+    TurntableComponent* Wheels() { return game_->GetComponent<TurntableComponent>(); }
+    DailyLoginComponent* Chain() { return game_->GetComponent<DailyLoginComponent>(); }
+    PlayerInfoComponent* Wallet() { return game_->GetComponent<PlayerInfoComponent>(); }
+    double Income() {
+        return NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
+            Numerical(), game_->GetComponent<WorldComponent>()->currentWorld.get());
+    }
+    app::RunReport Report() const { return session_->Report(); }
+
+    std::unique_ptr<app::HeadlessSession> session_;
+    Scene* game_ = nullptr;
+};
+
+bool WheelNodeShown(eng::Node* node) { return node && node->ActiveInHierarchy(); }
+
+class WheelLoginTest : public ::testing::Test {
+protected:
+    // Opens the lucky wheel from the main screen and waits until it takes a spin.
+    bool OpenLucky(WheelGame& game) {
+        game.Driver().Click(game.Main()->E_LuckyTurntableButtonButton()->GetNode());
+        if (!game.PlayUntil([&] { return game.Shown<UILuckyTurntable>() && !game.Window<UILuckyTurntable>()->isLocking; }, 3))
+            return false;
+        game.Play(0.5);  // the window scales open
+        return true;
+    }
+    static eng::Node& SpinButton(UILuckyTurntable* window) {
+        return window->View()->ESAdButton()->View()->E_BtnButton()->GetNode();
+    }
+
+    eng::testing::TempFolder folder_;
+};
+
+TEST_F(WheelLoginTest, TheDaysLastSpinEmptiesTheCounterAndClosesTheWindow) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    EXPECT_FALSE(WheelNodeShown(&game.Main()->E_LuckyTurntableButtonButton()->GetNode())) << "hidden while the wheels are locked";
+    game.OpenWheelsAndLogin(true);
+    for (int spin = 1; spin <= 3; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        if (!game.Shown<UILuckyTurntable>()) {
+            ASSERT_TRUE(OpenLucky(game));
+        }
+        UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+        game.Driver().Click(SpinButton(lucky));
+        EXPECT_EQ(game.Wheels()->dailyTimes, spin);
+        EXPECT_EQ(lucky->View()->ESAdButton()->View()->E_ResidualDegreeLabel()->text, std::to_string(3 - spin) + "/3");
+        EXPECT_EQ(WheelNodeShown(&game.Main()->E_LuckyTurntableButtonButton()->GetNode()), spin < 3) << "hidden once the last spin starts";
+        ASSERT_TRUE(game.PlayUntil([&] { return !lucky->isRunning; }, 8));
+        EXPECT_FALSE(game.Wheels()->luckyTurntable->isPaying);
+        // A paid prize may offer the redouble wheel: closed unspun, it takes the lucky wheel with it.
+        if (game.PlayUntil([&] { return game.Shown<UIRedoubleTurntable>() && !game.Window<UIRedoubleTurntable>()->isLocking; }, 2)) {
+            EXPECT_LT(spin, 3) << "no redouble once the day's spins are used up";
+            game.Play(0.5);
+            game.Driver().Click(game.Window<UIRedoubleTurntable>()->View()->E_CloseButtonButton()->GetNode());
+            ASSERT_TRUE(game.PlayUntil([&] { return !game.Shown<UILuckyTurntable>(); }, 2));
+        }
+    }
+    EXPECT_TRUE(game.PlayUntil([&] { return !game.Shown<UILuckyTurntable>(); }, 2)) << "closes by itself";
+    EXPECT_EQ(game.Wheels()->dailyTimes, 3);
+}
+
+// What a kill -9 leaves is the save on disk: the folder is copied the moment the disc turns, and games
+// started from the copy pay the drawn prize exactly once.
+TEST_F(WheelLoginTest, ASpinCutShortByAKillIsPaidOnceAtTheNextStarts) {
+    eng::testing::TempFolder killed;
+    int32_t index = -1;
+    double money = 0, diamonds = 0;
+    {
+        WheelGame game(folder_.Path(), false);
+        ASSERT_TRUE(game.Ready());
+        game.OpenWheelsAndLogin(false);
+        ASSERT_TRUE(OpenLucky(game));
+        game.Driver().Click(SpinButton(game.Window<UILuckyTurntable>()));
+        game.Play(0.5);
+        ASSERT_TRUE(game.Window<UILuckyTurntable>()->isRunning);
+        ASSERT_TRUE(game.Wheels()->luckyTurntable->isPaying);
+        index = game.Wheels()->luckyTurntable->rewardIndex;
+        money = game.Wallet()->money;
+        diamonds = game.Wallet()->diamond;
+        std::filesystem::copy(folder_.Path(), killed.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    ASSERT_GE(index, 0);
+    double paidMoney = -1, paidDiamonds = -1;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        WheelGame game(killed.Path(), false);
+        ASSERT_TRUE(game.Ready());
+        const DocTurntableRewardProbability* slot = LuckyTurntableSystem::Reward(game.Wheels()->luckyTurntable.get());
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(game.Wheels()->luckyTurntable->rewardIndex, index);
+        EXPECT_FALSE(game.Wheels()->luckyTurntable->isPaying);
+        EXPECT_EQ(game.Wheels()->dailyTimes, 1) << "the spin stays counted";
+        if (start == 1) {
+            const double expectedMoney = slot->Reward.Type == TurntableRewardType::Money ? game.Income() * slot->Reward.Count : 0;
+            const double expectedDiamonds = slot->Reward.Type == TurntableRewardType::Diamond ? std::trunc(slot->Reward.Count) : 0;
+            EXPECT_NEAR(game.Wallet()->money, money + expectedMoney, 1.0);
+            EXPECT_EQ(game.Wallet()->diamond, diamonds + expectedDiamonds);
+            paidMoney = game.Wallet()->money;
+            paidDiamonds = game.Wallet()->diamond;
+        } else {
+            EXPECT_EQ(game.Wallet()->money, paidMoney) << "not paid a second time";
+            EXPECT_EQ(game.Wallet()->diamond, paidDiamonds);
+        }
+    }
+}
+
+TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(false);
+    ESLogin7DayBtnViewComponent* button = game.Main()->ESLogin7DayBtn()->View();
+    ASSERT_TRUE(WheelNodeShown(&button->E_Login7DayButtonButton()->GetNode()));
+    EXPECT_TRUE(WheelNodeShown(&button->E_RedDotImage()->GetNode()));
+    game.Driver().Click(button->E_Login7DayButtonButton()->GetNode());
+    ASSERT_TRUE(game.PlayUntil([&] { return game.Shown<UILogin7Day>() && game.Window<UILogin7Day>()->childDict.size() == 7; }, 3));
+    UILogin7Day* window = game.Window<UILogin7Day>();
+    auto cell = [&](int day) { return window->childDict.at(day).get(); };
+    EXPECT_TRUE(WheelNodeShown(cell(1)->EG_GetNowRect()));
+    EXPECT_TRUE(WheelNodeShown(cell(2)->EG_CantGetRect()));
+    EXPECT_EQ(cell(1)->E_CountText()->text, "5K") << "5 x 10^3 money";
+
+    const double money = game.Wallet()->money;
+    game.Driver().Click(window->View()->ESGetButton()->View()->E_BtnButton()->GetNode());
+    EXPECT_DOUBLE_EQ(game.Wallet()->money - money, 5000);
+    EXPECT_TRUE(WheelNodeShown(cell(1)->EG_ClainRect())) << "claimed, though still the current day";
+    EXPECT_TRUE(WheelNodeShown(&cell(1)->E_BlackBgImage()->GetNode()));
+    EXPECT_FALSE(WheelNodeShown(cell(1)->EG_GetNowRect()));
+    EXPECT_FALSE(WheelNodeShown(window->View()->ESGetButton()->View()->uiTransform.Get()));
+    EXPECT_TRUE(WheelNodeShown(window->View()->ESGetButtonGray()->View()->uiTransform.Get()));
+    EXPECT_FLOAT_EQ(window->View()->E_BarImage()->FillAmount(), 1.0f / 7.0f);
+    EXPECT_FALSE(WheelNodeShown(&button->E_RedDotImage()->GetNode()));
+    ASSERT_TRUE(game.PlayUntil([&] { return game.Shown<UIloginSecond>(); }, 2)) << "the reward pop-up";
+
+    // The next day opens at the refresh hour; the open window follows.
+    game.Driver().Clock().Advance(kWheelDayMs);
+    game.Play(0.2);
+    EXPECT_EQ(game.Chain()->currentDailyLoginReward, 2);
+    EXPECT_TRUE(WheelNodeShown(cell(2)->EG_GetNowRect()));
+    EXPECT_TRUE(WheelNodeShown(window->View()->ESGetButton()->View()->uiTransform.Get()));
+    EXPECT_TRUE(WheelNodeShown(&button->E_RedDotImage()->GetNode()));
+}
+
+TEST_F(WheelLoginTest, OverTwoDaysTheScriptedPlayerClaimsTwoLoginDaysAndSpinsOnBoth) {
+    WheelGame game(folder_.Path(), true);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(false);
+    game.Play(180);
+    const app::RunReport first = game.Report();
+    EXPECT_EQ(first.loginDaysClaimed, 1);
+    EXPECT_GE(first.luckySpins, 1);
+    game.Driver().Clock().Advance(kWheelDayMs);
+    game.Play(180);
+    const app::RunReport second = game.Report();
+    EXPECT_EQ(second.loginDaysClaimed, 2);
+    EXPECT_GT(second.luckySpins, first.luckySpins) << "spins on the second day too";
+    EXPECT_EQ(second.errorsLogged, 0);
+}
+
+}  // namespace
+}  // namespace forge
