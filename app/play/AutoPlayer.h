@@ -133,7 +133,7 @@ public:
     // the headless store confirms). False when there is nothing to do with the store now.
     bool StoreTurn();
     int64_t StoreTaps() const { return storeTaps_; }
-    static constexpr int64_t kStoreEveryFrames = 2000;
+    static constexpr int64_t kStoreEveryFrames = 1500;
     // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
     // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
     // the main screen's boost buttons while no boost runs (now and then), and answers a rare item's offer.

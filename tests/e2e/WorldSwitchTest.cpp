@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/StartUp.h"
+#include "app/play/AutoPlayer.h"
 #include "app/play/HeadlessSession.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
@@ -207,7 +208,9 @@ TEST_F(WorldSwitchTest, TheScriptedPlayerGoesOnToTheOpenWorldLooksBackAndGoesOnA
     EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));
 
     CompleteFirstWorld();
-    for (int i = 0; i < 100 && worlds_->currentWorld.get() != WorldOf(2); ++i) session_->Step();
+    // A visit under way (the daily forge's strikes) is finished first.
+    constexpr int64_t kLongestVisit = app::AutoPlayer::kDailyForgeLooks * 10;
+    for (int64_t i = 0; i < 100 + kLongestVisit && worlds_->currentWorld.get() != WorldOf(2); ++i) session_->Step();
     ASSERT_EQ(worlds_->currentWorld.get(), WorldOf(2)) << "on to the world just opened";
     const int64_t arrived = Driver().FramesRun();
     EXPECT_EQ(session_->Report().worldSwitches, 1);
