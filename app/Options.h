@@ -25,6 +25,8 @@ struct Options {
     std::string scene;
     // Goes to the village once the game has started (when its gate is open), as its button would.
     bool village = false;
+    // Opens the store once the game has started, as its button would.
+    bool store = false;
 };
 
 struct ParseResult {

@@ -115,12 +115,16 @@ public:
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
 
-    // The store, as a player who looks in now and then: once the main screen shows its store button, a tap
-    // on it every so often (the free diamonds for an ad while any are left today, else a diamond pack, which
-    // the headless store confirms). False when there is nothing to do with the store now.
+    // The store, as a player who looks in now and then: once the main screen shows its store button, it opens
+    // the store every so often and buys by taps on its rows (the free diamonds for an ad while any are left
+    // today, then the first diamond pack, which the headless store confirms), takes each reward window,
+    // confirms the wait window and closes the store. False when there is nothing to do with the
+    // store now.
     bool StoreTurn();
+    bool StoreTap(eng::Node* button);
     int64_t StoreTaps() const { return storeTaps_; }
     static constexpr int64_t kStoreEveryFrames = 2500;
+    static constexpr int64_t kStoreBusyLooks = 200;
 
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
@@ -169,6 +173,10 @@ private:
     // The store: the frame of the next look, the taps made.
     int64_t nextStoreFrame_ = 0;
     int64_t storeTaps_ = 0;
+    // A row of the open store was tapped: what it left on screen is dealt with before the store closes.
+    bool storeBusy_ = false;
+    bool storeBought_ = false;
+    int64_t storeBusyLooks_ = 0;
 };
 
 }  // namespace forge::app

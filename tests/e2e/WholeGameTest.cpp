@@ -207,6 +207,8 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(first.storeTaps, 2) << "the store button showed and was tapped";
     EXPECT_GE(first.freeDiamondClaims, 1) << "the free diamonds for an ad";
     EXPECT_GE(first.purchasesAsked, 1) << "a diamond pack, once the free diamonds ran out";
+    EXPECT_GE(Opened(first, "UIInGameStore"), 1) << "through the main screen's store button";
+    EXPECT_EQ(Opened(first, "UIIAPWait"), first.purchasesAsked) << "each purchase waits in the wait window";
     EXPECT_EQ(first.purchasesGranted, first.purchasesAsked) << "every purchase the store confirmed was granted";
     EXPECT_EQ(first.purchaseUnitsGranted, first.purchasesGranted);
     EXPECT_EQ(first.purchaseRepeatsFinished, 0);
