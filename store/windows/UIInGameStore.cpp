@@ -41,6 +41,8 @@ FORGE_USED_ADDRESS(kStoreHammerCoinRow, "ES_HammerCoinTradeItem");
 
 FORGE_WINDOW_VIEW(UIInGameStoreViewComponent, UIInGameStore);
 FORGE_WIDGET_VIEW(ESDiamonTradeAdItemViewComponent);
+FORGE_WIDGET_VIEW(ESRemoveAdForDaysViewComponent);
+FORGE_WIDGET_VIEW(ESPermanentlyAdRemoveViewComponent);
 FORGE_WIDGET_VIEW(ESDiamonTradePurchaseItemViewComponent);
 FORGE_TEMPLATE_VIEW(ESDiamonTradePurchaseItemViewComponent, "ES_DiamonTradePurchaseItem");
 FORGE_WIDGET_VIEW(ESHammerCoinTradeItemViewComponent);
@@ -106,6 +108,8 @@ Ref<UIRewardInfo> StoreRewardInfo(Entity* owner, const Doc& doc) {
 void StoreRewardLine(UIRewardInfo* info, UIRewardInfoItemType type, const std::string& text, int32_t fly) {
     UIRewardInfoItemSystem::Set(UIRewardInfoSystem::AddItem(info), type, "", "", text, fly);
 }
+
+CoTask<> StoreNothing() { co_return; }
 
 template <class Row, class Fn>
 CoTask<> StoreRunTap(int64_t id, Fn action) {
@@ -233,6 +237,8 @@ void UIInGameStoreSystem::RegisterUIEvent(UIInGameStore* self) {
     if (ESDiamonTradeAdItem* free = view->ESDiamonTradeAdItem()) ESDiamonTradeAdItemSystem::RegisterUIEvent(free);
     if (ESAutoForgeSlimeTradeAdItem* autoForge = view->ESAutoForgeSlimeTradeAdItem())
         ESAutoForgeSlimeTradeAdItemSystem::RegisterUIEvent(autoForge);
+    if (ESRemoveAdForDays* days = view->ESRemoveAdForDays()) ESRemoveAdForDaysSystem::RegisterUIEvent(days);
+    if (ESPermanentlyAdRemove* forever = view->ESPermanentlyAdRemove()) ESPermanentlyAdRemoveSystem::RegisterUIEvent(forever);
 }
 
 CoTask<> UIInGameStoreSystem::ShowWindow(UIInGameStore* self) {
@@ -245,6 +251,8 @@ CoTask<> UIInGameStoreSystem::ShowWindow(UIInGameStore* self) {
     for (auto& row : self->esTimeWrapPurchaseItemList) ESTimeWrapPurchaseItemSystem::ShowWindow(row.get());
     for (auto& row : self->esProfitBoostPurchaseItemList) ESProfitBoostPurchaseItemSystem::ShowWindow(row.get());
     for (auto& row : self->esHammerCoinTradeItemList) ESHammerCoinTradeItemSystem::Refresh(row.get()).StartDetached();
+    if (ESPermanentlyAdRemove* forever = view->ESPermanentlyAdRemove()) ESPermanentlyAdRemoveSystem::ShowWindow(forever);
+    if (ESRemoveAdForDays* days = view->ESRemoveAdForDays()) ESRemoveAdForDaysSystem::ShowWindow(days);
     if (ESAutoForgeSlimeTradeAdItem* autoForge = view->ESAutoForgeSlimeTradeAdItem())
         ESAutoForgeSlimeTradeAdItemSystem::ShowWindow(autoForge);
     if (ESDiamonTradeAdItem* free = view->ESDiamonTradeAdItem()) {
@@ -264,6 +272,8 @@ void UIInGameStoreSystem::Refresh(UIInGameStore* self) {
 }
 
 void UIInGameStoreSystem::OnClose(UIInGameStore* self) {
+    UIInGameStoreViewComponent* view = self->View();
+    if (ESRemoveAdForDays* days = view ? view->ESRemoveAdForDays() : nullptr) ESRemoveAdForDaysSystem::OnHide(days);
     CameraHelper::SetCanMove(self, true);
     Scene* scene = SceneHelper::DomainScene(self);
     if (UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr) UIComponentSystem::CloseWindow<UIInGameStore>(ui);
@@ -518,6 +528,55 @@ CoTask<> ESProfitBoostPurchaseItemSystem::OnPurchaseItem(ESProfitBoostPurchaseIt
     co_await shown;
 }
 
+// --- ad removal ---------------------------------------------------------------------------------------------
+
+std::string ESRemoveAdForDays::PurchaseProductId() { return GameTables().TbRemoveAd.Get(1).ProductId; }
+std::string ESPermanentlyAdRemove::PurchaseProductId() { return GameTables().TbRemoveAd.Get(2).ProductId; }
+
+FORGE_UPDATE_SYSTEM(ESRemoveAdForDaysUpdateSystem, ESRemoveAdForDays) {
+    if (self->isShow) ESRemoveAdForDaysSystem::Refresh(self);
+}
+
+void ESRemoveAdForDaysSystem::RegisterUIEvent(ESRemoveAdForDays* self) {
+    ESRemoveAdForDaysViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_RemoveAdForDayButtonButton() : nullptr, self, [](ESRemoveAdForDays* row) -> CoTask<> {
+        RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(row);
+        if (!days || !RemoveAllAdsForDaysComponentSystem::CanPurchase(days)) return StoreNothing();
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+void ESRemoveAdForDaysSystem::ShowWindow(ESRemoveAdForDays* self) {
+    self->isShow = true;
+    Refresh(self);
+}
+
+void ESRemoveAdForDaysSystem::Refresh(ESRemoveAdForDays* self) {
+    ESRemoveAdForDaysViewComponent* view = self->View();
+    RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(self);
+    if (!view || !days) return;
+    const bool running = RemoveAllAdsForDaysComponentSystem::HasActionTime(days);
+    StoreExt::SetActiveEx(view->EG_RemoveAdCountDown(), running);
+    if (running) StoreSetText(view->E_RemoveAdCountDownTextText(), TimeFormat::DayHourMinuteUnitFormatThree(days->actionRestTime / 1000));
+}
+
+void ESPermanentlyAdRemoveSystem::RegisterUIEvent(ESPermanentlyAdRemove* self) {
+    ESPermanentlyAdRemoveViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_PermanentlyRemoveButtonButton() : nullptr, self, [](ESPermanentlyAdRemove* row) -> CoTask<> {
+        RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(row);
+        if (!forever || !RemoveAllAdsPermanentlyComponentSystem::CanPurchase(forever)) return StoreNothing();
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+void ESPermanentlyAdRemoveSystem::ShowWindow(ESPermanentlyAdRemove* self) {
+    ESPermanentlyAdRemoveViewComponent* view = self->View();
+    RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(self);
+    if (view && forever)
+        StoreSetText(view->E_PermanentlyRemoveReward1TextText(),
+                     StoreInt(RemoveAllAdsPermanentlyComponentSystem::GetRewardOneAmount(forever)));
+}
+
 // --- opening, refreshing, success displays ---------------------------------------------------------------------
 
 FORGE_EVENT(OpenInGameStoreEventShowStore, SceneType::Client, OpenInGameStoreEvent) {
@@ -590,8 +649,29 @@ FORGE_EVENT(DiamondTradeAdItemDailyTimesRefreshEventUIStoreRefresh, SceneType::C
     co_return;
 }
 
-FORGE_EVENT(RemoveAllAdsPermanentlyPurchaseEventUIStoreRefresh, SceneType::Client, RemoveAllAdsPermanentlyPurchaseEvent) {
+FORGE_EVENT(RemoveAllAdsPermanentlyPurchaseEventUIShow, SceneType::Client, RemoveAllAdsPermanentlyPurchaseEvent) {
+    if (RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(scene))
+        UIRewardHelper::PermanentlyAdRemovePurchaseSuccess(scene, GameTables().TbRemoveAd.Get(2),
+                                                           RemoveAllAdsPermanentlyComponentSystem::GetRewardOneAmount(forever));
     if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(RemoveAdAllEventUIStoreRefresh, SceneType::Client, RemoveAdAllEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventUIStoreRefresh, SceneType::Client, EnableAdAllEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(RemoveAllAdsForDaysPurchaseEventUIShow, SceneType::Client, RemoveAllAdsForDaysPurchaseEvent) {
+    UIRewardHelper::RemoveAdForDaysPurchaseSuccess(scene, GameTables().TbRemoveAd.Get(1));
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    if (ESRemoveAdForDays* days = store && store->View() ? store->View()->ESRemoveAdForDays() : nullptr)
+        ESRemoveAdForDaysSystem::Refresh(days);
     co_return;
 }
 

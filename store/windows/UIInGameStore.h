@@ -8,9 +8,9 @@
 // the grant comes through the store's purchase events, and the row that sold the pack shows the reward
 // window when the model announces the grant (DiamondPrePurchaseEvent and its kin).
 //
-// stand-in: the prop rows (the free box, the two bundles, the four products) and the two ad-removal rows are
-// not built yet: their groups of the layout stay empty and nothing sells those products from the window;
-// replaced by the store's prop widgets and ad-removal rows.
+// stand-in: the prop rows (the free box, the two bundles, the four products) are not built yet: their group
+// of the layout stays empty and nothing sells those products from the window; replaced by the store's prop
+// widgets.
 
 #include <cstdint>
 #include <string>
@@ -122,6 +122,48 @@ class ESProfitBoostPurchaseItem final : public Entity {
     ESProfitBoostPurchaseItemViewComponent* View() { return GetComponent<ESProfitBoostPurchaseItemViewComponent>(); }
 };
 
+class ESRemoveAdForDaysViewComponent final : public Entity, public ViewBinding, public IAwake<eng::Node*>, public IDestroy {
+    FORGE_ENTITY(ESRemoveAdForDaysViewComponent, Entity)
+    FORGE_VIEW_ELEMENT(eng::Node, EG_RemoveAdCountDown, "EG_RemoveAdCountDown")
+    FORGE_VIEW_ELEMENT(eng::Text, E_RemoveAdCountDownTextText, "EG_RemoveAdCountDown/Image (1)/E_RemoveAdCountDownText")
+    FORGE_VIEW_ELEMENT(eng::Button, E_RemoveAdForDayButtonButton, "Bg/E_RemoveAdForDayButton")
+};
+
+// Ads removed for a number of days; the countdown of a running removal redraws every frame while shown.
+class ESRemoveAdForDays final : public Entity, public IPurchaseContext, public IUpdate {
+    FORGE_ENTITY(ESRemoveAdForDays, Entity)
+    bool isShow = false;
+    std::string PurchaseProductId() override;
+    ESRemoveAdForDaysViewComponent* View() { return GetComponent<ESRemoveAdForDaysViewComponent>(); }
+};
+
+class ESPermanentlyAdRemoveViewComponent final : public Entity, public ViewBinding, public IAwake<eng::Node*>, public IDestroy {
+    FORGE_ENTITY(ESPermanentlyAdRemoveViewComponent, Entity)
+    FORGE_VIEW_ELEMENT(eng::Text, E_PermanentlyRemoveReward1TextText,
+                       "Image (3)/PermanentlyRemoveReward1/E_PermanentlyRemoveReward1Text")
+    FORGE_VIEW_ELEMENT(eng::Button, E_PermanentlyRemoveButtonButton, "E_PermanentlyRemoveButton")
+};
+
+class ESPermanentlyAdRemove final : public Entity, public IPurchaseContext {
+    FORGE_ENTITY(ESPermanentlyAdRemove, Entity)
+    std::string PurchaseProductId() override;
+    ESPermanentlyAdRemoveViewComponent* View() { return GetComponent<ESPermanentlyAdRemoveViewComponent>(); }
+};
+
+class ESRemoveAdForDaysSystem {
+public:
+    static void RegisterUIEvent(ESRemoveAdForDays* self);
+    static void ShowWindow(ESRemoveAdForDays* self);
+    static void OnHide(ESRemoveAdForDays* self) { self->isShow = false; }
+    static void Refresh(ESRemoveAdForDays* self);
+};
+
+class ESPermanentlyAdRemoveSystem {
+public:
+    static void RegisterUIEvent(ESPermanentlyAdRemove* self);
+    static void ShowWindow(ESPermanentlyAdRemove* self);
+};
+
 // --- the window --------------------------------------------------------------------------------------------
 
 class UIInGameStoreViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
@@ -129,6 +171,10 @@ class UIInGameStoreViewComponent final : public Entity, public ViewBinding, publ
     FORGE_VIEW_ELEMENT(eng::Node, E_ScrollView, "E_ScrollView")
     FORGE_VIEW_ELEMENT(eng::Node, E_Content, "E_ScrollView/Viewport/Content")
     FORGE_VIEW_ELEMENT(eng::Node, EG_RemoveAds, "E_ScrollView/Viewport/Content/EG_RemoveAds")
+    FORGE_VIEW_WIDGET(ESRemoveAdForDays, ESRemoveAdForDaysViewComponent, ESRemoveAdForDays,
+                      "E_ScrollView/Viewport/Content/EG_RemoveAds/ES_RemoveAdForDays")
+    FORGE_VIEW_WIDGET(ESPermanentlyAdRemove, ESPermanentlyAdRemoveViewComponent, ESPermanentlyAdRemove,
+                      "E_ScrollView/Viewport/Content/EG_RemoveAds/ES_PermanentlyAdRemove")
     FORGE_VIEW_ELEMENT(eng::Node, EG_DiamondTradeGroup, "E_ScrollView/Viewport/Content/DiamondTrade/EG_DiamondTradeGroup")
     FORGE_VIEW_WIDGET(ESDiamonTradeAdItem, ESDiamonTradeAdItemViewComponent, ESDiamonTradeAdItem,
                       "E_ScrollView/Viewport/Content/DiamondTrade/EG_DiamondTradeGroup/ES_DiamonTradeAdItem")

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/services/analytics/Analytics.h"
 #include "runtime/events/EventSystem.h"
+#include "game/model/TimeFormat.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "store/model/AdNames.h"
 #include "store/windows/UIInGameStore.h"
@@ -225,10 +226,49 @@ TEST_F(StoreWindowTest, ThePermanentAdRemovalHidesItsGroupWhileTheStoreIsOpen) {
     EXPECT_TRUE(store->View()->EG_RemoveAds()->ActiveSelf());
     Buy("tarnvok_noads2");
     EXPECT_FALSE(store->View()->EG_RemoveAds()->ActiveSelf());
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIReward>(UI()));
+    EXPECT_EQ(UIComponentSystem::GetWindow<UIReward>(UI())->uiRewardInfo->childList.front()->rewardText1, "300")
+        << "the bonus diamonds";
+    TakeReward();
     driver_->Click(store->View()->E_CloseButtonButton()->GetNode());
     RunMs(100);
     store = OpenStore();
     EXPECT_FALSE(store->View()->EG_RemoveAds()->ActiveSelf()) << "and on every later opening";
+}
+
+TEST_F(StoreWindowTest, TheTimedAdRemovalCountsDownEveryFrameInDaysOrInHours) {
+    StartWithStore();
+    UIInGameStore* store = OpenStore();
+    ESRemoveAdForDays* row = store->View()->ESRemoveAdForDays();
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->View()->EG_RemoveAdCountDown()->ActiveSelf()) << "no removal runs";
+    EXPECT_EQ(Text(store->View()->ESPermanentlyAdRemove()->View()->E_PermanentlyRemoveReward1TextText()), "300");
+    RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(game_);
+    days->actionFinishTimestamp = 1;
+    const struct {
+        int64_t restMs;
+        const char* text;
+    } cases[] = {{93784000, "01D 02H 03M"}, {18367000, "05H 06M 07S"}, {999, "00H 00M 00S"}};
+    for (const auto& c : cases) {
+        days->actionRestTime = c.restMs;
+        driver_->Step(1);
+        EXPECT_TRUE(row->View()->EG_RemoveAdCountDown()->ActiveSelf());
+        EXPECT_EQ(Text(row->View()->E_RemoveAdCountDownTextText()), c.text) << c.restMs << " ms";
+    }
+}
+
+TEST_F(StoreWindowTest, BuyingTheTimedAdRemovalByItsRowShowsItsRewardAndStartsTheCountdown) {
+    StartWithStore();
+    UIInGameStore* store = OpenStore();
+    ESRemoveAdForDays* row = store->View()->ESRemoveAdForDays();
+    driver_->Click(row->View()->E_RemoveAdForDayButtonButton()->GetNode());
+    RunMs(1000);
+    EXPECT_TRUE(UIComponentSystem::IsWindowInVisible<UIReward>(UI()));
+    EXPECT_TRUE(row->View()->EG_RemoveAdCountDown()->ActiveSelf());
+    RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(game_);
+    EXPECT_GT(days->actionRestTime, 6 * 86400000LL);
+    EXPECT_EQ(Text(row->View()->E_RemoveAdCountDownTextText()), TimeFormat::DayHourMinuteUnitFormatThree(days->actionRestTime / 1000));
+    EXPECT_EQ(WaitKey(), "支付等待界面/购买成功");
 }
 
 }  // namespace
