@@ -18,6 +18,7 @@
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/reward/UIReward.h"
 #include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
 
 namespace forge {
 namespace {
@@ -269,6 +270,19 @@ TEST_F(StoreWindowTest, BuyingTheTimedAdRemovalByItsRowShowsItsRewardAndStartsTh
     EXPECT_GT(days->actionRestTime, 6 * 86400000LL);
     EXPECT_EQ(Text(row->View()->E_RemoveAdCountDownTextText()), TimeFormat::DayHourMinuteUnitFormatThree(days->actionRestTime / 1000));
     EXPECT_EQ(WaitKey(), "支付等待界面/购买成功");
+}
+
+TEST_F(StoreWindowTest, ARestoreWaitsInTheWaitWindowAndItsCloseReportsNothing) {
+    StartWithStore();
+    Buy("tarnvok_iap17");  // the auto-forge, kept for good
+    EventSystem::Instance()->Publish(game_, RestorePurchaseEvent{});
+    RunMs(1000);
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIIAPWait>(UI()));
+    EXPECT_EQ(WaitKey(), "支付等待界面/恢复购买成功") << "the restored product's own success is not shown as a purchase";
+    driver_->Click(Wait()->View()->E_CloseButtonButton()->GetNode());
+    RunMs(100);
+    EXPECT_TRUE(Closings().empty());
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIIAPWait>(UI()));
 }
 
 }  // namespace
