@@ -56,6 +56,13 @@ void GoToTheVillage() {
     if (village && VillageComponentSystem::IsUnlock(village)) EventSystem::Instance()->Publish(game, OpenVillageEvent{});
 }
 
+// The store's button, pressed once for the player (a tool for screenshots of the store).
+void OpenTheStore() {
+    auto* scenes = ClientSceneManagerComponent::Instance;
+    if (Scene* game = scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr)
+        EventSystem::Instance()->Publish(game, OpenInGameStoreEvent{});
+}
+
 int RunInWindow(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
     auto console = std::make_shared<ConsoleLogSink>();
@@ -111,12 +118,17 @@ int RunInWindow(const Options& o) {
 
     // A quit signal closes the game as the window's close button does, through the quit and its save.
     bool toVillage = o.village && o.scene.empty();
+    bool toStore = o.store && o.scene.empty();
     driver->Run(o.seconds, [&] {
         if (!startUp.Ended()) return false;
         console->EndHoldBack(startUp.Failed());
         if (toVillage && !startUp.Failed()) {
             toVillage = false;
             GoToTheVillage();
+        }
+        if (toStore && !startUp.Failed()) {
+            toStore = false;
+            OpenTheStore();
         }
         return QuitSignals::Received() != 0;
     });

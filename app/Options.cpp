@@ -84,6 +84,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.clockOffsetSeconds = s;
+        } else if (a == "--store") {
+            o.store = true;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return r;
@@ -135,7 +137,8 @@ std::string UsageText() {
            "Developer options, tools for tests (window only):\n"
            "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"
            "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n"
-           "  --village          go to the village once the game has started, when it is open\n";
+           "  --village          go to the village once the game has started, when it is open\n"
+           "  --store            open the store once the game has started\n";
 }
 
 int Fail(const std::string& message) {

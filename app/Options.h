@@ -28,6 +28,8 @@ struct Options {
     // Moves the device clock this many seconds ahead (behind when negative) for the whole run, as if the
     // player had been away: offline earnings, daily resets and timed offers meet the moved clock.
     int64_t clockOffsetSeconds = 0;
+    // Opens the store once the game has started, as its button would.
+    bool store = false;
 };
 
 struct ParseResult {

@@ -24,6 +24,7 @@
 #include "store/model/ADSdkWrapper.h"
 #include "store/StoreStartUp.h"
 #include "store/model/AdComponent.h"
+#include "store/windows/UIInGameStore.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/UISetting.h"
 
@@ -61,10 +62,13 @@ void WithMain(Scene* scene, const std::function<void(UIMain*)>& refresh) {
     if (UIMain* main = UIMainSystem::Of(scene)) refresh(main);
 }
 
+// The currency bars of the main screen and, while it is loaded, of the store.
 void RefreshMainCurrency(Scene* scene) {
     WithMain(scene, [](UIMain* main) {
         if (ESCurrency* bar = main->View() ? main->View()->ESCurrency() : nullptr) ESCurrencySystem::Refresh(bar);
     });
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    if (ESCurrency* bar = store && store->View() ? store->View()->ESCurrency() : nullptr) ESCurrencySystem::Refresh(bar);
 }
 
 }  // namespace
@@ -116,8 +120,7 @@ void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* s
         auto* ads = SceneComponent<AdComponent>(scene);
         if (auto* loop = ads ? ads->GetComponent<AdInterstitialLoopComponent>() : nullptr) AdInterstitialUIComponentSystem::StartSpawn(loop);
     }
-    // 16-18: the store, its free diamonds, the ad removal. stand-in: the store window is not built yet, so
-    // only the main screen's bar is refreshed; the store window adds the refresh of its own bar here.
+    // 16-18: the store, its free diamonds, the ad removal.
     if (RuleOpens(flags->isInGameStoreUnlock, rules.InGameStoreUnlockValue(), t, l)) WithMain(scene, UIMainSystem::RefreshStore);
     if (RuleOpens(flags->isUIMainStoreAdGemUnlock, rules.UIMainStoreAdGemUnlockValue(), t, l)) RefreshMainCurrency(scene);
     if (RuleOpens(flags->isNoAdUnlock, rules.NoAdUnlockValue(), t, l)) WithMain(scene, UIMainSystem::RefreshNoAd);

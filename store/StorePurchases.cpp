@@ -9,6 +9,8 @@
 #include "store/StoreTrades.h"
 #include "store/model/AdNames.h"
 #include "store/model/InGameStoreComponent.h"
+#include "store/windows/UIIAPWait.h"
+#include "ui/window/UIComponent.h"
 #include "ui/windows/UISetting.h"
 
 namespace forge {
@@ -72,10 +74,17 @@ FORGE_EVENT(IAPTransactionEventStoreGrant, SceneType::Client, IAPTransactionEven
     co_return;
 }
 
+// The wait window for the restore is up before the store is asked.
 FORGE_EVENT(RestorePurchaseEventStoreRestore, SceneType::Client, RestorePurchaseEvent) {
+    UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
+    if (ui) {
+        Ref<IAPRestoreContext> context = scene->AddChild<IAPRestoreContext>();
+        CoTask<> shown = UIComponentSystem::ShowWindow<UIIAPWait>(ui, context.get());
+        co_await shown;
+        if (!context->IsDisposed()) context->Dispose();
+    }
     ++StorePurchases::RunCounters().restoresAsked;
     IAPWrapper::RestorePurchase();
-    co_return;
 }
 
 }  // namespace forge

@@ -13,7 +13,8 @@
 // A game killed anywhere in between grants the transaction once: before the write nothing of it is on disk
 // and the store delivers it again; after the write the ledger holds it.
 //
-// The settings window's restore button (RestorePurchaseEvent) asks the store to restore.
+// The settings window's restore button (RestorePurchaseEvent) shows the wait window for a restore and then
+// asks the store to restore.
 
 #include <cstdint>
 #include <functional>

@@ -128,12 +128,16 @@ public:
     int64_t TutorialTaps() const { return tutorialTaps_; }
     int64_t QuestClaims() const { return questClaims_; }
     static constexpr int kTutorialReadLooks = 3;
-    // The store, as a player who looks in now and then: once the main screen shows its store button, a tap
-    // on it every so often (the free diamonds for an ad while any are left today, else a diamond pack, which
-    // the headless store confirms). False when there is nothing to do with the store now.
+    // The store, as a player who looks in now and then: once the main screen shows its store button, it opens
+    // the store every so often and buys by taps on its rows (the free diamonds for an ad while any are left
+    // today, then the first diamond pack, which the headless store confirms), takes each reward window,
+    // confirms the wait window and closes the store. False when there is nothing to do with the
+    // store now.
     bool StoreTurn();
+    bool StoreTap(eng::Node* button);
     int64_t StoreTaps() const { return storeTaps_; }
     static constexpr int64_t kStoreEveryFrames = 1500;
+    static constexpr int64_t kStoreBusyLooks = 200;
     // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
     // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
     // the main screen's boost buttons while no boost runs (now and then), and answers a rare item's offer.
@@ -287,6 +291,10 @@ private:
     int64_t dailyForgeStrikes_ = 0;
     int64_t dailyForgeClaims_ = 0;
     int64_t hammerLevelsBought_ = 0;
+    // A row of the open store was tapped: what it left on screen is dealt with before the store closes.
+    bool storeBusy_ = false;
+    bool storeBought_ = false;
+    int64_t storeBusyLooks_ = 0;
 };
 
 }  // namespace forge::app

@@ -6,11 +6,13 @@
 #include "game/model/GameTables.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMain.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
@@ -167,8 +169,10 @@ void UIResetSystem::OnAd(UIReset* self) {
         nullptr, true);
 }
 
-// stand-in: the store window is not built yet: the grey button stays without effect until it is.
-void UIResetSystem::OnGemGray(UIReset*) {}
+// Too few diamonds: the store opens over the window.
+void UIResetSystem::OnGemGray(UIReset* self) {
+    if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
+}
 
 void UIResetSystem::OnClose(UIReset* self) {
     self->forgingTable = nullptr;

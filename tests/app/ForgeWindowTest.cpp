@@ -211,6 +211,18 @@ TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
     EXPECT_EQ(Count(image, {0, 1880, 1080, 40}, tinted), 1080 * 40);
 }
 
+// The store opened in the window: its panel with a row per offer over the game, the currency bar on top.
+TEST_F(ForgeRun, TheWindowShowsTheStoreWithItsRows) {
+    const std::string shot = File("store.png");
+    const Outcome o = Run({"--seconds", "6", "--step-ms", "50", "--store", "--screenshot", shot});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::string error;
+    const Image image = LoadImageFile(shot, error);
+    ASSERT_FALSE(image.Empty()) << error;
+    // The rows' background (F3E6D0) fills most of the panel's width for several rows.
+    EXPECT_GT(Count(image, {160, 300, 760, 1200}, [](const Pixel& p) { return Near(p, 243, 230, 208, 4); }), 760 * 150 * 2);
+}
+
 TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     const std::map<std::string, std::optional<std::string>> noDisplay{
         {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};

@@ -214,6 +214,8 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     // Each tap claims the free diamonds while an ad is ready and claims are left today, and buys a pack once
     // they ran out: how far it gets depends on the ads the wheels and the boosts took before.
     EXPECT_GE(first.freeDiamondClaims + first.purchasesAsked, 2) << "the store's taps paid off";
+    EXPECT_GE(Opened(first, "UIInGameStore"), 1) << "through the main screen's store button";
+    EXPECT_EQ(Opened(first, "UIIAPWait"), first.purchasesAsked) << "each purchase waits in the wait window";
     EXPECT_EQ(first.purchasesGranted, first.purchasesAsked) << "every purchase the store confirmed was granted";
     EXPECT_EQ(first.purchaseUnitsGranted, first.purchasesGranted);
     EXPECT_EQ(first.purchaseRepeatsFinished, 0);

@@ -7,6 +7,7 @@
 #include "live/model/DailyForgeComponent.h"
 #include "store/model/AdComponent.h"
 #include "tests/store/StoreFixture.h"
+#include "ui/reward/UIReward.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/UISetting.h"
 
@@ -186,8 +187,12 @@ TEST_F(StorePurchaseTest, RestoreFromTheSettingsDeliversThePermanentProductsAgai
     EXPECT_EQ(Diamonds(), before + 300 + 100);
     EXPECT_TRUE(game_->GetComponent<AdComponent>()->isRemoveAll);
 
-    // On the same save a restore grants nothing more.
+    // On the same save a restore grants nothing more. The ad removal's reward window is taken first.
     UIComponent* ui = UIComponentSystem::Of(game_);
+    for (int i = 0; i < 3 && UIComponentSystem::IsWindowInVisible<UIReward>(ui); ++i) {
+        driver_->Click(UIComponentSystem::GetWindow<UIReward>(ui)->View()->E_YesButtonButton()->GetNode());
+        RunMs(1500);
+    }
     CoTask<> shown = UIComponentSystem::ShowWindow<UISetting>(ui);
     driver_->RunUntil([&] { return shown.IsCompleted(); }, 50);
     driver_->Click("Global/UIRoot/PopupRoot/UI_Setting/Image/Buttom/E_RestorePurchaseButton");

@@ -1,0 +1,678 @@
+#include "store/windows/UIInGameStore.h"
+
+#include <optional>
+#include <utility>
+
+#include "game/model/FeatureComponent.h"
+#include "game/model/GameTables.h"
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/TimeFormat.h"
+#include "game/views/ViewServices.h"
+#include "live/model/LiveSaveComponents.h"
+#include "runtime/entity/LiveEntity.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/util/CsFormat.h"
+#include "store/StorePurchases.h"
+#include "store/StoreTrades.h"
+#include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMain.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
+#include "store/model/AdViewComponent.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/helper/TextFormat.h"
+#include "ui/helper/ViewBehaviourExtension.h"
+#include "ui/l10n/TextL10NBinder.h"
+#include "ui/view/ContentUses.h"
+#include "ui/view/UIWidgetHelper.h"
+#include "ui/window/IAUIEventHandler.h"
+#include "ui/window/UIComponent.h"
+
+namespace forge {
+
+FORGE_USED_ADDRESS(kStoreGreenButton, "T_按钮_绿2");
+FORGE_USED_ADDRESS(kStoreGreyButton, "T_按钮_绿2_灰色");
+FORGE_USED_ADDRESS(kStoreDiamondRow, "ES_DiamonTradePurchaseItem");
+FORGE_USED_ADDRESS(kStoreTimeWrapRow, "ES_TimeWrapPurchaseItem");
+FORGE_USED_ADDRESS(kStoreProfitBoostRow, "ES_ProfitBoostPurchaseItem");
+FORGE_USED_ADDRESS(kStoreHammerCoinRow, "ES_HammerCoinTradeItem");
+
+FORGE_WINDOW_VIEW(UIInGameStoreViewComponent, UIInGameStore);
+FORGE_WIDGET_VIEW(ESDiamonTradeAdItemViewComponent);
+FORGE_WIDGET_VIEW(ESRemoveAdForDaysViewComponent);
+FORGE_WIDGET_VIEW(ESPermanentlyAdRemoveViewComponent);
+FORGE_WIDGET_VIEW(ESDiamonTradePurchaseItemViewComponent);
+FORGE_TEMPLATE_VIEW(ESDiamonTradePurchaseItemViewComponent, "ES_DiamonTradePurchaseItem");
+FORGE_WIDGET_VIEW(ESHammerCoinTradeItemViewComponent);
+FORGE_TEMPLATE_VIEW(ESHammerCoinTradeItemViewComponent, "ES_HammerCoinTradeItem");
+FORGE_WIDGET_VIEW(ESAutoForgeSlimeTradeAdItemViewComponent);
+FORGE_WIDGET_VIEW(ESTimeWrapPurchaseItemViewComponent);
+FORGE_TEMPLATE_VIEW(ESTimeWrapPurchaseItemViewComponent, "ES_TimeWrapPurchaseItem");
+FORGE_WIDGET_VIEW(ESProfitBoostPurchaseItemViewComponent);
+FORGE_TEMPLATE_VIEW(ESProfitBoostPurchaseItemViewComponent, "ES_ProfitBoostPurchaseItem");
+
+FORGE_UI_WINDOW_HANDLER(UIInGameStoreEventHandler, UIInGameStore, "UI_InGameStore")
+    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::PopUp; }
+    void OnInitComponent(UIWindow* uiWindow) override {
+        UIInGameStore* store = uiWindow->AddComponent<UIInGameStore>();
+        store->AddComponent<UIInGameStoreViewComponent>();
+        UIInGameStoreSystem::InitWindow(store);
+    }
+    void OnRegisterUIEvent(UIWindow* uiWindow) override {
+        UIInGameStoreSystem::RegisterUIEvent(uiWindow->GetComponent<UIInGameStore>());
+    }
+    void OnShowWindow(UIWindow* uiWindow, Entity*) override {
+        UIInGameStoreSystem::ShowWindow(uiWindow->GetComponent<UIInGameStore>()).StartDetached();
+    }
+    void OnHideWindow(UIWindow*) override {}
+    void BeforeUnload(UIWindow*) override {}
+};
+
+namespace {
+
+using StoreExt = ViewBehaviourExtension;
+
+void StoreSetText(eng::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+std::string StoreInt(int64_t v) { return std::to_string(v); }
+
+// A row's picture, held for the row until it goes.
+CoTask<std::shared_ptr<eng::Sprite>> StoreRowSprite(Ref<Entity> row, std::string path, std::string* held) {
+    std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(row, row->Id, path);
+    if (sprite && !row->IsDisposed() && held) {
+        if (!held->empty() && *held != path) ViewServices::ReleaseSprite(row.get(), row->Id, *held);
+        *held = path;
+    }
+    co_return sprite;
+}
+
+// The row's reward window: shown, taken, and its record let go.
+CoTask<> StoreShowRowReward(Entity* row, Ref<UIRewardInfo> info) {
+    Scene* scene = SceneHelper::DomainScene(row);
+    if (!scene || !info) co_return;
+    CoTask<> shown = UIRewardHelper::ShowReward(scene, info);
+    co_await shown;
+}
+
+template <class Doc>
+Ref<UIRewardInfo> StoreRewardInfo(Entity* owner, const Doc& doc) {
+    Ref<UIRewardInfo> info = owner->AddChild<UIRewardInfo>();
+    UIRewardInfoSystem::Set(info.get(), doc.RewardBigImageTemplatePath, doc.DescText);
+    return info;
+}
+
+void StoreRewardLine(UIRewardInfo* info, UIRewardInfoItemType type, const std::string& text, int32_t fly) {
+    UIRewardInfoItemSystem::Set(UIRewardInfoSystem::AddItem(info), type, "", "", text, fly);
+}
+
+CoTask<> StoreNothing() { co_return; }
+
+template <class Row, class Fn>
+CoTask<> StoreRunTap(int64_t id, Fn action) {
+    if (Row* live = FindLive<Row>(id)) {
+        CoTask<> done = action(live);
+        co_await done;
+    }
+}
+
+template <class Row, class Fn>
+void StoreOnTap(eng::Button* button, Row* row, Fn action) {
+    if (!button) return;
+    const int64_t id = row->InstanceId();
+    UIWidgetHelper::AddListenerAsync(button, [id, action]() { return StoreRunTap<Row>(id, action); });
+}
+
+template <class Row, class ViewT>
+Row* StoreAddTemplatedRow(UIInGameStore* self, eng::Node* group, const char* address) {
+    AddressableContainerComponent* assets = ViewServices::Assets(self);
+    eng::Node* node = assets && group ? AddressableContainerComponentSystem::Instantiate(assets, address, group) : nullptr;
+    Row* row = self->AddChild<Row>();
+    row->template AddComponent<ViewT>(node);
+    return row;
+}
+
+constexpr float kStoreRowGap = 8.0f;
+
+// Stacks the shown rows of the scroll content from the top, group by group, and gives each group (and the
+// content) the height of what it holds; a row or a title keeps its own height.
+float StoreStackRows(eng::Node& node) {
+    const eng::RectData* shape = std::as_const(node).Rect();
+    if (!shape) return 0.0f;
+    if (node.Name().rfind("ES_", 0) == 0 || node.Name() == "Title") return shape->sizeDelta.y;
+    float y = 0.0f;
+    for (eng::Node* child : node.Children()) {
+        if (!child->ActiveSelf()) continue;
+        const float height = StoreStackRows(*child);
+        if (eng::RectData* rect = child->Rect()) {
+            rect->anchorMin.y = rect->anchorMax.y = 1.0f;
+            rect->pivot.y = 1.0f;
+            rect->anchoredPosition.y = -y;
+        }
+        y += height + kStoreRowGap;
+    }
+    if (y > 0.0f) y -= kStoreRowGap;
+    node.Rect()->sizeDelta.y = y;
+    return y;
+}
+
+bool StoreAdsRemoved(Entity* any) {
+    Scene* scene = SceneHelper::DomainScene(any);
+    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
+    return ads && ads->isRemoveAll;
+}
+
+}  // namespace
+
+std::string StorePriceText(float price) { return CsFormat("${0}", price); }
+
+std::string ESDiamonTradePurchaseItem::PurchaseProductId() {
+    return data ? GameTables().TbDiamondPurchase.Get(data->configId).ProductId : std::string();
+}
+std::string ESHammerCoinTradeItem::PurchaseProductId() {
+    return data ? GameTables().TbHammerCoinPurchase.Get(data->configId).ProductId : std::string();
+}
+std::string ESAutoForgeSlimeTradeAdItem::PurchaseProductId() {
+    return data ? GameTables().TbDailyForgePurchase.Get(data->configId).ProductId : std::string();
+}
+
+FORGE_DESTROY_SYSTEM(ESDiamonTradePurchaseItemStoreDestroy, ESDiamonTradePurchaseItem) {
+    if (!self->spriteHeld.empty()) ViewServices::ReleaseSprite(self, self->Id, self->spriteHeld);
+}
+FORGE_DESTROY_SYSTEM(ESHammerCoinTradeItemStoreDestroy, ESHammerCoinTradeItem) {
+    if (!self->spriteHeld.empty()) ViewServices::ReleaseSprite(self, self->Id, self->spriteHeld);
+}
+
+// --- the window --------------------------------------------------------------------------------------------
+
+void UIInGameStoreSystem::InitWindow(UIInGameStore* self) {
+    UIInGameStoreViewComponent* view = self->View();
+    if (!view) return;
+    if (auto* diamonds = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(self)) {
+        for (DiamondTradePurchaseItem* item : diamonds->childDict) {
+            auto* row = StoreAddTemplatedRow<ESDiamonTradePurchaseItem, ESDiamonTradePurchaseItemViewComponent>(
+                self, view->EG_DiamondTradeGroup(), kStoreDiamondRow);
+            row->data = item;
+            self->esDiamonTradePurchaseItemList.emplace_back(row);
+        }
+    }
+    if (auto* warps = InGameStoreHelper::FamilyOf<TimeWrapComponent>(self)) {
+        for (TimeWrapPurchaseItem* item : warps->childDict) {
+            auto* row = StoreAddTemplatedRow<ESTimeWrapPurchaseItem, ESTimeWrapPurchaseItemViewComponent>(
+                self, view->EG_TimeWrapGroup(), kStoreTimeWrapRow);
+            row->data = item;
+            self->esTimeWrapPurchaseItemList.emplace_back(row);
+        }
+    }
+    if (auto* boosts = InGameStoreHelper::FamilyOf<ProfitBoostComponent>(self)) {
+        for (ProfitBoostPurchaseItem* item : boosts->childDict) {
+            auto* row = StoreAddTemplatedRow<ESProfitBoostPurchaseItem, ESProfitBoostPurchaseItemViewComponent>(
+                self, view->EG_ProfitBoostGroup(), kStoreProfitBoostRow);
+            row->data = item;
+            self->esProfitBoostPurchaseItemList.emplace_back(row);
+        }
+    }
+    if (auto* coins = InGameStoreHelper::FamilyOf<HammerCoinTradeComponent>(self)) {
+        for (HammerCoinTradePurchaseItem* item : coins->childDict) {
+            auto* row = StoreAddTemplatedRow<ESHammerCoinTradeItem, ESHammerCoinTradeItemViewComponent>(
+                self, view->EG_ForgeCoinGroup(), kStoreHammerCoinRow);
+            row->data = item;
+            self->esHammerCoinTradeItemList.emplace_back(row);
+        }
+    }
+}
+
+void UIInGameStoreSystem::RegisterUIEvent(UIInGameStore* self) {
+    UIInGameStoreViewComponent* view = self->View();
+    if (!view) return;
+    for (auto& row : self->esDiamonTradePurchaseItemList) ESDiamonTradePurchaseItemSystem::RegisterUIEvent(row.get());
+    for (auto& row : self->esTimeWrapPurchaseItemList) ESTimeWrapPurchaseItemSystem::RegisterUIEvent(row.get());
+    for (auto& row : self->esProfitBoostPurchaseItemList) ESProfitBoostPurchaseItemSystem::RegisterUIEvent(row.get());
+    for (auto& row : self->esHammerCoinTradeItemList) ESHammerCoinTradeItemSystem::RegisterUIEvent(row.get());
+    if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(WhileAlive(self, OnClose));
+    if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::RegisterUIEvent(bar);
+    if (ESDiamonTradeAdItem* free = view->ESDiamonTradeAdItem()) ESDiamonTradeAdItemSystem::RegisterUIEvent(free);
+    if (ESAutoForgeSlimeTradeAdItem* autoForge = view->ESAutoForgeSlimeTradeAdItem())
+        ESAutoForgeSlimeTradeAdItemSystem::RegisterUIEvent(autoForge);
+    if (ESRemoveAdForDays* days = view->ESRemoveAdForDays()) ESRemoveAdForDaysSystem::RegisterUIEvent(days);
+    if (ESPermanentlyAdRemove* forever = view->ESPermanentlyAdRemove()) ESPermanentlyAdRemoveSystem::RegisterUIEvent(forever);
+}
+
+CoTask<> UIInGameStoreSystem::ShowWindow(UIInGameStore* self) {
+    Ref<UIInGameStore> keep = self;
+    UIInGameStoreViewComponent* view = self->View();
+    if (!view) co_return;
+    CameraHelper::SetCanMove(self, false);
+    if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::ShowWindow(bar);
+    for (auto& row : self->esDiamonTradePurchaseItemList) ESDiamonTradePurchaseItemSystem::Refresh(row.get()).StartDetached();
+    for (auto& row : self->esTimeWrapPurchaseItemList) ESTimeWrapPurchaseItemSystem::ShowWindow(row.get());
+    for (auto& row : self->esProfitBoostPurchaseItemList) ESProfitBoostPurchaseItemSystem::ShowWindow(row.get());
+    for (auto& row : self->esHammerCoinTradeItemList) ESHammerCoinTradeItemSystem::Refresh(row.get()).StartDetached();
+    if (ESPermanentlyAdRemove* forever = view->ESPermanentlyAdRemove()) ESPermanentlyAdRemoveSystem::ShowWindow(forever);
+    if (ESRemoveAdForDays* days = view->ESRemoveAdForDays()) ESRemoveAdForDaysSystem::ShowWindow(days);
+    if (ESAutoForgeSlimeTradeAdItem* autoForge = view->ESAutoForgeSlimeTradeAdItem())
+        ESAutoForgeSlimeTradeAdItemSystem::ShowWindow(autoForge);
+    if (ESDiamonTradeAdItem* free = view->ESDiamonTradeAdItem()) {
+        CoTask<> drawn = ESDiamonTradeAdItemSystem::Refresh(free);
+        co_await drawn;
+    }
+    if (keep->IsDisposed()) co_return;
+    Refresh(keep.get());
+}
+
+void UIInGameStoreSystem::Refresh(UIInGameStore* self) {
+    UIInGameStoreViewComponent* view = self->View();
+    RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(self);
+    if (!view) return;
+    StoreExt::SetActiveEx(view->EG_RemoveAds(), !(forever && forever->hasPurchased));
+    if (eng::Node* content = view->E_Content()) StoreStackRows(*content);
+}
+
+void UIInGameStoreSystem::OnClose(UIInGameStore* self) {
+    UIInGameStoreViewComponent* view = self->View();
+    if (ESRemoveAdForDays* days = view ? view->ESRemoveAdForDays() : nullptr) ESRemoveAdForDaysSystem::OnHide(days);
+    CameraHelper::SetCanMove(self, true);
+    Scene* scene = SceneHelper::DomainScene(self);
+    if (UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr) UIComponentSystem::CloseWindow<UIInGameStore>(ui);
+}
+
+UIInGameStore* UIInGameStoreSystem::Loaded(Scene* scene) {
+    UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
+    return ui ? UIComponentSystem::GetWindow<UIInGameStore>(ui) : nullptr;
+}
+
+// --- free diamonds for an ad ---------------------------------------------------------------------------------
+
+void ESDiamonTradeAdItemSystem::RegisterUIEvent(ESDiamonTradeAdItem* self) {
+    ESDiamonTradeAdItemViewComponent* view = self->View();
+    if (eng::Button* button = view ? view->E_AdButtonButton() : nullptr)
+        button->onClick.AddListener(WhileAlive(self, OnDiamonTradeAdItem));
+}
+
+CoTask<> ESDiamonTradeAdItemSystem::Refresh(ESDiamonTradeAdItem* self) {
+    Ref<ESDiamonTradeAdItem> keep = self;
+    auto* trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(self);
+    DiamondTradeAdItem* item = trade ? trade->diamondTradeAdItem : nullptr;
+    ESDiamonTradeAdItemViewComponent* view = self->View();
+    if (!item || !view) co_return;
+    StoreExt::SetActive(view->E_AdImageImage(), !StoreAdsRemoved(self));
+    const store::DocDiamondAd& doc = GameTables().TbDiamondAd.Get(item->configId);
+    StoreSetText(view->E_RewardText(), StoreInt(doc.RewardValue));
+    const bool can = DiamondTradeAdItemSystem::CanClaimReward(item);
+    std::shared_ptr<eng::Sprite> face =
+        co_await ViewServices::LoadSprite(Ref<Entity>(keep.get()), keep->Id, can ? kStoreGreenButton : kStoreGreyButton);
+    if (keep->IsDisposed() || !(view = keep->View())) co_return;
+    if (face) {
+        if (eng::Image* image = view->E_AdButtonImage()) image->sprite = std::move(face);
+    }
+    trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(keep.get());
+    item = trade ? trade->diamondTradeAdItem : nullptr;
+    if (item)
+        StoreSetText(view->E_AdBtnTextText(), FormatUtil::TwoVarSplash(StoreInt(item->claimedRewardTimes),
+                                                                       StoreInt(GameTables().TbDiamondAd.Get(item->configId).MaxTimes)));
+}
+
+namespace {
+
+CoTask<> StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem> row) {
+    if (row->IsDisposed()) co_return;
+    auto* trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(row.get());
+    DiamondTradeAdItem* item = trade ? trade->diamondTradeAdItem : nullptr;
+    if (!item || !DiamondTradeAdItemSystem::CanClaimReward(item)) co_return;
+    const store::DocDiamondAd& doc = GameTables().TbDiamondAd.Get(item->configId);
+    Ref<UIRewardInfo> info = StoreRewardInfo(row.get(), doc);
+    StoreRewardLine(info.get(), UIRewardInfoItemType::Type2, StoreInt(doc.RewardValue), 0);
+    // The claim comes first: the window shows only what was granted.
+    if (!DiamondTradeAdItemSystem::ClaimeReward(item)) {
+        info->Dispose();
+        co_return;
+    }
+    ++StorePurchases::RunCounters().freeDiamondClaims;
+    CoTask<> shown = StoreShowRowReward(row.get(), info);
+    co_await shown;
+    if (!row->IsDisposed()) ESDiamonTradeAdItemSystem::Refresh(row.get()).StartDetached();
+}
+
+}  // namespace
+
+void ESDiamonTradeAdItemSystem::OnDiamonTradeAdItem(ESDiamonTradeAdItem* self) {
+    auto* trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(self);
+    DiamondTradeAdItem* item = trade ? trade->diamondTradeAdItem : nullptr;
+    if (!item || !DiamondTradeAdItemSystem::CanClaimReward(item)) return;
+    Scene* scene = SceneHelper::DomainScene(self);
+    const int64_t id = self->InstanceId();
+    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(scene), AdType::DiamondTradeAdItemReward, [id] {
+        if (auto* row = FindLive<ESDiamonTradeAdItem>(id)) StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem>(row)).StartDetached();
+    }, nullptr, true);
+}
+
+// --- diamond packs -------------------------------------------------------------------------------------------
+
+void ESDiamonTradePurchaseItemSystem::RegisterUIEvent(ESDiamonTradePurchaseItem* self) {
+    ESDiamonTradePurchaseItemViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, [](ESDiamonTradePurchaseItem* row) {
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+CoTask<> ESDiamonTradePurchaseItemSystem::Refresh(ESDiamonTradePurchaseItem* self) {
+    Ref<ESDiamonTradePurchaseItem> keep = self;
+    ESDiamonTradePurchaseItemViewComponent* view = self->View();
+    if (!view || !self->data) co_return;
+    const bool first = self->data->isFirsetPurchase;
+    StoreExt::SetActive(view->E_FirstTimeRewardText(), first);
+    StoreExt::SetActive(view->E_RewardText(), !first);
+    const store::DocDiamondPurchase& doc = GameTables().TbDiamondPurchase.Get(self->data->configId);
+    std::shared_ptr<eng::Sprite> picture = co_await StoreRowSprite(Ref<Entity>(keep.get()), doc.ImagePath, &keep->spriteHeld);
+    if (keep->IsDisposed() || !picture || !keep->data || !(view = keep->View())) co_return;
+    if (eng::Image* image = view->E_ImageImage()) image->sprite = std::move(picture);
+    StoreSetText(view->E_PurchaseItemBtnTextText(), StorePriceText(doc.Price));
+    StoreSetText(view->E_FirstTimeRewardText(), StoreInt(DiamondTradePurchaseItemSystem::GetFirstTimeRewardValue(keep->data.get())));
+    const std::string plain = StoreInt(DiamondTradePurchaseItemSystem::GetOriginRewardValue(keep->data.get()));
+    StoreSetText(view->E_FirstTimeOriginRewardText(), plain);
+    StoreSetText(view->E_RewardText(), plain);
+}
+
+CoTask<> ESDiamonTradePurchaseItemSystem::PurchaseSuccess(ESDiamonTradePurchaseItem* self) {
+    Ref<ESDiamonTradePurchaseItem> keep = self;
+    if (!self->data) co_return;
+    const store::DocDiamondPurchase& doc = GameTables().TbDiamondPurchase.Get(self->data->configId);
+    self->uiRewardInfo = StoreRewardInfo(self, doc);
+    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type2,
+                    StoreInt(DiamondTradePurchaseItemSystem::GetRewardValue(self->data.get())), self->data->configId * 5);
+    Ref<UIRewardInfo> info = self->uiRewardInfo;
+    CoTask<> shown = StoreShowRowReward(self, info);
+    co_await shown;
+    if (keep->IsDisposed()) co_return;
+    keep->uiRewardInfo = nullptr;
+    Refresh(keep.get()).StartDetached();
+}
+
+// --- hammer-coin packs ---------------------------------------------------------------------------------------
+
+void ESHammerCoinTradeItemSystem::RegisterUIEvent(ESHammerCoinTradeItem* self) {
+    ESHammerCoinTradeItemViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_BuyButtonButton() : nullptr, self, [](ESHammerCoinTradeItem* row) {
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+CoTask<> ESHammerCoinTradeItemSystem::Refresh(ESHammerCoinTradeItem* self) {
+    Ref<ESHammerCoinTradeItem> keep = self;
+    if (!self->View() || !self->data) co_return;
+    const store::DocHammerCoinPurchase& doc = GameTables().TbHammerCoinPurchase.Get(self->data->configId);
+    std::shared_ptr<eng::Sprite> picture = co_await StoreRowSprite(Ref<Entity>(keep.get()), doc.ImagePath, &keep->spriteHeld);
+    ESHammerCoinTradeItemViewComponent* view = keep->IsDisposed() ? nullptr : keep->View();
+    if (!view || !picture || !keep->data) co_return;
+    if (eng::Image* image = view->E_ImageImage()) image->sprite = std::move(picture);
+    StoreSetText(view->E_MoneyTextText(), StorePriceText(doc.Price));
+    StoreSetText(view->E_RewardText(), StoreInt(doc.RewardValue));
+}
+
+CoTask<> ESHammerCoinTradeItemSystem::PurchaseSuccess(ESHammerCoinTradeItem* self) {
+    Ref<ESHammerCoinTradeItem> keep = self;
+    if (!self->data) co_return;
+    const store::DocHammerCoinPurchase& doc = GameTables().TbHammerCoinPurchase.Get(self->data->configId);
+    self->uiRewardInfo = StoreRewardInfo(self, doc);
+    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type4,
+                    StoreInt(HammerCoinTradePurchaseItemSystem::GetRewardValue(self->data.get())), self->data->configId * 5);
+    Ref<UIRewardInfo> info = self->uiRewardInfo;
+    CoTask<> shown = StoreShowRowReward(self, info);
+    co_await shown;
+    if (keep->IsDisposed()) co_return;
+    keep->uiRewardInfo = nullptr;
+    Refresh(keep.get()).StartDetached();
+}
+
+// --- the auto-forge product ----------------------------------------------------------------------------------
+
+void ESAutoForgeSlimeTradeAdItemSystem::RegisterUIEvent(ESAutoForgeSlimeTradeAdItem* self) {
+    ESAutoForgeSlimeTradeAdItemViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_BuyButtonButton() : nullptr, self, [](ESAutoForgeSlimeTradeAdItem* row) {
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+void ESAutoForgeSlimeTradeAdItemSystem::ShowWindow(ESAutoForgeSlimeTradeAdItem* self) {
+    self->data = InGameStoreHelper::FamilyOf<AutoForgeTradeComponent>(self);
+    Refresh(self);
+}
+
+void ESAutoForgeSlimeTradeAdItemSystem::Refresh(ESAutoForgeSlimeTradeAdItem* self) {
+    ESAutoForgeSlimeTradeAdItemViewComponent* view = self->View();
+    eng::Node* root = view ? view->uiTransform.Get() : nullptr;
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* daily = scene ? scene->GetComponent<DailyForgingComponent>() : nullptr;
+    auto* feature = daily ? daily->GetComponent<FeatureComponent>() : nullptr;
+    const bool open = feature && feature->unlock;
+    if (!self->data || self->data->hasPurchase || !open) {
+        StoreExt::SetActiveEx(root, false);
+        return;
+    }
+    StoreExt::SetActiveEx(root, true);
+    StoreSetText(view->E_MoneyTextText(), StorePriceText(GameTables().TbDailyForgePurchase.Get(self->data->configId).Price));
+}
+
+CoTask<> ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(ESAutoForgeSlimeTradeAdItem* self) {
+    Ref<ESAutoForgeSlimeTradeAdItem> keep = self;
+    if (!self->data) co_return;
+    const store::DocDailyForgePurchase& doc = GameTables().TbDailyForgePurchase.Get(self->data->configId);
+    self->uiRewardInfo = StoreRewardInfo(self, doc);
+    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type5, StoreInt(doc.RewardValue), self->data->configId * 5);
+    Ref<UIRewardInfo> info = self->uiRewardInfo;
+    CoTask<> shown = StoreShowRowReward(self, info);
+    co_await shown;
+    if (keep->IsDisposed()) co_return;
+    keep->uiRewardInfo = nullptr;
+    Refresh(keep.get());
+}
+
+// --- time warps and profit boosts, paid in diamonds ------------------------------------------------------------
+
+void ESTimeWrapPurchaseItemSystem::RegisterUIEvent(ESTimeWrapPurchaseItem* self) {
+    ESTimeWrapPurchaseItemViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, OnPurchaseItem);
+}
+
+void ESTimeWrapPurchaseItemSystem::ShowWindow(ESTimeWrapPurchaseItem* self) {
+    ESTimeWrapPurchaseItemViewComponent* view = self->View();
+    if (!view || !self->data) return;
+    const store::DocTimeWrap& doc = GameTables().TbTimeWrap.Get(self->data->configId);
+    StoreSetText(view->E_RewardText(), NumberUnitConversion::ToUnit(TimeWrapPurchaseItemSystem::GetRewardValue(self->data.get()), 1000));
+    StoreSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(doc.RewardValue).value_or(""));
+    StoreSetText(view->E_PurchaseItemBtnTextText(), TextFieldHelper::GetGemFormat(StoreInt(doc.Price)));
+}
+
+CoTask<> ESTimeWrapPurchaseItemSystem::OnPurchaseItem(ESTimeWrapPurchaseItem* self) {
+    Ref<ESTimeWrapPurchaseItem> keep = self;
+    if (!self->data || !TimeWrapPurchaseItemSystem::CanPurchase(self->data.get())) co_return;
+    const store::DocTimeWrap& doc = GameTables().TbTimeWrap.Get(self->data->configId);
+    Ref<UIRewardInfo> info = StoreRewardInfo(self, doc);
+    StoreRewardLine(info.get(), UIRewardInfoItemType::Type3,
+                    NumberUnitConversion::ToUnit(TimeWrapPurchaseItemSystem::GetRewardValue(self->data.get()), 1000),
+                    self->data->configId * 10);
+    if (!TimeWrapPurchaseItemSystem::Purchase(self->data.get())) {
+        info->Dispose();
+        co_return;
+    }
+    CoTask<> shown = StoreShowRowReward(self, info);
+    co_await shown;
+}
+
+void ESProfitBoostPurchaseItemSystem::RegisterUIEvent(ESProfitBoostPurchaseItem* self) {
+    ESProfitBoostPurchaseItemViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, OnPurchaseItem);
+}
+
+void ESProfitBoostPurchaseItemSystem::ShowWindow(ESProfitBoostPurchaseItem* self) {
+    ESProfitBoostPurchaseItemViewComponent* view = self->View();
+    if (!view || !self->data) return;
+    const store::DocProfitBoost& doc = GameTables().TbProfitBoost.Get(self->data->configId);
+    StoreSetText(view->E_PurchaseItemBtnTextText(), StoreInt(doc.Price));
+    StoreSetText(view->E_RewardText(), TimeFormat::OneUnitFormat(doc.RewardValue).value_or(""));
+}
+
+CoTask<> ESProfitBoostPurchaseItemSystem::OnPurchaseItem(ESProfitBoostPurchaseItem* self) {
+    Ref<ESProfitBoostPurchaseItem> keep = self;
+    if (!self->data || !ProfitBoostPurchaseItemSystem::CanPurchase(self->data.get())) co_return;
+    const store::DocProfitBoost& doc = GameTables().TbProfitBoost.Get(self->data->configId);
+    Ref<UIRewardInfo> info = StoreRewardInfo(self, doc);
+    if (!ProfitBoostPurchaseItemSystem::Purchase(self->data.get())) {
+        info->Dispose();
+        co_return;
+    }
+    CoTask<> shown = StoreShowRowReward(self, info);
+    co_await shown;
+}
+
+// --- ad removal ---------------------------------------------------------------------------------------------
+
+std::string ESRemoveAdForDays::PurchaseProductId() { return GameTables().TbRemoveAd.Get(1).ProductId; }
+std::string ESPermanentlyAdRemove::PurchaseProductId() { return GameTables().TbRemoveAd.Get(2).ProductId; }
+
+FORGE_UPDATE_SYSTEM(ESRemoveAdForDaysUpdateSystem, ESRemoveAdForDays) {
+    if (self->isShow) ESRemoveAdForDaysSystem::Refresh(self);
+}
+
+void ESRemoveAdForDaysSystem::RegisterUIEvent(ESRemoveAdForDays* self) {
+    ESRemoveAdForDaysViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_RemoveAdForDayButtonButton() : nullptr, self, [](ESRemoveAdForDays* row) -> CoTask<> {
+        RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(row);
+        if (!days || !RemoveAllAdsForDaysComponentSystem::CanPurchase(days)) return StoreNothing();
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+void ESRemoveAdForDaysSystem::ShowWindow(ESRemoveAdForDays* self) {
+    self->isShow = true;
+    Refresh(self);
+}
+
+void ESRemoveAdForDaysSystem::Refresh(ESRemoveAdForDays* self) {
+    ESRemoveAdForDaysViewComponent* view = self->View();
+    RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(self);
+    if (!view || !days) return;
+    const bool running = RemoveAllAdsForDaysComponentSystem::HasActionTime(days);
+    StoreExt::SetActiveEx(view->EG_RemoveAdCountDown(), running);
+    if (running) StoreSetText(view->E_RemoveAdCountDownTextText(), TimeFormat::DayHourMinuteUnitFormatThree(days->actionRestTime / 1000));
+}
+
+void ESPermanentlyAdRemoveSystem::RegisterUIEvent(ESPermanentlyAdRemove* self) {
+    ESPermanentlyAdRemoveViewComponent* view = self->View();
+    StoreOnTap(view ? view->E_PermanentlyRemoveButtonButton() : nullptr, self, [](ESPermanentlyAdRemove* row) -> CoTask<> {
+        RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(row);
+        if (!forever || !RemoveAllAdsPermanentlyComponentSystem::CanPurchase(forever)) return StoreNothing();
+        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+    });
+}
+
+void ESPermanentlyAdRemoveSystem::ShowWindow(ESPermanentlyAdRemove* self) {
+    ESPermanentlyAdRemoveViewComponent* view = self->View();
+    RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(self);
+    if (view && forever)
+        StoreSetText(view->E_PermanentlyRemoveReward1TextText(),
+                     StoreInt(RemoveAllAdsPermanentlyComponentSystem::GetRewardOneAmount(forever)));
+}
+
+// --- opening, refreshing, success displays ---------------------------------------------------------------------
+
+FORGE_EVENT(OpenInGameStoreEventShowStore, SceneType::Client, OpenInGameStoreEvent) {
+    if (UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr) {
+        if (!UIComponentSystem::IsWindowInVisible<UIInGameStore>(ui)) UIComponentSystem::ShowWindow<UIInGameStore>(ui).StartDetached();
+    }
+    co_return;
+}
+
+FORGE_EVENT(DiamondPrePurchaseEventUIShow, SceneType::Client, DiamondPrePurchaseEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) {
+        for (auto& row : store->esDiamonTradePurchaseItemList) {
+            if (row && row->data && row->data->configId == a.configId) {
+                ESDiamonTradePurchaseItemSystem::PurchaseSuccess(row.get()).StartDetached();
+                break;
+            }
+        }
+    }
+    co_return;
+}
+
+FORGE_EVENT(HammerCoinPrePurchaseEventUIShow, SceneType::Client, HammerCoinPrePurchaseEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) {
+        for (auto& row : store->esHammerCoinTradeItemList) {
+            if (row && row->data && row->data->configId == a.configId) {
+                ESHammerCoinTradeItemSystem::PurchaseSuccess(row.get()).StartDetached();
+                break;
+            }
+        }
+    }
+    co_return;
+}
+
+FORGE_EVENT(AutoForgePurchaseEventUIShow, SceneType::Client, AutoForgePurchaseEvent) {
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    ESAutoForgeSlimeTradeAdItem* row = store && store->View() ? store->View()->ESAutoForgeSlimeTradeAdItem() : nullptr;
+    if (row && row->data && row->data->configId == a.configId) ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(row).StartDetached();
+    co_return;
+}
+
+namespace {
+
+template <void (*Fn)(ESCurrency*)>
+void StoreBarRefresh(Scene* scene) {
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    if (ESCurrency* bar = store && store->View() ? store->View()->ESCurrency() : nullptr) Fn(bar);
+}
+
+}  // namespace
+
+FORGE_EVENT(MoneyRefreshEventUIInGameStoreRefresh, SceneType::Client, MoneyRefreshEvent) {
+    StoreBarRefresh<&ESCurrencySystem::RefreshMoney>(scene);
+    co_return;
+}
+
+FORGE_EVENT(DiamondRefreshEventUIInGameStoreRefresh, SceneType::Client, DiamondRefreshEvent) {
+    StoreBarRefresh<&ESCurrencySystem::RefreshDiamond>(scene);
+    co_return;
+}
+
+FORGE_EVENT(HammerCoinRefreshEventUIInGameStoreRefresh, SceneType::Client, HammerCoinRefreshEvent) {
+    StoreBarRefresh<&ESCurrencySystem::RefreshHammerCoin>(scene);
+    co_return;
+}
+
+FORGE_EVENT(DiamondTradeAdItemDailyTimesRefreshEventUIStoreRefresh, SceneType::Client, DiamondTradeAdItemDailyTimesRefreshEvent) {
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    if (ESDiamonTradeAdItem* row = store && store->View() ? store->View()->ESDiamonTradeAdItem() : nullptr)
+        ESDiamonTradeAdItemSystem::Refresh(row).StartDetached();
+    co_return;
+}
+
+FORGE_EVENT(RemoveAllAdsPermanentlyPurchaseEventUIShow, SceneType::Client, RemoveAllAdsPermanentlyPurchaseEvent) {
+    if (RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(scene))
+        UIRewardHelper::PermanentlyAdRemovePurchaseSuccess(scene, GameTables().TbRemoveAd.Get(2),
+                                                           RemoveAllAdsPermanentlyComponentSystem::GetRewardOneAmount(forever));
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(RemoveAdAllEventUIStoreRefresh, SceneType::Client, RemoveAdAllEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventUIStoreRefresh, SceneType::Client, EnableAdAllEvent) {
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    co_return;
+}
+
+FORGE_EVENT(RemoveAllAdsForDaysPurchaseEventUIShow, SceneType::Client, RemoveAllAdsForDaysPurchaseEvent) {
+    UIRewardHelper::RemoveAdForDaysPurchaseSuccess(scene, GameTables().TbRemoveAd.Get(1));
+    UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+    if (ESRemoveAdForDays* days = store && store->View() ? store->View()->ESRemoveAdForDays() : nullptr)
+        ESRemoveAdForDaysSystem::Refresh(days);
+    co_return;
+}
+
+}  // namespace forge
