@@ -65,6 +65,8 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
 
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (++frame_ % periodFrames_ != 0 || framesLeft < kLongestTurnFrames) return;
+    // A boost window the player tapped in counts once it has closed, whichever turn comes next.
+    CountClosedBoostWindow();
     if (AdTurn()) return;
     if (TutorialTurn() || QuestTurn()) return;
     if (StoreTurn()) return;
