@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/model/BuildingResearchSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
 #include "game/model/NumberUnitConversion.h"
@@ -497,6 +498,12 @@ FORGE_EVENT(TavernSecondFenceUnlockEventTavernViewRefresh, SceneType::Client, Ta
     eng::Analytics().TrackCustomEvent(CustomEventType::TavernSecondFenceUnlock, {});
     CoTask<> reveal = RevealNextStep(scene, &TavernComponentViewSystem::PlayTavernSmokeParticle);
     co_await reveal;
+}
+
+// A seat upgrade was bought: the counter shows the new seat count at once.
+FORGE_EVENT(TavernCustomerCountRefreshEventTavernView, SceneType::Client, TavernCustomerCountRefreshEvent) {
+    if (TavernComponentView* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::RefreshCustomerCount(view);
+    co_return;
 }
 
 // The repair shop's purchase shows the first fence, after its smoke.
