@@ -18,6 +18,7 @@
 #include "runtime/time/ScaleTimerComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "shops/village/VillageEffects.h"
+#include "shops/research/UIBuildingResearch.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
@@ -313,9 +314,8 @@ void ESTavernSystem::OnSecondAd(ESTavern* self) {
     TavernAd(self, AdType::TavernSecondFenceUnlockReward, &TavernComponentSystem::DoSecondFenceUnlock, &RefreshSecondFence);
 }
 
-// stand-in: the tavern's upgrade window is not built yet, so both upgrade buttons do nothing; replaced by the
-// building research windows.
-void ESTavernSystem::Upgrade(ESTavern*) {}
+// Both upgrade buttons open the building's upgrade window.
+void ESTavernSystem::Upgrade(ESTavern* self) { OpenBuildingResearchWindow<UITavernResearch>(self); }
 
 void ESTavernSystem::OnCollect(ESTavern* self) {
     TavernComponent* tavern = self->data.get();
