@@ -20,7 +20,8 @@ namespace {
 // diamonds are kept for it, since an unlock pays more than an upgrade.
 bool VillageUnlockPending() {
     auto* scenes = ClientSceneManagerComponent::Instance;
-    VillageComponent* village = VillageComponentSystem::Of(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    VillageComponent* village =
+        VillageComponentSystem::Of(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     if (!village) return false;
     auto* repair = village->GetComponent<RepairShopComponent>();
     auto* shop = village->GetComponent<WeaponShopComponent>();
@@ -44,7 +45,8 @@ bool AutoPlayer::BuildingResearchTurn() {
         ++taps_;
         return true;
     };
-    static const char* const kBuildingResearchWindows[] = {"UI_WeaponShopResearch", "UI_TavernResearch", "UI_RepairShopResearch"};
+    static const char* const kBuildingResearchWindows[] = {"UI_WeaponShopResearch", "UI_TavernResearch",
+                                                           "UI_RepairShopResearch"};
     for (const char* window : kBuildingResearchWindows) {
         eng::Node* close = FindShownButton({"E_Mask", window, ""});
         if (!close) continue;
@@ -61,7 +63,8 @@ bool AutoPlayer::BuildingResearchTurn() {
             return false;
         }
         // The backdrop beside the panel, near a corner of the screen.
-        driver_.Tap({static_cast<float>(eng::Screen().width) * 0.05f, static_cast<float>(eng::Screen().height) * 0.04f});
+        driver_.Tap({static_cast<float>(eng::Screen().width) * 0.05f,
+                     static_cast<float>(eng::Screen().height) * 0.04f});
         ++taps_;
         return true;
     }

@@ -118,10 +118,10 @@ bool BuildingResearchSystem::HasRedDot(Tree* tree) {
 }
 
 #define FORGE_BUILDING_RESEARCH_INSTANCES_(Tree, Node)                          \
-    template bool BuildingResearchSystem::CanLevelUp<Node>(const Node*);      \
+    template bool BuildingResearchSystem::CanLevelUp<Node>(const Node*);        \
     template int32_t BuildingResearchSystem::GetLevelUpCost<Node>(const Node*); \
-    template bool BuildingResearchSystem::LevelUp<Node>(Node*);               \
-    template bool BuildingResearchSystem::UpgradeChild<Tree>(Tree*, Node*);   \
+    template bool BuildingResearchSystem::LevelUp<Node>(Node*);                 \
+    template bool BuildingResearchSystem::UpgradeChild<Tree>(Tree*, Node*);     \
     template bool BuildingResearchSystem::HasRedDot<Tree>(Tree*);
 FORGE_BUILDING_RESEARCH_INSTANCES_(WeaponShopResearchComponent, WeaponShopResearch)
 FORGE_BUILDING_RESEARCH_INSTANCES_(TavernResearchComponent, TavernResearch)

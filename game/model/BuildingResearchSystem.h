@@ -5,7 +5,8 @@
 //
 //     auto* tree = WeaponShopComponentSystem::Research(shop);
 //     for (const Ref<WeaponShopResearch>& node : tree->childToUpgradeList)
-//         if (BuildingResearchSystem::CanLevelUp(node.get())) BuildingResearchSystem::UpgradeChild(tree, node.get());
+//         if (BuildingResearchSystem::CanLevelUp(node.get())) BuildingResearchSystem::UpgradeChild(tree,
+//         node.get());
 //
 // A purchase is checked whole before anything changes: a row that cannot be bought (no diamonds, bought
 // already, the last row of its line, or a type the building does not know) takes no diamond and marks

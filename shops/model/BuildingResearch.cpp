@@ -16,7 +16,8 @@ void ThrowBuildingResearchRowError(std::string_view fileKey, const std::string& 
 
 const Tables& BuildingResearchTables() {
     ConfigComponent* config = ConfigComponent::Instance();
-    if (!config || !config->tables) throw InvalidOperationException("the configuration tables are not loaded");
+    if (!config || !config->tables)
+        throw InvalidOperationException("the configuration tables are not loaded");
     return *config->tables;
 }
 
@@ -29,7 +30,9 @@ FORGE_AWAKE_SYSTEM(WeaponShopResearchComponentAwakeSystem, WeaponShopResearchCom
 FORGE_DESERIALIZE_SYSTEM(WeaponShopResearchComponentDeserializeSystem, WeaponShopResearchComponent) {
     WeaponShopResearchComponentSystem::Build(self);
 }
-FORGE_AWAKE_SYSTEM(TavernResearchComponentAwakeSystem, TavernResearchComponent) { TavernResearchComponentSystem::Build(self); }
+FORGE_AWAKE_SYSTEM(TavernResearchComponentAwakeSystem, TavernResearchComponent) {
+    TavernResearchComponentSystem::Build(self);
+}
 FORGE_DESERIALIZE_SYSTEM(TavernResearchComponentDeserializeSystem, TavernResearchComponent) {
     TavernResearchComponentSystem::Build(self);
 }

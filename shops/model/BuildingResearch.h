@@ -144,8 +144,8 @@ struct BuildingResearchTreeOf<RepairShopResearch> {
 namespace detail {
 // A failure of the upgrade rows: the table's file key, the row ("index <i>", or "Id <id>" for a saved node's
 // row that the table lacks) and the field, in the failure's data and its Where.
-[[noreturn]] void ThrowBuildingResearchRowError(std::string_view fileKey, const std::string& row, const char* field,
-                                                const std::string& message);
+[[noreturn]] void ThrowBuildingResearchRowError(std::string_view fileKey, const std::string& row,
+                                                const char* field, const std::string& message);
 const Tables& BuildingResearchTables();
 }  // namespace detail
 
@@ -163,9 +163,9 @@ public:
     // The node's row; a node whose row the table lacks fails naming the table, the row and the field.
     static const Row& DocData(const Node* node) {
         if (const Row* row = Rows().GetOrDefault(node->configId)) return *row;
-        detail::ThrowBuildingResearchRowError(Table::kFileKey, "Id " + std::to_string(node->configId), "configId",
-                                              "The given key '" + std::to_string(node->configId) +
-                                                  "' was not present in the dictionary.");
+        detail::ThrowBuildingResearchRowError(
+            Table::kFileKey, "Id " + std::to_string(node->configId), "configId",
+            "The given key '" + std::to_string(node->configId) + "' was not present in the dictionary.");
     }
 
     // Every row's Type is a member of the tree's types, and every NextId above 0 names a later row of the
@@ -175,7 +175,8 @@ public:
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!IsEnumMember(rows[i].Type))
                 detail::ThrowBuildingResearchRowError(Table::kFileKey, "index " + std::to_string(i), "Type",
-                                                      "Type " + std::to_string(static_cast<int32_t>(rows[i].Type)) +
+                                                      "Type " +
+                                                          std::to_string(static_cast<int32_t>(rows[i].Type)) +
                                                           " is not a research type of this building");
         }
         CsDictionary<int32_t, int32_t> lastOfType;
@@ -185,16 +186,17 @@ public:
             if (const int32_t* before = lastOfType.Find(type)) {
                 const Row* previous = table.GetOrDefault(*before);
                 if (!previous || previous->NextId != r.Id)
-                    detail::ThrowBuildingResearchRowError(Table::kFileKey, "index " + std::to_string(i), "Id",
-                                                          "the row before it in its line does not name it as NextId");
+                    detail::ThrowBuildingResearchRowError(
+                        Table::kFileKey, "index " + std::to_string(i), "Id",
+                        "the row before it in its line does not name it as NextId");
             }
             lastOfType.Set(type, r.Id);
             if (r.NextId <= 0) continue;
             const Row* next = table.GetOrDefault(r.NextId);
             if (!next || next->Type != r.Type)
-                detail::ThrowBuildingResearchRowError(Table::kFileKey, "index " + std::to_string(i), "NextId",
-                                                      "NextId " + std::to_string(r.NextId) +
-                                                          " names no row of the same type");
+                detail::ThrowBuildingResearchRowError(
+                    Table::kFileKey, "index " + std::to_string(i), "NextId",
+                    "NextId " + std::to_string(r.NextId) + " names no row of the same type");
         }
     }
 
@@ -215,7 +217,8 @@ public:
             AddChildToDict(self, node.get());
         }
         for (const Row& row : table.DataList())
-            if (!self->childDict.ContainsKey(row.Id)) AddChildToDict(self, self->template AddChild<Node>(row.Id).get());
+            if (!self->childDict.ContainsKey(row.Id))
+                AddChildToDict(self, self->template AddChild<Node>(row.Id).get());
         for (const Row& row : table.DataList()) AddChildToTypeDict(self, self->childDict.At(row.Id).get());
         PopulateToUpgradeList(self);
     }
@@ -228,7 +231,9 @@ public:
     }
 
     // A second node of one row is an error.
-    static void AddChildToDict(Tree* self, Node* node) { self->childDict.Add(node->configId, Ref<Node>(node)); }
+    static void AddChildToDict(Tree* self, Node* node) {
+        self->childDict.Add(node->configId, Ref<Node>(node));
+    }
 
     static void PopulateToUpgradeList(Tree* self) {
         self->childToUpgradeList.clear();
@@ -257,7 +262,9 @@ public:
             if (node->isUpgrade) sum += DocData(node.get()).Value;
         return sum;
     }
-    static float GetTypeValueSum(const Tree* self, Type type) { return GetTypeValueSum(self, static_cast<int32_t>(type)); }
+    static float GetTypeValueSum(const Tree* self, Type type) {
+        return GetTypeValueSum(self, static_cast<int32_t>(type));
+    }
 
     // After a purchase: the bought node leaves the current list and its line's next row takes its place, so
     // the list keeps its order of types; without a next row the type drops out.
@@ -267,7 +274,8 @@ public:
         while (at < list.size() && list[at].get() != bought) ++at;
         if (at == list.size()) return;
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-        if (Node* next = GetChild(self, DocData(bought).NextId)) list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Ref<Node>(next));
+        if (Node* next = GetChild(self, DocData(bought).NextId))
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Ref<Node>(next));
     }
 };
 

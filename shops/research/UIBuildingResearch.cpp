@@ -25,9 +25,15 @@ FORGE_WINDOW_VIEW(UIRepairShopResearchViewComponent, UIRepairShopResearch);
 FORGE_TEMPLATE_VIEW(Scroll_Item_WeaponShopResearchInfo, "Item_BuildingResearch");
 FORGE_TEMPLATE_VIEW(Scroll_Item_TavernResearchInfo, "Item_BuildingResearch");
 FORGE_TEMPLATE_VIEW(Scroll_Item_RepairShopResearchInfo, "Item_BuildingResearch");
-FORGE_DESTROY_SYSTEM(Scroll_Item_WeaponShopResearchInfoDestroySystem, Scroll_Item_WeaponShopResearchInfo) { self->DestroyWidget(); }
-FORGE_DESTROY_SYSTEM(Scroll_Item_TavernResearchInfoDestroySystem, Scroll_Item_TavernResearchInfo) { self->DestroyWidget(); }
-FORGE_DESTROY_SYSTEM(Scroll_Item_RepairShopResearchInfoDestroySystem, Scroll_Item_RepairShopResearchInfo) { self->DestroyWidget(); }
+FORGE_DESTROY_SYSTEM(Scroll_Item_WeaponShopResearchInfoDestroySystem, Scroll_Item_WeaponShopResearchInfo) {
+    self->DestroyWidget();
+}
+FORGE_DESTROY_SYSTEM(Scroll_Item_TavernResearchInfoDestroySystem, Scroll_Item_TavernResearchInfo) {
+    self->DestroyWidget();
+}
+FORGE_DESTROY_SYSTEM(Scroll_Item_RepairShopResearchInfoDestroySystem, Scroll_Item_RepairShopResearchInfo) {
+    self->DestroyWidget();
+}
 
 // What differs between the three windows: the row class, the tree shown, where the rows are kept, and
 // whether a row whose icon cannot be loaded is filled in all the same (the tavern's is, with no icon).
@@ -71,53 +77,63 @@ struct BuildingResearchWindowKind<UIRepairShopResearch> {
 };
 
 FORGE_UI_WINDOW_HANDLER(UIWeaponShopResearchEventHandler, UIWeaponShopResearch, "UI_WeaponShopResearch")
-    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::Normal; }
-    void OnInitComponent(UIWindow* uiWindow) override {
-        uiWindow->AddComponent<UIWeaponShopResearch>()->AddComponent<UIWeaponShopResearchViewComponent>();
-    }
-    void OnRegisterUIEvent(UIWindow* uiWindow) override {
-        UIWeaponShopResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UIWeaponShopResearch>());
-    }
-    void OnShowWindow(UIWindow* uiWindow, Entity*) override {
-        UIWeaponShopResearchSystem::ShowWindow(uiWindow->GetComponent<UIWeaponShopResearch>());
-    }
-    void OnHideWindow(UIWindow* uiWindow) override {
-        UIWeaponShopResearchSystem::OnHideWindow(uiWindow->GetComponent<UIWeaponShopResearch>());
-    }
-    void BeforeUnload(UIWindow*) override {}
+void OnInitWindowData(UIWindow* uiWindow) override {
+    uiWindow->WindowType = UIWindowType::Normal;
+}
+void OnInitComponent(UIWindow* uiWindow) override {
+    uiWindow->AddComponent<UIWeaponShopResearch>()->AddComponent<UIWeaponShopResearchViewComponent>();
+}
+void OnRegisterUIEvent(UIWindow* uiWindow) override {
+    UIWeaponShopResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UIWeaponShopResearch>());
+}
+void OnShowWindow(UIWindow* uiWindow, Entity*) override {
+    UIWeaponShopResearchSystem::ShowWindow(uiWindow->GetComponent<UIWeaponShopResearch>());
+}
+void OnHideWindow(UIWindow* uiWindow) override {
+    UIWeaponShopResearchSystem::OnHideWindow(uiWindow->GetComponent<UIWeaponShopResearch>());
+}
+void BeforeUnload(UIWindow*) override {}
 };
 
 FORGE_UI_WINDOW_HANDLER(UITavernResearchEventHandler, UITavernResearch, "UI_TavernResearch")
-    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::Normal; }
-    void OnInitComponent(UIWindow* uiWindow) override {
-        uiWindow->AddComponent<UITavernResearch>()->AddComponent<UITavernResearchViewComponent>();
-    }
-    void OnRegisterUIEvent(UIWindow* uiWindow) override {
-        UITavernResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UITavernResearch>());
-    }
-    void OnShowWindow(UIWindow* uiWindow, Entity*) override {
-        UITavernResearchSystem::ShowWindow(uiWindow->GetComponent<UITavernResearch>());
-    }
-    void OnHideWindow(UIWindow* uiWindow) override { UITavernResearchSystem::OnHideWindow(uiWindow->GetComponent<UITavernResearch>()); }
-    void BeforeUnload(UIWindow*) override {}
-};
+void OnInitWindowData(UIWindow* uiWindow) override {
+    uiWindow->WindowType = UIWindowType::Normal;
+}
+void OnInitComponent(UIWindow* uiWindow) override {
+    uiWindow->AddComponent<UITavernResearch>()->AddComponent<UITavernResearchViewComponent>();
+}
+void OnRegisterUIEvent(UIWindow* uiWindow) override {
+    UITavernResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UITavernResearch>());
+}
+void OnShowWindow(UIWindow* uiWindow, Entity*) override {
+    UITavernResearchSystem::ShowWindow(uiWindow->GetComponent<UITavernResearch>());
+}
+void OnHideWindow(UIWindow* uiWindow) override {
+    UITavernResearchSystem::OnHideWindow(uiWindow->GetComponent<UITavernResearch>());
+}
+void BeforeUnload(UIWindow*) override {}
+}
+;
 
 FORGE_UI_WINDOW_HANDLER(UIRepairShopResearchEventHandler, UIRepairShopResearch, "UI_RepairShopResearch")
-    void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::Normal; }
-    void OnInitComponent(UIWindow* uiWindow) override {
-        uiWindow->AddComponent<UIRepairShopResearch>()->AddComponent<UIRepairShopResearchViewComponent>();
-    }
-    void OnRegisterUIEvent(UIWindow* uiWindow) override {
-        UIRepairShopResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UIRepairShopResearch>());
-    }
-    void OnShowWindow(UIWindow* uiWindow, Entity*) override {
-        UIRepairShopResearchSystem::ShowWindow(uiWindow->GetComponent<UIRepairShopResearch>());
-    }
-    void OnHideWindow(UIWindow* uiWindow) override {
-        UIRepairShopResearchSystem::OnHideWindow(uiWindow->GetComponent<UIRepairShopResearch>());
-    }
-    void BeforeUnload(UIWindow*) override {}
-};
+void OnInitWindowData(UIWindow* uiWindow) override {
+    uiWindow->WindowType = UIWindowType::Normal;
+}
+void OnInitComponent(UIWindow* uiWindow) override {
+    uiWindow->AddComponent<UIRepairShopResearch>()->AddComponent<UIRepairShopResearchViewComponent>();
+}
+void OnRegisterUIEvent(UIWindow* uiWindow) override {
+    UIRepairShopResearchSystem::RegisterUIEvent(uiWindow->GetComponent<UIRepairShopResearch>());
+}
+void OnShowWindow(UIWindow* uiWindow, Entity*) override {
+    UIRepairShopResearchSystem::ShowWindow(uiWindow->GetComponent<UIRepairShopResearch>());
+}
+void OnHideWindow(UIWindow* uiWindow) override {
+    UIRepairShopResearchSystem::OnHideWindow(uiWindow->GetComponent<UIRepairShopResearch>());
+}
+void BeforeUnload(UIWindow*) override {}
+}
+;
 
 namespace {
 
@@ -157,7 +173,8 @@ void SetBuyAction(typename BuildingResearchWindowKind<Window>::Row* row, Node* n
 }
 
 template <class Window, class Node>
-CoTask<> RefreshBuildingResearchRow(Ref<typename BuildingResearchWindowKind<Window>::Row> row, Ref<Node> node) {
+CoTask<> RefreshBuildingResearchRow(Ref<typename BuildingResearchWindowKind<Window>::Row> row,
+                                    Ref<Node> node) {
     using Kind = BuildingResearchWindowKind<Window>;
     using TreeSystem = BuildingResearchTree<typename Kind::Tree>;
     if (row->IsDisposed() || node->IsDisposed()) co_return;
@@ -224,7 +241,8 @@ template <class Window>
 void BuildingResearchWindow<Window>::OnHideWindow(Window* self) {
     if (!self) return;
     ScrollViewHelper::RemoveUIScrollItems(BuildingResearchWindowKind<Window>::Rows(self));
-    if (LoopVerticalScrollView* list = self->View() ? self->View()->E_LoopVerticalScrollView() : nullptr) list->ClearCells();
+    if (LoopVerticalScrollView* list = self->View() ? self->View()->E_LoopVerticalScrollView() : nullptr)
+        list->ClearCells();
 }
 
 template <class Window>
@@ -251,7 +269,8 @@ void BuildingResearchWindow<Window>::RenderCell(Window* self, int index, eng::No
     auto* tree = ShownTree(self);
     if (!row || !tree || index < 0 || index >= static_cast<int>(tree->childToUpgradeList.size())) return;
     row->BindTrans(cell);
-    RefreshBuildingResearchRow<Window>(Ref<std::remove_pointer_t<decltype(row)>>(row), tree->childToUpgradeList[static_cast<size_t>(index)])
+    RefreshBuildingResearchRow<Window>(Ref<std::remove_pointer_t<decltype(row)>>(row),
+                                       tree->childToUpgradeList[static_cast<size_t>(index)])
         .StartDetached();
 }
 
@@ -275,7 +294,8 @@ template <class Window>
 void RefreshBuildingResearchDiamonds(Scene* scene) {
     auto* ui = scene->GetComponent<UIComponent>();
     Window* window = ui ? UIComponentSystem::GetWindow<Window>(ui) : nullptr;
-    if (ESCurrency* bar = window && window->View() ? window->View()->ESCurrency() : nullptr) ESCurrencySystem::RefreshDiamond(bar);
+    if (ESCurrency* bar = window && window->View() ? window->View()->ESCurrency() : nullptr)
+        ESCurrencySystem::RefreshDiamond(bar);
 }
 
 }  // namespace

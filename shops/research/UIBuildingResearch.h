@@ -23,32 +23,38 @@ namespace forge {
 class Scene;
 
 // The elements of a window and of a row, the same in all three.
-#define FORGE_BUILDING_RESEARCH_WINDOW_ELEMENTS_                                                           \
-    FORGE_VIEW_ELEMENT(eng::Button, E_MaskButton, "E_Mask")                                                \
-    FORGE_VIEW_ELEMENT(eng::Image, E_BgImage, "E_Bg")                                                      \
-    FORGE_VIEW_ELEMENT(eng::Text, E_TitleText, "E_Bg/E_Title")                                             \
-    FORGE_VIEW_ELEMENT(LoopVerticalScrollView, E_LoopVerticalScrollView, "E_Bg/Page/E_LoopVerticalScrollView") \
+#define FORGE_BUILDING_RESEARCH_WINDOW_ELEMENTS_                         \
+    FORGE_VIEW_ELEMENT(eng::Button, E_MaskButton, "E_Mask")              \
+    FORGE_VIEW_ELEMENT(eng::Image, E_BgImage, "E_Bg")                    \
+    FORGE_VIEW_ELEMENT(eng::Text, E_TitleText, "E_Bg/E_Title")           \
+    FORGE_VIEW_ELEMENT(LoopVerticalScrollView, E_LoopVerticalScrollView, \
+                       "E_Bg/Page/E_LoopVerticalScrollView")             \
     FORGE_VIEW_WIDGET(ESCurrency, ESCurrencyViewComponent, ESCurrency, "ES_Currency")
 
-#define FORGE_BUILDING_RESEARCH_ROW_ELEMENTS_                                                                \
-    FORGE_VIEW_ELEMENT(eng::Image, E_PanelImage, "E_Panel")                                                  \
-    FORGE_VIEW_ELEMENT(eng::Image, E_IconImage, "E_Panel/E_Icon")                                            \
-    FORGE_VIEW_ELEMENT(eng::Text, E_ResearchNameText, "E_Panel/MiddleArea/E_ResearchName")                   \
-    FORGE_VIEW_ELEMENT(eng::Text, E_ResearchDescText, "E_Panel/MiddleArea/E_ResearchDesc")                   \
-    FORGE_VIEW_ELEMENT(eng::Button, E_UpgradeButtonButton, "E_Panel/E_UpgradeButton")                        \
-    FORGE_VIEW_ELEMENT(eng::Text, E_GemValueText, "E_Panel/E_UpgradeButton/E_GemValue")                      \
-    FORGE_VIEW_ELEMENT(eng::Image, E_UpgradeGrayButtonImage, "E_Panel/E_UpgradeGrayButton")                  \
-    FORGE_VIEW_ELEMENT(eng::Text, E_GemGrayValueText, "E_Panel/E_UpgradeGrayButton/E_GemGrayValue")          \
+#define FORGE_BUILDING_RESEARCH_ROW_ELEMENTS_                                                       \
+    FORGE_VIEW_ELEMENT(eng::Image, E_PanelImage, "E_Panel")                                         \
+    FORGE_VIEW_ELEMENT(eng::Image, E_IconImage, "E_Panel/E_Icon")                                   \
+    FORGE_VIEW_ELEMENT(eng::Text, E_ResearchNameText, "E_Panel/MiddleArea/E_ResearchName")          \
+    FORGE_VIEW_ELEMENT(eng::Text, E_ResearchDescText, "E_Panel/MiddleArea/E_ResearchDesc")          \
+    FORGE_VIEW_ELEMENT(eng::Button, E_UpgradeButtonButton, "E_Panel/E_UpgradeButton")               \
+    FORGE_VIEW_ELEMENT(eng::Text, E_GemValueText, "E_Panel/E_UpgradeButton/E_GemValue")             \
+    FORGE_VIEW_ELEMENT(eng::Image, E_UpgradeGrayButtonImage, "E_Panel/E_UpgradeGrayButton")         \
+    FORGE_VIEW_ELEMENT(eng::Text, E_GemGrayValueText, "E_Panel/E_UpgradeGrayButton/E_GemGrayValue") \
     FORGE_VIEW_ELEMENT(eng::Text, E_MaxTextText, "E_Panel/E_MaxText")
 
 // --- the weapon shop -------------------------------------------------------------------------------------
 
-class UIWeaponShopResearchViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
+class UIWeaponShopResearchViewComponent final : public Entity,
+                                                public ViewBinding,
+                                                public IAwake<>,
+                                                public IDestroy {
     FORGE_ENTITY(UIWeaponShopResearchViewComponent, Entity)
     FORGE_BUILDING_RESEARCH_WINDOW_ELEMENTS_
 };
 
-class Scroll_Item_WeaponShopResearchInfo final : public Entity, public IUIScrollItem<Scroll_Item_WeaponShopResearchInfo>, public IDestroy {
+class Scroll_Item_WeaponShopResearchInfo final : public Entity,
+                                                 public IUIScrollItem<Scroll_Item_WeaponShopResearchInfo>,
+                                                 public IDestroy {
     FORGE_ENTITY(Scroll_Item_WeaponShopResearchInfo, Entity)
     FORGE_BUILDING_RESEARCH_ROW_ELEMENTS_
 };
@@ -62,12 +68,17 @@ class UIWeaponShopResearch final : public Entity, public IAwake<> {
 
 // --- the tavern ------------------------------------------------------------------------------------------
 
-class UITavernResearchViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
+class UITavernResearchViewComponent final : public Entity,
+                                            public ViewBinding,
+                                            public IAwake<>,
+                                            public IDestroy {
     FORGE_ENTITY(UITavernResearchViewComponent, Entity)
     FORGE_BUILDING_RESEARCH_WINDOW_ELEMENTS_
 };
 
-class Scroll_Item_TavernResearchInfo final : public Entity, public IUIScrollItem<Scroll_Item_TavernResearchInfo>, public IDestroy {
+class Scroll_Item_TavernResearchInfo final : public Entity,
+                                             public IUIScrollItem<Scroll_Item_TavernResearchInfo>,
+                                             public IDestroy {
     FORGE_ENTITY(Scroll_Item_TavernResearchInfo, Entity)
     FORGE_BUILDING_RESEARCH_ROW_ELEMENTS_
 };
@@ -80,12 +91,17 @@ class UITavernResearch final : public Entity, public IAwake<> {
 
 // --- the repair shop -------------------------------------------------------------------------------------
 
-class UIRepairShopResearchViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
+class UIRepairShopResearchViewComponent final : public Entity,
+                                                public ViewBinding,
+                                                public IAwake<>,
+                                                public IDestroy {
     FORGE_ENTITY(UIRepairShopResearchViewComponent, Entity)
     FORGE_BUILDING_RESEARCH_WINDOW_ELEMENTS_
 };
 
-class Scroll_Item_RepairShopResearchInfo final : public Entity, public IUIScrollItem<Scroll_Item_RepairShopResearchInfo>, public IDestroy {
+class Scroll_Item_RepairShopResearchInfo final : public Entity,
+                                                 public IUIScrollItem<Scroll_Item_RepairShopResearchInfo>,
+                                                 public IDestroy {
     FORGE_ENTITY(Scroll_Item_RepairShopResearchInfo, Entity)
     FORGE_BUILDING_RESEARCH_ROW_ELEMENTS_
 };

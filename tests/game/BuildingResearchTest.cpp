@@ -25,14 +25,16 @@ int& SeatRefreshesSeen() {
     return count;
 }
 
-FORGE_EVENT(TavernCustomerCountRefreshEventBuildingResearchTest, SceneType::Client, TavernCustomerCountRefreshEvent) {
+FORGE_EVENT(TavernCustomerCountRefreshEventBuildingResearchTest, SceneType::Client,
+            TavernCustomerCountRefreshEvent) {
     ++SeatRefreshesSeen();
     co_return;
 }
 
 DocWeaponShopResearch ShopStep(int id, int next, WeaponShopResearchType type, int cost, float value) {
     DocWeaponShopResearch r{};
-    r.Id = id, r.NextId = next, r.Name = "n", r.Desc = "d", r.UpgradeCost = cost, r.Value = value, r.IconPath = "i";
+    r.Id = id, r.NextId = next, r.Name = "n", r.Desc = "d", r.UpgradeCost = cost, r.Value = value,
+    r.IconPath = "i";
     r.Type = type;
     return r;
 }
@@ -44,8 +46,9 @@ constexpr auto kCustomer = WeaponShopResearchType::CustomerSpawnIntervalShortene
 // 113, whose two steps together shorten the interval past zero. No delivery line. The tavern has one seat
 // step (201 → 202), the repair shop one speed step (301 → 302).
 std::vector<DocWeaponShopResearch> ShopSteps() {
-    return {ShopStep(101, 102, kIncome, 10, 0.25f), ShopStep(102, 103, kIncome, 20, 0.5f), ShopStep(103, 0, kIncome, 0, 9),
-            ShopStep(111, 112, kCustomer, 10, 0.6f), ShopStep(112, 113, kCustomer, 10, 0.6f), ShopStep(113, 0, kCustomer, 0, 9)};
+    return {ShopStep(101, 102, kIncome, 10, 0.25f),  ShopStep(102, 103, kIncome, 20, 0.5f),
+            ShopStep(103, 0, kIncome, 0, 9),         ShopStep(111, 112, kCustomer, 10, 0.6f),
+            ShopStep(112, 113, kCustomer, 10, 0.6f), ShopStep(113, 0, kCustomer, 0, 9)};
 }
 
 class BuildingResearchTest : public test::GameTest {
@@ -62,15 +65,19 @@ protected:
         repair.RepairIncomeBase = 150, repair.RepairSpeedBase = 2, repair.RepairTableId = 101;
         files_[std::string(TbRepairShopConfig::kFileKey)] = testing::SingleRowFile(repair);
         DocTavernResearch seat{};
-        seat.Id = 201, seat.NextId = 202, seat.UpgradeCost = 5, seat.Value = 1, seat.Type = TavernResearchType::AddNewLocation;
+        seat.Id = 201, seat.NextId = 202, seat.UpgradeCost = 5, seat.Value = 1,
+        seat.Type = TavernResearchType::AddNewLocation;
         DocTavernResearch seatLast = seat;
         seatLast.Id = 202, seatLast.NextId = 0, seatLast.Value = 0;
-        files_[std::string(TbTavernResearch::kFileKey)] = testing::KeyedFile(std::vector<DocTavernResearch>{seat, seatLast});
+        files_[std::string(TbTavernResearch::kFileKey)] =
+            testing::KeyedFile(std::vector<DocTavernResearch>{seat, seatLast});
         DocRepairShopResearch speed{};
-        speed.Id = 301, speed.NextId = 302, speed.UpgradeCost = 5, speed.Value = 0.5f, speed.Type = RepairShopResearchType::Speed;
+        speed.Id = 301, speed.NextId = 302, speed.UpgradeCost = 5, speed.Value = 0.5f,
+        speed.Type = RepairShopResearchType::Speed;
         DocRepairShopResearch speedLast = speed;
         speedLast.Id = 302, speedLast.NextId = 0, speedLast.Value = 0;
-        files_[std::string(TbRepairShopResearch::kFileKey)] = testing::KeyedFile(std::vector<DocRepairShopResearch>{speed, speedLast});
+        files_[std::string(TbRepairShopResearch::kFileKey)] =
+            testing::KeyedFile(std::vector<DocRepairShopResearch>{speed, speedLast});
         UseShopSteps(ShopSteps());
         NewGame();
         BsonHelper::Init();
@@ -129,7 +136,8 @@ TEST_F(BuildingResearchTest, ALineMovesOnInPlaceAndItsLastRowStaysAndIsNeverBoug
     EXPECT_EQ(Current(), (std::vector<int32_t>{102, 113}));
     std::vector<std::string> sent;
     for (const auto& e : analytics_->Sent()) sent.push_back(e.name + " " + std::to_string(e.values.at(0)));
-    EXPECT_EQ(sent, (std::vector<std::string>{"KDV_Ad_Reward_13 111", "KDV_Ad_Reward_13 112", "KDV_Ad_Reward_12 101"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"KDV_Ad_Reward_13 111", "KDV_Ad_Reward_13 112",
+                                              "KDV_Ad_Reward_12 101"}));
 }
 
 // What the shop reads from the sums: the income factor and the customer interval, which never falls below
@@ -154,7 +162,9 @@ TEST_F(BuildingResearchTest, TheSumsCountOnlyBoughtRowsPerType) {
         for (int id : c.bought) Node(id)->isUpgrade = true;
         EXPECT_FLOAT_EQ(WeaponShopResearchComponentSystem::GetTypeValueSum(Tree(), kIncome), c.income);
         EXPECT_FLOAT_EQ(WeaponShopResearchComponentSystem::GetTypeValueSum(Tree(), kCustomer), c.customer);
-        EXPECT_EQ(WeaponShopResearchComponentSystem::GetTypeValueSum(Tree(), WeaponShopResearchType::DeliverySpawnIntervalShortened), 0);
+        EXPECT_EQ(WeaponShopResearchComponentSystem::GetTypeValueSum(
+                      Tree(), WeaponShopResearchType::DeliverySpawnIntervalShortened),
+                  0);
         Shop()->money = 0;
         EXPECT_DOUBLE_EQ(WeaponShopComponentSystem::GetMoney(Shop()), c.money);
         EXPECT_FLOAT_EQ(WeaponShopComponentSystem::GetCustomerSpawnInterval(Shop()), c.interval);
@@ -222,8 +232,12 @@ TEST_F(BuildingResearchTest, ABadRowFailsAtLoadNamingTheTableRowAndField) {
          "table tbweaponshopresearch, row index 0, field NextId"},
         {"a line out of order", [](auto& rows) { std::swap(rows[0], rows[1]); }, false,
          "table tbweaponshopresearch, row index 1, field Id"},
-        {"a saved row the table lost", [](auto& rows) { rows.erase(rows.begin() + 2); rows[1].NextId = 0; }, true,
-         "table tbweaponshopresearch, row Id 103, field configId"},
+        {"a saved row the table lost",
+         [](auto& rows) {
+             rows.erase(rows.begin() + 2);
+             rows[1].NextId = 0;
+         },
+         true, "table tbweaponshopresearch, row Id 103, field configId"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,13 +276,16 @@ TEST_F(BuildingResearchTest, BoughtStepsReachTheBuildingsAtOnceAndAfterARestart)
     wallet_->diamond = 100;
     auto* tavern = village_->GetComponent<TavernComponent>();
     auto* repair = village_->GetComponent<RepairShopComponent>();
-    ASSERT_TRUE(BuildingResearchSystem::UpgradeChild(TavernComponentSystem::Research(tavern),
-                                                     TavernResearchComponentSystem::GetChild(TavernComponentSystem::Research(tavern), 201)));
+    ASSERT_TRUE(BuildingResearchSystem::UpgradeChild(
+        TavernComponentSystem::Research(tavern),
+        TavernResearchComponentSystem::GetChild(TavernComponentSystem::Research(tavern), 201)));
     EXPECT_EQ(SeatRefreshesSeen(), 1);
     EXPECT_EQ(TavernComponentSystem::CustomerCountText(tavern), "0 / 4");
-    ASSERT_TRUE(BuildingResearchSystem::UpgradeChild(RepairShopComponentSystem::Research(repair),
-                                                     RepairShopResearchComponentSystem::GetChild(RepairShopComponentSystem::Research(repair), 301)));
-    auto* producing = RepairShopComponentSystem::RepairTable(repair)->GetComponent<ForgingTableProducingComponent>();
+    ASSERT_TRUE(BuildingResearchSystem::UpgradeChild(
+        RepairShopComponentSystem::Research(repair),
+        RepairShopResearchComponentSystem::GetChild(RepairShopComponentSystem::Research(repair), 301)));
+    auto* producing =
+        RepairShopComponentSystem::RepairTable(repair)->GetComponent<ForgingTableProducingComponent>();
     EXPECT_FLOAT_EQ(producing->speed, 3);
     ASSERT_TRUE(Buy(111));
     ASSERT_TRUE(Buy(101));
