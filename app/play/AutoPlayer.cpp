@@ -418,6 +418,7 @@ bool AutoPlayer::VillageTurn() {
     if (eng::Node* back = FindShownButton({"E_ToMainButton", "UI_Village", ""})) {
         if (eng::Node* price = FindShownButton({"E_Btn", "ES_GemButton2", ""}); price && tap(*price)) return true;
         if (VillageBuildingsTurn()) return true;
+        if (BuildingResearchTurn()) return true;
         if (eng::Node* till = FindShownButton({"E_Collect", "ES_WeaponShop", ""}); till && tap(*till)) {
             ++weaponShopCollects_;
             return true;

@@ -114,6 +114,10 @@ public:
     bool VillageBuildingsTurn();
     int64_t RepairShopCollects() const { return repairShopCollects_; }
     int64_t TavernCollects() const { return tavernCollects_; }
+    // In the village: opens a building's upgrade window when its upgrade button shows, buys every live row
+    // there and closes it; false when there is nothing to do with the buildings' upgrades.
+    bool BuildingResearchTurn();
+    int64_t BuildingResearchBought() const { return buildingResearchBought_; }
     // Rewarded ads, as a player who takes every offer: while an ad is on screen the player watches it and
     // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped. False when
     // there is nothing to do with ads now.
@@ -253,6 +257,9 @@ private:
     int64_t adsAsked_ = 0;
     int64_t repairShopCollects_ = 0;
     int64_t tavernCollects_ = 0;
+    int64_t buildingResearchBought_ = 0;
+    int64_t buildingResearchOpenedFrame_ = 0;
+    int buildingResearchCloseTries_ = 0;
     // The frame from which an ad button may be tapped again (a toast said none was ready).
     int64_t adRestUntil_ = 0;
     int tutorialReadLooks_ = 0;

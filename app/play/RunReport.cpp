@@ -126,6 +126,25 @@ void RunReport::ReadVillage() {
     tavernCollections = RunCounters::TavernCollections();
 }
 
+namespace {
+template <class Tree>
+int64_t BoughtBuildingResearch(Entity* building) {
+    auto* tree = building ? building->GetComponent<Tree>() : nullptr;
+    int64_t n = 0;
+    if (tree)
+        for (auto& [id, node] : tree->childDict) n += node->isUpgrade ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+void RunReport::ReadBuildingResearch(Scene* scene) {
+    VillageComponent* village = VillageComponentSystem::Of(scene);
+    if (!village) return;
+    weaponShopResearchBought = BoughtBuildingResearch<WeaponShopResearchComponent>(village->GetComponent<WeaponShopComponent>());
+    tavernResearchBought = BoughtBuildingResearch<TavernResearchComponent>(village->GetComponent<TavernComponent>());
+    repairShopResearchBought = BoughtBuildingResearch<RepairShopResearchComponent>(village->GetComponent<RepairShopComponent>());
+}
+
 void RunReport::ReadGame(Scene* scene) {
     itemsForged = RunCounters::ItemsForged();
     itemsSold = RunCounters::ItemsSold();
@@ -133,6 +152,7 @@ void RunReport::ReadGame(Scene* scene) {
     loginDaysClaimed = RunCounters::LoginDaysClaimed();
     windowsOpened = RunCounters::WindowsOpened();
     ReadVillage();
+    ReadBuildingResearch(scene);
     if (!scene) return;
     if (auto* saves = scene->GetComponent<SaveComponent>())
         if (auto* io = saves->GetComponent<SaveFileIOComponent>()) savesWritten = io->writesDone;
@@ -222,6 +242,9 @@ std::string RunReport::ToJson() const {
     j["tavernPayouts"] = tavernPayouts;
     j["repairShopCollections"] = repairShopCollections;
     j["tavernCollections"] = tavernCollections;
+    j["weaponShopResearchBought"] = weaponShopResearchBought;
+    j["tavernResearchBought"] = tavernResearchBought;
+    j["repairShopResearchBought"] = repairShopResearchBought;
     j["adsAsked"] = adsAsked;
     j["rewardedAdsWatched"] = rewardedAdsWatched;
     j["interstitialsShown"] = interstitialsShown;

@@ -43,6 +43,10 @@ struct RunReport {
     int64_t tavernPayouts = 0;
     int64_t repairShopCollections = 0;
     int64_t tavernCollections = 0;
+    // Building upgrades bought, per building, as the village holds them at the end (the save's too).
+    int64_t weaponShopResearchBought = 0;
+    int64_t tavernResearchBought = 0;
+    int64_t repairShopResearchBought = 0;
     // Ads: the scripted player's taps on ad buttons, rewarded ads watched to their reward, interstitials shown
     // to their close (the simulated network's own counts), and game-time restarts by the ad watchdog.
     int64_t adsAsked = 0;
@@ -95,6 +99,7 @@ struct RunReport {
     // The wallet and the production model of the client scene (nothing when it is missing).
     void ReadGame(Scene* clientScene);
     void ReadVillage();
+    void ReadBuildingResearch(Scene* clientScene);
     // The ad counts of the installed network and of the scene's ad view.
     void ReadAds(Scene* clientScene);
     // The tutorial's and the quest chain's state.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/model/BuildingResearchSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
@@ -239,7 +240,7 @@ float WeaponShopComponentSystem::ClampedInterval(float base, float shortened) {
 }
 
 bool WeaponShopComponentSystem::HasRedDot(WeaponShopComponent* self) {
-    return self->isUnlock && WeaponShopResearchComponentSystem::HasRedDot(Research(self));
+    return self->isUnlock && BuildingResearchSystem::HasRedDot(Research(self));
 }
 
 WeaponShopResearchComponent* WeaponShopComponentSystem::Research(WeaponShopComponent* self) {
@@ -309,7 +310,7 @@ void TavernComponentSystem::DoSecondFenceUnlock(TavernComponent* self) {
 }
 
 bool TavernComponentSystem::HasRedDot(TavernComponent* self) {
-    return self->isUnlock && TavernResearchComponentSystem::HasRedDot(Research(self));
+    return self->isUnlock && BuildingResearchSystem::HasRedDot(Research(self));
 }
 
 float TavernComponentSystem::GetMaxCustomer(TavernComponent* self) {
@@ -391,7 +392,7 @@ void RepairShopComponentSystem::DoUnlock(RepairShopComponent* self) {
 }
 
 bool RepairShopComponentSystem::HasRedDot(RepairShopComponent* self) {
-    return self->isUnlock && RepairShopResearchComponentSystem::HasRedDot(Research(self));
+    return self->isUnlock && BuildingResearchSystem::HasRedDot(Research(self));
 }
 
 float RepairShopComponentSystem::GetRepairSpeed(RepairShopComponent* self) {

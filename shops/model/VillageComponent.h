@@ -10,7 +10,7 @@
 //       RepairShopComponent {isUnlock, money, gem}   (covered by the village's gate)
 //         RepairShopResearchComponent; the repair table (a ForgingTable, not saved)
 //
-// Only the saved state is here. What reads the wallet (unlocks, the till's collect, the dots) and the
+// The upgrade trees are shops/model/BuildingResearch.h. Only the saved state is here. What reads the wallet (unlocks, the till's collect, the dots) and the
 // creation and back-fill of the gates and buildings is game/model/VillageSystem.h; the village in the scene,
 // its window and the buildings' views are shops/village/.
 
@@ -18,6 +18,7 @@
 
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
+#include "shops/model/BuildingResearch.h"
 
 namespace forge {
 
@@ -38,21 +39,6 @@ class WeaponShopComponent final : public Entity, public IAwake<>, public IDeseri
     // Diamonds waiting to be collected (the shop earns none; collected as the other buildings do).
     int32_t gem = 0;
     FORGE_FIELDS(isUnlock, money, gem)
-};
-
-// The weapon shop's upgrade tree. stand-in: no upgrade can be bought yet, so every sum is 0 and nothing is
-// affordable; replaced by the building research trees.
-class WeaponShopResearchComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(WeaponShopResearchComponent, Entity)
-    FORGE_FIELDS()
-};
-
-class WeaponShopResearchComponentSystem {
-public:
-    // The summed Value of the bought upgrades of one WeaponShopResearchType.
-    static float GetTypeValueSum(const WeaponShopResearchComponent*, int32_t) { return 0.0f; }
-    // An upgrade is affordable now.
-    static bool HasRedDot(const WeaponShopResearchComponent*) { return false; }
 };
 
 // The tavern: bought once both fences on its way are removed (the first needs the repair shop). Seated
@@ -85,30 +71,6 @@ class RepairShopComponent final : public Entity, public IAwake<>, public IDeseri
 
     // Not saved: the repair table (a ForgingTable child of this component).
     Ref<Entity> repairTable;
-};
-
-// The upgrade trees of the tavern and the repair shop. stand-in: no upgrade can be bought yet, so every sum
-// is 0 and nothing is affordable; replaced by the building research trees.
-class TavernResearchComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(TavernResearchComponent, Entity)
-    FORGE_FIELDS()
-};
-
-class TavernResearchComponentSystem {
-public:
-    static float GetTypeValueSum(const TavernResearchComponent*, int32_t) { return 0.0f; }
-    static bool HasRedDot(const TavernResearchComponent*) { return false; }
-};
-
-class RepairShopResearchComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(RepairShopResearchComponent, Entity)
-    FORGE_FIELDS()
-};
-
-class RepairShopResearchComponentSystem {
-public:
-    static float GetTypeValueSum(const RepairShopResearchComponent*, int32_t) { return 0.0f; }
-    static bool HasRedDot(const RepairShopResearchComponent*) { return false; }
 };
 
 }  // namespace forge

@@ -20,6 +20,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
 #include "shops/village/VillageEffects.h"
+#include "shops/research/UIBuildingResearch.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
@@ -206,9 +207,8 @@ void ESRepairShopSystem::OnAd(ESRepairShop* self) {
                                         nullptr, true);
 }
 
-// stand-in: the repair shop's upgrade window is not built yet, so both upgrade buttons do nothing; replaced
-// by the building research windows.
-void ESRepairShopSystem::Upgrade(ESRepairShop*) {}
+// Both upgrade buttons open the building's upgrade window.
+void ESRepairShopSystem::Upgrade(ESRepairShop* self) { OpenBuildingResearchWindow<UIRepairShopResearch>(self); }
 
 void ESRepairShopSystem::OnCollect(ESRepairShop* self) {
     RepairShopComponent* shop = self->data.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/model/BuildingResearchSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
 #include "game/model/NumberUnitConversion.h"
@@ -17,6 +18,7 @@
 #include "runtime/time/ScaleTimerComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "shops/village/VillageEffects.h"
+#include "shops/research/UIBuildingResearch.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
@@ -312,9 +314,8 @@ void ESTavernSystem::OnSecondAd(ESTavern* self) {
     TavernAd(self, AdType::TavernSecondFenceUnlockReward, &TavernComponentSystem::DoSecondFenceUnlock, &RefreshSecondFence);
 }
 
-// stand-in: the tavern's upgrade window is not built yet, so both upgrade buttons do nothing; replaced by the
-// building research windows.
-void ESTavernSystem::Upgrade(ESTavern*) {}
+// Both upgrade buttons open the building's upgrade window.
+void ESTavernSystem::Upgrade(ESTavern* self) { OpenBuildingResearchWindow<UITavernResearch>(self); }
 
 void ESTavernSystem::OnCollect(ESTavern* self) {
     TavernComponent* tavern = self->data.get();
@@ -497,6 +498,12 @@ FORGE_EVENT(TavernSecondFenceUnlockEventTavernViewRefresh, SceneType::Client, Ta
     eng::Analytics().TrackCustomEvent(CustomEventType::TavernSecondFenceUnlock, {});
     CoTask<> reveal = RevealNextStep(scene, &TavernComponentViewSystem::PlayTavernSmokeParticle);
     co_await reveal;
+}
+
+// A seat upgrade was bought: the counter shows the new seat count at once.
+FORGE_EVENT(TavernCustomerCountRefreshEventTavernView, SceneType::Client, TavernCustomerCountRefreshEvent) {
+    if (TavernComponentView* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::RefreshCustomerCount(view);
+    co_return;
 }
 
 // The repair shop's purchase shows the first fence, after its smoke.

@@ -26,6 +26,7 @@
 #include "ui/view/ContentUses.h"
 #include "ui/effects/VfxHelper.h"
 #include "shops/village/VillageEffects.h"
+#include "shops/research/UIBuildingResearch.h"
 
 namespace forge {
 
@@ -205,9 +206,8 @@ void ESWeaponShopSystem::OnAd(ESWeaponShop* self) {
                                         nullptr, true);
 }
 
-// stand-in: the upgrade window of the weapon shop is not built yet, so both upgrade buttons do nothing;
-// replaced by the building research windows.
-void ESWeaponShopSystem::Upgrade(ESWeaponShop*) {}
+// Both upgrade buttons open the building's upgrade window.
+void ESWeaponShopSystem::Upgrade(ESWeaponShop* self) { OpenBuildingResearchWindow<UIWeaponShopResearch>(self); }
 
 void ESWeaponShopSystem::OnCollect(ESWeaponShop* self) {
     WeaponShopComponent* shop = self->data.get();

@@ -132,6 +132,8 @@ const Broken kBroken[] = {
      [](Sources& s) { Row(s, "tbresearch", 3)["Cost"] = 1; }},
     {"research-line", "tbweaponshopresearch.json", "rows[0]", "NextId",
      [](Sources& s) { Row(s, "tbweaponshopresearch", 0)["NextId"] = 112; }},
+    {"research-line", "tbrepairshopresearch.json", "rows[5]", "Id",
+     [](Sources& s) { Row(s, "tbrepairshopresearch", 4)["NextId"] = 0; }},
     {"research-condition", "tbresearch.json", "rows[6]", "Condition", [](Sources& s) { Row(s, "tbresearch", 6)["Condition"] = 1; }},
     {"quest-param", "tbquest.json", "rows[0]", "Param", [](Sources& s) { Row(s, "tbquest", 0)["Param"] = 3; }},
     {"line-diamond-price", "tbproductionline.json", "rows[2]", "UnlockCostDiamondReduce",

@@ -21,12 +21,16 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
+#include "platform/engine/core/Screen.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "shops/village/RepairShopViews.h"
 #include "shops/village/TavernViews.h"
 #include "shops/village/VillageViews.h"
+#include "shops/village/WeaponShopViews.h"
+#include "shops/research/UIBuildingResearch.h"
+#include "game/model/BuildingResearchSystem.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/TempFolder.h"
@@ -180,6 +184,87 @@ TEST_F(VillageBuildingsTest, TheChainIsBoughtByTapsBothBuildingsPayAndARestartKe
     EXPECT_FALSE(TavernView()->firstFence->ActiveSelf());
     EXPECT_FALSE(TavernView()->secondFence->ActiveSelf());
     ASSERT_TRUE(PlayUntil([&] { return Repairs()->repairsDone >= 1 && Guests()->arrivals >= 1; }, 60));
+}
+
+// One step of each building's upgrade line bought by taps: the panel's upgrade button opens the building's
+// window, the first row's live button buys its step, the row is redrawn in place with the line's next step,
+// the backdrop closes the window; a window shows live, grey and maxed rows; a restart keeps every step.
+TEST_F(VillageBuildingsTest, OneUpgradeOfEachBuildingIsBoughtByTapsAndARestartKeepsIt) {
+    OpenVillageGate();
+    BuyTavern();
+    auto* shop = village_->GetComponent<WeaponShopComponent>();
+    shop->GetComponent<FeatureComponent>()->unlock = true;
+    tavern_->GetComponent<FeatureComponent>()->unlock = true;
+    WeaponShopComponentSystem::DoUnlock(shop);
+    const double seats = TavernComponentSystem::GetMaxCustomer(tavern_);
+    Diamonds(60);
+    ASSERT_NO_FATAL_FAILURE(GoToVillage());
+
+    const auto buyFirstRow = [&](auto* panel, auto* window, auto rows, const char* nextCost) {
+        SCOPED_TRACE(nextCost);
+        ASSERT_TRUE(PlayUntil([&] { return Shown(panel->ESUpgradeButton2()); }, 2)) << "an affordable upgrade shows";
+        Tap(panel->ESUpgradeButton2());
+        using W = std::remove_pointer_t<decltype(window)>;
+        ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<W>(Ui()); }, 2));
+        window = UIComponentSystem::GetWindow<W>(Ui());
+        const auto row = [&] { return ScrollViewHelper::ItemAt(rows(window), 0); };
+        ASSERT_TRUE(PlayUntil([&] { return row() && row()->E_UpgradeButtonButton()->GetNode().ActiveInHierarchy(); }, 2));
+        EXPECT_EQ(row()->E_GemValueText()->text, "20");
+        const double before = Diamonds();
+        Driver().Click(row()->E_UpgradeButtonButton()->GetNode());
+        EXPECT_EQ(Diamonds(), before - 20);
+        ASSERT_TRUE(PlayUntil([&] { return row() && row()->E_GemGrayValueText()->text == nextCost; }, 2))
+            << "the row shows the line's next step";
+        EXPECT_EQ(row()->E_UpgradeButtonButton()->GetNode().ActiveSelf(), Diamonds() >= 40);
+        Driver().Tap({static_cast<float>(eng::Screen().width) * 0.05f, static_cast<float>(eng::Screen().height) * 0.04f});
+        EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<W>(Ui()));
+    };
+    auto* shopPanel = WeaponShopComponentViewSystem::Of(game_)->esWeaponShop->View();
+    ASSERT_NO_FATAL_FAILURE(buyFirstRow(shopPanel, static_cast<UIWeaponShopResearch*>(nullptr),
+                                        [](UIWeaponShopResearch* w) -> auto& { return w->scrollItems; }, "40"));
+    ASSERT_NO_FATAL_FAILURE(buyFirstRow(TavernPanel(), static_cast<UITavernResearch*>(nullptr),
+                                        [](UITavernResearch* w) -> auto& { return w->scrollItems; }, "40"));
+    ASSERT_NO_FATAL_FAILURE(buyFirstRow(RepairPanel(), static_cast<UIRepairShopResearch*>(nullptr),
+                                        [](UIRepairShopResearch* w) -> auto& { return w->scrollItemRepairShopResearchInfos; }, "40"));
+    EXPECT_EQ(Diamonds(), 0);
+
+    // The three kinds of row in one window: the customers' line complete (its last row shows the maxed
+    // mark), 20 diamonds for the deliveries' first step (live) but not the income's next (grey).
+    auto* tree = WeaponShopComponentSystem::Research(shop);
+    for (int id : {111, 112, 113}) WeaponShopResearchComponentSystem::GetChild(tree, id)->isUpgrade = true;
+    WeaponShopResearchComponentSystem::PopulateToUpgradeList(tree);
+    Diamonds(20);
+    ASSERT_TRUE(PlayUntil([&] { return Shown(shopPanel->ESUpgradeButton2()); }, 2));
+    Tap(shopPanel->ESUpgradeButton2());
+    ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<UIWeaponShopResearch>(Ui()); }, 2));
+    auto* shopWindow = UIComponentSystem::GetWindow<UIWeaponShopResearch>(Ui());
+    const auto rowAt = [&](int i) { return ScrollViewHelper::ItemAt(shopWindow->scrollItems, i); };
+    const auto state = [&](int i) {
+        auto* r = rowAt(i);
+        if (!r) return std::string("none");
+        if (r->E_MaxTextText()->GetNode().ActiveSelf()) return std::string("max");
+        if (r->E_UpgradeButtonButton()->GetNode().ActiveSelf()) return "live " + r->E_GemValueText()->text;
+        if (r->E_UpgradeGrayButtonImage()->GetNode().ActiveSelf()) return "grey " + r->E_GemGrayValueText()->text;
+        return std::string("blank");
+    };
+    ASSERT_TRUE(PlayUntil([&] { return state(2) != "blank" && state(2) != "none"; }, 2));
+    EXPECT_EQ((std::vector<std::string>{state(0), state(1), state(2)}), (std::vector<std::string>{"grey 40", "max", "live 20"}));
+    Driver().Tap({static_cast<float>(eng::Screen().width) * 0.05f, static_cast<float>(eng::Screen().height) * 0.04f});
+    for (const auto& entry : Driver().Log().entries) EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
+
+    const auto bought = [&] {
+        return std::vector<bool>{
+            WeaponShopResearchComponentSystem::GetChild(WeaponShopComponentSystem::Research(village_->GetComponent<WeaponShopComponent>()), 101)->isUpgrade,
+            TavernResearchComponentSystem::GetChild(TavernComponentSystem::Research(tavern_), 101)->isUpgrade,
+            RepairShopResearchComponentSystem::GetChild(RepairShopComponentSystem::Research(repair_), 101)->isUpgrade};
+    };
+    EXPECT_EQ(bought(), (std::vector<bool>{true, true, true}));
+    session_.reset();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(bought(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(TavernComponentSystem::GetMaxCustomer(tavern_), seats) << "the tavern's first line is its wines";
+    EXPECT_FLOAT_EQ(WeaponShopComponentSystem::GetCustomerSpawnInterval(village_->GetComponent<WeaponShopComponent>()),
+              GameTables().TbWeaponShopConfig.CustomerSpawnIntervalBase() * (1.0f - 0.3f));
 }
 
 // Seats: a whole limit admits that many, a fractional one the next whole number; one customer leaves per

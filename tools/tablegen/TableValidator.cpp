@@ -481,6 +481,13 @@ void Checker::Village() {
             if (!IsEnumMember(r.Type)) Report("enum-member", table, i, "Type", "must be 0, 1 or 2");
             TextKey(table, i, "Name", r.Name, true);
             TextKey(table, i, "Desc", r.Desc, true);
+            // One line per type: every later row of a type is the NextId of the row of that type before it.
+            for (std::size_t k = i; k-- > 0;) {
+                const auto& before = table.DataList()[k];
+                if (before.Type != r.Type) continue;
+                if (before.NextId != r.Id) Report("research-line", table, i, "Id", "the row before it in its line must name it as NextId");
+                break;
+            }
             // A building keeps its steps in file order and offers the first unbought one of each line.
             if (r.NextId == 0) return;
             bool later = false;
