@@ -11,6 +11,7 @@
 #include "platform/services/analytics/Analytics.h"
 #include "runtime/events/EventSystem.h"
 #include "game/model/TimeFormat.h"
+#include "game/ui/UIMain.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "store/model/AdNames.h"
 #include "store/windows/UIInGameStore.h"
