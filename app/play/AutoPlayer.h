@@ -19,6 +19,7 @@
 // it does there changes the play.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +130,12 @@ public:
     int64_t RareSwitches() const { return rareSwitches_; }
     int64_t RareDeclines() const { return rareDeclines_; }
 
+    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown and counts what the
+    // tap claimed. False when none shows.
+    bool PickupTurn();
+    int64_t CasksClaimed() const { return casksClaimed_; }
+    int64_t ClocksClaimed() const { return clocksClaimed_; }
+
 private:
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
@@ -196,6 +203,12 @@ private:
     // The frame of the last boost claimed (main screen or offer window), once there was one.
     int64_t lastBoostClaimFrame_ = 0;
     bool boostClaimedOnce_ = false;
+    // The pickups' turn: what the last tap hit and whether its object still shows.
+    enum class PickupTap { None, Cask, Clock };
+    PickupTap pickupTapped_ = PickupTap::None;
+    std::function<bool()> pickupTappedLive_;
+    int64_t casksClaimed_ = 0;
+    int64_t clocksClaimed_ = 0;
     int64_t rareSwitches_ = 0;
     int64_t rareDeclines_ = 0;
 };

@@ -104,6 +104,8 @@ RunReport HeadlessSession::Report() const {
         report.offlineCollects = player_->OfflineCollects();
         report.rareItemSwitches = player_->RareSwitches();
         report.rareItemDeclines = player_->RareDeclines();
+        report.casksClaimed = player_->CasksClaimed();
+        report.clocksClaimed = player_->ClocksClaimed();
     }
     return report;
 }

@@ -158,6 +158,8 @@ std::string RunReport::ToJson() const {
     j["offlineCollects"] = offlineCollects;
     j["rareItemSwitches"] = rareItemSwitches;
     j["rareItemDeclines"] = rareItemDeclines;
+    j["casksClaimed"] = casksClaimed;
+    j["clocksClaimed"] = clocksClaimed;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

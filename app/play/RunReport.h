@@ -57,6 +57,9 @@ struct RunReport {
     // Rare-item offers the scripted player took (the free switch) and declined.
     int64_t rareItemSwitches = 0;
     int64_t rareItemDeclines = 0;
+    // Casks and clocks in the world that the scripted player tapped and claimed.
+    int64_t casksClaimed = 0;
+    int64_t clocksClaimed = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 
