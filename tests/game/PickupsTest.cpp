@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "boosts/PickupViews.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/WorldComponentSystem.h"
@@ -245,6 +247,24 @@ TEST_F(PickupsTest, TheClockFactorCutsTheStrokesInSinglePrecisionToAtLeastOne) {
         Clock()->actionRestTime = 1000;
         EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), Table(101)), c.expected);
     }
+}
+
+TEST_F(PickupsTest, FreePointsAreHandedOutOnceEachAndAnEmptyListGivesPointZero) {
+    // The free list after restoring casks on points 3 and 5 of six.
+    std::vector<int32_t> free = {0, 1, 2, 3, 4, 5};
+    CaskCurrencyInEnvironmentInfo* money = Kind(CaskCurrencyType::Money);
+    money->cacheSpawnPointIndexList = free;
+    CaskSys::RemoveCacheIndex(money, 3);
+    CaskSys::RemoveCacheIndex(money, 5);
+    CaskSys::RemoveCacheIndex(money, 9);  // absent: nothing
+    EXPECT_EQ(money->cacheSpawnPointIndexList, (std::vector<int32_t>{0, 1, 2, 4}));
+    std::vector<int32_t> handed;
+    for (int i = 0; i < 4; ++i) handed.push_back(PickupViewsSystem::ChoiceSpawnPoint(money->cacheSpawnPointIndexList, "cask"));
+    std::sort(handed.begin(), handed.end());
+    EXPECT_EQ(handed, (std::vector<int32_t>{0, 1, 2, 4}));
+    // More pickups than points: point 0, no crash.
+    EXPECT_EQ(PickupViewsSystem::ChoiceSpawnPoint(money->cacheSpawnPointIndexList, "cask"), 0);
+    EXPECT_TRUE(money->cacheSpawnPointIndexList.empty());
 }
 
 }  // namespace
