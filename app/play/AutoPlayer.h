@@ -19,6 +19,7 @@
 // it does there changes the play.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -190,6 +191,12 @@ public:
     static constexpr int64_t kJustArrivedFrames = 60;
     static constexpr int64_t kWheelPutOffFrames = 12000;
 
+    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown and counts what the
+    // tap claimed. False when none shows.
+    bool PickupTurn();
+    int64_t CasksClaimed() const { return casksClaimed_; }
+    int64_t ClocksClaimed() const { return clocksClaimed_; }
+
 private:
     bool TapWheelOrLogin(const Move& move);
     // A world turn (on to the next world, or a look back) comes within `frames`.
@@ -291,6 +298,12 @@ private:
     // The frame of the last boost claimed (main screen or offer window), once there was one.
     int64_t lastBoostClaimFrame_ = 0;
     bool boostClaimedOnce_ = false;
+    // The pickups' turn: what the last tap hit and whether its object still shows.
+    enum class PickupTap { None, Cask, Clock };
+    PickupTap pickupTapped_ = PickupTap::None;
+    std::function<bool()> pickupTappedLive_;
+    int64_t casksClaimed_ = 0;
+    int64_t clocksClaimed_ = 0;
     int64_t rareSwitches_ = 0;
     int64_t rareDeclines_ = 0;
     int64_t nextDailyForgeFrame_ = 0;

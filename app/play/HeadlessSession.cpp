@@ -116,6 +116,8 @@ RunReport HeadlessSession::Report() const {
         report.offlineCollects = player_->OfflineCollects();
         report.rareItemSwitches = player_->RareSwitches();
         report.rareItemDeclines = player_->RareDeclines();
+        report.casksClaimed = player_->CasksClaimed();
+        report.clocksClaimed = player_->ClocksClaimed();
     }
     report.dailyForgeStrikes = player_ ? player_->DailyForgeStrikes() : 0;
     report.dailyForgeClaims = player_ ? player_->DailyForgeClaims() : 0;

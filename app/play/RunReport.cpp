@@ -274,6 +274,8 @@ std::string RunReport::ToJson() const {
     j["loginDaysClaimed"] = loginDaysClaimed;
     j["luckySpins"] = luckySpins;
     j["redoubleSpins"] = redoubleSpins;
+    j["casksClaimed"] = casksClaimed;
+    j["clocksClaimed"] = clocksClaimed;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

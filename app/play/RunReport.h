@@ -93,6 +93,9 @@ struct RunReport {
     int64_t loginDaysClaimed = 0;
     int64_t luckySpins = 0;
     int64_t redoubleSpins = 0;
+    // Casks and clocks in the world that the scripted player tapped and claimed.
+    int64_t casksClaimed = 0;
+    int64_t clocksClaimed = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 

@@ -170,7 +170,8 @@ TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
 // A game played until its weapon shop is bought, started again in the window and taken to the village: the
 // village fills the screen with the shop built, its plot gone.
 TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
-    const Outcome played = Run({"--headless", "--autoplay", "--seconds", "1200", "--report", File("played.json")});
+    const Outcome played =
+        Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "1", "--report", File("played.json")});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     std::ifstream report(File("played.json"));
     std::stringstream text;
