@@ -14,6 +14,8 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
+#include "live/TutorialView.h"
+#include "live/model/TutorialComponent.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
@@ -42,6 +44,9 @@ protected:
         if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(ui);
             window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(ui))
             Driver().Click(window->View()->E_YesButtonButton()->GetNode());
+        // Not the tutorial's test: it is over, as in a game played past it.
+        if (auto* guide = game_->GetComponent<GuideComponent>()) GuideComponentSystem::FinishGuide(guide);
+        if (UIComponentSystem::IsWindowInVisible<UIGuide>(ui)) UIComponentSystem::HideWindow<UIGuide>(ui);
         world_ = game_->GetComponent<WorldComponent>()->currentWorld.get();
         ASSERT_NE(world_, nullptr);
     }
