@@ -222,6 +222,13 @@ void UIRewardSystem::OnHide(UIReward* self) {
     UIRewardHelper::NextTurn(scene);
 }
 
+FORGE_DESTROY_SYSTEM(UIRewardQueueDestroySystem, UIRewardQueue) {
+    self->closing = true;
+    std::deque<CoTask<>> waiting = std::move(self->waiting);
+    self->waiting.clear();
+    for (CoTask<>& turn : waiting) turn.SetResult();
+}
+
 CoTask<> UIRewardHelper::ShowReward(Scene* scene, Ref<UIRewardInfo> info, bool disposeInfo) {
     if (!info || !scene) co_return;
     Ref<Scene> keep = scene;
@@ -230,7 +237,7 @@ CoTask<> UIRewardHelper::ShowReward(Scene* scene, Ref<UIRewardInfo> info, bool d
         CoTask<> turn = CoTask<>::Create();
         queue->waiting.push_back(turn);
         co_await turn;
-        if (keep->IsDisposed()) co_return;
+        if (keep->IsDisposed() || queue->closing || queue->IsDisposed()) co_return;
     }
     queue->busy = true;
     auto* ui = scene->GetComponent<UIComponent>();

@@ -131,11 +131,14 @@ public:
     static void OnHide(UIReward* self);
 };
 
-// Where the requests wait while the window is busy (a component of the client scene, made on demand).
-class UIRewardQueue final : public Entity, public IAwake<> {
+// Where the requests wait while the window is busy (a component of the client scene, made on demand). When it
+// goes (the scene closes), the requests still waiting end without a window.
+class UIRewardQueue final : public Entity, public IAwake<>, public IDestroy {
     FORGE_ENTITY(UIRewardQueue, Entity)
 
     bool busy = false;
+    // Set while it goes: a request woken then ends at once.
+    bool closing = false;
     std::deque<CoTask<>> waiting;
 };
 
