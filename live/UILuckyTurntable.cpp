@@ -13,6 +13,7 @@
 #include "game/views/ViewServices.h"
 #include "live/UIRedoubleTurntable.h"
 #include "live/WheelRules.h"
+#include "live/WheelWindowParts.h"
 #include "live/model/WheelComponent.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/LiveEntity.h"
@@ -59,34 +60,15 @@ namespace {
 
 using WheelExt = ViewBehaviourExtension;
 
-template <class F>
-auto LuckyBound(UILuckyTurntable* self, F action) {
-    const int64_t id = self->InstanceId();
-    return [id, action] {
-        if (auto* window = FindLive<UILuckyTurntable>(id)) action(window);
-    };
-}
-
-TurntableComponent* WheelsOf(Entity* e) {
-    Scene* scene = e ? SceneHelper::DomainScene(e) : nullptr;
-    return scene ? scene->GetComponent<TurntableComponent>() : nullptr;
-}
-
-CoTask<> SetWheelSprite(Ref<Entity> owner, eng::Ref<eng::Image> image, std::string address) {
-    std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(owner, owner->InstanceId(), std::move(address));
-    if (!sprite || owner->IsDisposed()) co_return;
-    if (eng::Image* target = image.Get()) target->sprite = std::move(sprite);
-}
-
 }  // namespace
 
-TurntableComponent* UILuckyTurntable::turntable() { return WheelsOf(this); }
+TurntableComponent* UILuckyTurntable::turntable() { return WheelWindowParts::WheelsOf(this); }
 
 // --- the slot widget ---------------------------------------------------------------------------------------
 
 CoTask<> ESLuckyChooseItemSystem::Load(ESLuckyChooseItem* item, int32_t index) {
     Ref<ESLuckyChooseItem> self = item;
-    TurntableComponent* wheels = WheelsOf(item);
+    TurntableComponent* wheels = WheelWindowParts::WheelsOf(item);
     if (!wheels || !wheels->luckyTurntable) co_return;
     const DocTurntable& wheel = LuckyTurntableSystem::DocData(wheels->luckyTurntable.get());
     if (index < 0 || static_cast<size_t>(index) >= wheel.Rewards.size()) co_return;
@@ -96,7 +78,7 @@ CoTask<> ESLuckyChooseItemSystem::Load(ESLuckyChooseItem* item, int32_t index) {
     World* world = worlds ? worlds->currentWorld.get() : nullptr;
     const double income = world ? NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(Numerical(), world) : 0.0;
     if (!self->uiTransform) co_return;
-    CoTask<> icon = SetWheelSprite(self, eng::Ref<eng::Image>(self->E_ItemIconImage()), reward.Sprite);
+    CoTask<> icon = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(self->E_ItemIconImage()), reward.Sprite);
     co_await icon;
     if (self->IsDisposed()) co_return;
     eng::Text* text = self->E_MoneyTextText();
@@ -105,14 +87,14 @@ CoTask<> ESLuckyChooseItemSystem::Load(ESLuckyChooseItem* item, int32_t index) {
             text->fontSize = 45;
             text->SetText(NumberUnitConversion::ToUnit(income * static_cast<double>(reward.Count), 1000));
         }
-        CoTask<> bg = SetWheelSprite(self, eng::Ref<eng::Image>(self->E_ItemBgImage()), kLuckyMoneyBg);
+        CoTask<> bg = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(self->E_ItemBgImage()), kLuckyMoneyBg);
         co_await bg;
     } else if (reward.Type == TurntableRewardType::Diamond) {
         if (text) {
             text->fontSize = 55;
             text->SetText(CsFormat("{0}", reward.Count));
         }
-        CoTask<> bg = SetWheelSprite(self, eng::Ref<eng::Image>(self->E_ItemBgImage()), kLuckyDiamondBg);
+        CoTask<> bg = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(self->E_ItemBgImage()), kLuckyDiamondBg);
         co_await bg;
     } else if (text) {
         text->SetText("");
@@ -125,10 +107,10 @@ void UILuckyTurntableSystem::RegisterUIEvent(UILuckyTurntable* self) {
     UILuckyTurntableViewComponent* view = self ? self->View() : nullptr;
     if (!view) return;
     if (ESAdButton* spin = view->ESAdButton()) {
-        ESAdButtonSystem::AddListener(spin, LuckyBound(self, &OnStartTurn));
-        ESAdButtonSystem::AddListener(spin, LuckyBound(self, &OnPlayShakeAnim));
+        ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnStartTurn));
+        ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnPlayShakeAnim));
     }
-    if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(LuckyBound(self, &HideWindow));
+    if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(WheelWindowParts::Bound(self, &HideWindow));
     // The window's layout carries no timing of its own: the defaults apply.
     self->turntableStyleConfig = TurntableStyleConfig{};
 }
@@ -262,11 +244,9 @@ CoTask<> UILuckyTurntableSystem::PlayCloseAnim(UILuckyTurntable* window) {
     Ref<UILuckyTurntable> self = window;
     UILuckyTurntableViewComponent* view = self->View();
     if (!view) co_return;
-    if (eng::Image* bg = view->E_BgBlackImage()) WheelExt::SetActiveEx(&bg->GetNode(), false);
-    const float time = self->turntableStyleConfig.openingTime;
-    if (eng::Node* body = view->EG_TurntableWindowRect()) eng::TweenScale(*body, 0.0f, time);
-    CoTask<> waited = GameTimeWait::Unscaled(self.get(), GameTimeWait::Milliseconds(time));
-    co_await waited;
+    CoTask<> closed = WheelWindowParts::PlayCloseTween(self.get(), view->E_BgBlackImage(), view->EG_TurntableWindowRect(),
+                                                       self->turntableStyleConfig.openingTime);
+    co_await closed;
     if (self->IsDisposed()) co_return;
     if (UIComponent* ui = UIComponentSystem::Of(self.get())) UIComponentSystem::HideWindow<UILuckyTurntable>(ui);
 }

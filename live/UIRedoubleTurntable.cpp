@@ -6,6 +6,7 @@
 #include "game/model/NumberUnitConversion.h"
 #include "game/views/ViewServices.h"
 #include "live/WheelRules.h"
+#include "live/WheelWindowParts.h"
 #include "live/model/WheelComponent.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
@@ -41,38 +42,19 @@ namespace {
 
 using RedoubleExt = ViewBehaviourExtension;
 
-template <class F>
-auto RedoubleBound(UIRedoubleTurntable* self, F action) {
-    const int64_t id = self->InstanceId();
-    return [id, action] {
-        if (auto* window = FindLive<UIRedoubleTurntable>(id)) action(window);
-    };
-}
-
-TurntableComponent* RedoubleWheelsOf(Entity* e) {
-    Scene* scene = e ? SceneHelper::DomainScene(e) : nullptr;
-    return scene ? scene->GetComponent<TurntableComponent>() : nullptr;
-}
-
-CoTask<> SetRedoubleSprite(Ref<Entity> owner, eng::Ref<eng::Image> image, std::string address) {
-    std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(owner, owner->InstanceId(), std::move(address));
-    if (!sprite || owner->IsDisposed()) co_return;
-    if (eng::Image* target = image.Get()) target->sprite = std::move(sprite);
-}
-
 const DocTurntable* RedoubleWheelRow(TurntableComponent* wheels) {
     return wheels && wheels->redoubleTurntable ? &RedoubleTurntableSystem::DocData(wheels->redoubleTurntable.get()) : nullptr;
 }
 
 }  // namespace
 
-TurntableComponent* UIRedoubleTurntable::turntable() { return RedoubleWheelsOf(this); }
+TurntableComponent* UIRedoubleTurntable::turntable() { return WheelWindowParts::WheelsOf(this); }
 
 CoTask<> ESRedoubleChooseItemSystem::Load(ESRedoubleChooseItem* item, int32_t index) {
     Ref<ESRedoubleChooseItem> self = item;
-    const DocTurntable* wheel = RedoubleWheelRow(RedoubleWheelsOf(item));
+    const DocTurntable* wheel = RedoubleWheelRow(WheelWindowParts::WheelsOf(item));
     if (!wheel || index < 0 || static_cast<size_t>(index) >= wheel->Rewards.size() || !self->uiTransform) co_return;
-    CoTask<> set = SetRedoubleSprite(self, eng::Ref<eng::Image>(self->E_MultipleImage()),
+    CoTask<> set = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(self->E_MultipleImage()),
                                      wheel->Rewards[static_cast<size_t>(index)].Reward.Sprite);
     co_await set;
 }
@@ -80,8 +62,8 @@ CoTask<> ESRedoubleChooseItemSystem::Load(ESRedoubleChooseItem* item, int32_t in
 void UIRedoubleTurntableSystem::RegisterUIEvent(UIRedoubleTurntable* self) {
     UIRedoubleTurntableViewComponent* view = self ? self->View() : nullptr;
     if (!view) return;
-    if (ESAdButton* spin = view->ESAdButton()) ESAdButtonSystem::AddListener(spin, RedoubleBound(self, &OnStartTurn));
-    if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(RedoubleBound(self, &HideWindow));
+    if (ESAdButton* spin = view->ESAdButton()) ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnStartTurn));
+    if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(WheelWindowParts::Bound(self, &HideWindow));
     self->turntableStyleConfig = TurntableStyleConfig{};
 }
 
@@ -128,13 +110,13 @@ CoTask<> UIRedoubleTurntableSystem::InitRedBgUI(UIRedoubleTurntable* window, dou
     if (!view) co_return;
     if (eng::Text* amount = view->E_RewardMoneyText()) amount->SetText(NumberUnitConversion::ToUnit(preRewardTotalCount, 1000));
     if (preReward) {
-        CoTask<> icon = SetRedoubleSprite(self, eng::Ref<eng::Image>(view->E_SaleMoneyIconImage()), preReward->Reward.Sprite);
+        CoTask<> icon = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(view->E_SaleMoneyIconImage()), preReward->Reward.Sprite);
         co_await icon;
     }
     const DocTurntable* row = RedoubleWheelRow(self->turntable());
     if (self->IsDisposed() || !row || row->Rewards.size() < 6 || !(view = self->View())) co_return;
     self->shownMultiple = row->Rewards[5].Reward.Sprite;
-    CoTask<> multiple = SetRedoubleSprite(self, eng::Ref<eng::Image>(view->E_MultipleImage()), self->shownMultiple);
+    CoTask<> multiple = WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(view->E_MultipleImage()), self->shownMultiple);
     co_await multiple;
 }
 
@@ -209,7 +191,7 @@ CoTask<> UIRedoubleTurntableSystem::RefreashTurntableUI(UIRedoubleTurntable* win
         const std::string& sprite = row->Rewards[static_cast<size_t>(index)].Reward.Sprite;
         if (sprite != self->shownMultiple) {
             self->shownMultiple = sprite;
-            SetRedoubleSprite(self, eng::Ref<eng::Image>(view->E_MultipleImage()), sprite).StartDetached();
+            WheelWindowParts::SetSprite(self, eng::Ref<eng::Image>(view->E_MultipleImage()), sprite).StartDetached();
         }
         CoTask<> waited = GameTimeWait::Unscaled(self.get(), 50);
         co_await waited;
@@ -254,11 +236,9 @@ CoTask<> UIRedoubleTurntableSystem::PlayCloseAnim(UIRedoubleTurntable* window) {
     Ref<UIRedoubleTurntable> self = window;
     UIRedoubleTurntableViewComponent* view = self->View();
     if (!view) co_return;
-    if (eng::Image* bg = view->E_BgBlackImage()) RedoubleExt::SetActiveEx(&bg->GetNode(), false);
-    const float time = self->turntableStyleConfig.openingTime;
-    if (eng::Node* body = view->EG_TurntableWindowRect()) eng::TweenScale(*body, 0.0f, time);
-    CoTask<> waited = GameTimeWait::Unscaled(self.get(), GameTimeWait::Milliseconds(time));
-    co_await waited;
+    CoTask<> closed = WheelWindowParts::PlayCloseTween(self.get(), view->E_BgBlackImage(), view->EG_TurntableWindowRect(),
+                                                       self->turntableStyleConfig.openingTime);
+    co_await closed;
     if (self->IsDisposed()) co_return;
     UIComponent* ui = UIComponentSystem::Of(self.get());
     if (!ui) co_return;

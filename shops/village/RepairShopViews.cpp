@@ -19,6 +19,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
+#include "shops/village/BuildingPanels.h"
 #include "shops/village/VillageEffects.h"
 #include "shops/research/UIBuildingResearch.h"
 #include "store/model/AdComponent.h"
@@ -178,18 +179,8 @@ void ESRepairShopSystem::Refresh(ESRepairShop* self) {
     const bool adsRemoved = ads && ads->isRemoveAll;
     const bool upgrade = RepairShopComponentSystem::HasRedDot(shop);
     const int32_t cost = RepairShopComponentSystem::GetUnlockCost(shop);
-    RepairExt::SetActive(view->E_BluedRedDotImage(), !unlocked);
-    ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
-    ESGemButton2System::SetText(view->ESGemButton2(), cost);
-    ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
-    ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
-    ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), cost);
-    ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);
-    ESUpgradeGrayButton2System::SetActive(view->ESUpgradeGrayButton2(), unlocked && !upgrade);
-    if (eng::Button* collect = view->E_Collect())
-        RepairExt::SetActiveEx(&collect->GetNode(), unlocked && RepairShopComponentSystem::CanCollect(shop));
-    if (eng::Text* money = view->E_MoneyText()) money->SetText(NumberUnitConversion::ToUnit(shop->money, 1000));
-    if (eng::Text* gem = view->E_GemText()) gem->SetText(std::to_string(shop->gem));
+    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
+                                                            unlocked && RepairShopComponentSystem::CanCollect(shop), shop->money, shop->gem});
 }
 
 void ESRepairShopSystem::OnGem(ESRepairShop* self) {

@@ -17,6 +17,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/time/ScaleTimerComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
+#include "shops/village/BuildingPanels.h"
 #include "shops/village/VillageEffects.h"
 #include "shops/research/UIBuildingResearch.h"
 #include "store/model/AdComponent.h"
@@ -231,18 +232,8 @@ void ESTavernSystem::RefreshTavern(ESTavern* self) {
     const bool adsRemoved = TavernAdsRemoved(self);
     const bool upgrade = TavernComponentSystem::HasRedDot(tavern);
     const int32_t cost = TavernComponentSystem::GetUnlockCost(tavern);
-    TavernExt::SetActive(view->E_BluedRedDotImage(), !unlocked);
-    ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
-    ESGemButton2System::SetText(view->ESGemButton2(), cost);
-    ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
-    ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
-    ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), cost);
-    ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);
-    ESUpgradeGrayButton2System::SetActive(view->ESUpgradeGrayButton2(), unlocked && !upgrade);
-    if (eng::Button* collect = view->E_Collect())
-        TavernExt::SetActiveEx(&collect->GetNode(), unlocked && TavernComponentSystem::CanCollect(tavern));
-    if (eng::Text* money = view->E_MoneyText()) money->SetText(NumberUnitConversion::ToUnit(tavern->money, 1000));
-    if (eng::Text* gem = view->E_GemText()) gem->SetText(std::to_string(tavern->gem));
+    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
+                                                            unlocked && TavernComponentSystem::CanCollect(tavern), tavern->money, tavern->gem});
 }
 
 void ESTavernSystem::RefreshFirstFence(ESTavern* self) {

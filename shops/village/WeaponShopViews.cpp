@@ -25,6 +25,7 @@
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/view/ContentUses.h"
 #include "ui/effects/VfxHelper.h"
+#include "shops/village/BuildingPanels.h"
 #include "shops/village/VillageEffects.h"
 #include "shops/research/UIBuildingResearch.h"
 
@@ -178,17 +179,9 @@ void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
     auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
     const bool adsRemoved = ads && ads->isRemoveAll;
     const bool upgrade = WeaponShopComponentSystem::HasRedDot(shop);
-    ShopExt::SetActive(view->E_BluedRedDotImage(), !unlocked);
-    ESGemButton2System::SetActive(view->ESGemButton2(), !unlocked && canUnlock);
-    ESGemButton2System::SetText(view->ESGemButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
-    ESAdButtonSystem::SetActive(view->ESAdButton(), !unlocked && !canUnlock && !adsRemoved);
-    ESGemGrayButton2System::SetActive(view->ESGemGrayButton2(), !unlocked && !canUnlock && adsRemoved);
-    ESGemGrayButton2System::SetText(view->ESGemGrayButton2(), WeaponShopComponentSystem::GetUnlockCost(shop));
-    ESUpgradeButton2System::SetActive(view->ESUpgradeButton2(), unlocked && upgrade);
-    ESUpgradeGrayButton2System::SetActive(view->ESUpgradeGrayButton2(), unlocked && !upgrade);
-    if (eng::Button* collect = view->E_Collect()) ShopExt::SetActiveEx(&collect->GetNode(), unlocked && WeaponShopComponentSystem::CanCollect(shop));
-    if (eng::Text* money = view->E_MoneyText()) money->SetText(NumberUnitConversion::ToUnit(shop->money, 1000));
-    if (eng::Text* gem = view->E_GemText()) gem->SetText(std::to_string(shop->gem));
+    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade,
+                                                            WeaponShopComponentSystem::GetUnlockCost(shop),
+                                                            unlocked && WeaponShopComponentSystem::CanCollect(shop), shop->money, shop->gem});
 }
 
 void ESWeaponShopSystem::OnGem(ESWeaponShop* self) {
