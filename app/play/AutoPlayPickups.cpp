@@ -41,19 +41,27 @@ bool ClockCountDownShows() {
 
 bool AutoPlayer::PickupTurn() {
     // The last tap's outcome.
+    bool claimed = true;
     if (pickupTapped_ == PickupTap::Cask) {
-        if (!pickupTappedLive_()) ++casksClaimed_;
+        claimed = !pickupTappedLive_();
+        if (claimed) ++casksClaimed_;
     } else if (pickupTapped_ == PickupTap::Clock) {
-        if (ClockCountDownShows()) ++clocksClaimed_;
+        claimed = ClockCountDownShows();
+        if (claimed) ++clocksClaimed_;
     }
     pickupTapped_ = PickupTap::None;
+    if (!claimed) pickupRestUntil_ = driver_.FramesRun() + kPickupRestFrames;
+    if (driver_.FramesRun() < pickupRestUntil_) return false;
     eng::Camera* camera = eng::Camera::Main();
     if (!camera) return false;
     for (eng::Node* root : driver_.GetWorld().Roots()) {
         eng::Node* pickup = FindShownPickup(root);
         if (!pickup) continue;
         const eng::Vec3 at = camera->WorldToScreenPoint(pickup->Position());
-        if (at.z < 0) continue;
+        // Only what shows on the screen can be tapped.
+        if (at.z < 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(camera->PixelWidth()) ||
+            at.y >= static_cast<float>(camera->PixelHeight()))
+            continue;
         const bool clock = pickup->Tag() == kPickupClockTag;
         eng::Ref<eng::Node> watched(pickup);
         driver_.Tap({at.x, at.y});

@@ -191,9 +191,12 @@ public:
     static constexpr int64_t kJustArrivedFrames = 60;
     static constexpr int64_t kWheelPutOffFrames = 12000;
 
-    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown and counts what the
-    // tap claimed. False when none shows.
+    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown on the screen and
+    // counts what the tap claimed. A tap that claimed nothing (the pickup is under a window, or not to be had)
+    // leaves the pickups alone for a while, as a person gives up on a button that does nothing. False when
+    // none shows.
     bool PickupTurn();
+    static constexpr int64_t kPickupRestFrames = 1500;
     int64_t CasksClaimed() const { return casksClaimed_; }
     int64_t ClocksClaimed() const { return clocksClaimed_; }
 
@@ -302,6 +305,7 @@ private:
     enum class PickupTap { None, Cask, Clock };
     PickupTap pickupTapped_ = PickupTap::None;
     std::function<bool()> pickupTappedLive_;
+    int64_t pickupRestUntil_ = 0;
     int64_t casksClaimed_ = 0;
     int64_t clocksClaimed_ = 0;
     int64_t rareSwitches_ = 0;
