@@ -20,7 +20,7 @@
 namespace forge {
 
 class TurntableComponent;
-struct DocTurntableRewardProbability;
+class DocTurntableRewardProbability;
 
 // One multiplier slot.
 class ESRedoubleChooseItem final : public Entity, public ViewBinding, public IAwake<eng::Node*>, public IDestroy {
