@@ -41,10 +41,11 @@ field() { sed -n "s/.*\"$2\": \\([0-9.-]*\\).*/\\1/p" "$1" | head -n 1; }
 
 # Starts the game on folder $2 for three seconds (no scripted player, so nothing is spent or bought), with the
 # report in $3; fails kill $1 unless the run exits 0, says nothing on standard error, finishes its start-up
-# and plays.
+# and plays. Both starts of a kill draw the same random numbers (one seed): unseeded, the draws of their first
+# seconds (a customer's wish, a prize) would make their money part.
 start_and_check() {
     local kill=$1 folder=$2 report=$3 rc=0
-    "$forge" --headless --seconds 3 --data-dir "$folder" --report "$report" >"$work/out" 2>"$work/err" || rc=$?
+    "$forge" --headless --seconds 3 --seed 1 --data-dir "$folder" --report "$report" >"$work/out" 2>"$work/err" || rc=$?
     [ "$rc" -eq 0 ] || fail "$kill" "a start on $folder exited with $rc: $(head -n 3 "$work/err")"
     [ ! -s "$work/err" ] || fail "$kill" "a start on $folder wrote to standard error: $(head -n 3 "$work/err")"
     grep -q "start-up finished" "$work/out" || fail "$kill" "a start on $folder did not finish its start-up"
