@@ -135,6 +135,19 @@ Row* StoreAddTemplatedRow(UIInGameStore* self, eng::Node* group, const char* add
     return row;
 }
 
+// One row of the `address` template under `group` for each item of the store family `Family`, in the
+// family's order, kept in `rows`.
+template <class Family, class ViewT, class Row>
+void StoreAddFamilyRows(UIInGameStore* self, eng::Node* group, const char* address, std::vector<Ref<Row>>& rows) {
+    auto* family = InGameStoreHelper::FamilyOf<Family>(self);
+    if (!family) return;
+    for (auto* item : family->childDict) {
+        Row* row = StoreAddTemplatedRow<Row, ViewT>(self, group, address);
+        row->data = item;
+        rows.emplace_back(row);
+    }
+}
+
 constexpr float kStoreRowGap = 8.0f;
 
 // Stacks the shown rows of the scroll content from the top, group by group, and gives each group (and the
@@ -191,38 +204,14 @@ FORGE_DESTROY_SYSTEM(ESHammerCoinTradeItemStoreDestroy, ESHammerCoinTradeItem) {
 void UIInGameStoreSystem::InitWindow(UIInGameStore* self) {
     UIInGameStoreViewComponent* view = self->View();
     if (!view) return;
-    if (auto* diamonds = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(self)) {
-        for (DiamondTradePurchaseItem* item : diamonds->childDict) {
-            auto* row = StoreAddTemplatedRow<ESDiamonTradePurchaseItem, ESDiamonTradePurchaseItemViewComponent>(
-                self, view->EG_DiamondTradeGroup(), kStoreDiamondRow);
-            row->data = item;
-            self->esDiamonTradePurchaseItemList.emplace_back(row);
-        }
-    }
-    if (auto* warps = InGameStoreHelper::FamilyOf<TimeWrapComponent>(self)) {
-        for (TimeWrapPurchaseItem* item : warps->childDict) {
-            auto* row = StoreAddTemplatedRow<ESTimeWrapPurchaseItem, ESTimeWrapPurchaseItemViewComponent>(
-                self, view->EG_TimeWrapGroup(), kStoreTimeWrapRow);
-            row->data = item;
-            self->esTimeWrapPurchaseItemList.emplace_back(row);
-        }
-    }
-    if (auto* boosts = InGameStoreHelper::FamilyOf<ProfitBoostComponent>(self)) {
-        for (ProfitBoostPurchaseItem* item : boosts->childDict) {
-            auto* row = StoreAddTemplatedRow<ESProfitBoostPurchaseItem, ESProfitBoostPurchaseItemViewComponent>(
-                self, view->EG_ProfitBoostGroup(), kStoreProfitBoostRow);
-            row->data = item;
-            self->esProfitBoostPurchaseItemList.emplace_back(row);
-        }
-    }
-    if (auto* coins = InGameStoreHelper::FamilyOf<HammerCoinTradeComponent>(self)) {
-        for (HammerCoinTradePurchaseItem* item : coins->childDict) {
-            auto* row = StoreAddTemplatedRow<ESHammerCoinTradeItem, ESHammerCoinTradeItemViewComponent>(
-                self, view->EG_ForgeCoinGroup(), kStoreHammerCoinRow);
-            row->data = item;
-            self->esHammerCoinTradeItemList.emplace_back(row);
-        }
-    }
+    StoreAddFamilyRows<DiamondTradeComponent, ESDiamonTradePurchaseItemViewComponent>(
+        self, view->EG_DiamondTradeGroup(), kStoreDiamondRow, self->esDiamonTradePurchaseItemList);
+    StoreAddFamilyRows<TimeWrapComponent, ESTimeWrapPurchaseItemViewComponent>(
+        self, view->EG_TimeWrapGroup(), kStoreTimeWrapRow, self->esTimeWrapPurchaseItemList);
+    StoreAddFamilyRows<ProfitBoostComponent, ESProfitBoostPurchaseItemViewComponent>(
+        self, view->EG_ProfitBoostGroup(), kStoreProfitBoostRow, self->esProfitBoostPurchaseItemList);
+    StoreAddFamilyRows<HammerCoinTradeComponent, ESHammerCoinTradeItemViewComponent>(
+        self, view->EG_ForgeCoinGroup(), kStoreHammerCoinRow, self->esHammerCoinTradeItemList);
 }
 
 void UIInGameStoreSystem::RegisterUIEvent(UIInGameStore* self) {
