@@ -322,6 +322,18 @@ bool DailyForgingBattlePassSystem::ClaimReward(DailyForgingBattlePass* self) {
     return true;
 }
 
+void DailyForgingBattlePassComponentSystem::Reset(DailyForgingBattlePassComponent* self) {
+    for (auto& [id, level] : self->childDict) DailyForgingBattlePassSystem::Reset(level.get());
+    PublishInScene(self, DailyForgingBattlePassResetEvent{});
+}
+
+void DailyForgingBattlePassSystem::Reset(DailyForgingBattlePass* self) {
+    self->currentExp = 0;
+    self->isCompleted = false;
+    self->hasCollect = false;
+    self->totalExp = DailyForgingModel::DocData(self).Exp;
+}
+
 DailyForgeBattlePassTradeComponent* DailyForgeBattlePassTradeComponentSystem::Of(Entity* anyInScene) {
     DailyForgingComponent* forge = DailyForgingComponentSystem::Of(anyInScene);
     return forge ? forge->GetComponent<DailyForgeBattlePassTradeComponent>() : nullptr;

@@ -74,6 +74,9 @@ public:
     // Adds experience to the current level (nothing when there is none).
     static void AddExp(DailyForgingBattlePassComponent* self, int32_t exp);
     static void SetNext(DailyForgingBattlePassComponent* self);
+    // Empties every level (no experience, not completed, not collected) and publishes the pass reset event;
+    // the current level stays where it is. Nothing calls it: the pass is kept from day to day.
+    static void Reset(DailyForgingBattlePassComponent* self);
 };
 
 class DailyForgingBattlePassSystem {
@@ -82,6 +85,7 @@ public:
     static bool Complete(DailyForgingBattlePass* self);
     // Pays the level's rewards once; only while the pass is bought. False when nothing was paid.
     static bool ClaimReward(DailyForgingBattlePass* self);
+    static void Reset(DailyForgingBattlePass* self);
 };
 
 class DailyForgeBattlePassTradeComponentSystem {

@@ -14,6 +14,7 @@
 #include "live/DailyForgeSystem.h"
 #include "live/model/DailyForgeEvents.h"
 #include "live/model/UnlockFeatureComponent.h"
+#include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -25,9 +26,11 @@
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
+#include "ui/effects/VfxHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/l10n/TextL10NBinder.h"
+#include "ui/pool/ViewObjectPoolContainer.h"
 #include "ui/view/ContentUses.h"
 #include "ui/window/IAUIEventHandler.h"
 #include "ui/window/UIComponent.h"
@@ -136,6 +139,7 @@ DailyForgingComponent* ForgeModelOf(Entity* e) { return DailyForgingComponentSys
 
 FORGE_DESTROY_SYSTEM(ESForgeRewardItemDestroySystem, ESForgeRewardItem) {
     if (self->cancellationToken && !self->cancellationToken->IsDispose()) self->cancellationToken->Cancel();
+    ViewServices::ReleaseInstance(self, self->guideObj);
 }
 
 namespace {
@@ -143,6 +147,7 @@ namespace {
 void ShowForgeRewardItem(ESForgeRewardItem* self) {
     ESForgeRewardItemViewComponent* view = self->View();
     if (!view || !self->data) return;
+    if (eng::Node* stars = view->EG_Star()) self->animation = stars->Get<eng::TweenAnimation>();
     Ext::SetActiveEx(view->EG_Star(), false);
     const DocDailyForging& doc = DailyForgingModel::DocData(self->data.get());
     const int64_t owner = self->Id;
@@ -154,18 +159,17 @@ void ShowForgeRewardItem(ESForgeRewardItem* self) {
     ESForgeRewardItemSystem::Refresh(self);
 }
 
-// The completion effect: after the flight's time the row shows its stars.
-CoTask<> PlayForgeCompleteVfx(Ref<ESForgeRewardItem> self) {
-    self->cancellationToken = std::make_shared<CoCancellationToken>();
-    std::shared_ptr<CoCancellationToken> token = self->cancellationToken;
-    CoTask<> rise = UnscaledTimers(self.get())->WaitAsync(500, token);
-    co_await rise;
-    if (self->IsDisposed() || token->IsDispose()) co_return;
-    CoTask<> flight = UnscaledTimers(self.get())->WaitAsync(1200, token);
-    co_await flight;
-    if (self->IsDisposed() || token->IsDispose()) co_return;
-    if (ESForgeRewardItemViewComponent* view = self->View()) Ext::SetActiveEx(view->EG_Star(), true);
-    ESForgeRewardItemSystem::Refresh(self.get());
+// A flown object goes back to its pool with its tweens stopped.
+void RecycleForgeFlight(Scene* home, eng::Ref<eng::Node>& obj) {
+    if (eng::Node* node = obj.Get()) eng::KillTweens(*node);
+    ViewServices::Recycle(home, obj);
+}
+
+// Five stars fly from the middle of the screen to the pass bar's star.
+void PlayForgeStars(ESForgeRewardItem* row) {
+    UIDailyForge* window = UIDailyForgeSystem::Of(row);
+    eng::Image* star = window && window->View() ? window->View()->E_StarIconImage() : nullptr;
+    if (star) VfxHelper::PlayVfx(SceneHelper::DomainScene(row), kDailyForgeFlyStar, &star->GetNode(), 5);
 }
 
 }  // namespace
@@ -177,6 +181,9 @@ void ESForgeRewardItemSystem::Refresh(ESForgeRewardItem* self) {
     Ext::SetActiveEx(view->EG_Unlock(), item->isCompleted);
     Ext::SetActiveEx(view->EG_Lock(), !item->isCompleted);
     Ext::SetActiveEx(view->EG_AlreadyGained(), item->isCompleted && item->hasCollect);
+    if (GuideFingerDue(self) && !self->esGuideFinger && !self->guideObj)
+        LoadGuideFinger(Ref<ESForgeRewardItem>(self)).StartDetached();
+    RefreshGuideFinger(self);
 }
 
 void ESForgeRewardItemSystem::OnClaim(ESForgeRewardItem* self) {
@@ -186,6 +193,94 @@ void ESForgeRewardItemSystem::OnClaim(ESForgeRewardItem* self) {
     Refresh(self);
     const auto& rewards = DailyForgingModel::DocData(item).Rewards;
     if (!rewards.empty()) PlayForgeCurrencyEffect(self, rewards.front());
+    PlayForgeStars(self);
+    RefreshGuideFinger(self);
+}
+
+CoTask<> ESForgeRewardItemSystem::PlayCompleteVfx(Ref<ESForgeRewardItem> self) {
+    DailyForgingItem* item = self->data.get();
+    Scene* scene = SceneHelper::DomainScene(self.get());
+    if (!item || item->IsDisposed() || !scene) co_return;
+    Ref<Scene> home = scene;
+    CoTask<std::shared_ptr<eng::Sprite>> load =
+        ViewServices::LoadSprite(self, self->Id, DailyForgingModel::DocData(item).SpritePath);
+    std::shared_ptr<eng::Sprite> sprite = co_await load;
+    auto* ui = home->IsDisposed() || self->IsDisposed() ? nullptr : home->GetComponent<UIComponent>();
+    ViewObjectPoolContainer* pools = ui ? ViewServices::TryPools(self.get()) : nullptr;
+    if (!pools) co_return;
+    CoTask<eng::Ref<eng::Node>> fetch =
+        ViewObjectPoolContainerSystem::FetchAsync(pools, kDailyForgeFlyItem, ui->OtherRoot.Get());
+    eng::Ref<eng::Node> flying = co_await fetch;
+    if (!flying) co_return;
+    UIDailyForge* window = self->IsDisposed() ? nullptr : UIDailyForgeSystem::Of(self.get());
+    eng::Image* from = window && window->View() ? window->View()->E_ForgeItemImage() : nullptr;
+    if (!from) {
+        RecycleForgeFlight(home.get(), flying);
+        co_return;
+    }
+    self->itemTemplate = flying;
+    eng::Image* image = flying->GetInChildren<eng::Image>(true);
+    if (image && sprite) image->sprite = std::move(sprite);
+    flying->SetPosition(from->GetNode().Position());
+    flying->SetLocalScale(eng::Vec3{0.0f, 0.0f, 0.0f});
+    flying->SetActive(true);
+    eng::TweenScale(*flying, eng::Vec3::One(), 0.5f).SetRelative();
+    // A later effect of this row makes its own token and leaves this one running.
+    self->cancellationToken = std::make_shared<CoCancellationToken>();
+    std::shared_ptr<CoCancellationToken> token = self->cancellationToken;
+    CoTask<> rise = UnscaledTimers(home.get())->WaitAsync(500, token);
+    co_await rise;
+    if (self->IsDisposed() || token->IsDispose()) {
+        RecycleForgeFlight(home.get(), flying);
+        self->itemTemplate.Reset();
+        co_return;
+    }
+    ESForgeRewardItemViewComponent* view = self->View();
+    eng::Image* to = view ? view->E_ForgeItemImage() : nullptr;
+    if (eng::Node* node = flying.Get(); node && to) eng::TweenPosition(*node, to->GetNode().Position(), 0.7f);
+    CoTask<> flight = UnscaledTimers(home.get())->WaitAsync(1200, token);
+    co_await flight;
+    RecycleForgeFlight(home.get(), flying);
+    self->itemTemplate.Reset();
+    if (self->IsDisposed() || token->IsDispose()) co_return;
+    if ((view = self->View())) {
+        Ext::SetActiveEx(view->EG_Star(), true);
+        if (eng::TweenAnimation* stars = self->animation.Get()) stars->Restart();
+    }
+    Refresh(self.get());
+}
+
+bool ESForgeRewardItemSystem::GuideFingerDue(ESForgeRewardItem* self) {
+    DailyForgingItem* item = self->data.get();
+    return item && !item->IsDisposed() && item->configId == ForgeWindowConfig().DailyForgingStartId &&
+           DailyForgingModel::CanClaimReward(item);
+}
+
+CoTask<> ESForgeRewardItemSystem::LoadGuideFinger(Ref<ESForgeRewardItem> self) {
+    ESForgeRewardItemViewComponent* view = self->View();
+    eng::Node* parent = view ? view->EG_Guide() : nullptr;
+    if (!parent || !GuideFingerDue(self.get()) || self->esGuideFinger || self->guideObj) co_return;
+    CoTask<eng::Ref<eng::Node>> load = ViewServices::Instantiate(self, kDailyForgeGuideFinger, parent);
+    eng::Ref<eng::Node> finger = co_await load;
+    if (!finger) co_return;
+    // A second load that finished first keeps its pointer.
+    if (self->IsDisposed() || self->esGuideFinger) {
+        ViewServices::ReleaseInstance(self.get(), finger);
+        co_return;
+    }
+    self->guideObj = finger;
+    self->esGuideFinger = ESGuideFingerSystem::AddTo(self.get(), finger.Get());
+    RefreshGuideFinger(self.get());
+}
+
+void ESForgeRewardItemSystem::RefreshGuideFinger(ESForgeRewardItem* self) {
+    ESGuideFinger* finger = self->esGuideFinger.get();
+    if (!finger || finger->IsDisposed()) return;
+    if (GuideFingerDue(self)) {
+        ESGuideFingerSystem::ShowWindow(finger);
+    } else {
+        ESGuideFingerSystem::HideWindow(finger);
+    }
 }
 
 void ESBPRewardItemSystem::Refresh(ESBPRewardItem* self) {
@@ -252,6 +347,7 @@ FORGE_AWAKE_SYSTEM(UIDailyForgeAwakeSystem, UIDailyForge) {
 
 FORGE_DESTROY_SYSTEM(UIDailyForgeDestroySystem, UIDailyForge) {
     if (self->cancellationToken && !self->cancellationToken->IsDispose()) self->cancellationToken->Cancel();
+    ViewServices::ReleaseInstance(self, self->guideObj);
 }
 
 FORGE_UPDATE_SYSTEM(UIDailyForgeUpdateSystem, UIDailyForge) {
@@ -317,6 +413,23 @@ void SetForgePassBar(UIDailyForge* self, bool init) {
     }
 }
 
+void RefreshForgeLevelLabel(ESBPLevel* label) {
+    if (label->View() && label->data && !label->data->IsDisposed())
+        SetForgeText(label->View()->E_LevelText(), CsFormat("{0}", DailyForgingModel::DocData(label->data.get()).Level));
+}
+
+// The first-visit pointer shows while the first visit lasts.
+void RefreshForgeFirstVisitFinger(UIDailyForge* self) {
+    ESGuideFinger* finger = self->esGuideFinger.get();
+    DailyForgingComponent* forge = ForgeModelOf(self);
+    if (!finger || finger->IsDisposed() || !forge) return;
+    if (forge->isFirstDailyForging) {
+        ESGuideFingerSystem::ShowWindow(finger);
+    } else {
+        ESGuideFingerSystem::HideWindow(finger);
+    }
+}
+
 void RefreshForgeSlime(UIDailyForge* self) {
     UIDailyForgeViewComponent* view = self->View();
     DailyForgingComponent* forge = ForgeModelOf(self);
@@ -345,6 +458,7 @@ CoTask<> StrikeSequence(Ref<UIDailyForge> self, float progress) {
     self->isForge = false;
     if (token->IsDispose()) co_return;
     self->hasGuide = false;
+    UIDailyForgeSystem::RefreshIdleHint(self.get());
     PlayForgeState(self.get(), "ReturnForge");
     if (self->data) {
         self->isUpdate = true;
@@ -425,10 +539,7 @@ void UIDailyForgeSystem::ShowWindow(UIDailyForge* self) {
         }
         ESBPRewardItemSystem::Refresh(row.get());
     }
-    for (Ref<ESBPLevel>& label : self->esBpLevels) {
-        if (label->View() && label->data)
-            SetForgeText(label->View()->E_LevelText(), CsFormat("{0}", DailyForgingModel::DocData(label->data.get()).Level));
-    }
+    for (Ref<ESBPLevel>& label : self->esBpLevels) RefreshForgeLevelLabel(label.get());
     // The earlier showing's waits may still complete; they find their token replaced, not cancelled.
     self->cancellationToken = std::make_shared<CoCancellationToken>();
     if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::ShowWindow(bar);
@@ -441,6 +552,8 @@ void UIDailyForgeSystem::ShowWindow(UIDailyForge* self) {
     if (ESHummerUpggradeBtn* button = view->ESHummerUpggradeBtn()) ESHummerUpggradeBtnSystem::RefreshRedDot(button);
     self->isShow = true;
     self->hasGuide = false;
+    // Binds the layout's pointer before the first-visit pointer joins it under the same parent.
+    RefreshIdleHint(self);
     Init(self);
     Refresh(self);
 }
@@ -459,12 +572,14 @@ void UIDailyForgeSystem::Init(UIDailyForge* self) {
     if (!self->data) return;
     const std::string& sprite = DailyForgingModel::DocData(self->data.get()).SpritePath;
     LoadForgeSprite(self, self->Id, view->E_ForgeItemBgImage(), sprite);
+    LoadForgeSprite(self, self->Id, view->E_ForgeItemEffectImage(), sprite);
     LoadForgeSprite(self, self->Id, view->E_ForgeItemImage(), sprite);
     self->currentProgress = DailyForgingModel::GetProgress01(self->data.get());
     if (eng::Image* bar = view->E_ForgeItemImage()) bar->SetFillAmount(self->currentProgress);
     self->targetProgress = self->currentProgress;
     self->isUpdate = true;
     SetForgePassBar(self, true);
+    LoadGuideFinger(Ref<UIDailyForge>(self)).StartDetached();
 }
 
 void UIDailyForgeSystem::Refresh(UIDailyForge* self) {
@@ -474,19 +589,24 @@ void UIDailyForgeSystem::Refresh(UIDailyForge* self) {
     if (!view || !forge) return;
     for (Ref<ESForgeRewardItem>& row : self->esForgeRewardItems) ESForgeRewardItemSystem::Refresh(row.get());
     for (Ref<ESBPRewardItem>& row : self->esBpRewardItems) ESBPRewardItemSystem::Refresh(row.get());
+    for (Ref<ESBPLevel>& label : self->esBpLevels) RefreshForgeLevelLabel(label.get());
     if (ESCurrency* bar = view->ESCurrency()) ESCurrencySystem::Refresh(bar);
     if (ESAutoForgeBtn* button = view->ESAutoForgeBtn()) ESAutoForgeBtnSystem::Refresh(button);
     if (ESHummerUpggradeBtn* button = view->ESHummerUpggradeBtn()) ESHummerUpggradeBtnSystem::RefreshRedDot(button);
     Ext::SetActiveEx(view->EG_ForgeItemPosition(), DailyForgingModel::HasForgeItem(forge));
     RefreshForgeSlime(self);
+    RefreshIdleHint(self);
 }
 
 void UIDailyForgeSystem::SetTarget(UIDailyForge* self) { SetForgePassBar(self, false); }
 
 void UIDailyForgeSystem::FlyItem(UIDailyForge* self, DailyForgingItem* item) {
+    // Blows of the automatic forge complete items behind a closed window: nothing flies over the other
+    // screens, and the row shows the completed item at the next showing.
+    if (!self->isShow) return;
     for (Ref<ESForgeRewardItem>& row : self->esForgeRewardItems) {
         if (row->data && row->data->configId == item->configId) {
-            PlayForgeCompleteVfx(row).StartDetached();
+            ESForgeRewardItemSystem::PlayCompleteVfx(row).StartDetached();
             return;
         }
     }
@@ -497,8 +617,11 @@ void UIDailyForgeSystem::OnForge(UIDailyForge* self) {
     ForgingHammerComponent* hammer = forge ? forge->GetComponent<ForgingHammerComponent>() : nullptr;
     if (!forge || !hammer || !self->data || self->isForge || !DailyForgingModel::HasForgeItem(forge)) return;
     StrikeSequence(self, ForgingHammerComponentSystem::GetOnceProgress(hammer)).StartDetached();
-    // The first strike ends the first visit.
-    forge->isFirstDailyForging = false;
+    // A strike under the first-visit pointer ends the first visit.
+    if (forge->isFirstDailyForging && self->esGuideFinger && self->esGuideFinger->isShow) {
+        forge->isFirstDailyForging = false;
+        ESGuideFingerSystem::HideWindow(self->esGuideFinger.get());
+    }
 }
 
 void UIDailyForgeSystem::AutoForge(UIDailyForge* self) {
@@ -519,6 +642,7 @@ void UIDailyForgeSystem::Update(UIDailyForge* self, float deltaSeconds) {
         if (self->currentTime >= self->waitTime) {
             self->hasGuide = true;
             self->currentTime = 0;
+            RefreshIdleHint(self);
         }
     }
     if (!self->isUpdate) return;
@@ -534,6 +658,33 @@ bool UIDailyForgeSystem::IdleHintShown(UIDailyForge* self) {
     DailyForgingComponent* forge = ForgeModelOf(self);
     return forge && !forge->autoForgePurchase && !forge->isFirstDailyForging && !DailyForgingModel::HasActionRestTime(forge) &&
            DailyForgingModel::HasForgeItem(forge) && self->hasGuide;
+}
+
+void UIDailyForgeSystem::RefreshIdleHint(UIDailyForge* self) {
+    ESGuideFinger* hint = self->View() ? self->View()->ES_GuideFinger() : nullptr;
+    if (!hint) return;
+    if (IdleHintShown(self)) {
+        ESGuideFingerSystem::ShowWindow(hint);
+    } else {
+        ESGuideFingerSystem::HideWindow(hint);
+    }
+}
+
+CoTask<> UIDailyForgeSystem::LoadGuideFinger(Ref<UIDailyForge> self) {
+    DailyForgingComponent* forge = ForgeModelOf(self.get());
+    UIDailyForgeViewComponent* view = self->View();
+    eng::Node* parent = view ? view->EG_Guide() : nullptr;
+    if (!forge || !forge->isFirstDailyForging || !parent || self->esGuideFinger || self->guideObj) co_return;
+    CoTask<eng::Ref<eng::Node>> load = ViewServices::Instantiate(self, kDailyForgeGuideFinger, parent);
+    eng::Ref<eng::Node> finger = co_await load;
+    if (!finger) co_return;
+    if (self->IsDisposed() || self->esGuideFinger) {
+        ViewServices::ReleaseInstance(self.get(), finger);
+        co_return;
+    }
+    self->guideObj = finger;
+    self->esGuideFinger = ESGuideFingerSystem::AddTo(self.get(), finger.Get());
+    RefreshForgeFirstVisitFinger(self.get());
 }
 
 // --- the hammer window -------------------------------------------------------------------------------------
@@ -711,6 +862,15 @@ FORGE_EVENT(DailyForgeBattlePassPurchaseEventUIDailyForgeRefresh, SceneType::Cli
 
 FORGE_EVENT(DailyForgingBattleAddExpEventUIDailyForgeRefresh, SceneType::Client, DailyForgingBattleAddExpEvent) {
     if (UIDailyForge* window = ForgeWindowIn(scene)) UIDailyForgeSystem::SetTarget(window);
+    co_return;
+}
+
+// The emptied pass: its rows and its bar are read again.
+FORGE_EVENT(DailyForgingBattlePassResetEventUIDailyForgingRefresh, SceneType::Client, DailyForgingBattlePassResetEvent) {
+    if (UIDailyForge* window = ForgeWindowIn(scene)) {
+        UIDailyForgeSystem::Refresh(window);
+        SetForgePassBar(window, true);
+    }
     co_return;
 }
 

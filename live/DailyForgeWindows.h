@@ -15,15 +15,24 @@
 #include "game/ui/ESCurrency.h"
 #include "live/model/DailyForgeComponent.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/tween/TweenAnimation.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
+#include "ui/view/ContentUses.h"
 #include "ui/view/ViewBinding.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "ui/widgets/ESProgress.h"
 
 namespace forge {
+
+// The pointer shown on a first visit and on the first reward, the star a claim flies to the pass bar and the
+// item a completion flies to its row.
+FORGE_USED_ADDRESS(kDailyForgeGuideFinger, "ES_GuideFinger");
+FORGE_USED_ADDRESS(kDailyForgeFlyStar, "星星图");
+FORGE_USED_ADDRESS(kDailyForgeFlyItem, "飞锻造武器");
 
 // --- the rows ----------------------------------------------------------------------------------------------
 
@@ -37,6 +46,7 @@ class ESForgeRewardItemViewComponent final : public Entity, public ViewBinding, 
     FORGE_VIEW_ELEMENT(eng::Image, E_ForgeItemImage, "E_Bg/EG_Lock/E_ForgeItem")
     FORGE_VIEW_ELEMENT(eng::Node, EG_AlreadyGained, "E_Bg/EG_AlreadyGained")
     FORGE_VIEW_ELEMENT(eng::Node, EG_Star, "E_Bg/EG_Star")
+    FORGE_VIEW_ELEMENT(eng::Node, EG_Guide, "E_Bg/EG_Guide")
 };
 
 // An item's row: the item until it is forged, then its reward, claimed by a tap.
@@ -44,8 +54,15 @@ class ESForgeRewardItem final : public Entity, public IDestroy {
     FORGE_ENTITY(ESForgeRewardItem, Entity)
 
     Ref<DailyForgingItem> data;
+    // The item flying to the row while its completion effect plays.
+    eng::Ref<eng::Node> itemTemplate;
     // Cancels the completion effect's waits.
     std::shared_ptr<CoCancellationToken> cancellationToken;
+    // The star group's animation, played when the flown item lands.
+    eng::Ref<eng::TweenAnimation> animation;
+    // The pointer on the first item's reward while it waits to be claimed, once loaded.
+    Ref<ESGuideFinger> esGuideFinger;
+    eng::Ref<eng::Node> guideObj;
 
     ESForgeRewardItemViewComponent* View() { return GetComponent<ESForgeRewardItemViewComponent>(); }
 };
@@ -128,16 +145,20 @@ class UIDailyForgeViewComponent final : public Entity, public ViewBinding, publi
     FORGE_VIEW_ELEMENT(eng::Button, E_ForegeBedButton, "BG/EG_AnimatorRoot/E_ForegeBed")
     FORGE_VIEW_ELEMENT(eng::Node, EG_ForgeItemPosition, "BG/EG_AnimatorRoot/EG_ForgeItemPosition")
     FORGE_VIEW_ELEMENT(eng::Image, E_ForgeItemBgImage, "BG/EG_AnimatorRoot/EG_ForgeItemPosition/E_ForgeItemBg")
+    FORGE_VIEW_ELEMENT(eng::Image, E_ForgeItemEffectImage, "BG/EG_AnimatorRoot/EG_ForgeItemPosition/E_ForgeItemEffect")
     FORGE_VIEW_ELEMENT(eng::Image, E_ForgeItemImage, "BG/EG_AnimatorRoot/EG_ForgeItemPosition/E_ForgeItem")
     FORGE_VIEW_ELEMENT(eng::Image, E_AutoSlimeBodyImage, "BG/EG_AnimatorRoot/E_Body/E_AutoSlimeBody")
     FORGE_VIEW_ELEMENT(eng::Image, E_AutoSlimeEyesImage, "BG/EG_AnimatorRoot/E_Eyes/E_AutoSlimeEyes")
     FORGE_VIEW_ELEMENT(eng::Image, E_AdAutoSlimeBodyImage, "BG/EG_AnimatorRoot/E_Body/E_AdAutoSlimeBody")
     FORGE_VIEW_ELEMENT(eng::Image, E_AdAutoSlimeEyesImage, "BG/EG_AnimatorRoot/E_Eyes/E_AdAutoSlimeEyes")
     FORGE_VIEW_ELEMENT(eng::Image, E_ShadowImage, "BG/EG_AnimatorRoot/E_Shadow")
+    FORGE_VIEW_ELEMENT(eng::Node, EG_Guide, "BG/EG_AnimatorRoot/EG_Guide")
+    FORGE_VIEW_WIDGET(ESGuideFinger, ESGuideFingerViewComponent, ES_GuideFinger, "BG/EG_AnimatorRoot/EG_Guide/ES_GuideFinger")
     FORGE_VIEW_ELEMENT(eng::Node, EG_ForgeReward, FORGE_DAILY_FORGE_BP_ "EG_ForgeReward")
     FORGE_VIEW_ELEMENT(eng::Node, EG_BPReward, FORGE_DAILY_FORGE_BP_ "EG_BPReward")
     FORGE_VIEW_ELEMENT(eng::Node, EG_BPLevel, FORGE_DAILY_FORGE_BP_ "EG_BPLevel")
     FORGE_VIEW_WIDGET(ESProgress, ESProgressViewComponent, ES_Progress, FORGE_DAILY_FORGE_BP_ "ES_Progress")
+    FORGE_VIEW_ELEMENT(eng::Image, E_StarIconImage, FORGE_DAILY_FORGE_BP_ "E_StarIcon")
     FORGE_VIEW_WIDGET(ESCurrency, ESCurrencyViewComponent, ESCurrency, "BG/ES_Currency")
     FORGE_VIEW_WIDGET(ESAutoForgeBtn, ESAutoForgeBtnViewComponent, ESAutoForgeBtn, "BG/ES_AutoForgeBtn")
     FORGE_VIEW_WIDGET(ESHummerUpggradeBtn, ESHummerUpggradeBtnViewComponent, ESHummerUpggradeBtn, "BG/ES_HummerUpggradeBtn")
@@ -165,6 +186,9 @@ class UIDailyForge final : public Entity, public IAwake<>, public IUpdate, publi
     bool hasGuide = false;
     float waitTime = 0;
     float currentTime = 0;
+    // The first-visit pointer over the bed, once loaded.
+    Ref<ESGuideFinger> esGuideFinger;
+    eng::Ref<eng::Node> guideObj;
 
     UIDailyForgeViewComponent* View() { return GetComponent<UIDailyForgeViewComponent>(); }
 };
@@ -191,13 +215,25 @@ public:
     static void Update(UIDailyForge* self, float deltaSeconds);
     // The idle hint shows now.
     static bool IdleHintShown(UIDailyForge* self);
+    // Shows or hides the idle hint (the layout's pointer) as IdleHintShown says.
+    static void RefreshIdleHint(UIDailyForge* self);
+    // Loads the first-visit pointer while the first visit lasts (once).
+    static CoTask<> LoadGuideFinger(Ref<UIDailyForge> self);
 };
 
 class ESForgeRewardItemSystem {
 public:
     static void Refresh(ESForgeRewardItem* self);
-    // Pays a claimable item's reward (once) and refreshes the row.
+    // Pays a claimable item's reward (once) and refreshes the row; the reward flies to the currency bar and
+    // five stars to the pass bar.
     static void OnClaim(ESForgeRewardItem* self);
+    // The completion effect: the item flies from the bed to the row, which then plays its stars. The flown
+    // item goes back to its pool however the effect ends.
+    static CoTask<> PlayCompleteVfx(Ref<ESForgeRewardItem> self);
+    // The first-reward pointer: due on the first item's row while its reward waits to be claimed.
+    static bool GuideFingerDue(ESForgeRewardItem* self);
+    static CoTask<> LoadGuideFinger(Ref<ESForgeRewardItem> self);
+    static void RefreshGuideFinger(ESForgeRewardItem* self);
 };
 
 class ESBPRewardItemSystem {

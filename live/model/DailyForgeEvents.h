@@ -28,6 +28,8 @@ struct DailyForgingBattleCompleteEvent {
 struct DailyForgingBattlePassClaimRewardEvent {
     Ref<DailyForgingBattlePass> data;
 };
+// Every pass level was emptied again.
+struct DailyForgingBattlePassResetEvent {};
 // The premium pass was bought.
 struct DailyForgeBattlePassPurchaseEvent {
     int32_t configId = 0;

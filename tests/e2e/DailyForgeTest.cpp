@@ -96,7 +96,7 @@ TEST_F(DailyForgeGameTest, TheDailyForgeOpensByTapStrikesFillTheFirstItemAndItsR
         PlayUntil([&] { return !window->isForge; }, 1);
     }
     ASSERT_TRUE(Shown(first->View()->EG_Unlock()));
-    EXPECT_FALSE(forge_->isFirstDailyForging) << "the first strike ends the first visit";
+    EXPECT_FALSE(forge_->isFirstDailyForging) << "a strike under the first-visit pointer ends the first visit";
     const DocDailyForging& row = DailyForgingModel::DocData(first->data.get());
     const float strike = ForgingHammerComponentSystem::GetOnceProgress(forge_->GetComponent<ForgingHammerComponent>());
     EXPECT_EQ(taps, static_cast<int>(std::ceil(row.Progress / strike)));

@@ -448,5 +448,151 @@ TEST_F(DailyForgeTest, WithAdsRemovedTheOfferGivesItsRunByTheFreeButtonOncePerSh
     EXPECT_EQ(LockKeys(), 1u);
 }
 
+// --- the effects and the pointers --------------------------------------------------------------------------
+
+class DailyForgeEffectsTest : public DailyForgeTest {
+protected:
+    static int Frames(int ms) { return ms / 20; }
+    // The objects of that name flying on the top-most layer now.
+    std::vector<eng::Node*> Flying(const char* name) {
+        std::vector<eng::Node*> found;
+        for (eng::Node* child : UI()->OtherRoot->Children())
+            if (child->Name() == name && child->ActiveSelf()) found.push_back(child);
+        return found;
+    }
+    static float Distance(eng::Node* a, eng::Behaviour* b) {
+        return (a->Position() - b->GetNode().Position()).Length();
+    }
+    void Tap(UIDailyForge* window) {
+        RunUntil([&] { return !window->isForge; }, 30);
+        driver_->Click(window->View()->E_ForegeBedButton()->GetNode());
+    }
+};
+
+TEST_F(DailyForgeEffectsTest, ACompletedItemFliesToItsRowAClaimSendsFiveStarsAndNeitherLeavesAnythingBehind) {
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    const int before = UI()->OtherRoot->ChildCount();
+    ESForgeRewardItem* row = window->esForgeRewardItems.front().get();
+    Item(1)->currentProgress = 8;
+    Tap(window);
+    ASSERT_TRUE(Item(1)->isCompleted);
+    Step(3);
+    const std::vector<eng::Node*> items = Flying("飞锻造武器");
+    ASSERT_EQ(items.size(), 1u);
+    eng::Node* item = items.front();
+    EXPECT_NEAR(Distance(item, window->View()->E_ForgeItemImage()), 0.0f, 0.01f) << "it rises from the bed";
+    Step(Frames(500 + 700) + 2);
+    EXPECT_NEAR(Distance(item, row->View()->E_ForgeItemImage()), 0.0f, 0.01f) << "and lands on its row";
+    EXPECT_FALSE(row->View()->EG_Star()->ActiveSelf());
+    Step(Frames(500) + 2);
+    EXPECT_FALSE(item->ActiveSelf());
+    EXPECT_TRUE(row->View()->EG_Star()->ActiveSelf()) << "the row plays its stars once the item is home";
+    EXPECT_EQ(UI()->OtherRoot->ChildCount(), before);
+
+    driver_->Click(row->View()->E_BgButton()->GetNode());
+    Step(2);
+    const std::vector<eng::Node*> stars = Flying("星星图");
+    ASSERT_EQ(stars.size(), 5u);
+    Step(Frames(800 + 700) + 2);
+    for (eng::Node* star : stars) EXPECT_NEAR(Distance(star, window->View()->E_StarIconImage()), 0.0f, 0.01f);
+    Step(Frames(500) + 2);
+    EXPECT_TRUE(Flying("星星图").empty());
+    EXPECT_EQ(UI()->OtherRoot->ChildCount(), before) << "stars and diamonds are back in their pools";
+
+    // Behind a closed window the model completes the item and nothing flies.
+    UIComponentSystem::HideWindow<UIDailyForge>(UI());
+    Step();
+    Item(2)->currentProgress = 19;
+    EventSystem::Instance()->Publish(client_.get(), DailyForgeAutoForgeEvent{forge_});
+    ASSERT_TRUE(Item(2)->isCompleted);
+    Step(3);
+    EXPECT_TRUE(Flying("飞锻造武器").empty());
+
+    // A flight cut short by the window's unloading hands its item back all the same.
+    window = Open<UIDailyForge>();
+    Item(3)->currentProgress = 29;
+    Tap(window);
+    Step(3);
+    ASSERT_EQ(Flying("飞锻造武器").size(), 1u);
+    UIComponentSystem::CloseWindow<UIDailyForge>(UI());
+    Step(3);
+    EXPECT_TRUE(Flying("飞锻造武器").empty());
+    EXPECT_EQ(UI()->OtherRoot->ChildCount(), before);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(DailyForgeEffectsTest, TheFirstVisitPointerEndsAtAStrikeTheIdleHintFollowsIdleTimeAndTheFirstRewardIsPointedAt) {
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    Step(3);
+    ASSERT_NE(window->esGuideFinger.get(), nullptr);
+    EXPECT_TRUE(window->guideObj->ActiveInHierarchy()) << "the first visit points at the bed";
+    ESGuideFinger* hint = window->View()->ES_GuideFinger();
+    ASSERT_NE(hint, nullptr);
+    Seconds(6);
+    EXPECT_TRUE(window->hasGuide);
+    EXPECT_FALSE(hint->isShow) << "no idle hint during the first visit";
+
+    Tap(window);
+    EXPECT_FALSE(forge_->isFirstDailyForging);
+    EXPECT_FALSE(window->guideObj->ActiveSelf());
+    Step(Frames(200) + 2);
+    EXPECT_FALSE(window->hasGuide) << "the wind-up's end takes the due hint back";
+    Seconds(4);
+    EXPECT_FALSE(hint->isShow);
+    Seconds(2);
+    ASSERT_TRUE(hint->isShow) << "five idle seconds";
+    EXPECT_TRUE(hint->GetComponent<ESGuideFingerViewComponent>()->uiTransform->ActiveInHierarchy());
+    Tap(window);
+    EXPECT_TRUE(hint->isShow) << "shown until the wind-up ends";
+    Step(Frames(200) + 2);
+    EXPECT_FALSE(hint->isShow);
+
+    // Item 1 is done: its row points at the reward until it is claimed; no other row has a pointer.
+    Tap(window);
+    ASSERT_TRUE(Item(1)->isCompleted);
+    Item(2)->currentProgress = 19;
+    Tap(window);
+    ASSERT_TRUE(Item(2)->isCompleted);
+    Step(3);
+    ESForgeRewardItem* first = window->esForgeRewardItems[0].get();
+    ASSERT_NE(first->esGuideFinger.get(), nullptr);
+    EXPECT_TRUE(first->guideObj->ActiveInHierarchy());
+    EXPECT_EQ(window->esForgeRewardItems[1]->esGuideFinger.get(), nullptr);
+    driver_->Click(first->View()->E_BgButton()->GetNode());
+    EXPECT_FALSE(first->guideObj->ActiveSelf());
+
+    // While automatic-forge time is left the idle hint stays away.
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    Seconds(6);
+    EXPECT_TRUE(window->hasGuide);
+    EXPECT_FALSE(hint->isShow);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(DailyForgeTest, ThePassResetEmptiesEveryLevelKeepsItsCurrentLevelAndTheOpenWindowReadsItAgain) {
+    for (int i = 0; i < 4; ++i) DailyForgingBattlePassComponentSystem::AddExp(Pass(), 1);
+    ASSERT_TRUE(Level(2)->isCompleted);
+    DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
+    ASSERT_TRUE(DailyForgingBattlePassSystem::ClaimReward(Level(1)));
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    ESBPRewardItemViewComponent* row = window->esBpRewardItems.front()->View();
+    ASSERT_TRUE(row->EG_AlreadyGained()->ActiveSelf());
+    Level(2)->totalExp = 99;
+    DailyForgingBattlePassComponentSystem::Reset(Pass());
+    for (int id : {1, 2}) {
+        EXPECT_FLOAT_EQ(Level(id)->currentExp, 0) << id;
+        EXPECT_FALSE(Level(id)->isCompleted) << id;
+        EXPECT_FALSE(Level(id)->hasCollect) << id;
+    }
+    EXPECT_FLOAT_EQ(Level(2)->totalExp, 1) << "the need comes from the row again";
+    EXPECT_EQ(Pass()->currentId, 2) << "the current level stays where it was";
+    EXPECT_TRUE(Trade()->hasPurchase);
+    EXPECT_TRUE(row->EG_Lock()->ActiveSelf());
+    EXPECT_FALSE(row->EG_AlreadyGained()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace forge
