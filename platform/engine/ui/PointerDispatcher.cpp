@@ -89,7 +89,11 @@ Node* PointerDispatcher::HandlerFor(Node* hit, uint32_t kind) {
     return nullptr;
 }
 
-std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const {
+namespace {
+
+// The raycast targets under the screen point, topmost first; only the topmost when `all` is false (a tap
+// asks only for that one, and the graphics below it need not be tested).
+std::vector<RaycastResult> PointerHits(Vec2 screen, bool all) {
     std::vector<RaycastResult> hits;
     const std::vector<GraphicEntry> entries = CollectGraphicsInDrawOrder();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -102,14 +106,19 @@ std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const {
         if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) continue;
         if (!InsideMasks(node, screen, it->camera)) continue;
         hits.push_back({&node, it->canvas, it->camera, *world});
+        if (!all) break;
     }
     return hits;
 }
 
+}  // namespace
+
+std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const { return PointerHits(screen, true); }
+
 std::optional<RaycastResult> PointerDispatcher::Raycast(Vec2 screen) const {
-    std::vector<RaycastResult> all = RaycastAll(screen);
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    std::vector<RaycastResult> top = PointerHits(screen, false);
+    if (top.empty()) return std::nullopt;
+    return top.front();
 }
 
 void PointerDispatcher::Process(const FingerEvent& event) {
