@@ -343,14 +343,26 @@ std::string AutoPlayer::Act() {
     return {};
 }
 
+const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(const std::string& name) const {
+    if (buttonsNamedFrame_ != driver_.FramesRun() || buttonsNamedCount_ != eng::Button::Awoken().size()) {
+        for (auto& [named, buttons] : buttonsNamed_) buttons.clear();
+        for (eng::Button* b : eng::Button::Awoken())
+            if (b->IsAlive()) buttonsNamed_[b->GetNode().Name()].push_back(b);
+        buttonsNamedFrame_ = driver_.FramesRun();
+        buttonsNamedCount_ = eng::Button::Awoken().size();
+    }
+    static const std::vector<eng::Button*> kNoButtonsNamed;
+    const auto it = buttonsNamed_.find(name);
+    return it == buttonsNamed_.end() ? kNoButtonsNamed : it->second;
+}
+
 eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
-    // The first match in tree order, taken from the live buttons rather than from a walk of the whole scene
-    // with its racks of items and carts.
+    // The first match in tree order, taken from the live buttons of that name rather than from a walk of the
+    // whole scene with its racks of items and carts.
     eng::Node* found = nullptr;
     std::vector<int> foundPath;
-    for (eng::Button* b : eng::Button::Awoken()) {
+    for (eng::Button* b : ButtonsNamed(move.name)) {
         eng::Node& n = b->GetNode();
-        // The name first: it rules out nearly every button, and costs least.
         if (!b->IsAlive() || n.Name() != move.name || n.Get<eng::Button>() != b || !Matches(n, move) ||
             !n.ActiveInHierarchy())
             continue;

@@ -23,11 +23,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/Node.h"
 
 namespace forge::eng {
+class Button;
 class HeadlessDriver;
 }  // namespace forge::eng
 
@@ -228,6 +230,12 @@ private:
     // `face` (when given).
     eng::Node* FindShownButton(const Move& move) const;
     bool Matches(const eng::Node& node, const Move& move) const;
+    // The live buttons whose node has that name. A look asks for many names within one frame, when nothing
+    // can change, so the buttons are sorted by name once a frame, when first asked.
+    const std::vector<eng::Button*>& ButtonsNamed(const std::string& name) const;
+    mutable int64_t buttonsNamedFrame_ = -1;
+    mutable size_t buttonsNamedCount_ = 0;
+    mutable std::unordered_map<std::string, std::vector<eng::Button*>> buttonsNamed_;
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
     eng::Node* FindVisitStep(const VisitStep& step) const;

@@ -117,7 +117,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
-    std::vector<PairKey> dispatchKeys;
+    uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
     TriggerHandler handler;
     StepHook before, after;
 
@@ -239,7 +239,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             std::swap(a, b);
             std::swap(sa, sb);
         }
-        pairs.try_emplace({sa, sb}, Pair{a, b, false});
+        if (pairs.try_emplace({sa, sb}, Pair{a, b, false}).second) ++pairEdits;
     }
 
     void EndContact(b2Contact* contact) override {
@@ -251,6 +251,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // A pair that ends before its Enter was handed out is dropped whole: nobody hears of it.
         if (it->second.entered) exits.emplace_back(it->second.a, it->second.b);
         pairs.erase(it);
+        ++pairEdits;
     }
 
     void Call(const TriggerEvent& e) {
@@ -261,9 +262,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
         if (!Get(a) || !Get(b)) return;
+        const uint64_t edits = pairEdits;
         Call({phase, a, b});
         if (!Get(a) || !Get(b)) return;
-        if (stillPaired && !pairs.contains(*stillPaired)) return;
+        if (stillPaired && pairEdits != edits && !pairs.contains(*stillPaired)) return;
         Call({phase, b, a});
     }
 
@@ -273,25 +275,35 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         auto ended = std::move(exits);
         exits.clear();
         for (auto& [a, b] : ended) Deliver(TriggerPhase::Exit, a, b, nullptr);
-        // The keys' room is kept from step to step (a handler that steps the world takes it for its own).
-        std::vector<PairKey> keys = std::move(dispatchKeys);
-        keys.clear();
-        for (auto& [key, pair] : pairs) keys.push_back(key);
-        for (const PairKey& key : keys) {
-            auto it = pairs.find(key);
-            if (it == pairs.end()) continue;
+        // The pairs in key order. Only Box2D's step adds pairs (a handler cannot step the world), so a walk
+        // meets exactly the pairs there were when it began, less those a handler has ended; while no pair
+        // was dropped the walk's place still stands, otherwise it goes on after the key last handed out.
+        uint64_t edits = pairEdits;
+        auto it = pairs.begin();
+        while (it != pairs.end()) {
+            const PairKey key = it->first;
             if (!it->second.entered) {
                 it->second.entered = true;
                 Pair p = it->second;
                 Deliver(TriggerPhase::Enter, p.a, p.b, nullptr);
-                it = pairs.find(key);
-                if (it == pairs.end()) continue;
+                if (pairEdits != edits) {
+                    edits = pairEdits;
+                    it = pairs.find(key);
+                    if (it == pairs.end()) {
+                        it = pairs.upper_bound(key);
+                        continue;
+                    }
+                }
             }
             Pair p = it->second;
             Deliver(TriggerPhase::Stay, p.a, p.b, &key);
+            if (pairEdits != edits) {
+                edits = pairEdits;
+                it = pairs.upper_bound(key);
+            } else {
+                ++it;
+            }
         }
-        keys.clear();
-        if (keys.capacity() > dispatchKeys.capacity()) dispatchKeys = std::move(keys);
     }
 
     // A body held still (at rest, or pushed against something static that holds it) comes out of every

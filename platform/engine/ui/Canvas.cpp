@@ -240,6 +240,86 @@ std::vector<GraphicEntry> CollectGraphicsInDrawOrder() {
     return out;
 }
 
+namespace {
+
+// A sorting unit of TopmostGraphic: a root canvas, or a nested one that sorts on its own, with the clip of
+// the masks above its node.
+struct TopUnit {
+    Canvas* canvas;
+    int group;
+    int order;
+    Camera* camera;
+    std::optional<Rect> clip;
+};
+
+// The nested sorting units below `node`, in the order Visit meets them: only the branches with a canvas
+// are walked, with the masks on the way.
+void FindNestedTopUnits(Node& node, const TopUnit& within, std::optional<Rect> clip, std::vector<TopUnit>& units) {
+    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0 ||
+        node.CountedBelow(Node::Counted::MoveListeners) == 0)
+        return;
+    if (&node != &within.canvas->GetNode()) {
+        Canvas* c = EnabledOn<Canvas>(node);
+        if (c && c->overrideSorting) {
+            units.push_back({c, within.group, c->sortingOrder, within.camera, clip});
+            const TopUnit nested = units.back();  // a copy: the list grows below
+            FindNestedTopUnits(node, nested, clip, units);
+            return;
+        }
+    }
+    if (EnabledOn<RectMask2D>(node)) {
+        const std::optional<Rect> r = ScreenBounds(node, within.camera);
+        const Rect mine = r ? *r : Rect{};
+        clip = clip ? Intersect(*clip, mine) : mine;
+    }
+    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, clip, units);
+}
+
+// Visit backwards over one unit: the last child's branch first, the node's own graphics last; branches of
+// nested units that sort on their own are theirs.
+std::optional<GraphicEntry> SearchTopDown(Node& node, const TopUnit& unit, std::optional<Rect> clip,
+                                          const std::function<bool(const GraphicEntry&)>& accept) {
+    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return std::nullopt;
+    if (&node != &unit.canvas->GetNode() && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
+        Canvas* c = EnabledOn<Canvas>(node);
+        if (c && c->overrideSorting) return std::nullopt;
+    }
+    if (EnabledOn<RectMask2D>(node)) {
+        const std::optional<Rect> r = ScreenBounds(node, unit.camera);
+        const Rect mine = r ? *r : Rect{};
+        clip = clip ? Intersect(*clip, mine) : mine;
+    }
+    const std::vector<Node*>& children = node.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (std::optional<GraphicEntry> found = SearchTopDown(**it, unit, clip, accept)) return found;
+    const auto& behaviours = node.Behaviours();
+    for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it) {
+        Graphic* g = (*it)->As<Graphic>();
+        if (!g || !g->IsActiveAndEnabled() || !g->IsAlive()) continue;
+        const GraphicEntry entry{g, unit.canvas, unit.camera, clip};
+        if (accept(entry)) return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GraphicEntry> TopmostGraphic(const std::function<bool(const GraphicEntry&)>& accept) {
+    std::vector<TopUnit> units;
+    for (Canvas* root : ActiveRootCanvases()) {
+        units.push_back({root, DrawGroup(*root), root->sortingOrder, root->EventCamera(), std::nullopt});
+        const TopUnit rootUnit = units.back();
+        FindNestedTopUnits(root->GetNode(), rootUnit, std::nullopt, units);
+    }
+    std::stable_sort(units.begin(), units.end(), [](const TopUnit& a, const TopUnit& b) {
+        return a.group != b.group ? a.group < b.group : a.order < b.order;
+    });
+    for (auto it = units.rbegin(); it != units.rend(); ++it)
+        if (std::optional<GraphicEntry> found = SearchTopDown(it->canvas->GetNode(), *it, it->clip, accept))
+            return found;
+    return std::nullopt;
+}
+
 void UpdateCanvases(bool rebuildLayouts) {
     NoteLayoutSettingChanges();
     const std::vector<Canvas*> roots = ActiveRootCanvases();  // a copy: a pass may enable or disable canvases

@@ -14,6 +14,7 @@
 // its node is and is hit through its event camera (the main camera when none is set).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,9 @@ struct GraphicEntry {
 
 // Every drawable graphic (active, enabled, below an enabled canvas) in drawing order.
 std::vector<GraphicEntry> CollectGraphicsInDrawOrder();
+// The same graphics from the topmost down, each offered to `accept` until it takes one; that one, or none.
+// Only as much of the tree is walked as lies above the one taken.
+std::optional<GraphicEntry> TopmostGraphic(const std::function<bool(const GraphicEntry&)>& accept);
 
 // Places the root screen-space canvases, then (with layouts) rebuilds every layout below the active
 // canvases, then derives their rectangles' positions. The frame loop runs it before input and before drawing.

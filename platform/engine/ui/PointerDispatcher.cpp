@@ -89,27 +89,39 @@ Node* PointerDispatcher::HandlerFor(Node* hit, uint32_t kind) {
     return nullptr;
 }
 
+namespace {
+
+// The raycast target that the graphic is, when the screen point hits it.
+std::optional<RaycastResult> PointerHitOn(const GraphicEntry& entry, Vec2 screen) {
+    Graphic* g = entry.graphic;
+    if (!g->raycastTarget) return std::nullopt;
+    Node& node = g->GetNode();
+    if (!EffectiveGroup(node).blocksRaycasts) return std::nullopt;
+    const std::optional<Vec3> world = ScreenPointToWorldPointInRectangle(node, screen, entry.camera);
+    if (!world) return std::nullopt;
+    if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) return std::nullopt;
+    if (!InsideMasks(node, screen, entry.camera)) return std::nullopt;
+    return RaycastResult{&node, entry.canvas, entry.camera, *world};
+}
+
+}  // namespace
+
 std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const {
     std::vector<RaycastResult> hits;
     const std::vector<GraphicEntry> entries = CollectGraphicsInDrawOrder();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!g->raycastTarget) continue;
-        Node& node = g->GetNode();
-        if (!EffectiveGroup(node).blocksRaycasts) continue;
-        const std::optional<Vec3> world = ScreenPointToWorldPointInRectangle(node, screen, it->camera);
-        if (!world) continue;
-        if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) continue;
-        if (!InsideMasks(node, screen, it->camera)) continue;
-        hits.push_back({&node, it->canvas, it->camera, *world});
-    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (std::optional<RaycastResult> hit = PointerHitOn(*it, screen)) hits.push_back(*hit);
     return hits;
 }
 
+// A tap asks only for the topmost target: the graphics below it are neither listed nor tested.
 std::optional<RaycastResult> PointerDispatcher::Raycast(Vec2 screen) const {
-    std::vector<RaycastResult> all = RaycastAll(screen);
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    std::optional<RaycastResult> top;
+    TopmostGraphic([&](const GraphicEntry& entry) {
+        top = PointerHitOn(entry, screen);
+        return top.has_value();
+    });
+    return top;
 }
 
 void PointerDispatcher::Process(const FingerEvent& event) {

@@ -245,6 +245,38 @@ TEST(PhysicsWorld, HandlerDisablingCartStopsItsOtherEvents) {
     EXPECT_EQ(f.world.Position(cart), Vec2{});
 }
 
+TEST(PhysicsWorld, PairEndedMidHandOutLeavesTheOthersHeardOnce) {
+    // Three carts stand in a rack. While the first cart's stay is handed out, its handler switches the
+    // second cart off: the first still hears its own side, the second's pair goes quiet at once, and the
+    // third is heard once, as in a step where nothing ended.
+    Floor f;
+    ColliderId rack = f.Rack({0, 0}, {4, 4});
+    std::vector<ColliderId> carts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).second);
+    f.Run(1);
+    ASSERT_EQ(f.Count(TriggerPhase::Enter, rack), 3);
+    bool switched = false;
+    f.world.SetTriggerHandler([&](const TriggerEvent& e) {
+        f.events.push_back(e);
+        if (!switched && e.phase == TriggerPhase::Stay && e.self == rack && e.other == carts[0]) {
+            switched = true;
+            f.world.SetEnabled(carts[1], false);
+        }
+    });
+    f.events.clear();
+    f.Run(1);
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, carts[0], rack), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, rack, carts[1]), 0);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, rack, carts[2]), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, carts[2], rack), 1);
+    EXPECT_EQ(f.events.size(), 4u);
+    f.events.clear();
+    f.Run(1);
+    EXPECT_EQ(f.Count(TriggerPhase::Exit, rack, carts[1]), 1);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, rack), 2);
+}
+
 TEST(PhysicsWorld, AccumulatorRunsWholeStepsOnly) {
     PhysicsWorld w;
     struct Case {

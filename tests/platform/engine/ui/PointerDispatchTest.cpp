@@ -121,6 +121,60 @@ TEST_F(PointerDispatchTest, HigherSortingOrderCoversEarlierTreeOrder) {
     EXPECT_EQ(nestedClicks, 1);
 }
 
+TEST_F(PointerDispatchTest, TopmostTargetIsTheFirstOfTheFullList) {
+    // A tap looks only for the topmost target; the full list topmost first must agree with it wherever
+    // the sorting is tricky: later siblings over earlier ones, a child over its parent, nested canvases
+    // that sort on their own (one inside another, one under a mask), a mask that clips, targets passed over.
+    Node* back = Box("Back", root, {0, 0}, {1000, 1000});
+    back->Add<Image>();
+    Node* masked = Box("Masked", back, {-200, 0}, {200, 200});
+    masked->Add<RectMask2D>();
+    Box("Clipped", masked, {0, 0}, {600, 200})->Add<Image>();
+    Node* sorted = Box("Sorted", masked, {100, 0}, {200, 200});
+    Canvas* sortedCanvas = sorted->Add<Canvas>();
+    sortedCanvas->overrideSorting = true;
+    sortedCanvas->sortingOrder = 3;
+    Box("InSorted", sorted, {0, 0}, {200, 200})->Add<Image>();
+    Node* low = Box("Low", root, {200, 0}, {300, 300});
+    Canvas* lowCanvas = low->Add<Canvas>();
+    lowCanvas->overrideSorting = true;
+    lowCanvas->sortingOrder = -1;
+    low->Add<Image>();
+    Node* high = Box("High", low, {0, 100}, {100, 100});
+    Canvas* highCanvas = high->Add<Canvas>();
+    highCanvas->overrideSorting = true;
+    highCanvas->sortingOrder = 2;
+    high->Add<Image>();
+    Box("Plain", low, {0, -100}, {100, 100})->Add<Image>()->raycastTarget = false;
+    Node* over = Box("Over", root, {0, 300}, {400, 100});
+    over->Add<Image>();
+    Box("OverChild", over, {100, 0}, {100, 100})->Add<Image>();
+    Step();
+    int compared = 0;
+    for (float x = -500; x <= 500; x += 25) {
+        for (float y = -500; y <= 500; y += 25) {
+            const std::vector<RaycastResult> all = dispatcher->RaycastAll(At(x, y));
+            const std::optional<RaycastResult> top = dispatcher->Raycast(At(x, y));
+            ASSERT_EQ(top.has_value(), !all.empty()) << x << "," << y;
+            if (!top) continue;
+            EXPECT_EQ(*top, all.front()) << x << "," << y << ": " << all.front().node->Name();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    // Where the sorting decides, the winner is the one drawn last.
+    struct Case {
+        Vec2 at;
+        const char* top;
+    };
+    for (const Case& c : {Case{{-150, 0}, "InSorted"}, Case{{-350, 0}, "Back"}, Case{{200, 100}, "High"},
+                          Case{{200, -100}, "Back"}, Case{{100, 300}, "OverChild"}}) {
+        const std::optional<RaycastResult> top = dispatcher->Raycast(At(c.at.x, c.at.y));
+        ASSERT_TRUE(top.has_value()) << c.top;
+        EXPECT_EQ(top->node->Name(), c.top);
+    }
+}
+
 TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
     Node* popupRoot = Node::Create("Popups");
     popupRoot->EnsureRect();
