@@ -259,5 +259,22 @@ TEST_F(StorePropsAndPassTest, ALockedPassRowOpensThePassWindowWhosePurchaseGrant
     EXPECT_FALSE(On(row->View()->EG_BPLock())) << "the row is unlocked";
 }
 
+TEST_F(StorePropsAndPassTest, APassBoughtAfterItsWindowWasClosedStillShowsItsRewardAndTheWindowStaysHidden) {
+    Start();
+    UIComponentSystem::ShowWindow<UIPurchaseBP>(UI()).StartDetached();
+    RunMs(200);
+    UIPurchaseBP* window = UIComponentSystem::GetWindow<UIPurchaseBP>(UI());
+    ASSERT_NE(window, nullptr);
+    driver_->Click(window->View()->E_PurchaseButtonButton()->GetNode());
+    UIPurchaseBPSystem::OnClose(window);  // closed while the store has not answered yet
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIPurchaseBP>(UI()));
+    RunMs(config_.latencyMs + 300);
+    EXPECT_TRUE(RewardShown()) << "the hidden window still shows the pass's reward";
+    TakeReward();
+    ConfirmWait();
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIPurchaseBP>(UI()));
+    EXPECT_NE(UIComponentSystem::GetWindow<UIPurchaseBP>(UI()), nullptr) << "it stays loaded";
+}
+
 }  // namespace
 }  // namespace forge
