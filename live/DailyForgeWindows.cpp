@@ -26,6 +26,7 @@
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
+#include "store/windows/UIPurchaseBP.h"
 #include "ui/effects/VfxHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/L10NHelper.h"
@@ -298,9 +299,7 @@ void ESBPRewardItemSystem::OnClaim(ESBPRewardItem* self) {
     DailyForgeBattlePassTradeComponent* trade = self->dailyForgeBattlePassTradeComponent.get();
     if (!level || level->IsDisposed() || !trade || trade->IsDisposed()) return;
     if (!trade->hasPurchase) {
-        // stand-in: the pass purchase window is not built yet, so the row asks the store for the pass product
-        // itself; replaced by the pass purchase window.
-        IAPWrapper::Purchase(DailyForgingModel::DocData(trade).ProductId);
+        if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::ShowWindow<UIPurchaseBP>(ui).StartDetached();
         return;
     }
     if (!DailyForgingModel::CanClaimReward(level) || !DailyForgingBattlePassSystem::ClaimReward(level)) return;

@@ -39,6 +39,10 @@ public:
         int64_t unowned = 0;
         int64_t restoresAsked = 0;
         int64_t freeDiamondClaims = 0;
+        // The free prop box opened, the main screen's free diamonds claimed, the pass window shown.
+        int64_t propBoxOpenings = 0;
+        int64_t mainScreenDiamondClaims = 0;
+        int64_t passWindowShows = 0;
     };
     static Counters& RunCounters();
 

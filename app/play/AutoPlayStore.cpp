@@ -1,9 +1,27 @@
 // The scripted player's look into the store.
 
 #include "app/play/AutoPlayer.h"
+
+#include <cstdlib>
+
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace forge::app {
+
+namespace {
+
+// The claims left that the free-diamond row reads ("3/5": three left), or a large number when unreadable.
+int StoreClaimsLeft(const eng::Node& button) {
+    const eng::Node* label = button.Find("Layout/E_AdBtnText");
+    const auto* text = label ? label->Get<eng::Text>() : nullptr;
+    if (!text || text->text.empty() || text->text[0] < '0' || text->text[0] > '9') return 1 << 20;
+    return std::atoi(text->text.c_str());
+}
+
+}  // namespace
 
 bool AutoPlayer::StoreTap(eng::Node* button) {
     if (!button) return false;
@@ -22,7 +40,8 @@ bool AutoPlayer::StoreTurn() {
     // window. Each is dealt with before the store closes; the look gives up after a while (no reward comes
     // for a purchase the store refused).
     if (storeBusy_) {
-        if (StoreTap(FindShownButton({"E_YesButton", "UI_Reward", ""}))) {
+        if (StoreTap(FindShownButton({"E_YesButton", "UI_Reward", ""})) ||
+            StoreTap(FindShownButton({"E_YesButton", "UI_GameReward", ""}))) {
             storeBusy_ = false;
             return true;
         }
@@ -30,11 +49,19 @@ bool AutoPlayer::StoreTurn() {
         if (++storeBusyLooks_ < kStoreBusyLooks) return true;
         storeBusy_ = false;
     }
+    // A wait window left open once its reward was taken: confirmed before anything else.
+    if (StoreTap(FindShownButton({"E_CloseButton", "UI_IAPWait", ""}))) return true;
+    if (StorePassTurn()) return true;
     if (FindShownButton({"E_CloseButton", "UI_InGameStore", ""})) {
         if (!storeBought_) {
-            // The free diamonds while any are left today, then the first diamond pack, which ends the visit.
+            // The free diamonds while any are left today, the props, then the first diamond pack, which ends
+            // the visit.
             eng::Node* buy = FindShownButton({"E_AdButton", "ES_DiamonTradeAdItem", "T_按钮_绿2"});
+            // The last two claims of the day are left to the main screen's free-diamond button.
+            if (buy && StoreClaimsLeft(*buy) <= 2) buy = nullptr;
             const bool free = buy != nullptr;
+            // The props are further down the list.
+            if (!free && StorePropsTurn()) return true;
             if (!buy) buy = FindShownButton({"E_PurchaseItemButton", "ES_DiamonTradePurchaseItem", ""});
             if (StoreTap(buy)) {
                 storeBought_ = !free;
@@ -46,11 +73,81 @@ bool AutoPlayer::StoreTurn() {
         storeBought_ = false;
         return StoreTap(FindShownButton({"E_CloseButton", "UI_InGameStore", ""}));
     }
+    if (StoreExtraTurn()) return true;
     if (driver_.FramesRun() < nextStoreFrame_) return false;
     if (!StoreTap(FindShownButton({"E_StoreButton", "UI_Main", ""}))) return false;
     storeBought_ = false;
+    storePropDrags_ = 0;
     nextStoreFrame_ = driver_.FramesRun() + kStoreEveryFrames;
     return true;
+}
+
+bool AutoPlayer::StoreExtraTurn() {
+    // The main screen's free diamonds, now and then while the button shows; the reward window follows the ad.
+    if (driver_.FramesRun() < nextStoreGemFrame_) return false;
+    if (!StoreTap(FindShownButton({"E_StoreAdGemBtn", "UI_Main", ""}))) return false;
+    ++storeExtras_.mainScreenGemTaps;
+    nextStoreGemFrame_ = driver_.FramesRun() + kStoreEveryFrames;
+    storeBusy_ = true;
+    storeBusyLooks_ = 0;
+    return true;
+}
+
+bool AutoPlayer::StorePropsTurn() {
+    // The free box while it can be opened (for an ad, or free with ads removed), then one prop product per
+    // run. The props close the list: a button below the view is reached by dragging the list up.
+    eng::Node* box = FindShownButton({"E_Btn", "ES_AdButtonProp", ""});
+    if (!box) box = FindShownButton({"E_Btn", "ES_GetButtonStore", ""});
+    eng::Node* product = storePropBought_ ? nullptr : FindShownButton({"E_BuyButton", "ES_PropsItem", ""});
+    if (box && StoreTap(box)) {
+        ++storeExtras_.propBoxTaps;
+        storeBusy_ = true;
+        storeBusyLooks_ = 0;
+        return true;
+    }
+    if (product && StoreTap(product)) {
+        ++storeExtras_.propProductTaps;
+        storePropBought_ = true;
+        storeBusy_ = true;
+        storeBusyLooks_ = 0;
+        return true;
+    }
+    if ((box || product) && storePropDrags_ < 3) {
+        const auto w = static_cast<float>(eng::Screen().width);
+        const auto h = static_cast<float>(eng::Screen().height);
+        driver_.Drag({w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.7f}, 10);
+        driver_.Step(25);  // the list eases to where the finger left it
+        ++storePropDrags_;
+        ++storeExtras_.propListDrags;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::StorePassTurn() {
+    // The pass window: bought once, then closed when it shows again.
+    if (eng::Node* buy = FindShownButton({"E_PurchaseButton", "UI_PurchaseBP", ""})) {
+        if (storeExtras_.passPurchaseTaps == 0 && StoreTap(buy)) {
+            ++storeExtras_.passPurchaseTaps;
+            storeBusy_ = true;
+            storeBusyLooks_ = 0;
+            return true;
+        }
+        return StoreTap(FindShownButton({"E_CloseButton", "UI_PurchaseBP", ""}));
+    }
+    // In the daily forge, once: a premium reward before the pass is owned opens the pass window.
+    if (storePassTried_ || !FindShownButton({"E_CloseBtn", "UI_DailyForge", ""})) return false;
+    for (eng::Button* button : eng::Button::Awoken()) {
+        eng::Node& row = button->GetNode();
+        if (!button->IsAlive() || !Matches(row, {"E_Bg", "EG_BPReward", ""}) || !row.ActiveInHierarchy()) continue;
+        const eng::Node* lock = row.Find("EG_BPLock");
+        if (!lock || !lock->ActiveInHierarchy()) continue;
+        storePassTried_ = true;
+        if (!StoreTap(&row)) return false;
+        ++storeExtras_.passRowTaps;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace forge::app

@@ -136,8 +136,9 @@ public:
     int64_t QuestClaims() const { return questClaims_; }
     static constexpr int kTutorialReadLooks = 3;
     // The store, as a player who looks in now and then: once the main screen shows its store button, it opens
-    // the store every so often and buys by taps on its rows (the free diamonds for an ad while any are left
-    // today, then the first diamond pack, which the headless store confirms), takes each reward window,
+    // the store every so often and buys by taps on its rows (the free diamonds for an ad while more than two
+    // are left today, the props, then the first diamond pack, which the headless store confirms), takes each
+    // reward window,
     // confirms the wait window and closes the store. False when there is nothing to do with the
     // store now.
     bool StoreTurn();
@@ -327,6 +328,30 @@ private:
     bool storeBusy_ = false;
     bool storeBought_ = false;
     int64_t storeBusyLooks_ = 0;
+
+public:
+    // The store's other doors (AutoPlayStore.cpp): the main screen's free-diamond button, the store's free
+    // prop box and one prop product (the list is dragged up to reach them), and the daily forge's pass,
+    // bought once through its purchase window from a locked pass row. Their taps, for the run report.
+    struct StoreExtraCounts {
+        int64_t mainScreenGemTaps = 0;
+        int64_t propBoxTaps = 0;
+        int64_t propProductTaps = 0;
+        int64_t propListDrags = 0;
+        int64_t passRowTaps = 0;
+        int64_t passPurchaseTaps = 0;
+    };
+    const StoreExtraCounts& StoreExtras() const { return storeExtras_; }
+
+private:
+    bool StoreExtraTurn();
+    bool StorePropsTurn();
+    bool StorePassTurn();
+    StoreExtraCounts storeExtras_;
+    int storePropDrags_ = 0;
+    bool storePropBought_ = false;
+    bool storePassTried_ = false;
+    int64_t nextStoreGemFrame_ = 0;
 };
 
 }  // namespace forge::app

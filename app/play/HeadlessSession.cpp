@@ -108,6 +108,16 @@ RunReport HeadlessSession::Report() const {
     report.autoplayQuestClaims = player_ ? player_->QuestClaims() : 0;
     report.ReadStore();
     report.storeTaps = player_ ? player_->StoreTaps() : 0;
+    report.ReadStoreExtras(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    if (player_) {
+        const AutoPlayer::StoreExtraCounts& extras = player_->StoreExtras();
+        report.storeGemTaps = extras.mainScreenGemTaps;
+        report.storePropBoxTaps = extras.propBoxTaps;
+        report.storePropProductTaps = extras.propProductTaps;
+        report.storePropListDrags = extras.propListDrags;
+        report.storePassRowTaps = extras.passRowTaps;
+        report.storePassPurchaseTaps = extras.passPurchaseTaps;
+    }
     if (player_) {
         report.boostClaims = player_->BoostClaims();
         report.boostOffersTaken = player_->BoostOffersTaken();

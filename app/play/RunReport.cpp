@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/model/BattlePropHelper.h"
 #include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableEvents.h"
@@ -216,6 +217,16 @@ void RunReport::ReadStore() {
     freeDiamondClaims = c.freeDiamondClaims;
 }
 
+void RunReport::ReadStoreExtras(Scene* scene) {
+    const StorePurchases::Counters& c = StorePurchases::RunCounters();
+    propBoxOpenings = c.propBoxOpenings;
+    mainScreenDiamondClaims = c.mainScreenDiamondClaims;
+    passWindowShows = c.passWindowShows;
+    battlePropsOwned = 0;
+    if (BattlePropComponent* props = BattlePropHelper::Of(scene))
+        for (auto& [id, prop] : props->childMap) battlePropsOwned += BattlePropComponentSystem::Count(props, id);
+}
+
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["frames"] = frames;
@@ -261,6 +272,16 @@ std::string RunReport::ToJson() const {
     j["purchaseUnitsGranted"] = purchaseUnitsGranted;
     j["purchaseRepeatsFinished"] = purchaseRepeatsFinished;
     j["freeDiamondClaims"] = freeDiamondClaims;
+    j["storeGemTaps"] = storeGemTaps;
+    j["storePropBoxTaps"] = storePropBoxTaps;
+    j["storePropProductTaps"] = storePropProductTaps;
+    j["storePropListDrags"] = storePropListDrags;
+    j["storePassRowTaps"] = storePassRowTaps;
+    j["storePassPurchaseTaps"] = storePassPurchaseTaps;
+    j["propBoxOpenings"] = propBoxOpenings;
+    j["mainScreenDiamondClaims"] = mainScreenDiamondClaims;
+    j["passWindowShows"] = passWindowShows;
+    j["battlePropsOwned"] = battlePropsOwned;
     j["boostClaims"] = boostClaims;
     j["boostOffersTaken"] = boostOffersTaken;
     j["boostOffersDeclined"] = boostOffersDeclined;

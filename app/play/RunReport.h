@@ -72,6 +72,21 @@ struct RunReport {
     int64_t purchaseRepeatsFinished = 0;
     int64_t freeDiamondClaims = 0;
     void ReadStore();
+    // The store's other doors: the scripted player's taps on the main screen's free-diamond button, the free
+    // prop box, a prop product, the drags that brought the props into view, a locked pass row and the pass
+    // window's purchase button; what the game counted of them (box openings, free diamonds claimed from the
+    // main screen, shows of the pass window) and the battle props the save holds at the end.
+    int64_t storeGemTaps = 0;
+    int64_t storePropBoxTaps = 0;
+    int64_t storePropProductTaps = 0;
+    int64_t storePropListDrags = 0;
+    int64_t storePassRowTaps = 0;
+    int64_t storePassPurchaseTaps = 0;
+    int64_t propBoxOpenings = 0;
+    int64_t mainScreenDiamondClaims = 0;
+    int64_t passWindowShows = 0;
+    int64_t battlePropsOwned = 0;
+    void ReadStoreExtras(Scene* scene);
     // The boosts and the offline earnings, by the scripted player's taps: main-screen boost claims, offer
     // windows taken and declined (counted as they close), the offline window collected by its ad and plainly (the windows shown are
     // in windowsOpened).

@@ -16,8 +16,8 @@ class BattleUnitSaveComponent final : public Entity, public ISerializeToEntity {
     FORGE_FIELDS()
 };
 
-// The battle field (a saved component of the client scene).
-class BattleFieldComponent final : public Entity, public ISerializeToEntity {
+// The battle field (a saved component of the client scene). Its prop store is battle/model/BattlePropHelper.h.
+class BattleFieldComponent final : public Entity, public IAwake<>, public IDeserialize, public ISerializeToEntity {
     FORGE_ENTITY(BattleFieldComponent, Entity)
 
     // The battle button's tutorial finger is done, and the battle intro with it.

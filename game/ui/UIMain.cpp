@@ -593,9 +593,7 @@ void UIMainSystem::RefreshStore(UIMain* self) {
     UnlockFeatureComponent* flags = Flags(self);
     if (UIMainViewComponent* view = self->View()) {
         Ext::SetActive(view->E_StoreButtonButton(), flags && flags->isInGameStoreUnlock);
-        // stand-in: the main screen's free-diamond button is not built yet and stays hidden; replaced by the
-        // main screen's free diamonds.
-        Ext::SetActiveEx(view->ES_StoreAdGemRoot(), false);
+        PublishInScene(self, UIMainStoreRefreshEvent{self});
     }
 }
 

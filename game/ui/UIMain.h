@@ -225,6 +225,10 @@ struct OpenVillageEvent {};
 
 // The store button (or the no-ads button) was tapped: the store (store/) opens on it.
 struct OpenInGameStoreEvent {};
+// The main screen redrew its store entries: the store (store/) redraws the free-diamond button on it.
+struct UIMainStoreRefreshEvent {
+    UIMain* main = nullptr;
+};
 // The daily forge button was tapped: the daily forge window (live/) opens on it; the tap ends once it shows.
 struct OpenDailyForgeUIEvent {};
 

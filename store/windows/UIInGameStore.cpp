@@ -15,7 +15,12 @@
 #include "runtime/util/CsFormat.h"
 #include "store/StorePurchases.h"
 #include "store/StoreTrades.h"
+#include "game/save/PeriodicResetComponent.h"
+#include "game/save/PlayerInfoComponent.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "live/model/UnlockFeatureComponent.h"
+#include "platform/engine/log/EngineLog.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "game/ui/UIMain.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
@@ -172,6 +177,51 @@ float StoreStackRows(eng::Node& node) {
     return y;
 }
 
+template <class Item>
+Item* StoreItemAt(const std::vector<Item*>* items, size_t index) {
+    return items && index < items->size() ? (*items)[index] : nullptr;
+}
+
+// The rare props: the box bound to its cell, the two bundles and the four products of the first table
+// positions, each registered and shown once; then the counts of each bundle's two prop cells.
+void StoreAddPropRows(UIInGameStore* self, UIInGameStoreViewComponent* view) {
+    eng::Node* group = view->EG_RareProps();
+    eng::Node* boxNode = nullptr;
+    if (group)
+        for (eng::Node* child : group->Children())
+            if (child->Name() == "ES_RadomPropBox") boxNode = child;
+    if (boxNode) {
+        ESRadomPropBox* box = self->AddChild<ESRadomPropBox>().get();
+        box->AddComponent<ESRadomPropBoxViewComponent>(boxNode);
+        self->esRadomPropBox = box;
+        ESRadomPropBoxSystem::RegisterUIEvent(box);
+        ESRadomPropBoxSystem::ShowWindow(box, InGameStoreHelper::PropBoxByIndex(self, 0));
+    }
+    auto* bundles = InGameStoreHelper::FamilyOf<StorePropComboBundleComponent>(self);
+    ESPropsBag* bags[] = {view->ESPropsBag45(), view->ESPropsBag120()};
+    for (size_t i = 0; i < 2; ++i) {
+        if (!bags[i]) continue;
+        self->esPropsBags.emplace_back(bags[i]);
+        ESPropsBagSystem::RegisterUIEvent(bags[i]);
+        ESPropsBagSystem::ShowWindow(bags[i], StoreItemAt(bundles ? &bundles->childDict : nullptr, i));
+        const auto& rewards = GameTables().TbStorePropComboBundle.Get(static_cast<int32_t>(i) + 1).Rewards;
+        ESPropsBagViewComponent* bagView = bags[i]->View();
+        ESBoxProps* cells[] = {bagView ? bagView->ESBoxProps1() : nullptr, bagView ? bagView->ESBoxProps2() : nullptr};
+        for (size_t c = 0; c < 2; ++c) {
+            ESBoxPropsViewComponent* cellView = cells[c] ? cells[c]->View() : nullptr;
+            if (cellView && c < rewards.size()) StoreSetText(cellView->E_PropCountText(), StoreInt(rewards[c].Count));
+        }
+    }
+    auto* products = InGameStoreHelper::FamilyOf<StorePropProductComponent>(self);
+    ESPropsItem* items[] = {view->ESPropsItem(), view->ESPropsItem1(), view->ESPropsItem2(), view->ESPropsItem3()};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!items[i]) continue;
+        self->esPropsItems.emplace_back(items[i]);
+        ESPropsItemSystem::RegisterUIEvent(items[i]);
+        ESPropsItemSystem::ShowWindow(items[i], StoreItemAt(products ? &products->childDict : nullptr, i));
+    }
+}
+
 bool StoreAdsRemoved(Entity* any) {
     Scene* scene = SceneHelper::DomainScene(any);
     auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
@@ -210,6 +260,7 @@ void UIInGameStoreSystem::InitWindow(UIInGameStore* self) {
         self, view->EG_TimeWrapGroup(), kStoreTimeWrapRow, self->esTimeWrapPurchaseItemList);
     StoreAddFamilyRows<ProfitBoostComponent, ESProfitBoostPurchaseItemViewComponent>(
         self, view->EG_ProfitBoostGroup(), kStoreProfitBoostRow, self->esProfitBoostPurchaseItemList);
+    StoreAddPropRows(self, view);
     StoreAddFamilyRows<HammerCoinTradeComponent, ESHammerCoinTradeItemViewComponent>(
         self, view->EG_ForgeCoinGroup(), kStoreHammerCoinRow, self->esHammerCoinTradeItemList);
 }
@@ -271,6 +322,34 @@ void UIInGameStoreSystem::OnClose(UIInGameStore* self) {
 UIInGameStore* UIInGameStoreSystem::Loaded(Scene* scene) {
     UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
     return ui ? UIComponentSystem::GetWindow<UIInGameStore>(ui) : nullptr;
+}
+
+void UIInGameStoreSystem::RefreshPropBox(Scene* scene) {
+    UIInGameStore* store = Loaded(scene);
+    if (ESRadomPropBox* box = store ? store->esRadomPropBox.get() : nullptr; box && !box->IsDisposed())
+        ESRadomPropBoxSystem::Refresh(box);
+}
+
+// The rare props close the list, so the store opens at its bottom to show them.
+constexpr float kStorePropsScroll = 0.0f;
+
+CoTask<> UIInGameStoreSystemHerlper::ToProp(Entity* entity) {
+    if (!entity || entity->IsDisposed()) co_return;
+    try {
+        Scene* scene = SceneHelper::DomainScene(entity);
+        UIComponent* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
+        if (!ui) co_return;
+        CoTask<> shown = UIComponentSystem::ShowWindow<UIInGameStore>(ui);
+        co_await shown;
+        UIInGameStore* store = UIInGameStoreSystem::Loaded(scene);
+        UIInGameStoreViewComponent* view = store ? store->View() : nullptr;
+        // The rows are stacked first, so that the list knows its height before it scrolls.
+        if (view) UIInGameStoreSystem::Refresh(store);
+        eng::Node* list = view ? view->E_ScrollView() : nullptr;
+        if (auto* scroll = list ? list->Get<eng::ScrollRect>() : nullptr) scroll->SetVerticalNormalizedPosition(kStorePropsScroll);
+    } catch (const std::exception& e) {
+        eng::EngineLogError(CsFormat("UIInGameStoreSystemHerlper: {0}", std::string(e.what())));
+    }
 }
 
 // --- free diamonds for an ad ---------------------------------------------------------------------------------
@@ -627,6 +706,8 @@ FORGE_EVENT(DiamondRefreshEventUIInGameStoreRefresh, SceneType::Client, DiamondR
 }
 
 FORGE_EVENT(HammerCoinRefreshEventUIInGameStoreRefresh, SceneType::Client, HammerCoinRefreshEvent) {
+    if (auto* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr)
+        UnlockFeatureComponentSystem::CheckCurrencyHammerCoinUnlock(UnlockFeatureComponentSystem::Flags(scene), wallet->hammerCoin);
     StoreBarRefresh<&ESCurrencySystem::RefreshHammerCoin>(scene);
     co_return;
 }
@@ -648,11 +729,24 @@ FORGE_EVENT(RemoveAllAdsPermanentlyPurchaseEventUIShow, SceneType::Client, Remov
 
 FORGE_EVENT(RemoveAdAllEventUIStoreRefresh, SceneType::Client, RemoveAdAllEvent) {
     if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    UIInGameStoreSystem::RefreshPropBox(scene);
     co_return;
 }
 
 FORGE_EVENT(EnableAdAllEventUIStoreRefresh, SceneType::Client, EnableAdAllEvent) {
     if (UIInGameStore* store = UIInGameStoreSystem::Loaded(scene)) UIInGameStoreSystem::Refresh(store);
+    UIInGameStoreSystem::RefreshPropBox(scene);
+    co_return;
+}
+
+FORGE_EVENT(StorePropBoxCdFinishEventUIRefresh, SceneType::Client, StorePropBoxCdFinishEvent) {
+    UIInGameStoreSystem::RefreshPropBox(scene);
+    co_return;
+}
+
+// After the box's openings were reset (the model's own handler runs first: its class name sorts first).
+FORGE_EVENT(DailyMidnightResetEventUIStorePropBoxRefresh, SceneType::Client, DailyMidnightResetEvent) {
+    UIInGameStoreSystem::RefreshPropBox(scene);
     co_return;
 }
 

@@ -7,10 +7,6 @@
 // A real-money row's tap shows the purchase wait window and then asks the store (UIIAPWaitSystem::Purchase);
 // the grant comes through the store's purchase events, and the row that sold the pack shows the reward
 // window when the model announces the grant (DiamondPrePurchaseEvent and its kin).
-//
-// stand-in: the prop rows (the free box, the two bundles, the four products) are not built yet: their group
-// of the layout stays empty and nothing sells those products from the window; replaced by the store's prop
-// widgets.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +18,7 @@
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
 #include "store/model/InGameStoreComponent.h"
+#include "store/windows/StorePropRows.h"
 #include "store/windows/UIIAPWait.h"
 #include "ui/reward/UIReward.h"
 #include "ui/view/ViewBinding.h"
@@ -175,6 +172,13 @@ class UIInGameStoreViewComponent final : public Entity, public ViewBinding, publ
                       "E_ScrollView/Viewport/Content/EG_RemoveAds/ES_RemoveAdForDays")
     FORGE_VIEW_WIDGET(ESPermanentlyAdRemove, ESPermanentlyAdRemoveViewComponent, ESPermanentlyAdRemove,
                       "E_ScrollView/Viewport/Content/EG_RemoveAds/ES_PermanentlyAdRemove")
+    FORGE_VIEW_ELEMENT(eng::Node, EG_RareProps, "E_ScrollView/Viewport/Content/EG_RareProps")
+    FORGE_VIEW_WIDGET(ESPropsBag, ESPropsBagViewComponent, ESPropsBag45, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsBag45")
+    FORGE_VIEW_WIDGET(ESPropsBag, ESPropsBagViewComponent, ESPropsBag120, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsBag120")
+    FORGE_VIEW_WIDGET(ESPropsItem, ESPropsItemViewComponent, ESPropsItem, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsItem")
+    FORGE_VIEW_WIDGET(ESPropsItem, ESPropsItemViewComponent, ESPropsItem1, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsItem1")
+    FORGE_VIEW_WIDGET(ESPropsItem, ESPropsItemViewComponent, ESPropsItem2, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsItem2")
+    FORGE_VIEW_WIDGET(ESPropsItem, ESPropsItemViewComponent, ESPropsItem3, "E_ScrollView/Viewport/Content/EG_RareProps/ES_PropsItem3")
     FORGE_VIEW_ELEMENT(eng::Node, EG_DiamondTradeGroup, "E_ScrollView/Viewport/Content/DiamondTrade/EG_DiamondTradeGroup")
     FORGE_VIEW_WIDGET(ESDiamonTradeAdItem, ESDiamonTradeAdItemViewComponent, ESDiamonTradeAdItem,
                       "E_ScrollView/Viewport/Content/DiamondTrade/EG_DiamondTradeGroup/ES_DiamonTradeAdItem")
@@ -189,6 +193,9 @@ class UIInGameStoreViewComponent final : public Entity, public ViewBinding, publ
 
 class UIInGameStore final : public Entity, public IAwake<> {
     FORGE_ENTITY(UIInGameStore, Entity)
+    Ref<ESRadomPropBox> esRadomPropBox;
+    std::vector<Ref<ESPropsBag>> esPropsBags;
+    std::vector<Ref<ESPropsItem>> esPropsItems;
     std::vector<Ref<ESDiamonTradePurchaseItem>> esDiamonTradePurchaseItemList;
     std::vector<Ref<ESTimeWrapPurchaseItem>> esTimeWrapPurchaseItemList;
     std::vector<Ref<ESProfitBoostPurchaseItem>> esProfitBoostPurchaseItemList;
@@ -208,6 +215,15 @@ public:
     static void OnClose(UIInGameStore* self);
     // The store window while it is loaded; none otherwise.
     static UIInGameStore* Loaded(Scene* scene);
+    // Redraws the free prop box row while the window is loaded.
+    static void RefreshPropBox(Scene* scene);
+};
+
+class UIInGameStoreSystemHerlper {
+public:
+    // Opens the store and scrolls it to its props (started without waiting); nothing for a missing or
+    // disposed entity.
+    static CoTask<> ToProp(Entity* entity);
 };
 
 class ESDiamonTradeAdItemSystem {

@@ -209,6 +209,12 @@ testing::TableFiles GameTableFiles() {
     empty.Rewards = {shield};
     empty.Rewards.front().Probability = 0;
     files[std::string(store::TbStorePropBox::kFileKey)] = KeyedFile(std::vector<store::DocStorePropBox>{box, empty});
+    DocBattleProp shieldProp;
+    shieldProp.Id = 1;
+    shieldProp.Type = "BP_Shield";
+    shieldProp.Template = "T_Prop_Shield";
+    shieldProp.Params = {3};
+    files[std::string(TbBattleProp::kFileKey)] = KeyedFile(std::vector<DocBattleProp>{shieldProp});
     return files;
 }
 

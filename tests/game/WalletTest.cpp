@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/BattlePropHelper.h"
+#include "battle/model/BattleSaveComponents.h"
 #include "game/save/RewardHelper.h"
 #include "runtime/util/RandomGenerator.h"
 #include "tests/common/EventTrace.h"
@@ -86,12 +88,15 @@ DocReward Reward(ERewardType type, int count, int param) {
 }
 
 TEST_F(WalletTest, RewardsPayCountTimesTenToTheParam) {
+    // A battle prop reward lands in the battle field's prop store: Param is the prop row, Count how many.
+    BattlePropComponent* props = scene_->AddComponent<BattleFieldComponent>()->GetComponent<BattlePropComponent>();
     RewardHelper::GetRewards(scene_,
                              {Reward(ERewardType::Money, 15, 3), Reward(ERewardType::Diamond, 7, 0),
-                              Reward(ERewardType::Prop, 2, 9), Reward(ERewardType::None, 5, 5)},
+                              Reward(ERewardType::Prop, 2, 1), Reward(ERewardType::None, 5, 5)},
                              true);
     EXPECT_EQ(wallet_->money, 100 + 15000);
     EXPECT_EQ(wallet_->diamond, 7);
+    EXPECT_EQ(BattlePropComponentSystem::Count(props, 1), 2);
     EXPECT_EQ(test::EventTrace().back(), "RewardsEvent 4");
 
     // Hammer coins are granted by their features' own rules: the entries before it are paid, nothing is
