@@ -262,10 +262,12 @@ CoTask<> UICaskMoneySystem::Show(Ref<UICaskMoney> self) {
     PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
 }
 
+// The buttons that need no ad close the window even when its cask is gone meanwhile (nothing is paid then).
 void UICaskMoneySystem::OnFirsetGet(UICaskMoney* self) {
     if (self->claimed) return;
     Ref<UICaskMoney> keep = self;
-    if (OnGetReward(self) && !keep->IsDisposed()) OnClose(self);
+    OnGetReward(self);
+    if (!keep->IsDisposed()) OnClose(self);
 }
 
 void UICaskMoneySystem::OnGetAdReward(UICaskMoney* self) {
@@ -287,14 +289,18 @@ void UICaskMoneySystem::OnGetAdReward(UICaskMoney* self) {
 }
 
 void UICaskMoneySystem::OnGetRemoveAdReward(UICaskMoney* self) {
-    if (!self->claimed) PickupClaimBigger(self);
+    if (self->claimed) return;
+    Ref<UICaskMoney> keep = self;
+    PickupClaimBigger(self);
+    if (!keep->IsDisposed() && !keep->claimed) OnClose(self);
 }
 
 void UICaskMoneySystem::OnNoThanks(UICaskMoney* self) {
-    if (self->claimed || !self->Cask()) return;
+    if (self->claimed) return;
     Ref<UICaskMoney> keep = self;
-    PickupCountDecline(self);
-    if (OnGetReward(self) && !keep->IsDisposed()) OnClose(self);
+    if (self->Cask()) PickupCountDecline(self);
+    OnGetReward(self);
+    if (!keep->IsDisposed()) OnClose(self);
 }
 
 bool UICaskMoneySystem::OnGetReward(UICaskMoney* self) {
@@ -404,12 +410,13 @@ CoTask<> UIClockInEnvironmentSystem::Show(Ref<UIClockInEnvironment> self) {
     }
 }
 
+// The free claim and the decline close the window even when its world's clocks are gone meanwhile.
 void UIClockInEnvironmentSystem::FirstClaimReward(UIClockInEnvironment* self) {
-    ClockInEnvironmentComponent* clocks = self->claimed ? nullptr : PickupClocksOf(self);
-    if (!clocks || !clocks->isFirstTime) return;
+    if (self->claimed) return;
     Ref<UIClockInEnvironment> keep = self;
     self->claimed = true;
-    ClockInEnvironmentComponentSystem::FirstClaimReward(clocks);
+    if (ClockInEnvironmentComponent* clocks = PickupClocksOf(self); clocks && clocks->isFirstTime)
+        ClockInEnvironmentComponentSystem::FirstClaimReward(clocks);
     if (!keep->IsDisposed()) OnClose(self);
 }
 
@@ -440,12 +447,13 @@ void UIClockInEnvironmentSystem::OnGetAdReward(UIClockInEnvironment* self) {
 }
 
 void UIClockInEnvironmentSystem::OnNoThanks(UIClockInEnvironment* self) {
-    ClockInEnvironmentComponent* clocks = self->claimed ? nullptr : PickupClocksOf(self);
-    if (!clocks) return;
+    if (self->claimed) return;
     Ref<UIClockInEnvironment> keep = self;
     self->claimed = true;
-    ClockInEnvironmentComponentSystem::StartNewOne(clocks);
-    PickupCountDecline(self);
+    if (ClockInEnvironmentComponent* clocks = PickupClocksOf(self)) {
+        ClockInEnvironmentComponentSystem::StartNewOne(clocks);
+        PickupCountDecline(self);
+    }
     if (!keep->IsDisposed()) OnClose(self);
 }
 

@@ -209,6 +209,10 @@ TEST_F(PickupWindowsTest, AnAdSuccessPaysOnlyTheShowingThatAskedAndACaskGoneMean
     ThroughAnAd();
     EXPECT_EQ(wallet_->money, base);
     EXPECT_TRUE(Visible<UICaskMoney>()) << "the window stays, as for an ad that reported no success";
+    PastTheReveal();
+    Tap(kCaskRoot, "E_NoThanks");
+    EXPECT_FALSE(Visible<UICaskMoney>()) << "its decline still closes it";
+    EXPECT_EQ(wallet_->money, base);
 }
 
 TEST_F(PickupWindowsTest, TheClockWindowOffersTheBoostItsExtensionAndADeclineThatStartsTheNextCycle) {
