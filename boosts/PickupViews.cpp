@@ -3,7 +3,9 @@
 #include <string>
 
 #include "boosts/PickupWindows.h"
+#include "game/ui/UIMainPickupEvents.h"
 #include "game/views/ViewServices.h"
+#include "game/views/WorldViewContinueance.h"
 #include "game/views/WorldViews.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/Scene.h"
@@ -232,6 +234,34 @@ FORGE_EVENT(ClockInEnvironmentSpawnEventRefreshView, SceneType::Client, ClockInE
     if (!clocks || clocks->IsDisposed() || !clock) co_return;
     Ref<ClockInEnvironmentComponentViewComponent> view(clocks->GetComponent<ClockInEnvironmentComponentViewComponent>());
     if (view) co_await PickupViewsSystem::SpawnNewClock(view, clock.get());
+}
+
+// The main screen's shortcut: the first pickup of the kind in that world, as if tapped.
+FORGE_EVENT(LocatePickupEventOpenWindow, SceneType::Client, LocatePickupEvent) {
+    Ref<World> world = a.world;
+    if (!world || world->IsDisposed()) co_return;
+    if (a.pickup == PickupShortcut::Clock) {
+        auto* clocks = world->GetComponent<ClockInEnvironmentComponent>();
+        if (auto* view = clocks ? clocks->GetComponent<ClockInEnvironmentComponentViewComponent>() : nullptr)
+            PickupViewsSystem::LocateClock(view);
+        co_return;
+    }
+    auto* casks = world->GetComponent<CaskCurrencyInEnvironmentComponent>();
+    const CaskCurrencyType kind = a.pickup == PickupShortcut::CaskDiamond ? CaskCurrencyType::Diamond : CaskCurrencyType::Money;
+    auto* info = casks ? CaskCurrencyInEnvironmentComponentSystem::GetInfo(casks, kind) : nullptr;
+    if (auto* view = info ? info->GetComponent<CaskCurrencyInEnvironmentInfoViewComponent>() : nullptr)
+        PickupViewsSystem::LocateCask(view);
+    co_return;
+}
+
+// The main screen or the world's view shows: the world's clock may offer its extension again.
+FORGE_EVENT(WorldViewShowContinueanceEventClock, SceneType::Client, WorldViewShowContinueanceEvent) {
+    Ref<WorldViewComponent> view = a.view;
+    World* world = view && !view->IsDisposed() ? view->ModelEntity() : nullptr;
+    auto* clocks = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
+    if (auto* clockView = clocks ? clocks->GetComponent<ClockInEnvironmentComponentViewComponent>() : nullptr)
+        PickupWindows::OpenContinuance(clockView);
+    co_return;
 }
 
 // The tap on a pickup in the world.

@@ -1,38 +1,510 @@
+// The cask window and the clock window, and the clock's extension offer.
+
 #include "boosts/PickupWindows.h"
 
+#include <string>
+
+#include "game/model/GameTimers.h"
+#include "game/model/NumberUnitConversion.h"
+#include "game/model/TimeFormat.h"
+#include "game/model/WorldComponentSystem.h"
+#include "game/ui/ESCurrency.h"
+#include "game/ui/UIMain.h"
+#include "platform/engine/tween/NodeTweens.h"
+#include "platform/engine/ui/UiTweens.h"
+#include "runtime/core/Log.h"
+#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
+#include "store/AdInterstitial.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
+#include "store/model/AdViewComponent.h"
+#include "ui/assets/AddressableContainerComponent.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/camera/TouchComponent.h"
+#include "ui/effects/VfxHelper.h"
+#include "ui/l10n/TextL10NBinder.h"
+#include "ui/window/IAUIEventHandler.h"
+#include "ui/window/UIComponent.h"
 
 namespace forge {
 
+FORGE_WINDOW_VIEW(UICaskMoneyViewComponent, UICaskMoney);
+FORGE_WINDOW_VIEW(UIClockInEnvironmentViewComponent, UIClockInEnvironment);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UICaskMoneyEventHandler, UICaskMoney, "UI_CaskMoney", UICaskMoneyViewComponent,
+                              UICaskMoneySystem, Normal);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UIClockInEnvironmentEventHandler, UIClockInEnvironment, "UI_ClockInEnvironment",
+                              UIClockInEnvironmentViewComponent, UIClockInEnvironmentSystem, Normal);
+
+namespace {
+
+// Icons that fly to the counter for each claim: the base reward, the bigger one.
+constexpr int kCaskMoneyIcons = 5;
+constexpr int kCaskMoneyAdIcons = 20;
+constexpr int kCaskDiamondIcons = 1;
+constexpr int kCaskDiamondAdIcons = 5;
+
+Scene* PickupScene(const Entity* e) { return e ? SceneHelper::DomainScene(e) : nullptr; }
+
+bool PickupAdsRemoved(const Entity* e) {
+    Scene* scene = PickupScene(e);
+    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
+    return ads && ads->isRemoveAll;
+}
+
+void PickupSetActive(eng::Behaviour* b, bool on) {
+    if (b) b->GetNode().SetActive(on);
+}
+
+void PickupSetText(eng::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void PickupCountDecline(const Entity* window) {
+    Scene* scene = PickupScene(window);
+    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
+    if (auto* counter = ads ? ads->GetComponent<AdInterstitialCounterComponent>() : nullptr)
+        AdInterstitialCounterComponentSystem::AddCount(counter);
+}
+
+// The picture pulses and the light behind it turns, without end, until the window closes.
+void PickupStartAnimations(eng::Image* big, eng::Image* bg) {
+    if (big) eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
+    if (bg)
+        eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
+            .SetRelative()
+            .SetLoops(-1, eng::LoopType::Incremental);
+}
+
+void PickupStopAnimations(eng::Image* big, eng::Image* bg) {
+    for (eng::Image* image : {big, bg}) {
+        if (!image) continue;
+        eng::RewindTweens(image->GetNode());
+        eng::KillTweens(image->GetNode());
+    }
+}
+
+// The big picture through the client scene's asset container, owned by the window's logic component; none
+// when the load gave nothing.
+CoTask<std::shared_ptr<eng::Sprite>> PickupLoadPicture(Entity* owner, std::string address) {
+    Scene* scene = PickupScene(owner);
+    auto* assets = scene ? scene->GetComponent<AddressableContainerComponent>() : nullptr;
+    if (!assets) co_return nullptr;
+    std::shared_ptr<eng::Sprite> sprite =
+        co_await AddressableContainerComponentSystem::LoadAssetAsync<eng::Sprite>(assets, owner->Id, std::move(address));
+    co_return sprite;
+}
+
+// The decline: with ads bought off there is none; else it shows at once, untappable and with its text
+// transparent, fades in after 2 s of unscaled game time and may be tapped 0.5 s later. A reveal of an
+// earlier showing still waiting (an ad paused the clock) leaves the later showing alone.
+template <class Window>
+CoTask<> PickupRevealNoThanks(Ref<Window> window, eng::Button* button, eng::Text* text) {
+    if (!button) co_return;
+    if (PickupAdsRemoved(window.get())) {
+        button->GetNode().SetActive(false);
+        co_return;
+    }
+    const int32_t showing = window->showing;
+    button->interactable = false;
+    button->GetNode().SetActive(true);
+    if (text) {
+        eng::Color c = text->color;
+        c.a = 0.0f;
+        text->color = c;
+    }
+    CoTask<> first = UnscaledTimers(window.get())->WaitAsync(2000);
+    co_await first;
+    if (window->IsDisposed() || window->showing != showing) co_return;
+    if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
+    CoTask<> second = UnscaledTimers(window.get())->WaitAsync(500);
+    co_await second;
+    if (window->IsDisposed() || window->showing != showing) co_return;
+    button->interactable = true;
+}
+
+// The main screen's money or diamond icon, the target of a claim's flight.
+eng::Node* PickupCounterIcon(Entity* window, CaskCurrencyType kind) {
+    UIMain* main = UIMainSystem::Of(window);
+    UIMainViewComponent* mainView = main ? main->View() : nullptr;
+    ESCurrency* bar = mainView ? mainView->ESCurrency() : nullptr;
+    ESCurrencyViewComponent* barView = bar ? bar->View() : nullptr;
+    if (!barView) return nullptr;
+    eng::Image* icon = kind == CaskCurrencyType::Diamond ? barView->E_DiamondIcon() : barView->E_MoneyIcon();
+    return icon ? &icon->GetNode() : nullptr;
+}
+
+void PickupFlyIcons(Entity* window, CaskCurrencyType kind, bool bigger) {
+    eng::Node* target = PickupCounterIcon(window, kind);
+    if (kind == CaskCurrencyType::Diamond) {
+        VfxHelper::PlayVfx(PickupScene(window), kFlyDiamondImage, target, bigger ? kCaskDiamondAdIcons : kCaskDiamondIcons);
+    } else {
+        VfxHelper::PlayVfx(PickupScene(window), kFlyCoinImage, target, bigger ? kCaskMoneyAdIcons : kCaskMoneyIcons);
+    }
+}
+
+std::string PickupAmount(CaskCurrencyType kind, double value) {
+    const std::string amount = NumberUnitConversion::ToUnit(value, 1000);
+    return kind == CaskCurrencyType::Diamond ? TextFieldHelper::GetGemFormat(amount) : TextFieldHelper::GetMoneyFormat(amount);
+}
+
+CaskCurrencyInEnvironmentInfo* PickupKindOf(CaskCurrencyInEnvironment* cask) {
+    auto* info = cask ? cask->GetParent<CaskCurrencyInEnvironmentInfo>() : nullptr;
+    return info && !info->IsDisposed() ? info : nullptr;
+}
+
+// The bigger reward of the held cask, paid once: the flight, the quest count, then the close.
+void PickupClaimBigger(UICaskMoney* self) {
+    CaskCurrencyInEnvironment* cask = self->Cask();
+    CaskCurrencyInEnvironmentInfo* info = PickupKindOf(cask);
+    if (!info) return;
+    Ref<UICaskMoney> keep = self;
+    self->claimed = true;
+    const CaskCurrencyType kind = info->Kind();
+    CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(info);
+    if (keep->IsDisposed()) return;
+    PickupFlyIcons(self, kind, true);
+    PublishInScene(self, GoldenSlimeFoundEvent{});
+    if (!keep->IsDisposed()) UICaskMoneySystem::OnClose(self);
+}
+
+ClockInEnvironmentComponent* PickupClocksOf(UIClockInEnvironment* self) {
+    ClockInEnvironmentComponent* clocks = self->clockInEnvironmentComponent.get();
+    return clocks && !clocks->IsDisposed() ? clocks : nullptr;
+}
+
+}  // namespace
+
+// --- the cask window ------------------------------------------------------------------------------------------
+
+CaskCurrencyInEnvironment* UICaskMoney::Cask() {
+    CaskCurrencyInEnvironmentViewComponent* view = caskCurrencyInEnvironmentViewComponent.get();
+    if (!view || view->IsDisposed()) return nullptr;
+    auto* cask = view->GetParent<CaskCurrencyInEnvironment>();
+    return cask && !cask->IsDisposed() ? cask : nullptr;
+}
+
+void UICaskMoneySystem::RegisterUIEvent(UICaskMoney* self) {
+    UICaskMoneyViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    if (eng::Button* b = view->E_FirstTimeButton()) b->onClick.AddListener(WhileAlive(self, &OnFirsetGet));
+    if (eng::Button* b = view->E_AdButton()) b->onClick.AddListener(WhileAlive(self, &OnGetAdReward));
+    if (eng::Button* b = view->E_RemoveAdButton()) b->onClick.AddListener(WhileAlive(self, &OnGetRemoveAdReward));
+    if (eng::Button* b = view->E_NoThanksButton()) b->onClick.AddListener(WhileAlive(self, &OnNoThanks));
+}
+
+void UICaskMoneySystem::ShowWindow(UICaskMoney* self, Entity* context) {
+    UICaskMoneyViewComponent* view = self->View();
+    if (!view) return;
+    PickupSetActive(view->E_FirstTimeButton(), false);
+    PickupSetActive(view->E_AdButton(), false);
+    PickupSetActive(view->E_RemoveAdButton(), false);
+    PickupSetActive(view->E_NoThanksButton(), false);
+    PickupSetActive(view->E_AdImageImage(), !PickupAdsRemoved(self));
+    self->caskCurrencyInEnvironmentViewComponent = dynamic_cast<CaskCurrencyInEnvironmentViewComponent*>(context);
+    self->claimed = false;
+    self->showing += 1;
+    PickupStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+    CameraHelper::SetCanMove(self, false);
+    Show(Ref<UICaskMoney>(self)).StartDetached();
+}
+
+CoTask<> UICaskMoneySystem::Show(Ref<UICaskMoney> self) {
+    const int32_t showing = self->showing;
+    CaskCurrencyInEnvironmentInfo* info = PickupKindOf(self->Cask());
+    if (!info) {
+        // Nothing to claim (the cask went before its window came): the window does not stay.
+        Log::Warning("UICaskMoney: shown without a cask");
+        CoTask<> shown = UnscaledTimers(self.get())->WaitAsync(1);  // the window manager has finished showing it
+        co_await shown;
+        if (!self->IsDisposed() && self->showing == showing) OnClose(self.get());
+        co_return;
+    }
+    Ref<CaskCurrencyInEnvironmentInfo> kind = info;
+    CaskCurrencyInEnvironmentInfoSystem::CalRewardValue(kind.get());
+    const CaskCurrencyType currency = kind->Kind();
+    CoTask<std::shared_ptr<eng::Sprite>> loading =
+        PickupLoadPicture(self.get(), currency == CaskCurrencyType::Diamond ? kCaskDiamondPicture : kCaskMoneyPicture);
+    std::shared_ptr<eng::Sprite> picture = co_await loading;
+    UICaskMoneyViewComponent* view = self->IsDisposed() ? nullptr : self->View();
+    if (!view || view->IsDisposed() || !view->uiTransform || self->showing != showing || self->claimed) co_return;
+    if (kind->IsDisposed() || !self->Cask()) co_return;
+    if (eng::Image* big = view->E_BigImageImage(); big && picture) {
+        big->sprite = picture;
+        big->SetNativeSize();
+    }
+    const double base = CaskCurrencyInEnvironmentInfoSystem::GetRewardValue(kind.get());
+    if (kind->isFirstTime) {
+        // The first cask of its kind in this world is free at its base value, with no decline.
+        PickupSetActive(view->E_FirstTimeButton(), true);
+        PickupSetActive(view->E_MulValueText(), false);
+        PickupSetActive(view->E_DescText(), true);
+        PickupSetActive(view->E_RewardValueText(), true);
+        PickupSetText(view->E_RewardValueText(), PickupAmount(currency, base));
+        co_return;
+    }
+    const double bigger = CaskCurrencyInEnvironmentInfoSystem::GetAdRewardValue(kind.get());
+    if (PickupAdsRemoved(self.get())) {
+        PickupSetActive(view->E_RemoveAdButton(), true);
+        PickupSetActive(view->E_DescText(), false);
+        PickupSetActive(view->E_RewardValueText(), false);
+        PickupSetText(view->E_RemoveAdRewardValueText(), PickupAmount(currency, bigger));
+    } else {
+        PickupSetActive(view->E_AdButton(), true);
+        PickupSetActive(view->E_MulValueText(), true);
+        PickupSetActive(view->E_DescText(), true);
+        PickupSetActive(view->E_RewardValueText(), true);
+        PickupSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
+        PickupSetText(view->E_RewardValueText(), PickupAmount(currency, base));
+    }
+    PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
+}
+
+// The buttons that need no ad close the window even when its cask is gone meanwhile (nothing is paid then).
+void UICaskMoneySystem::OnFirsetGet(UICaskMoney* self) {
+    if (self->claimed) return;
+    Ref<UICaskMoney> keep = self;
+    OnGetReward(self);
+    if (!keep->IsDisposed()) OnClose(self);
+}
+
+void UICaskMoneySystem::OnGetAdReward(UICaskMoney* self) {
+    CaskCurrencyInEnvironmentInfo* info = self->claimed ? nullptr : PickupKindOf(self->Cask());
+    if (!info) return;
+    const char* placement =
+        info->Kind() == CaskCurrencyType::Diamond ? AdType::Bucket_diamond_reward : AdType::Bucket_gold_reward;
+    const int64_t id = self->InstanceId();
+    const int32_t showing = self->showing;
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(PickupScene(self)), placement,
+        [id, showing] {
+            // A success for a showing that has paid or gone, or whose cask is gone, pays nothing.
+            auto* window = FindLive<UICaskMoney>(id);
+            if (!window || window->claimed || window->showing != showing) return;
+            PickupClaimBigger(window);
+        },
+        nullptr, true);
+}
+
+void UICaskMoneySystem::OnGetRemoveAdReward(UICaskMoney* self) {
+    if (self->claimed) return;
+    Ref<UICaskMoney> keep = self;
+    PickupClaimBigger(self);
+    if (!keep->IsDisposed() && !keep->claimed) OnClose(self);
+}
+
+void UICaskMoneySystem::OnNoThanks(UICaskMoney* self) {
+    if (self->claimed) return;
+    Ref<UICaskMoney> keep = self;
+    if (self->Cask()) PickupCountDecline(self);
+    OnGetReward(self);
+    if (!keep->IsDisposed()) OnClose(self);
+}
+
+bool UICaskMoneySystem::OnGetReward(UICaskMoney* self) {
+    CaskCurrencyInEnvironmentInfo* info = self->claimed ? nullptr : PickupKindOf(self->Cask());
+    if (!info) return false;
+    Ref<UICaskMoney> keep = self;
+    self->claimed = true;
+    const CaskCurrencyType kind = info->Kind();
+    CaskCurrencyInEnvironmentInfoSystem::ClaimReward(info);
+    if (keep->IsDisposed()) return false;
+    PickupFlyIcons(self, kind, false);
+    PublishInScene(self, GoldenSlimeFoundEvent{});
+    return !keep->IsDisposed();
+}
+
+void UICaskMoneySystem::OnClose(UICaskMoney* self) {
+    Ref<UICaskMoney> keep = self;
+    self->claimed = true;
+    // The held view is let go before the removal, so the cask leaves the world once per showing.
+    Ref<CaskCurrencyInEnvironment> cask = self->Cask();
+    self->caskCurrencyInEnvironmentViewComponent = nullptr;
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UICaskMoney>(ui);
+    if (keep->IsDisposed()) return;
+    CameraHelper::SetCanMove(self, true);
+    if (UICaskMoneyViewComponent* view = self->View())
+        PickupStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+    if (CaskCurrencyInEnvironmentInfo* info = PickupKindOf(cask.get()); info && !cask->IsDisposed())
+        CaskCurrencyInEnvironmentInfoSystem::RemoveOne(info, cask.get());
+}
+
+// --- the clock window -----------------------------------------------------------------------------------------
+
+void UIClockInEnvironmentSystem::RegisterUIEvent(UIClockInEnvironment* self) {
+    UIClockInEnvironmentViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
+    if (eng::Button* b = view->E_FirstTimeButton()) b->onClick.AddListener(WhileAlive(self, &FirstClaimReward));
+    if (eng::Button* b = view->E_AdButton()) b->onClick.AddListener(WhileAlive(self, &OnGetAdReward));
+    if (eng::Button* b = view->E_NoThanksButton()) b->onClick.AddListener(WhileAlive(self, &OnNoThanks));
+}
+
+void UIClockInEnvironmentSystem::ShowWindow(UIClockInEnvironment* self, Entity* context) {
+    UIClockInEnvironmentViewComponent* view = self->View();
+    if (!view) return;
+    if (auto* clocks = dynamic_cast<ClockInEnvironmentComponent*>(context)) self->clockInEnvironmentComponent = clocks;
+    self->claimed = false;
+    self->showing += 1;
+    // Every button waits for the picture, so none of an earlier showing stays.
+    PickupSetActive(view->E_FirstTimeButton(), false);
+    PickupSetActive(view->E_AdButton(), false);
+    PickupSetActive(view->E_NoThanksButton(), false);
+    PickupStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+    CameraHelper::SetCanMove(self, false);
+    PickupSetActive(view->E_AdImageImage(), !PickupAdsRemoved(self));
+    Show(Ref<UIClockInEnvironment>(self)).StartDetached();
+}
+
+CoTask<> UIClockInEnvironmentSystem::Show(Ref<UIClockInEnvironment> self) {
+    const int32_t showing = self->showing;
+    Ref<ClockInEnvironmentComponent> clocks = PickupClocksOf(self.get());
+    if (!clocks) {
+        Log::Warning("UIClockInEnvironment: shown without a clock component");
+        CoTask<> shown = UnscaledTimers(self.get())->WaitAsync(1);
+        co_await shown;
+        if (!self->IsDisposed() && self->showing == showing) OnClose(self.get());
+        co_return;
+    }
+    const bool continuance = clocks->isContinuance;
+    CoTask<std::shared_ptr<eng::Sprite>> loading =
+        PickupLoadPicture(self.get(), continuance ? kClockContinuancePicture : kClockClaimPicture);
+    std::shared_ptr<eng::Sprite> picture = co_await loading;
+    UIClockInEnvironmentViewComponent* view = self->IsDisposed() ? nullptr : self->View();
+    if (!view || view->IsDisposed() || !view->uiTransform || self->showing != showing || self->claimed) co_return;
+    if (clocks->IsDisposed()) co_return;
+    if (eng::Image* big = view->E_BigImageImage(); big && picture) {
+        big->sprite = picture;
+        big->SetNativeSize();
+    }
+    int32_t seconds = 0;
+    bool decline = true;
+    if (continuance) {
+        seconds = ClockInEnvironmentComponentSystem::GetContinuanceAdRewardValue();
+        PickupSetActive(view->E_AdButton(), true);
+        PickupSetActive(view->E_DescContinuanceText(), true);
+        PickupSetActive(view->E_DescText(), false);
+        const std::string length = TimeFormat::OneUnitFullFormat(seconds).value_or("");
+        TextFieldHelper::SetTextL10N(view->E_DescContinuanceText(), kClockContinuanceDescKey, L10NArgs{FormatArg(length)});
+        TextFieldHelper::SetTextL10N(view->E_TitleText(), kClockContinuanceTitleKey);
+    } else {
+        PickupSetActive(view->E_DescContinuanceText(), false);
+        PickupSetActive(view->E_DescText(), true);
+        TextFieldHelper::SetTextL10N(view->E_DescText(), kClockClaimDescKey);
+        TextFieldHelper::SetTextL10N(view->E_TitleText(), kClockClaimTitleKey);
+        if (clocks->isFirstTime) {
+            // The first clock of a world is free, with no decline (as the first cask).
+            seconds = ClockInEnvironmentComponentSystem::GetRewardValue();
+            PickupSetActive(view->E_FirstTimeButton(), true);
+            decline = false;
+        } else {
+            seconds = ClockInEnvironmentComponentSystem::GetAdRewardValue();
+            PickupSetActive(view->E_AdButton(), true);
+        }
+    }
+    PickupSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(seconds).value_or(""));
+    if (decline) {
+        CoTask<> revealed = PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText());
+        co_await revealed;
+    }
+}
+
+// The free claim and the decline close the window even when its world's clocks are gone meanwhile.
+void UIClockInEnvironmentSystem::FirstClaimReward(UIClockInEnvironment* self) {
+    if (self->claimed) return;
+    Ref<UIClockInEnvironment> keep = self;
+    self->claimed = true;
+    if (ClockInEnvironmentComponent* clocks = PickupClocksOf(self); clocks && clocks->isFirstTime)
+        ClockInEnvironmentComponentSystem::FirstClaimReward(clocks);
+    if (!keep->IsDisposed()) OnClose(self);
+}
+
+void UIClockInEnvironmentSystem::OnGetAdReward(UIClockInEnvironment* self) {
+    ClockInEnvironmentComponent* clocks = self->claimed ? nullptr : PickupClocksOf(self);
+    if (!clocks) return;
+    // The stage at the tap decides the offer.
+    const bool continuance = clocks->isContinuance;
+    const int64_t id = self->InstanceId();
+    const int32_t showing = self->showing;
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(PickupScene(self)),
+        continuance ? AdType::Clock_time_extension_reward : AdType::Clock_time_reward,
+        [id, showing, continuance] {
+            auto* window = FindLive<UIClockInEnvironment>(id);
+            ClockInEnvironmentComponent* live = window && !window->claimed && window->showing == showing ? PickupClocksOf(window) : nullptr;
+            if (!live) return;
+            Ref<UIClockInEnvironment> keep = window;
+            window->claimed = true;
+            if (continuance) {
+                ClockInEnvironmentComponentSystem::ClaimContinuanceAdReward(live);
+            } else {
+                ClockInEnvironmentComponentSystem::ClaimAdReward(live);
+            }
+            if (!keep->IsDisposed()) OnClose(window);
+        },
+        nullptr, true);
+}
+
+void UIClockInEnvironmentSystem::OnNoThanks(UIClockInEnvironment* self) {
+    if (self->claimed) return;
+    Ref<UIClockInEnvironment> keep = self;
+    self->claimed = true;
+    if (ClockInEnvironmentComponent* clocks = PickupClocksOf(self)) {
+        ClockInEnvironmentComponentSystem::StartNewOne(clocks);
+        PickupCountDecline(self);
+    }
+    if (!keep->IsDisposed()) OnClose(self);
+}
+
+void UIClockInEnvironmentSystem::OnClose(UIClockInEnvironment* self) {
+    Ref<UIClockInEnvironment> keep = self;
+    self->claimed = true;
+    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UIClockInEnvironment>(ui);
+    if (keep->IsDisposed()) return;
+    CameraHelper::SetCanMove(self, true);
+    if (UIClockInEnvironmentViewComponent* view = self->View())
+        PickupStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+}
+
+// --- opening them ---------------------------------------------------------------------------------------------
+
 void PickupWindows::OpenCask(CaskCurrencyInEnvironmentViewComponent* view) {
-    Ref<CaskCurrencyInEnvironment> cask(view ? view->GetParent<CaskCurrencyInEnvironment>() : nullptr);
-    Ref<CaskCurrencyInEnvironmentInfo> info(cask ? cask->GetParent<CaskCurrencyInEnvironmentInfo>() : nullptr);
-    if (!cask || !info || cask->IsDisposed() || info->IsDisposed()) return;
-    CaskCurrencyInEnvironmentInfoSystem::CalRewardValue(info.get());
-    CaskCurrencyInEnvironmentInfoSystem::ClaimReward(info.get());
-    PublishInScene(info.get(), PickupClaimedEvent{false});
-    CaskCurrencyInEnvironmentInfoSystem::RemoveOne(info.get(), cask.get());
+    if (!view || view->IsDisposed()) return;
+    if (UIComponent* ui = UIComponentSystem::Of(view)) UIComponentSystem::ShowWindow<UICaskMoney>(ui, view).StartDetached();
 }
 
 void PickupWindows::OpenClock(ClockInEnvironmentComponent* clocks) {
     if (!clocks || clocks->IsDisposed()) return;
-    if (clocks->isFirstTime) {
-        ClockInEnvironmentComponentSystem::FirstClaimReward(clocks);
-        PublishInScene(clocks, PickupClaimedEvent{true});
-    } else {
-        ClockInEnvironmentComponentSystem::StartNewOne(clocks);
-    }
+    if (UIComponent* ui = UIComponentSystem::Of(clocks))
+        UIComponentSystem::ShowWindow<UIClockInEnvironment>(ui, clocks).StartDetached();
 }
 
-// The first end of a clock boost offers the extension; without its window the offer is declined at once, so
-// the next clock cycle begins. A world without its clocks' view is left alone.
+// The offer opens by itself only over the main screen with no other window covering the world, so that it
+// never stacks on another offer; the world then waits in its extension stage until the main screen or the
+// world's view shows again.
+void PickupWindows::OpenContinuance(ClockInEnvironmentComponentViewComponent* self) {
+    auto* clocks = self && !self->IsDisposed() ? self->GetParent<ClockInEnvironmentComponent>() : nullptr;
+    if (!clocks || clocks->IsDisposed() || !clocks->isContinuance || ClockInEnvironmentComponentSystem::HasActionRestTime(clocks))
+        return;
+    auto* world = clocks->GetParent<World>();
+    Scene* scene = PickupScene(clocks);
+    auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
+    if (!world || !worlds || !worlds->currentWorld || worlds->currentWorld->configId != world->configId) return;
+    UIComponent* ui = scene->GetComponent<UIComponent>();
+    // The main screen counts as shown from its own show step on, which asks for the offer itself.
+    UIMain* main = ui ? UIComponentSystem::GetWindow<UIMain>(ui) : nullptr;
+    UIWindow* mainWindow = main ? main->GetParent<UIWindow>() : nullptr;
+    eng::Node* mainRoot = mainWindow ? mainWindow->UITransform() : nullptr;
+    if (!mainRoot || !mainRoot->ActiveInHierarchy()) return;
+    if (auto* touch = scene->GetComponent<TouchComponent>(); touch && !touch->openUIList.empty()) return;
+    OpenClock(clocks);
+}
+
 FORGE_EVENT(ClockInEnvironmentCountDownTimerStopEventOpenUI, SceneType::Client, ClockInEnvironmentActionStopEvent) {
     Ref<ClockInEnvironmentComponent> clocks = a.data;
-    if (!clocks || clocks->IsDisposed() || !clocks->GetComponent<ClockInEnvironmentComponentViewComponent>()) co_return;
-    if (clocks->isContinuance && !ClockInEnvironmentComponentSystem::HasActionRestTime(clocks))
-        ClockInEnvironmentComponentSystem::StartNewOne(clocks.get());
+    if (!clocks || clocks->IsDisposed()) co_return;
+    if (auto* view = clocks->GetComponent<ClockInEnvironmentComponentViewComponent>()) PickupWindows::OpenContinuance(view);
     co_return;
 }
 

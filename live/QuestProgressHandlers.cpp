@@ -1,6 +1,7 @@
 // The events of the forge, the shops and the ads that move the quest chain on. Each counts one event for the
 // active quest; the quest itself decides whether it takes it (game/model/QuestSystem.h).
 
+#include "boosts/PickupWindows.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/QuestSystem.h"
 #include "runtime/entity/Scene.h"
@@ -33,6 +34,11 @@ FORGE_EVENT(ForgingTableUnlockEventQuestAddProgress, SceneType::Client, ForgingT
 
 FORGE_EVENT(ResearchUnlockEventAddProgress, SceneType::Client, ResearchUnlockEvent) {
     QuestHelper::CurrentQuestAddProgress(scene, QuestType::Research, 0, 1);
+    co_return;
+}
+
+FORGE_EVENT(GoldenSlimeFoundEventQuestAddProgress, SceneType::Client, GoldenSlimeFoundEvent) {
+    QuestHelper::CurrentQuestAddProgress(scene, QuestType::FindGoldenSlime, 0, 1);
     co_return;
 }
 

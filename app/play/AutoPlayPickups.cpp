@@ -1,6 +1,8 @@
-// The scripted player's turn with the casks and clocks floating in the world: it taps the first one it sees
-// on the screen, as a player who spots a pickup does. A cask counts as claimed when its object is gone after
-// the tap; a clock when the main screen then shows the clock boost's countdown.
+// The scripted player's turns with the casks and clocks floating in the world: it taps the first one it sees
+// on the screen, as a player who spots a pickup does, and then takes what the pickup's window offers: the
+// free claim, else the bigger reward of an ad (or the ad-free claim), declining once the ad brought nothing.
+// A cask counts as claimed when its window closed after a claim or a decline (both pay); a clock when its
+// window closed after a claim (a declined clock gives the boost up).
 
 #include <string>
 
@@ -14,6 +16,10 @@ namespace {
 
 constexpr const char* kPickupCaskTag = "桶钱";
 constexpr const char* kPickupClockTag = "场景内时钟";
+constexpr const char* kPickupCaskWindow = "UI_CaskMoney";
+constexpr const char* kPickupClockWindow = "UI_ClockInEnvironment";
+// How long the player waits for an ad it asked for before it declines.
+constexpr int64_t kPickupAdPatienceFrames = 300;
 
 eng::Node* FindShownPickup(eng::Node* node) {
     if (!node || !node->ActiveInHierarchy()) return nullptr;
@@ -23,34 +29,50 @@ eng::Node* FindShownPickup(eng::Node* node) {
     return nullptr;
 }
 
-bool PickupNodeShows(const eng::Node* node, const std::string& name) {
-    if (!node || !node->ActiveInHierarchy()) return false;
-    if (node->Name() == name) return true;
-    for (const eng::Node* child : node->Children())
-        if (PickupNodeShows(child, name)) return true;
-    return false;
-}
-
-bool ClockCountDownShows() {
-    for (eng::Node* root : eng::World::Current().Roots())
-        if (PickupNodeShows(root, "E_ClockInEnvironmentActionImage")) return true;
-    return false;
+bool PickupWindowShows(const char* window) {
+    eng::Node* root = eng::World::Current().Find(std::string("Global/UIRoot/NormalRoot/") + window);
+    return root && root->ActiveInHierarchy();
 }
 
 }  // namespace
 
-bool AutoPlayer::PickupTurn() {
-    // The last tap's outcome.
-    bool claimed = true;
-    if (pickupTapped_ == PickupTap::Cask) {
-        claimed = !pickupTappedLive_();
-        if (claimed) ++casksClaimed_;
-    } else if (pickupTapped_ == PickupTap::Clock) {
-        claimed = ClockCountDownShows();
-        if (claimed) ++clocksClaimed_;
+bool AutoPlayer::PickupWindowTurn() {
+    const int64_t now = driver_.FramesRun();
+    // The window dealt with last has closed: what the player tapped there decides what it got.
+    if (pickupWindow_ != PickupTap::None &&
+        !PickupWindowShows(pickupWindow_ == PickupTap::Cask ? kPickupCaskWindow : kPickupClockWindow)) {
+        if (pickupClaimTapped_) ++(pickupWindow_ == PickupTap::Cask ? casksClaimed_ : clocksClaimed_);
+        pickupWindow_ = PickupTap::None;
+        pickupClaimTapped_ = false;
+        pickupAdTried_ = false;
     }
+    for (const PickupTap kind : {PickupTap::Cask, PickupTap::Clock}) {
+        const char* window = kind == PickupTap::Cask ? kPickupCaskWindow : kPickupClockWindow;
+        if (!PickupWindowShows(window)) continue;
+        pickupTapped_ = PickupTap::None;  // the tap in the world opened this window
+        pickupWindow_ = kind;
+        if (TapBoostButton({"E_FirstTime", window, ""}) || TapBoostButton({"E_RemoveAd", window, ""})) {
+            pickupClaimTapped_ = true;
+            return true;
+        }
+        if (!pickupAdTried_ && TapBoostButton({"E_Ad", window, ""})) {
+            ++adsAsked_;
+            pickupAdTried_ = true;
+            pickupClaimTapped_ = true;
+            pickupAdTriedUntil_ = now + kPickupAdPatienceFrames;
+            return true;
+        }
+        if (now < pickupAdTriedUntil_) return true;  // the ad is on its way
+        if (TapBoostButton({"E_NoThanks", window, ""})) pickupClaimTapped_ = kind == PickupTap::Cask;
+        return true;  // the decline shows after a moment
+    }
+    return false;
+}
+
+bool AutoPlayer::PickupTurn() {
+    // The last tap in the world opened no window: the pickups are left alone for a while.
+    if (pickupTapped_ != PickupTap::None) pickupRestUntil_ = driver_.FramesRun() + kPickupRestFrames;
     pickupTapped_ = PickupTap::None;
-    if (!claimed) pickupRestUntil_ = driver_.FramesRun() + kPickupRestFrames;
     if (driver_.FramesRun() < pickupRestUntil_) return false;
     eng::Camera* camera = eng::Camera::Main();
     if (!camera) return false;
@@ -62,12 +84,9 @@ bool AutoPlayer::PickupTurn() {
         if (at.z < 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(camera->PixelWidth()) ||
             at.y >= static_cast<float>(camera->PixelHeight()))
             continue;
-        const bool clock = pickup->Tag() == kPickupClockTag;
-        eng::Ref<eng::Node> watched(pickup);
         driver_.Tap({at.x, at.y});
         ++taps_;
-        pickupTapped_ = clock ? PickupTap::Clock : PickupTap::Cask;
-        pickupTappedLive_ = [watched] { return static_cast<bool>(watched) && watched->ActiveInHierarchy(); };
+        pickupTapped_ = pickup->Tag() == kPickupClockTag ? PickupTap::Clock : PickupTap::Cask;
         return true;
     }
     return false;

@@ -70,6 +70,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (AdTurn()) return;
     if (TutorialTurn() || QuestTurn()) return;
     if (StoreTurn()) return;
+    if (PickupWindowTurn()) return;
     if (BoostTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {

@@ -194,11 +194,14 @@ public:
     static constexpr int64_t kJustArrivedFrames = 60;
     static constexpr int64_t kWheelPutOffFrames = 12000;
 
-    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown on the screen and
-    // counts what the tap claimed. A tap that claimed nothing (the pickup is under a window, or not to be had)
-    // leaves the pickups alone for a while, as a person gives up on a button that does nothing. False when
-    // none shows.
+    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown on the screen. A tap
+    // that opened no window (the pickup is under a window, or not to be had) leaves the pickups alone for a
+    // while, as a person gives up on a button that does nothing. False when none shows.
     bool PickupTurn();
+    // The window a pickup opened: takes its free claim, else its ad (or the ad-free claim), and declines when
+    // the ad brought nothing; a window closed after a claim counts a cask or a clock claimed (a declined
+    // cask still pays, a declined clock does not). False when no pickup window shows.
+    bool PickupWindowTurn();
     static constexpr int64_t kPickupRestFrames = 1500;
     int64_t CasksClaimed() const { return casksClaimed_; }
     int64_t ClocksClaimed() const { return clocksClaimed_; }
@@ -310,10 +313,14 @@ private:
     // The frame of the last boost claimed (main screen or offer window), once there was one.
     int64_t lastBoostClaimFrame_ = 0;
     bool boostClaimedOnce_ = false;
-    // The pickups' turn: what the last tap hit and whether its object still shows.
+    // The pickups' turn: what the last tap in the world hit (until its window showed), the window being dealt
+    // with, whether a claim (or a decline) was tapped there, and when its ad was asked for.
     enum class PickupTap { None, Cask, Clock };
     PickupTap pickupTapped_ = PickupTap::None;
-    std::function<bool()> pickupTappedLive_;
+    PickupTap pickupWindow_ = PickupTap::None;
+    bool pickupClaimTapped_ = false;
+    bool pickupAdTried_ = false;
+    int64_t pickupAdTriedUntil_ = 0;
     int64_t pickupRestUntil_ = 0;
     int64_t casksClaimed_ = 0;
     int64_t clocksClaimed_ = 0;

@@ -18,6 +18,7 @@
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/PlayerInfoEvents.h"
+#include "game/ui/UIMainPickupEvents.h"
 #include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
 #include "live/model/TutorialComponent.h"
@@ -303,6 +304,8 @@ void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
     RefreshDailyLogingRedDot(self);
     RefreshDailyForgingBtn(self);
     RefreshQuest(self);
+    // The world's boosts may offer their one-time extension again.
+    if (WorldViewComponent* world = CurrentWorldView(self)) WorldViewComponentSystem::ShowContinueance(world).StartDetached();
 }
 
 void UIMainSystem::Update(UIMain* self) {
@@ -421,10 +424,14 @@ void UIMainSystem::OnDoubleIncome(UIMain* self) {
         },
         nullptr, true);
 }
-// No pickup floats in the world yet, so there is nothing to locate.
-void UIMainSystem::OnCaskMoney(UIMain*) {}
-void UIMainSystem::OnCaskDiamond(UIMain*) {}
-void UIMainSystem::OnClock(UIMain*) {}
+// The pickups' views open the window of the current world's first pickup of the kind.
+void UIMainSystem::OnCaskMoney(UIMain* self) { LocatePickup(self, PickupShortcut::CaskMoney); }
+void UIMainSystem::OnCaskDiamond(UIMain* self) { LocatePickup(self, PickupShortcut::CaskDiamond); }
+void UIMainSystem::OnClock(UIMain* self) { LocatePickup(self, PickupShortcut::Clock); }
+void UIMainSystem::LocatePickup(UIMain* self, PickupShortcut pickup) {
+    World* world = CurrentWorld(self);
+    if (world) PublishInScene(self, LocatePickupEvent{world, pickup});
+}
 void UIMainSystem::OnStore(UIMain* self) {
     if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
 }
@@ -559,18 +566,25 @@ void UIMainSystem::RefreshProfitBoostCountDown(UIMain* self) {
     if (running) SetText(view->E_ProfitBoostCountDownTextText(), TimeFormat::DayHourMinuteUnitFormatTwo(boost->actionRestTime / 1000));
 }
 
-// No cask or clock floats in a world yet: their locate buttons stay hidden.
+// The locate buttons show exactly while a pickup of their kind floats in the current world.
 void UIMainSystem::RefreshCaskCurrencyTips(UIMain* self) {
     UIMainViewComponent* view = self->View();
-    if (!view || !WorldComponentOf<CaskCurrencyInEnvironmentComponent>(self)) return;
-    Ext::SetActive(view->E_CaskMoneyButtonButton(), false);
-    Ext::SetActive(view->E_CaskDiamondButtonButton(), false);
+    auto* casks = WorldComponentOf<CaskCurrencyInEnvironmentComponent>(self);
+    if (!view || !casks) return;
+    auto floating = [casks](CaskCurrencyType kind) {
+        for (auto& [key, info] : casks->caskCurrencyInEnvironmentInfoDict)
+            if (info && info->Kind() == kind && !info->caskCurrencyInEnvironments.empty()) return true;
+        return false;
+    };
+    Ext::SetActive(view->E_CaskMoneyButtonButton(), floating(CaskCurrencyType::Money));
+    Ext::SetActive(view->E_CaskDiamondButtonButton(), floating(CaskCurrencyType::Diamond));
 }
 
 void UIMainSystem::RefreshClockTip(UIMain* self) {
     UIMainViewComponent* view = self->View();
-    if (!view || !WorldComponentOf<ClockInEnvironmentComponent>(self)) return;
-    Ext::SetActive(view->E_ClockButtonButton(), false);
+    auto* clocks = WorldComponentOf<ClockInEnvironmentComponent>(self);
+    if (!view || !clocks) return;
+    Ext::SetActive(view->E_ClockButtonButton(), !clocks->clockInEnvironments.empty());
 }
 
 // The offered research of the current world that the player can pay now.
@@ -800,6 +814,16 @@ FORGE_UIMAIN_HANDLER_(WorldProgressRewardEventUIMainRefersh, WorldProgressReward
                       UIMainSystem::FlyDiamonFromWorldProgressReward(self, a.data))
 FORGE_UIMAIN_HANDLER_(WorldResetEventUIMainRefresh, WorldResetEvent, UIMainSystem::RefreshWorldProgress(self);
                       UIMainSystem::WorldProgressRewardAllActive(self))
+FORGE_UIMAIN_HANDLER_(CaskMoneySpawnEventUIMainRefresh, CaskCurrencyInEnvironmentSpawnEvent,
+                      UIMainSystem::RefreshCaskCurrencyTips(self))
+FORGE_UIMAIN_HANDLER_(CaskCurrencyRemoveEventUIMainRefresh, CaskCurrencyInEnvironmentRemoveEvent,
+                      UIMainSystem::RefreshCaskCurrencyTips(self))
+FORGE_UIMAIN_HANDLER_(ClockSpawnEventUIMainRefresh, ClockInEnvironmentSpawnEvent, {
+    World* spawned = a.parentData ? a.parentData->GetParent<World>() : nullptr;
+    World* current = UIMainSystem::CurrentWorld(self);
+    if (spawned && current && spawned->configId == current->configId) UIMainSystem::RefreshClockTip(self);
+})
+FORGE_UIMAIN_HANDLER_(ClockRemoveEventUIMainRefresh, ClockInEnvironmentRemoveEvent, UIMainSystem::RefreshClockTip(self))
 FORGE_UIMAIN_HANDLER_(WorldUnlockEventUIMainRefresh, WorldUnlockEvent, UIMainSystem::RefreshSwitchWorldButton(self);
                       UIMainSystem::ShowNextWorldGuide(self))
 

@@ -13,6 +13,7 @@
 #include "game/ui/ESCurrency.h"
 #include "game/ui/ESTask.h"
 #include "game/ui/ESLogin7DayBtn.h"
+#include "game/ui/UIMainPickupEvents.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -149,6 +150,7 @@ public:
     static void OnCaskMoney(UIMain* self);
     static void OnCaskDiamond(UIMain* self);
     static void OnClock(UIMain* self);
+    static void LocatePickup(UIMain* self, PickupShortcut pickup);
     // Hides the button and eases the camera to the next line to unlock (its y + 5, clamped to the pan range).
     static void OnNewProductionLineUnlockLocate(UIMain* self);
     static void OnStore(UIMain* self);

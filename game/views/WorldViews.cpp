@@ -16,6 +16,7 @@
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ProductionLineViews.h"
 #include "game/views/ViewServices.h"
+#include "game/views/WorldViewContinueance.h"
 #include "platform/engine/camera/Camera.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Root.h"
@@ -145,8 +146,8 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
 }
 
 CoTask<> WorldViewComponentSystem::ShowContinueance(WorldViewComponent* self) {
-    // The world boosts that offer their continuation come with the boosts' views.
-    (void)self;
+    // Each boost's view answers it with its own offer.
+    if (self && !self->IsDisposed()) PublishEvent(self, WorldViewShowContinueanceEvent{self});
     co_return;
 }
 

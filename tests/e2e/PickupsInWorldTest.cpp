@@ -1,5 +1,5 @@
-// The casks and clocks of a whole game: once their gates open they spawn in the first world, and a tap on
-// one in the world claims it once.
+// The casks and clocks of a whole game: once their gates open they spawn in the first world, a tap on one
+// (or on the main screen's shortcut) opens its window, and each claim there pays once.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
-#include "boosts/PickupViews.h"
+#include "boosts/PickupWindows.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/ui/Selectable.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -69,13 +71,26 @@ protected:
         Driver().Tap({at.x, at.y});
     }
 
+    bool Shown(const std::string& path) {
+        eng::Node* n = eng::World::Current().Find(path);
+        return n && n->ActiveInHierarchy();
+    }
+    bool Tappable(const std::string& path) {
+        eng::Node* n = eng::World::Current().Find(path);
+        auto* b = n ? n->Get<eng::Button>() : nullptr;
+        return b && n->ActiveInHierarchy() && b->IsInteractable();
+    }
+    const std::string kCaskWindow = "Global/UIRoot/NormalRoot/UI_CaskMoney/Panel/Bg/";
+    const std::string kClockWindow = "Global/UIRoot/NormalRoot/UI_ClockInEnvironment/Panel/Bg/";
+    const std::string kMainScreen = "Global/UIRoot/NormalRoot/UI_Main/Panel/LeftGroup/";
+
     eng::testing::TempFolder folder_;
     std::unique_ptr<app::HeadlessSession> session_;
     Scene* game_ = nullptr;
     World* world_ = nullptr;
 };
 
-TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockInTheWorldClaimsEachOnce) {
+TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPaysOnce) {
     auto* casks = world_->GetComponent<CaskCurrencyInEnvironmentComponent>();
     CaskCurrencyInEnvironmentInfo* money = CaskCurrencyInEnvironmentComponentSystem::GetInfo(casks, CaskCurrencyType::Money);
     ClockInEnvironmentComponent* clocks = world_->GetComponent<ClockInEnvironmentComponent>();
@@ -86,6 +101,8 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockInTheWorldClaimsEachOnce) {
     clocks->GetComponent<FeatureComponent>()->unlock = true;
     CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(money);
     ClockInEnvironmentComponentSystem::CheckStartSpawnTimer(clocks);
+    auto* ui = game_->GetComponent<UIComponent>();
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(world_);
 
     auto caskPlaced = [&] {
         if (money->caskCurrencyInEnvironments.empty()) return false;
@@ -94,20 +111,36 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockInTheWorldClaimsEachOnce) {
     };
     ASSERT_TRUE(PlayUntil(caskPlaced, 100));
     EXPECT_TRUE(money->isFirstTime);
-    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(world_);
-    const double before = wallet->money;
+    double before = wallet->money;
     Ref<CaskCurrencyInEnvironment> cask = money->caskCurrencyInEnvironments.front();
     TapOn(cask->GetComponent<CaskCurrencyInEnvironmentViewComponent>()->templateObjTransform.Get());
-    Driver().Step();
+    ASSERT_TRUE(PlayUntil([&] { return Shown(kCaskWindow + "E_FirstTime"); }, 2));
+    EXPECT_FALSE(cask->IsDisposed()) << "the cask floats until its window closes";
+    Driver().Click(kCaskWindow + "E_FirstTime");
     EXPECT_TRUE(cask->IsDisposed());
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UICaskMoney>(ui));
     EXPECT_FALSE(money->isFirstTime);
     const double paid = wallet->money - before;
     EXPECT_GT(paid, 0);
-    // The free point is back and the next cask is on its way; nothing is paid twice.
-    EXPECT_NE(money->spawnTimerId, 0);
+    EXPECT_NE(money->spawnTimerId, 0) << "the next cask is on its way";
     Driver().Step(10);
-    EXPECT_LE(wallet->money - before, paid * 1.01 + 1000);
+    EXPECT_LE(wallet->money - before, paid * 1.01 + 1000) << "paid once";
 
+    // The next cask, by the main screen's shortcut and a rewarded ad: the bigger reward, once.
+    ASSERT_TRUE(PlayUntil([&] { return caskPlaced() && Shown(kMainScreen + "E_CaskMoneyButton"); }, 100));
+    cask = money->caskCurrencyInEnvironments.front();
+    Driver().Click(kMainScreen + "E_CaskMoneyButton");
+    ASSERT_TRUE(PlayUntil([&] { return Shown(kCaskWindow + "E_Ad"); }, 2));
+    before = wallet->money;
+    Driver().Click(kCaskWindow + "E_Ad");
+    ASSERT_TRUE(PlayUntil([&] { return cask->IsDisposed(); }, 40));
+    const double adPaid = wallet->money - before;
+    EXPECT_GT(adPaid, paid) << "the bigger reward";
+    Driver().Step(10);
+    EXPECT_LE(wallet->money - before, adPaid * 1.01 + 1000) << "paid once";
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UICaskMoney>(ui));
+
+    // A clock: free the first time; the boost's end offers the extension, which is declined.
     auto clockPlaced = [&] {
         if (clocks->clockInEnvironments.empty()) return false;
         auto* view = clocks->clockInEnvironments.front()->GetComponent<ClockInEnvironmentViewComponent>();
@@ -117,11 +150,19 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockInTheWorldClaimsEachOnce) {
     Ref<ClockInEnvironment> clock = clocks->clockInEnvironments.front();
     TapOn(clock->GetComponent<ClockInEnvironmentViewComponent>()->templateObjTransform.Get());
     Driver().Step();
-    EXPECT_TRUE(clock->IsDisposed());
-    EXPECT_TRUE(clocks->clockInEnvironments.empty());
+    EXPECT_TRUE(clock->IsDisposed()) << "a tapped clock leaves the world at once";
+    ASSERT_TRUE(PlayUntil([&] { return Shown(kClockWindow + "E_FirstTime"); }, 2));
+    Driver().Click(kClockWindow + "E_FirstTime");
     EXPECT_FALSE(clocks->isFirstTime);
-    EXPECT_TRUE(ClockInEnvironmentComponentSystem::HasActionRestTime(clocks));
+    EXPECT_FLOAT_EQ(clocks->actionRestTime, 60000.0f);
     EXPECT_FLOAT_EQ(ClockInEnvironmentComponentSystem::GetMulValue(clocks), 0.5f);
+    ASSERT_TRUE(PlayUntil([&] { return Shown(kClockWindow + "E_DescContinuance"); }, 70)) << "the extension offer";
+    EXPECT_TRUE(clocks->isContinuance);
+    ASSERT_TRUE(PlayUntil([&] { return Tappable(kClockWindow + "E_NoThanks"); }, 4));
+    Driver().Click(kClockWindow + "E_NoThanks");
+    EXPECT_FALSE(clocks->isContinuance);
+    EXPECT_FALSE(ClockInEnvironmentComponentSystem::HasActionRestTime(clocks));
+    EXPECT_NE(clocks->spawnTimerId, 0) << "the next clock cycle";
 }
 
 }  // namespace
