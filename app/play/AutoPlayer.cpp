@@ -71,6 +71,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (TutorialTurn() || QuestTurn()) return;
     if (StoreTurn()) return;
     if (BoostTurn()) return;
+    if (ChosenBoostTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;
