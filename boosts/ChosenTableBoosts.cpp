@@ -34,7 +34,9 @@ struct CrazyForgingTraits {
     static constexpr int32_t kSpawn = TimerInvokeType::ChooseItemDoubleIncomeSpawn;
     static int32_t GateId(const DocWorld& row) { return row.ChooseItemDoubleIncomeFeatureId; }
     static void Spawned(Boost* b) { PublishInScene(b, ChooseItemDoubleIncomeSpawnFinishEvent{}); }
-    static void Started(Boost* b) { PublishInScene(b, ChooseItemDoubleIncomeActionStartEvent{Ref<Boost>(b)}); }
+    static void Started(Boost* b) {
+        PublishInScene(b, ChooseItemDoubleIncomeActionStartEvent{Ref<Boost>(b)});
+    }
     static void Stopped(Boost* b) { PublishInScene(b, ChooseItemDoubleIncomeActionStopEvent{Ref<Boost>(b)}); }
     static void Refreshed(Boost* b) { PublishInScene(b, ChooseItemDoubleIncomeDailyTimesRefreshEvent{}); }
     // The extension and the diamond claim of crazy forging are never counted.
@@ -54,7 +56,9 @@ struct ReduceTimesTraits {
     static bool ExtensionAdd(Boost* b, int32_t seconds) { return Sys::AddActionRestTime(b, seconds); }
 };
 
-World* ChosenWorldOf(const Entity* boost) { return boost ? dynamic_cast<World*>(boost->Parent()) : nullptr; }
+World* ChosenWorldOf(const Entity* boost) {
+    return boost ? dynamic_cast<World*>(boost->Parent()) : nullptr;
+}
 
 bool ChosenAdsRemoved(const Entity* boost) {
     Scene* scene = SceneHelper::DomainScene(boost);
@@ -77,13 +81,15 @@ void ChosenAddGate(typename T::Boost* self) {
 
 template <class T>
 void ChosenStopSpawn(typename T::Boost* self) {
-    if (self->spawnTimerId != 0 && ChosenTimersReachable(self)) UnscaledTimers(self)->Remove(self->spawnTimerId);
+    if (self->spawnTimerId != 0 && ChosenTimersReachable(self))
+        UnscaledTimers(self)->Remove(self->spawnTimerId);
     self->spawnTimerId = 0;
 }
 
 template <class T>
 void ChosenStopAction(typename T::Boost* self) {
-    if (self->actionTimerId != 0 && ChosenTimersReachable(self)) UnscaledTimers(self)->Remove(self->actionTimerId);
+    if (self->actionTimerId != 0 && ChosenTimersReachable(self))
+        UnscaledTimers(self)->Remove(self->actionTimerId);
     self->actionTimerId = 0;
 }
 
@@ -176,7 +182,8 @@ bool ChosenPayGems(typename T::Boost* self) {
     if (!ChosenCanPay<T>(self)) return false;
     if (!T::ExtensionAdd(self, T::Sys::GetContinuanceAdRewardValue(self))) return false;
     if (PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(self))
-        PlayerInfoComponentSystem::AddDiamond(wallet, -static_cast<double>(T::Sys::GetClaimGemRewardCost(self)));
+        PlayerInfoComponentSystem::AddDiamond(wallet,
+                                              -static_cast<double>(T::Sys::GetClaimGemRewardCost(self)));
     return true;
 }
 
@@ -198,10 +205,12 @@ void ChosenChoose(typename T::Boost* self) {
     for (int drawn = 0; drawn < 3 && !pool.empty(); ++drawn) {
         const int index = RandomGenerator::RandomNumber(0, static_cast<int>(pool.size()));
         ForgingTable* table = pool[static_cast<size_t>(index)];
-        ProductionLine* line = table->template GetParent<ForgingTableComponent>()
-                                   ? table->template GetParent<ForgingTableComponent>()->template GetParent<ProductionLine>()
-                                   : nullptr;
-        self->selectedItemInfos.push_back(EntityInfo{world->configId, line ? line->configId : 0, table->configId});
+        ProductionLine* line =
+            table->template GetParent<ForgingTableComponent>()
+                ? table->template GetParent<ForgingTableComponent>()->template GetParent<ProductionLine>()
+                : nullptr;
+        self->selectedItemInfos.push_back(
+            EntityInfo{world->configId, line ? line->configId : 0, table->configId});
         pool.erase(pool.begin() + index);
     }
 }
@@ -212,7 +221,8 @@ ForgingTable* ChosenResolve(const typename T::Boost* self, const EntityInfo& inf
     auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
     World* world = worlds ? WorldComponentSystem::GetWorld(worlds, info.worldConfigId) : nullptr;
     auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
-    ProductionLine* line = lines ? ProductionLineComponentSystem::GetChildFromDict(lines, info.ParentConfigId) : nullptr;
+    ProductionLine* line =
+        lines ? ProductionLineComponentSystem::GetChildFromDict(lines, info.ParentConfigId) : nullptr;
     auto* tables = line ? line->GetComponent<ForgingTableComponent>() : nullptr;
     return tables ? ForgingTableComponentSystem::GetChildFromDict(tables, info.selfConfigId) : nullptr;
 }
@@ -254,36 +264,71 @@ void ChosenResetEveryWorld(Scene* scene) {
     auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
     if (!worlds) return;
     for (auto& [id, world] : worlds->worlds)
-        if (auto* boost = world ? world->template GetComponent<typename T::Boost>() : nullptr) T::Sys::DailyReset(boost);
+        if (auto* boost = world ? world->template GetComponent<typename T::Boost>() : nullptr)
+            T::Sys::DailyReset(boost);
 }
 
 }  // namespace
 
 // --- crazy forging -----------------------------------------------------------------------------------------
 
-void CrazySys::StartNewOne(Boost* self) { ChosenStartNewOne<CrazyForgingTraits>(self); }
-void CrazySys::CheckStartSpawnTimer(Boost* self) { ChosenCheckSpawn<CrazyForgingTraits>(self); }
-void CrazySys::StartSpawnTimer(Boost* self) { ChosenStartSpawn<CrazyForgingTraits>(self); }
-void CrazySys::StopSpawnTimer(Boost* self) { ChosenStopSpawn<CrazyForgingTraits>(self); }
-void CrazySys::SpawnTimerFinish(Boost* self) { ChosenSpawnFinish<CrazyForgingTraits>(self); }
-void CrazySys::StartActionTimer(Boost* self) { ChosenStartAction<CrazyForgingTraits>(self); }
-void CrazySys::StopActionTimer(Boost* self) { ChosenStopAction<CrazyForgingTraits>(self); }
-void CrazySys::ActionTick(Boost* self) { ChosenTick<CrazyForgingTraits>(self); }
-void CrazySys::FinishActionTimer(Boost* self) { ChosenFinishAction<CrazyForgingTraits>(self); }
-bool CrazySys::AddActionRestTime(Boost* self, int32_t seconds) { return ChosenAdd<CrazyForgingTraits>(self, seconds, true); }
-bool CrazySys::AddRestTime(Boost* self, int32_t seconds) { return ChosenAdd<CrazyForgingTraits>(self, seconds, false); }
-bool CrazySys::ClaimAdReward(Boost* self) { return AddActionRestTime(self, GetActionAdRewardValue(self)); }
+void CrazySys::StartNewOne(Boost* self) {
+    ChosenStartNewOne<CrazyForgingTraits>(self);
+}
+void CrazySys::CheckStartSpawnTimer(Boost* self) {
+    ChosenCheckSpawn<CrazyForgingTraits>(self);
+}
+void CrazySys::StartSpawnTimer(Boost* self) {
+    ChosenStartSpawn<CrazyForgingTraits>(self);
+}
+void CrazySys::StopSpawnTimer(Boost* self) {
+    ChosenStopSpawn<CrazyForgingTraits>(self);
+}
+void CrazySys::SpawnTimerFinish(Boost* self) {
+    ChosenSpawnFinish<CrazyForgingTraits>(self);
+}
+void CrazySys::StartActionTimer(Boost* self) {
+    ChosenStartAction<CrazyForgingTraits>(self);
+}
+void CrazySys::StopActionTimer(Boost* self) {
+    ChosenStopAction<CrazyForgingTraits>(self);
+}
+void CrazySys::ActionTick(Boost* self) {
+    ChosenTick<CrazyForgingTraits>(self);
+}
+void CrazySys::FinishActionTimer(Boost* self) {
+    ChosenFinishAction<CrazyForgingTraits>(self);
+}
+bool CrazySys::AddActionRestTime(Boost* self, int32_t seconds) {
+    return ChosenAdd<CrazyForgingTraits>(self, seconds, true);
+}
+bool CrazySys::AddRestTime(Boost* self, int32_t seconds) {
+    return ChosenAdd<CrazyForgingTraits>(self, seconds, false);
+}
+bool CrazySys::ClaimAdReward(Boost* self) {
+    return AddActionRestTime(self, GetActionAdRewardValue(self));
+}
 bool CrazySys::ClaimContinuanceAdReward(Boost* self) {
     return CrazyForgingTraits::ExtensionAdd(self, GetContinuanceAdRewardValue(self));
 }
-bool CrazySys::CanClaimGemRewrd(const Boost* self) { return ChosenCanPay<CrazyForgingTraits>(self); }
-bool CrazySys::CliamGemReward(Boost* self) { return ChosenPayGems<CrazyForgingTraits>(self); }
-void CrazySys::ChooseItems(Boost* self) { ChosenChoose<CrazyForgingTraits>(self); }
+bool CrazySys::CanClaimGemRewrd(const Boost* self) {
+    return ChosenCanPay<CrazyForgingTraits>(self);
+}
+bool CrazySys::CliamGemReward(Boost* self) {
+    return ChosenPayGems<CrazyForgingTraits>(self);
+}
+void CrazySys::ChooseItems(Boost* self) {
+    ChosenChoose<CrazyForgingTraits>(self);
+}
 ForgingTable* CrazySys::GetForgingTableFromInfo(const Boost* self, const EntityInfo& info) {
     return ChosenResolve<CrazyForgingTraits>(self, info);
 }
-World* CrazySys::GetWorld(const Boost* self) { return ChosenWorldOf(self); }
-void CrazySys::DailyReset(Boost* self) { ChosenDailyReset<CrazyForgingTraits>(self); }
+World* CrazySys::GetWorld(const Boost* self) {
+    return ChosenWorldOf(self);
+}
+void CrazySys::DailyReset(Boost* self) {
+    ChosenDailyReset<CrazyForgingTraits>(self);
+}
 
 FORGE_AWAKE_SYSTEM(ChooseItemDoubleIncomeComponentAwakeSystem, ChooseItemDoubleIncomeComponent) {
     self->isSpawn = false;
@@ -313,28 +358,60 @@ FORGE_EVENT(DailyMidnightResetEventChooseItemDoubleIncome, SceneType::Client, Da
 
 // --- reduce times ------------------------------------------------------------------------------------------
 
-void ReduceSys::StartNewOne(Boost* self) { ChosenStartNewOne<ReduceTimesTraits>(self); }
-void ReduceSys::CheckStartSpawnTimer(Boost* self) { ChosenCheckSpawn<ReduceTimesTraits>(self); }
-void ReduceSys::StartSpawnTimer(Boost* self) { ChosenStartSpawn<ReduceTimesTraits>(self); }
-void ReduceSys::StopSpawnTimer(Boost* self) { ChosenStopSpawn<ReduceTimesTraits>(self); }
-void ReduceSys::SpawnTimerFinish(Boost* self) { ChosenSpawnFinish<ReduceTimesTraits>(self); }
-void ReduceSys::StartActionTimer(Boost* self) { ChosenStartAction<ReduceTimesTraits>(self); }
-void ReduceSys::StopActionTimer(Boost* self) { ChosenStopAction<ReduceTimesTraits>(self); }
-void ReduceSys::ActionTick(Boost* self) { ChosenTick<ReduceTimesTraits>(self); }
-void ReduceSys::FinishActionTimer(Boost* self) { ChosenFinishAction<ReduceTimesTraits>(self); }
-bool ReduceSys::AddActionRestTime(Boost* self, int32_t seconds) { return ChosenAdd<ReduceTimesTraits>(self, seconds, true); }
-bool ReduceSys::ClaimAdReward(Boost* self) { return AddActionRestTime(self, GetActionAdRewardValue(self)); }
+void ReduceSys::StartNewOne(Boost* self) {
+    ChosenStartNewOne<ReduceTimesTraits>(self);
+}
+void ReduceSys::CheckStartSpawnTimer(Boost* self) {
+    ChosenCheckSpawn<ReduceTimesTraits>(self);
+}
+void ReduceSys::StartSpawnTimer(Boost* self) {
+    ChosenStartSpawn<ReduceTimesTraits>(self);
+}
+void ReduceSys::StopSpawnTimer(Boost* self) {
+    ChosenStopSpawn<ReduceTimesTraits>(self);
+}
+void ReduceSys::SpawnTimerFinish(Boost* self) {
+    ChosenSpawnFinish<ReduceTimesTraits>(self);
+}
+void ReduceSys::StartActionTimer(Boost* self) {
+    ChosenStartAction<ReduceTimesTraits>(self);
+}
+void ReduceSys::StopActionTimer(Boost* self) {
+    ChosenStopAction<ReduceTimesTraits>(self);
+}
+void ReduceSys::ActionTick(Boost* self) {
+    ChosenTick<ReduceTimesTraits>(self);
+}
+void ReduceSys::FinishActionTimer(Boost* self) {
+    ChosenFinishAction<ReduceTimesTraits>(self);
+}
+bool ReduceSys::AddActionRestTime(Boost* self, int32_t seconds) {
+    return ChosenAdd<ReduceTimesTraits>(self, seconds, true);
+}
+bool ReduceSys::ClaimAdReward(Boost* self) {
+    return AddActionRestTime(self, GetActionAdRewardValue(self));
+}
 bool ReduceSys::ClaimContinuanceAdReward(Boost* self) {
     return ReduceTimesTraits::ExtensionAdd(self, GetContinuanceAdRewardValue(self));
 }
-bool ReduceSys::CanClaimGemRewrd(const Boost* self) { return ChosenCanPay<ReduceTimesTraits>(self); }
-bool ReduceSys::CliamGemReward(Boost* self) { return ChosenPayGems<ReduceTimesTraits>(self); }
-void ReduceSys::ChooseItems(Boost* self) { ChosenChoose<ReduceTimesTraits>(self); }
+bool ReduceSys::CanClaimGemRewrd(const Boost* self) {
+    return ChosenCanPay<ReduceTimesTraits>(self);
+}
+bool ReduceSys::CliamGemReward(Boost* self) {
+    return ChosenPayGems<ReduceTimesTraits>(self);
+}
+void ReduceSys::ChooseItems(Boost* self) {
+    ChosenChoose<ReduceTimesTraits>(self);
+}
 ForgingTable* ReduceSys::GetForgingTableFromInfo(const Boost* self, const EntityInfo& info) {
     return ChosenResolve<ReduceTimesTraits>(self, info);
 }
-World* ReduceSys::GetWorld(const Boost* self) { return ChosenWorldOf(self); }
-void ReduceSys::DailyReset(Boost* self) { ChosenDailyReset<ReduceTimesTraits>(self); }
+World* ReduceSys::GetWorld(const Boost* self) {
+    return ChosenWorldOf(self);
+}
+void ReduceSys::DailyReset(Boost* self) {
+    ChosenDailyReset<ReduceTimesTraits>(self);
+}
 
 FORGE_AWAKE_SYSTEM(ChooseItemReduceTimesComponentAwakeSystem, ChooseItemReduceTimesComponent) {
     self->isSpawn = false;

@@ -26,12 +26,15 @@ struct CrazyMarkTraits {
     using Window = UICrazyForging;
     static void Mark(ForgingTableProducingViewComponent* table) {
         // One effect per table, however often the period starts.
-        if (!table->crazyForgingVfxObject) ForgingTableProducingViewComponentSystem::ShowCrazyForgingVfx(table).StartDetached();
+        if (!table->crazyForgingVfxObject)
+            ForgingTableProducingViewComponentSystem::ShowCrazyForgingVfx(table).StartDetached();
     }
     static void Unmark(ForgingTableProducingViewComponent* table) {
         ForgingTableProducingViewComponentSystem::RemoveCrazyForgingVfx(table);
     }
-    static CoTask<> Open(Scene* scene, World* world) { return ChosenTableOffers::OpenCrazyForging(scene, world); }
+    static CoTask<> Open(Scene* scene, World* world) {
+        return ChosenTableOffers::OpenCrazyForging(scene, world);
+    }
 };
 
 struct ReduceMarkTraits {
@@ -45,7 +48,9 @@ struct ReduceMarkTraits {
     static void Unmark(ForgingTableProducingViewComponent* table) {
         ForgingTableProducingViewComponentSystem::RemoveReduceTimesVfx(table).StartDetached();
     }
-    static CoTask<> Open(Scene* scene, World* world) { return ChosenTableOffers::OpenReduceTimes(scene, world); }
+    static CoTask<> Open(Scene* scene, World* world) {
+        return ChosenTableOffers::OpenReduceTimes(scene, world);
+    }
 };
 
 template <class T, class F>
@@ -54,18 +59,21 @@ void ChosenMarkWalk(typename T::View* self, F each) {
     if (!boost || boost->IsDisposed()) return;
     for (const EntityInfo& info : boost->selectedItemInfos) {
         ForgingTable* table = T::BoostSys::GetForgingTableFromInfo(boost, info);
-        if (auto* producing = table ? ForgingTableProducingViewComponentSystem::Of(table) : nullptr) each(producing);
+        if (auto* producing = table ? ForgingTableProducingViewComponentSystem::Of(table) : nullptr)
+            each(producing);
     }
 }
 
 template <class T>
 void ChosenMarkOpenContinuance(typename T::View* self) {
     auto* boost = self ? self->template GetParent<typename T::Boost>() : nullptr;
-    if (!boost || boost->IsDisposed() || !boost->isContinuance || T::BoostSys::HasActionRestTime(boost)) return;
+    if (!boost || boost->IsDisposed() || !boost->isContinuance || T::BoostSys::HasActionRestTime(boost))
+        return;
     World* world = T::BoostSys::GetWorld(boost);
     Scene* scene = SceneHelper::DomainScene(boost);
     auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
-    if (!world || !worlds || !worlds->currentWorld || worlds->currentWorld->configId != world->configId) return;
+    if (!world || !worlds || !worlds->currentWorld || worlds->currentWorld->configId != world->configId)
+        return;
     // The offer opens over the main screen only, and not over itself.
     auto* ui = scene->GetComponent<UIComponent>();
     if (!ui || !UIComponentSystem::IsWindowInVisible<UIMain>(ui)) return;
@@ -76,18 +84,21 @@ void ChosenMarkOpenContinuance(typename T::View* self) {
 template <class T>
 void ChosenMarkOpenFor(World* world) {
     auto* boost = world ? world->template GetComponent<typename T::Boost>() : nullptr;
-    if (auto* view = boost ? boost->template GetComponent<typename T::View>() : nullptr) ChosenMarkOpenContinuance<T>(view);
+    if (auto* view = boost ? boost->template GetComponent<typename T::View>() : nullptr)
+        ChosenMarkOpenContinuance<T>(view);
 }
 
 template <class T>
 void ChosenMarkPlayOf(typename T::Boost* boost) {
-    if (auto* view = boost && !boost->IsDisposed() ? boost->template GetComponent<typename T::View>() : nullptr)
+    if (auto* view =
+            boost && !boost->IsDisposed() ? boost->template GetComponent<typename T::View>() : nullptr)
         ChosenMarkWalk<T>(view, T::Mark);
 }
 
 template <class T>
 void ChosenMarkStopOf(typename T::Boost* boost) {
-    if (auto* view = boost && !boost->IsDisposed() ? boost->template GetComponent<typename T::View>() : nullptr) {
+    if (auto* view =
+            boost && !boost->IsDisposed() ? boost->template GetComponent<typename T::View>() : nullptr) {
         ChosenMarkWalk<T>(view, T::Unmark);
         ChosenMarkOpenContinuance<T>(view);
     }
@@ -95,7 +106,9 @@ void ChosenMarkStopOf(typename T::Boost* boost) {
 
 }  // namespace
 
-void ChooseItemDoubleIncomeComponentViewComponentSystem::Load(View* self) { PlayVfx(self); }
+void ChooseItemDoubleIncomeComponentViewComponentSystem::Load(View* self) {
+    PlayVfx(self);
+}
 void ChooseItemDoubleIncomeComponentViewComponentSystem::PlayVfx(View* self) {
     ChosenMarkWalk<CrazyMarkTraits>(self, CrazyMarkTraits::Mark);
 }
@@ -106,7 +119,9 @@ void ChooseItemDoubleIncomeComponentViewComponentSystem::OpenContinuance(View* s
     ChosenMarkOpenContinuance<CrazyMarkTraits>(self);
 }
 
-void ChooseItemReduceTimesComponentViewComponentSystem::Load(View* self) { PlayVfx(self); }
+void ChooseItemReduceTimesComponentViewComponentSystem::Load(View* self) {
+    PlayVfx(self);
+}
 void ChooseItemReduceTimesComponentViewComponentSystem::PlayVfx(View* self) {
     ChosenMarkWalk<ReduceMarkTraits>(self, ReduceMarkTraits::Mark);
 }
@@ -117,10 +132,12 @@ void ChooseItemReduceTimesComponentViewComponentSystem::OpenContinuance(View* se
     ChosenMarkOpenContinuance<ReduceMarkTraits>(self);
 }
 
-FORGE_DESTROY_SYSTEM(ChooseItemDoubleIncomeComponentViewComponentDestroySystem, ChooseItemDoubleIncomeComponentViewComponent) {
+FORGE_DESTROY_SYSTEM(ChooseItemDoubleIncomeComponentViewComponentDestroySystem,
+                     ChooseItemDoubleIncomeComponentViewComponent) {
     ChooseItemDoubleIncomeComponentViewComponentSystem::StopVfx(self);
 }
-FORGE_DESTROY_SYSTEM(ChooseItemReduceTimesComponentViewComponentDestroySystem, ChooseItemReduceTimesComponentViewComponent) {
+FORGE_DESTROY_SYSTEM(ChooseItemReduceTimesComponentViewComponentDestroySystem,
+                     ChooseItemReduceTimesComponentViewComponent) {
     ChooseItemReduceTimesComponentViewComponentSystem::StopVfx(self);
 }
 
@@ -139,20 +156,24 @@ FORGE_EVENT(WorldViewLoadEventChosenTableBoosts, SceneType::Client, WorldViewLoa
     co_return;
 }
 
-FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventRefreshVfx, SceneType::Client, ChooseItemDoubleIncomeActionStartEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventRefreshVfx, SceneType::Client,
+            ChooseItemDoubleIncomeActionStartEvent) {
     ChosenMarkPlayOf<CrazyMarkTraits>(a.data.get());
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStartEventRefreshVfx, SceneType::Client, ChooseItemReduceTimesActionStartEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStartEventRefreshVfx, SceneType::Client,
+            ChooseItemReduceTimesActionStartEvent) {
     ChosenMarkPlayOf<ReduceMarkTraits>(a.data.get());
     co_return;
 }
 // The stop comes while the tables are still chosen; the first end then offers the extension.
-FORGE_EVENT(ChooseItemDoubleIncomeActionFinishEventRefreshVfx, SceneType::Client, ChooseItemDoubleIncomeActionStopEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionFinishEventRefreshVfx, SceneType::Client,
+            ChooseItemDoubleIncomeActionStopEvent) {
     ChosenMarkStopOf<CrazyMarkTraits>(a.data.get());
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStopEventRefreshVfx, SceneType::Client, ChooseItemReduceTimesActionStopEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStopEventRefreshVfx, SceneType::Client,
+            ChooseItemReduceTimesActionStopEvent) {
     ChosenMarkStopOf<ReduceMarkTraits>(a.data.get());
     co_return;
 }
@@ -174,27 +195,33 @@ FORGE_EVENT(ShowWindowEventChosenTableContinuance, SceneType::Client, ShowWindow
 }
 
 // The main screen's reactions: the offer buttons, the income per second, the day's counts.
-FORGE_EVENT(ChooseItemDoubleIncomeSpawnEventUIMainRefresh, SceneType::Client, ChooseItemDoubleIncomeSpawnFinishEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeSpawnEventUIMainRefresh, SceneType::Client,
+            ChooseItemDoubleIncomeSpawnFinishEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshCrazyForging(main);
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesSpawnEventUIMainRefresh, SceneType::Client, ChooseItemReduceTimesSpawnFinishEvent) {
+FORGE_EVENT(ChooseItemReduceTimesSpawnEventUIMainRefresh, SceneType::Client,
+            ChooseItemReduceTimesSpawnFinishEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshReduceCount(main);
     co_return;
 }
-FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventUIMainRefresh, SceneType::Client, ChooseItemDoubleIncomeActionStartEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventUIMainRefresh, SceneType::Client,
+            ChooseItemDoubleIncomeActionStartEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshPerSecondTotalIncome(main);
     co_return;
 }
-FORGE_EVENT(ChooseItemDoubleIncomeActionFinishEventUIMainRefresh, SceneType::Client, ChooseItemDoubleIncomeActionStopEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionFinishEventUIMainRefresh, SceneType::Client,
+            ChooseItemDoubleIncomeActionStopEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshPerSecondTotalIncome(main);
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStartEventUIMainRefresh, SceneType::Client, ChooseItemReduceTimesActionStartEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStartEventUIMainRefresh, SceneType::Client,
+            ChooseItemReduceTimesActionStartEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshPerSecondTotalIncome(main);
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStopEventUIMainRefresh, SceneType::Client, ChooseItemReduceTimesActionStopEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStopEventUIMainRefresh, SceneType::Client,
+            ChooseItemReduceTimesActionStopEvent) {
     if (UIMain* main = UIMainSystem::Of(scene)) UIMainSystem::RefreshPerSecondTotalIncome(main);
     co_return;
 }

@@ -33,10 +33,10 @@ namespace forge {
 
 FORGE_WINDOW_VIEW(UICrazyForgingViewComponent, UICrazyForging);
 FORGE_WINDOW_VIEW(UIReduceTimesViewComponent, UIReduceTimes);
-FORGE_UI_PLAIN_WINDOW_HANDLER(UICrazyForgingEventHandler, UICrazyForging, "UI_CrazyForging", UICrazyForgingViewComponent,
-                              UICrazyForgingSystem, Normal);
-FORGE_UI_PLAIN_WINDOW_HANDLER(UIReduceTimesEventHandler, UIReduceTimes, "UI_ReduceTimes", UIReduceTimesViewComponent,
-                              UIReduceTimesSystem, Normal);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UICrazyForgingEventHandler, UICrazyForging, "UI_CrazyForging",
+                              UICrazyForgingViewComponent, UICrazyForgingSystem, Normal);
+FORGE_UI_PLAIN_WINDOW_HANDLER(UIReduceTimesEventHandler, UIReduceTimes, "UI_ReduceTimes",
+                              UIReduceTimesViewComponent, UIReduceTimesSystem, Normal);
 
 namespace {
 
@@ -52,7 +52,9 @@ struct CrazyWindowTraits {
     static const char* Picture(bool extension) {
         return extension ? kCrazyForgingExtensionSprite : kCrazyForgingFirstSprite;
     }
-    static const char* Title(bool extension) { return extension ? kCrazyForgingExtensionTitleKey : kCrazyForgingTitleKey; }
+    static const char* Title(bool extension) {
+        return extension ? kCrazyForgingExtensionTitleKey : kCrazyForgingTitleKey;
+    }
     static const char* Desc() { return kCrazyForgingDescKey; }
     static void ExtensionDesc(eng::Text* text, int32_t seconds) {
         const L10NArgs args{FormatArg(TimeFormat::OneUnitFullFormat(seconds).value_or(""))};
@@ -73,7 +75,9 @@ struct ReduceWindowTraits {
     static const char* Picture(bool) { return nullptr; }
     static const char* Title(bool) { return kReduceTimesTitleKey; }
     static const char* Desc() { return kReduceTimesDescKey; }
-    static void ExtensionDesc(eng::Text* text, int32_t) { TextFieldHelper::SetTextL10N(text, kReduceTimesExtensionDescKey); }
+    static void ExtensionDesc(eng::Text* text, int32_t) {
+        TextFieldHelper::SetTextL10N(text, kReduceTimesExtensionDescKey);
+    }
 };
 
 void ChosenWindowActive(eng::Behaviour* b, bool on) {
@@ -110,7 +114,10 @@ CoTask<> ChosenWindowLoad(Ref<typename T::Window> self, eng::Image* image, std::
 
 // The picture pulses, the light behind it turns, both endlessly.
 void ChosenWindowAnimate(eng::Image* big, eng::Image* bg) {
-    if (big) eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
+    if (big)
+        eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f)
+            .SetRelative()
+            .SetLoops(-1, eng::LoopType::Yoyo);
     if (bg)
         eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
             .SetRelative()
@@ -126,7 +133,8 @@ void ChosenWindowRefreshButton(typename T::Window* self, typename T::Boost* boos
     ChosenWindowActive(view->E_GemButtonButton(), removed && canPay);
     ChosenWindowActive(view->E_GemGrayButtonButton(), removed && !canPay);
     if (!removed) return;
-    const std::string price = TextFieldHelper::GetGemFormat(std::to_string(T::BoostSys::GetClaimGemRewardCost(boost)));
+    const std::string price =
+        TextFieldHelper::GetGemFormat(std::to_string(T::BoostSys::GetClaimGemRewardCost(boost)));
     ChosenWindowText(view->E_GemValueText(), price);
     ChosenWindowText(view->E_GemGrayValueText(), price);
 }
@@ -214,7 +222,8 @@ void ChosenWindowRegister(typename T::Window* self) {
     if (!view) return;
     self->template AddComponent<AddressableContainerComponent>();
     if (eng::Button* b = view->E_AdButton()) b->onClick.AddListener(WhileAlive(self, &T::Sys::OnGetAdReward));
-    if (eng::Button* b = view->E_NoThanksButton()) b->onClick.AddListener(WhileAlive(self, &T::Sys::OnNoThanks));
+    if (eng::Button* b = view->E_NoThanksButton())
+        b->onClick.AddListener(WhileAlive(self, &T::Sys::OnNoThanks));
     self->images = {view->E_Image1Image(), view->E_Image2Image(), view->E_Image3Image()};
 }
 
@@ -226,7 +235,8 @@ void ChosenWindowClose(typename T::Window* self) {
     if (keep->IsDisposed()) return;
     CameraHelper::SetCanMove(self, true);
     if (auto* container = self->template GetComponent<AddressableContainerComponent>())
-        for (const std::string& path : self->loadedSprites) AddressableContainerComponentSystem::Release(container, self->Id, path);
+        for (const std::string& path : self->loadedSprites)
+            AddressableContainerComponentSystem::Release(container, self->Id, path);
     self->loadedSprites.clear();
     for (eng::Image* image : self->images)
         if (image) image->sprite = nullptr;
@@ -247,7 +257,8 @@ void ChosenWindowAd(typename T::Window* self) {
     const int64_t id = self->InstanceId();
     const int32_t showing = self->showing;
     AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), extension ? T::kExtensionPlacement : T::kFirstPlacement,
+        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)),
+        extension ? T::kExtensionPlacement : T::kFirstPlacement,
         [id, showing, extension] {
             auto* window = FindLive<typename T::Window>(id);
             if (!window || window->claimed || window->showing != showing) return;
@@ -267,7 +278,8 @@ void ChosenWindowGem(typename T::Window* self) {
         return;
     }
     if constexpr (T::kStoreWhenShort) {
-        if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
+        if (Scene* scene = SceneHelper::DomainScene(self))
+            EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
     }
 }
 
@@ -308,15 +320,24 @@ void UICrazyForgingSystem::RegisterUIEvent(UICrazyForging* self) {
     ChosenWindowRegister<CrazyWindowTraits>(self);
     // The grey diamond button of crazy forging is not wired.
     if (auto* view = self ? self->View() : nullptr)
-        if (eng::Button* b = view->E_GemButtonButton()) b->onClick.AddListener(WhileAlive(self, &OnGetGemReward));
+        if (eng::Button* b = view->E_GemButtonButton())
+            b->onClick.AddListener(WhileAlive(self, &OnGetGemReward));
 }
 void UICrazyForgingSystem::ShowWindow(UICrazyForging* self, Entity* context) {
     ChosenWindowShowWindow<CrazyWindowTraits>(self, context);
 }
-void UICrazyForgingSystem::OnGetAdReward(UICrazyForging* self) { ChosenWindowAd<CrazyWindowTraits>(self); }
-void UICrazyForgingSystem::OnGetGemReward(UICrazyForging* self) { ChosenWindowGem<CrazyWindowTraits>(self); }
-void UICrazyForgingSystem::OnNoThanks(UICrazyForging* self) { ChosenWindowNoThanks<CrazyWindowTraits>(self); }
-void UICrazyForgingSystem::OnClose(UICrazyForging* self) { ChosenWindowClose<CrazyWindowTraits>(self); }
+void UICrazyForgingSystem::OnGetAdReward(UICrazyForging* self) {
+    ChosenWindowAd<CrazyWindowTraits>(self);
+}
+void UICrazyForgingSystem::OnGetGemReward(UICrazyForging* self) {
+    ChosenWindowGem<CrazyWindowTraits>(self);
+}
+void UICrazyForgingSystem::OnNoThanks(UICrazyForging* self) {
+    ChosenWindowNoThanks<CrazyWindowTraits>(self);
+}
+void UICrazyForgingSystem::OnClose(UICrazyForging* self) {
+    ChosenWindowClose<CrazyWindowTraits>(self);
+}
 
 // --- reduce times ------------------------------------------------------------------------------------------
 
@@ -324,17 +345,26 @@ void UIReduceTimesSystem::RegisterUIEvent(UIReduceTimes* self) {
     ChosenWindowRegister<ReduceWindowTraits>(self);
     if (auto* view = self ? self->View() : nullptr) {
         if (eng::Button* b = view->E_GemButtonButton()) b->onClick.AddListener(WhileAlive(self, &OnGem));
-        if (eng::Button* b = view->E_GemGrayButtonButton()) b->onClick.AddListener(WhileAlive(self, &OnGemGray));
+        if (eng::Button* b = view->E_GemGrayButtonButton())
+            b->onClick.AddListener(WhileAlive(self, &OnGemGray));
     }
 }
 void UIReduceTimesSystem::ShowWindow(UIReduceTimes* self, Entity* context) {
     ChosenWindowShowWindow<ReduceWindowTraits>(self, context);
 }
-void UIReduceTimesSystem::OnGetAdReward(UIReduceTimes* self) { ChosenWindowAd<ReduceWindowTraits>(self); }
-void UIReduceTimesSystem::OnGem(UIReduceTimes* self) { ChosenWindowGem<ReduceWindowTraits>(self); }
+void UIReduceTimesSystem::OnGetAdReward(UIReduceTimes* self) {
+    ChosenWindowAd<ReduceWindowTraits>(self);
+}
+void UIReduceTimesSystem::OnGem(UIReduceTimes* self) {
+    ChosenWindowGem<ReduceWindowTraits>(self);
+}
 void UIReduceTimesSystem::OnGemGray(UIReduceTimes*) {}
-void UIReduceTimesSystem::OnNoThanks(UIReduceTimes* self) { ChosenWindowNoThanks<ReduceWindowTraits>(self); }
-void UIReduceTimesSystem::OnClose(UIReduceTimes* self) { ChosenWindowClose<ReduceWindowTraits>(self); }
+void UIReduceTimesSystem::OnNoThanks(UIReduceTimes* self) {
+    ChosenWindowNoThanks<ReduceWindowTraits>(self);
+}
+void UIReduceTimesSystem::OnClose(UIReduceTimes* self) {
+    ChosenWindowClose<ReduceWindowTraits>(self);
+}
 
 CoTask<> ChosenTableOffers::OpenCrazyForging(Scene* scene, World* world) {
     return ChosenWindowOpen<CrazyWindowTraits>(scene, world);

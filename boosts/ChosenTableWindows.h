@@ -30,7 +30,10 @@ FORGE_USED_L10N_KEY(kReduceTimesTitleKey, "锻造次数减少界面/标题");
 FORGE_USED_L10N_KEY(kReduceTimesDescKey, "锻造次数减少界面/描述");
 FORGE_USED_L10N_KEY(kReduceTimesExtensionDescKey, "锻造次数减少加时界面/描述");
 
-class UICrazyForgingViewComponent final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
+class UICrazyForgingViewComponent final : public Entity,
+                                          public ViewBinding,
+                                          public IAwake<>,
+                                          public IDestroy {
     FORGE_ENTITY(UICrazyForgingViewComponent, Entity)
     FORGE_VIEW_ELEMENT(eng::Image, E_BigImageBgImage, "Panel/Bg/E_BigImageBg")
     FORGE_VIEW_ELEMENT(eng::Text, E_TitleText, "Panel/Bg/TitleBg/E_Title")

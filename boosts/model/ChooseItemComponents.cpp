@@ -7,7 +7,9 @@
 namespace forge {
 namespace {
 
-const auto& ChosenConfig() { return ConfigComponent::Instance()->tables->TbUniversalConfig; }
+const auto& ChosenConfig() {
+    return ConfigComponent::Instance()->tables->TbUniversalConfig;
+}
 
 bool ChosenListHas(const std::vector<EntityInfo>& list, const EntityInfo& table) {
     return std::find(list.begin(), list.end(), table) != list.end();
@@ -17,7 +19,8 @@ bool ChosenListHas(const std::vector<EntityInfo>& list, const EntityInfo& table)
 
 // --- crazy forging (double income) ---------------------------------------------------------------------
 
-bool ChooseItemDoubleIncomeComponentSystem::IsContainInChooseItem(const Boost* self, const EntityInfo& table) {
+bool ChooseItemDoubleIncomeComponentSystem::IsContainInChooseItem(const Boost* self,
+                                                                  const EntityInfo& table) {
     return ChosenListHas(self->selectedItemInfos, table);
 }
 bool ChooseItemDoubleIncomeComponentSystem::IsTakeEffect(const Boost* self, const EntityInfo& table) {

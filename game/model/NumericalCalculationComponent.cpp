@@ -90,7 +90,8 @@ float DoubleIncomeMul(Scene* scene) {
 
 int32_t ChosenTableIncomeMul(World* world, ForgingTable* table) {
     auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
-    return boost ? ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, ForgingTableSystem::GetEntityInfo(table)) : 1;
+    if (!boost) return 1;
+    return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, ForgingTableSystem::GetEntityInfo(table));
 }
 
 int32_t ProfitBoostMul(Scene* scene) {

@@ -16,8 +16,8 @@
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
-#include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
@@ -87,7 +87,8 @@ TEST_F(ChosenTableBoostsInWorldTest, AnOfferTakenByTapsMarksThreeTablesThatEarnT
     PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(world_);
     wallet->money = 1e12;
     ProductionLine* line = nullptr;
-    for (auto& [id, unlocked] : world_->GetComponent<ProductionLineComponent>()->childWithConfigIdDictIsUnlock)
+    for (auto& [id, unlocked] :
+         world_->GetComponent<ProductionLineComponent>()->childWithConfigIdDictIsUnlock)
         if (!line) line = unlocked.get();
     ASSERT_NE(line, nullptr);
     auto* tables = line->GetComponent<ForgingTableComponent>();
@@ -128,17 +129,20 @@ TEST_F(ChosenTableBoostsInWorldTest, AnOfferTakenByTapsMarksThreeTablesThatEarnT
     const double otherBefore = NumericalCalculationComponentSystem::GetIncome(Numerical(), other);
 
     Driver().Click(root + "E_Ad");
-    ASSERT_TRUE(PlayUntil([&] { return ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(boost); }, 60))
+    ASSERT_TRUE(
+        PlayUntil([&] { return ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(boost); }, 60))
         << "the ad pays the boost";
     ASSERT_TRUE(PlayUntil([&] { return Shown(root + "E_Ad") == nullptr; }, 5)) << "the window closes";
     Driver().Step(20);
-    const int32_t factor = ConfigComponent::Instance()->tables->TbUniversalConfig.ChooseItemDoubleIncomeMulValue();
+    const int32_t factor =
+        ConfigComponent::Instance()->tables->TbUniversalConfig.ChooseItemDoubleIncomeMulValue();
     for (size_t i = 0; i < chosen.size(); ++i) {
         SCOPED_TRACE("table " + std::to_string(chosen[i]->configId));
         auto* view = ForgingTableProducingViewComponentSystem::Of(chosen[i]);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->crazyForgingVfxObject) << "the table shows the crazy-forging effect";
-        EXPECT_DOUBLE_EQ(NumericalCalculationComponentSystem::GetIncome(Numerical(), chosen[i]), before[i] * factor);
+        EXPECT_DOUBLE_EQ(NumericalCalculationComponentSystem::GetIncome(Numerical(), chosen[i]),
+                         before[i] * factor);
     }
     EXPECT_FALSE(ForgingTableProducingViewComponentSystem::Of(other)->crazyForgingVfxObject);
     EXPECT_DOUBLE_EQ(NumericalCalculationComponentSystem::GetIncome(Numerical(), other), otherBefore);
@@ -147,8 +151,10 @@ TEST_F(ChosenTableBoostsInWorldTest, AnOfferTakenByTapsMarksThreeTablesThatEarnT
     const double seconds = boost->actionRestTime / 1000.0;
     ASSERT_TRUE(PlayUntil([&] { return boost->isContinuance; }, seconds + 5));
     Driver().Step(5);
-    for (ForgingTable* table : chosen) EXPECT_FALSE(ForgingTableProducingViewComponentSystem::Of(table)->crazyForgingVfxObject);
-    EXPECT_TRUE(PlayUntil([&] { return Shown(root + "E_DescContinuance") != nullptr; }, 5)) << "the extension offer";
+    for (ForgingTable* table : chosen)
+        EXPECT_FALSE(ForgingTableProducingViewComponentSystem::Of(table)->crazyForgingVfxObject);
+    EXPECT_TRUE(PlayUntil([&] { return Shown(root + "E_DescContinuance") != nullptr; }, 5))
+        << "the extension offer";
 }
 
 }  // namespace

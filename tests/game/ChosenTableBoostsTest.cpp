@@ -41,27 +41,33 @@ ChosenEventLog& ChosenLog() {
     return log;
 }
 
-FORGE_EVENT(ChooseItemDoubleIncomeSpawnFinishEventChosenTest, SceneType::Client, ChooseItemDoubleIncomeSpawnFinishEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeSpawnFinishEventChosenTest, SceneType::Client,
+            ChooseItemDoubleIncomeSpawnFinishEvent) {
     ++ChosenLog().spawns;
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesSpawnFinishEventChosenTest, SceneType::Client, ChooseItemReduceTimesSpawnFinishEvent) {
+FORGE_EVENT(ChooseItemReduceTimesSpawnFinishEventChosenTest, SceneType::Client,
+            ChooseItemReduceTimesSpawnFinishEvent) {
     ++ChosenLog().spawns;
     co_return;
 }
-FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventChosenTest, SceneType::Client, ChooseItemDoubleIncomeActionStartEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionStartEventChosenTest, SceneType::Client,
+            ChooseItemDoubleIncomeActionStartEvent) {
     ++ChosenLog().starts;
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStartEventChosenTest, SceneType::Client, ChooseItemReduceTimesActionStartEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStartEventChosenTest, SceneType::Client,
+            ChooseItemReduceTimesActionStartEvent) {
     ++ChosenLog().starts;
     co_return;
 }
-FORGE_EVENT(ChooseItemDoubleIncomeActionStopEventChosenTest, SceneType::Client, ChooseItemDoubleIncomeActionStopEvent) {
+FORGE_EVENT(ChooseItemDoubleIncomeActionStopEventChosenTest, SceneType::Client,
+            ChooseItemDoubleIncomeActionStopEvent) {
     ChosenLog().chosenAtStop.push_back(a.data ? a.data->selectedItemInfos.size() : 99);
     co_return;
 }
-FORGE_EVENT(ChooseItemReduceTimesActionStopEventChosenTest, SceneType::Client, ChooseItemReduceTimesActionStopEvent) {
+FORGE_EVENT(ChooseItemReduceTimesActionStopEventChosenTest, SceneType::Client,
+            ChooseItemReduceTimesActionStopEvent) {
     ChosenLog().chosenAtStop.push_back(a.data ? a.data->selectedItemInfos.size() : 99);
     co_return;
 }
@@ -129,9 +135,11 @@ protected:
         auto* lines = WorldOf(1)->template GetComponent<ProductionLineComponent>();
         for (int i = 0; i < n && i < 5; ++i) {
             ForgingTable* table = Table(ids[i]);
-            ProductionLine* line = table->template GetParent<ForgingTableComponent>()->template GetParent<ProductionLine>();
+            ProductionLine* line =
+                table->template GetParent<ForgingTableComponent>()->template GetParent<ProductionLine>();
             ProductionLineComponentSystem::AddUnlockChild(lines, line->configId);
-            ForgingTableComponentSystem::AddUnlockChild(line->template GetComponent<ForgingTableComponent>(), ids[i]);
+            ForgingTableComponentSystem::AddUnlockChild(line->template GetComponent<ForgingTableComponent>(),
+                                                        ids[i]);
         }
     }
     Boost* B(int world = 1) { return WorldOf(world)->template GetComponent<Boost>(); }
@@ -141,8 +149,8 @@ protected:
         return ids;
     }
     size_t Keys(const Entity* holder) {
-        return static_cast<size_t>(std::count(loop_->spawnLockKeyList.begin(), loop_->spawnLockKeyList.end(),
-                                              holder->InstanceId()));
+        return static_cast<size_t>(
+            std::count(loop_->spawnLockKeyList.begin(), loop_->spawnLockKeyList.end(), holder->InstanceId()));
     }
     // Saves the world's boost and loads it back in its place.
     Boost* Reload() {
@@ -297,7 +305,8 @@ TYPED_TEST(ChosenTableBoostsTest, TheFormulasChangeExactlyTheChosenTablesWhileTh
     std::vector<int32_t> strokes;
     for (int32_t id : all) {
         income.push_back(NumericalCalculationComponentSystem::GetIncome(Numerical(), this->Table(id)));
-        strokes.push_back(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), this->Table(id)));
+        strokes.push_back(
+            NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), this->Table(id)));
     }
     auto* b = this->B();
     Sys::ChooseItems(b);
@@ -307,7 +316,8 @@ TYPED_TEST(ChosenTableBoostsTest, TheFormulasChangeExactlyTheChosenTablesWhileTh
         for (size_t i = 0; i < all.size(); ++i) {
             SCOPED_TRACE("table " + std::to_string(all[i]));
             const bool effect = running && isChosen(all[i]);
-            const double gotIncome = NumericalCalculationComponentSystem::GetIncome(Numerical(), this->Table(all[i]));
+            const double gotIncome =
+                NumericalCalculationComponentSystem::GetIncome(Numerical(), this->Table(all[i]));
             const int32_t gotStrokes =
                 NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), this->Table(all[i]));
             if constexpr (std::is_same_v<TypeParam, CrazyTwin>) {
@@ -317,7 +327,8 @@ TYPED_TEST(ChosenTableBoostsTest, TheFormulasChangeExactlyTheChosenTablesWhileTh
                 EXPECT_DOUBLE_EQ(gotIncome, income[i]);
                 EXPECT_EQ(gotStrokes, effect ? 2 : strokes[i]);
             }
-            EXPECT_EQ(Sys::GetMulValue(b, ForgingTableSystem::GetEntityInfo(this->Table(all[i]))) != 1, effect);
+            EXPECT_EQ(Sys::GetMulValue(b, ForgingTableSystem::GetEntityInfo(this->Table(all[i]))) != 1,
+                      effect);
         }
     };
     expectFormulas(false);  // chosen, not running: factor 1 everywhere
@@ -390,8 +401,8 @@ TYPED_TEST(ChosenTableBoostsTest, ALoadResumesARunningPeriodAndStartsEveryOtherS
 
     // A save from before the choice of tables: no gate, no list; it gets its gate and starts a cycle.
     this->WorldOf(1)->template RemoveComponent<typename TypeParam::Boost>();
-    Ref<typename TypeParam::Boost> old =
-        BsonHelper2::DeserializeFromJson<typename TypeParam::Boost>(R"({"actionRestTime": 0.0, "dailyTimes": 2})");
+    Ref<typename TypeParam::Boost> old = BsonHelper2::DeserializeFromJson<typename TypeParam::Boost>(
+        R"({"actionRestTime": 0.0, "dailyTimes": 2})");
     this->WorldOf(1)->AddComponent(old.get());
     b = this->B();
     EXPECT_NE(b->template GetComponent<FeatureComponent>(), nullptr);

@@ -130,12 +130,14 @@ TEST_F(ChosenTableWindowsTest, WithAdsBoughtOffTheOfferIsForTheExtensionSecondsF
     for (const Case& c : {Case{kCrazyRoot, false}, Case{kReduceRoot, true}}) {
         SCOPED_TRACE(c.root);
         wallet_->diamond = 9;
-        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1))) : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
+        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1)))
+                 : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
         EXPECT_FALSE(ShownAt(c.root, "E_Ad"));
         EXPECT_FALSE(ShownAt(c.root, "E_GemButton"));
         ASSERT_TRUE(ShownAt(c.root, "E_GemGrayButton")) << "diamonds fall short";
         EXPECT_EQ(TextAt(c.root, "E_GemGrayButton/E_GemGrayValue"), "<sprite name=T_货币钻石> 10");
-        EXPECT_EQ(TextAt(c.root, "Image/E_TimeText"), "1m") << "a diamond claim gives the extension's seconds";
+        EXPECT_EQ(TextAt(c.root, "Image/E_TimeText"), "1m")
+            << "a diamond claim gives the extension's seconds";
         if (c.reduce) {
             Tap(c.root, "E_GemGrayButton");  // wired, does nothing
             EXPECT_TRUE(Visible<UIReduceTimes>());
@@ -145,7 +147,8 @@ TEST_F(ChosenTableWindowsTest, WithAdsBoughtOffTheOfferIsForTheExtensionSecondsF
         }
 
         wallet_->diamond = 10;
-        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1))) : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
+        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1)))
+                 : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
         ASSERT_TRUE(ShownAt(c.root, "E_GemButton"));
         EXPECT_EQ(TextAt(c.root, "E_GemButton/E_GemValue"), "<sprite name=T_货币钻石> 10");
         Tap(c.root, "E_GemButton");
@@ -168,7 +171,8 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     Open<UICrazyForging>(WorldOf(1));
     EXPECT_TRUE(ShownAt(kCrazyRoot, "E_DescContinuance"));
     EXPECT_FALSE(ShownAt(kCrazyRoot, "E_Desc"));
-    EXPECT_EQ(TextAt(kCrazyRoot, "E_DescContinuance"), "Keep it up for " + TimeFormat::OneUnitFullFormat(60).value_or("?"))
+    EXPECT_EQ(TextAt(kCrazyRoot, "E_DescContinuance"),
+              "Keep it up for " + TimeFormat::OneUnitFullFormat(60).value_or("?"))
         << "the extension's duration in words";
     EXPECT_EQ(TextAt(kCrazyRoot, "Image/E_TimeText"), "1m");
     EXPECT_EQ(crazy_->selectedItemInfos, chosen);
