@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "boosts/ChosenTableWindows.h"
+#include "boosts/model/BoostOfferEvents.h"
 #include "boosts/model/ChooseItemComponents.h"
+#include "game/model/FeatureComponent.h"
+#include "runtime/events/EventSystem.h"
 #include "game/model/TimeFormat.h"
 #include "platform/services/Services.h"
 #include "store/model/AdInterstitialComponents.h"
@@ -200,6 +203,28 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     Tap(kCrazyRoot, "E_NoThanks");
     EXPECT_FALSE(crazy_->isContinuance);
     EXPECT_TRUE(crazy_->selectedItemInfos.empty());
+}
+
+TEST_F(ChosenTableWindowsTest, TheOfferPacingOpensAChosenTableOfferWithItsWorldOnlyOnceItsGateIsOpen) {
+    auto ask = [&](BoostOfferWindow window) {
+        OpenBoostOfferEvent request{window, Ref<Entity>(WorldOf(1))};
+        CoTask<> asked = EventSystem::Instance()->PublishAsync(client_.get(), request);
+        Await(std::move(asked));
+        Step(3);
+    };
+    crazy_->GetComponent<FeatureComponent>()->unlock = false;
+    ask(BoostOfferWindow::CrazyForging);
+    EXPECT_FALSE(Visible<UICrazyForging>());
+    EXPECT_FALSE(crazy_->hasChoseItems);
+
+    crazy_->GetComponent<FeatureComponent>()->unlock = true;
+    ask(BoostOfferWindow::CrazyForging);
+    ASSERT_TRUE(Visible<UICrazyForging>());
+    EXPECT_EQ(UIComponentSystem::GetWindow<UICrazyForging>(UI())->world.get(), WorldOf(1));
+    EXPECT_EQ(crazy_->selectedItemInfos.size(), 2u);
+    ask(BoostOfferWindow::ReduceTimes);
+    EXPECT_TRUE(Visible<UIReduceTimes>());
+    EXPECT_EQ(reduce_->selectedItemInfos.size(), 2u);
 }
 
 }  // namespace
