@@ -108,7 +108,8 @@ CoTask<> ChosenWindowLoad(Ref<typename T::Window> self, eng::Image* image, std::
     self->loadedSprites.push_back(path);
     std::shared_ptr<eng::Sprite> sprite =
         co_await AddressableContainerComponentSystem::LoadAssetAsync<eng::Sprite>(container, self->Id, path);
-    if (self->IsDisposed()) co_return;
+    // A window closed while the sprite loaded keeps its slots empty.
+    if (self->IsDisposed() || self->claimed) co_return;
     image->sprite = std::move(sprite);
 }
 
@@ -181,7 +182,7 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
     if (const char* picture = T::Picture(extension)) {
         CoTask<> loaded = ChosenWindowLoad<T>(self, view->E_BigImageImage(), picture);
         co_await loaded;
-        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing) co_return;
+        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
     }
     ChosenWindowActive(view->E_DescContinuanceText(), extension);
     ChosenWindowActive(view->E_DescText(), !extension);
@@ -206,7 +207,7 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
         if (!item) continue;
         CoTask<> loaded = ChosenWindowLoad<T>(self, self->images[i], item->TemplatePath);
         co_await loaded;
-        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing) co_return;
+        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
     }
     ChosenWindowAnimate(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self.get(), false);
