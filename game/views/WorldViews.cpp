@@ -145,7 +145,8 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
 }
 
 CoTask<> WorldViewComponentSystem::ShowContinueance(WorldViewComponent* self) {
-    // The world boosts that offer their continuation come with the boosts' views.
+    // The boosts above the game offer their continuation on WorldViewShowEvent, published just before
+    // (the chosen-table boosts: boosts/ChosenTableViews.cpp).
     (void)self;
     co_return;
 }
