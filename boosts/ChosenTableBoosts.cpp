@@ -15,7 +15,7 @@
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/ATimer.h"
-#include "runtime/time/TimeHelper.h"
+#include "runtime/time/ScaleTimerComponent.h"
 #include "runtime/time/TimerInvokeType.h"
 #include "runtime/util/RandomGenerator.h"
 #include "store/model/AdComponent.h"
@@ -102,8 +102,12 @@ void ChosenCheckSpawn(typename T::Boost* self) {
 
 template <class T>
 void ChosenStartSpawn(typename T::Boost* self) {
-    const int64_t due = TimeHelper::ClientNow() + static_cast<int64_t>(T::Sys::GetSpawnDuration(self)) * 1000;
-    self->spawnTimerId = UnscaledTimers(self)->NewOnceTimer(due, T::kSpawn, self);
+    // Due on the service's own clock, which stands still while an ad covers the game: a deadline from the
+    // device clock would come late by every ad watched since the service last ran empty.
+    ScaleTimerComponent* timers = UnscaledTimers(self);
+    const int64_t due = static_cast<int64_t>(timers->GetDeltaNow()) +
+                        static_cast<int64_t>(T::Sys::GetSpawnDuration(self)) * 1000;
+    self->spawnTimerId = timers->NewOnceTimer(due, T::kSpawn, self);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
-// The chosen-table boosts in a whole game: once crazy forging's gate opens its offer comes to the main
-// screen; the player opens it and takes it by taps, and three forging tables show the effect and earn the
-// boost's factor more, until the period ends.
+// The chosen-table boosts in a whole game: once a boost's gate opens its offer comes to the main screen; the
+// player opens it and takes it by taps, and three forging tables show the mark and the effect: crazy
+// forging's tables earn its factor more until the period ends, reduce-times' tables forge with the blue
+// hammer in the configured strokes.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "boosts/ChosenTableWindows.h"
 #include "boosts/model/ChooseItemComponents.h"
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
@@ -155,6 +157,40 @@ TEST_F(ChosenTableBoostsInWorldTest, AnOfferTakenByTapsMarksThreeTablesThatEarnT
         EXPECT_FALSE(ForgingTableProducingViewComponentSystem::Of(table)->crazyForgingVfxObject);
     EXPECT_TRUE(PlayUntil([&] { return Shown(root + "E_DescContinuance") != nullptr; }, 5))
         << "the extension offer";
+
+    // Reduce-times the same way: its three tables forge with the blue hammer in the configured strokes.
+    auto* reduce = world_->GetComponent<ChooseItemReduceTimesComponent>();
+    reduce->GetComponent<FeatureComponent>()->unlock = true;
+    ChooseItemReduceTimesComponentSystem::StartNewOne(reduce);
+    auto* ui = game_->GetComponent<UIComponent>();
+    if (UIComponentSystem::IsWindowInVisible<UICrazyForging>(ui))
+        UICrazyForgingSystem::OnClose(UIComponentSystem::GetWindow<UICrazyForging>(ui));
+    const std::string reduceButton = "Global/UIRoot/NormalRoot/UI_Main/Panel/RightGroup/E_ReduceCountButton";
+    ASSERT_TRUE(PlayUntil([&] { return Shown(reduceButton) != nullptr; },
+                          ChooseItemReduceTimesComponentSystem::GetSpawnDuration(reduce) + 5))
+        << "the countdown runs its full length after the ad watched above, not later by the ad's length";
+    Driver().Click(reduceButton);
+    const std::string reduceRoot = "Global/UIRoot/NormalRoot/UI_ReduceTimes/Panel/Bg/";
+    ASSERT_TRUE(PlayUntil([&] { return Shown(reduceRoot + "E_Ad") != nullptr; }, 5));
+    Driver().Click(reduceRoot + "E_Ad");
+    ASSERT_TRUE(
+        PlayUntil([&] { return ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce); }, 60));
+    Driver().Step(20);
+    const int32_t strokes =
+        ConfigComponent::Instance()->tables->TbUniversalConfig.ChooseItemReduceTimesMulValue();
+    ASSERT_EQ(reduce->selectedItemInfos.size(), 3u);
+    for (const EntityInfo& info : reduce->selectedItemInfos) {
+        ForgingTable* table = ChooseItemReduceTimesComponentSystem::GetForgingTableFromInfo(reduce, info);
+        ASSERT_NE(table, nullptr);
+        SCOPED_TRACE("table " + std::to_string(table->configId));
+        auto* view = ForgingTableProducingViewComponentSystem::Of(table);
+        auto* hammer =
+            view && view->hammerTransform ? view->hammerTransform.Get()->Get<eng::SpriteRenderer>() : nullptr;
+        ASSERT_TRUE(hammer && hammer->sprite);
+        EXPECT_EQ(hammer->sprite->Name(), "T_蓝色锻造锤");
+        EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), table),
+                  std::max(strokes, 1));
+    }
 }
 
 }  // namespace
