@@ -18,6 +18,7 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "store/model/AdNames.h"
