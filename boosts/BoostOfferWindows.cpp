@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "boosts/ChosenTableWindows.h"
 #include "boosts/model/BoostOfferEvents.h"
 #include "game/model/GameTimers.h"
 #include "game/model/TimeFormat.h"
@@ -285,9 +286,15 @@ FORGE_EVENT(OpenBoostOfferEventShowWindow, SceneType::Client, OpenBoostOfferEven
     } else if (a.window == BoostOfferWindow::TransportSpeedUp) {
         CoTask<> shown = UIComponentSystem::ShowWindow<UITransportSpeedUp>(ui);
         co_await shown;
+    } else {
+        // The chosen-table offers open with their world, once its gate for them is open.
+        Ref<Scene> keep = scene;
+        Ref<World> world(dynamic_cast<World*>(a.world.get()));
+        if (!world || world->IsDisposed()) co_return;
+        CoTask<> shown = a.window == BoostOfferWindow::CrazyForging ? ChosenTableOffers::OpenCrazyForging(keep.get(), world.get())
+                                                                    : ChosenTableOffers::OpenReduceTimes(keep.get(), world.get());
+        co_await shown;
     }
-    // stand-in: the chosen-table offers (UICrazyForging, UIReduceTimes) are not built yet and their gates never
-    // open, so those draws open nothing; replaced by the chosen-table boost windows.
     co_return;
 }
 

@@ -72,6 +72,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (StoreTurn()) return;
     if (PickupWindowTurn()) return;
     if (BoostTurn()) return;
+    if (ChosenBoostTurn()) return;
     if (VisitTurn()) return;
     if (VillageTurn()) {
         idleLooks_ = 0;

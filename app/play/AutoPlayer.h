@@ -158,6 +158,13 @@ public:
     int64_t OfflineCollects() const { return offlineCollects_; }
     int64_t RareSwitches() const { return rareSwitches_; }
     int64_t RareDeclines() const { return rareDeclines_; }
+    // The chosen-table boosts (AutoPlayChosenBoosts.cpp): takes their offer windows by the ad (diamonds with
+    // ads bought off), declines one when that brought nothing, and opens an offer by the main screen's
+    // button when it shows. False when there is nothing to do.
+    bool ChosenBoostTurn();
+    int64_t ChosenOffersTaken() const { return chosenOffersTaken_; }
+    int64_t ChosenOffersDeclined() const { return chosenOffersDeclined_; }
+    int64_t ChosenOffersOpened() const { return chosenOffersOpened_; }
     // The daily forge, as a player who drops in now and then: opens it from the main screen when its button
     // shows and a while has passed since the last visit; there claims every row that shows its reward, buys
     // a hammer level whenever the hammer button shows its dot, and strikes the forge bed while an item is
@@ -313,6 +320,14 @@ private:
     // The frame of the last boost claimed (main screen or offer window), once there was one.
     int64_t lastBoostClaimFrame_ = 0;
     bool boostClaimedOnce_ = false;
+    // The chosen-table boosts' turn: the offer window tapped in, its last tap, the ad's patience, the counts.
+    bool ChosenBoostWindowShows(const std::string& window) const;
+    std::string chosenWindow_;
+    BoostTap chosenLastTap_ = BoostTap::None;
+    int64_t chosenAdTriedUntil_ = 0;
+    int64_t chosenOffersTaken_ = 0;
+    int64_t chosenOffersDeclined_ = 0;
+    int64_t chosenOffersOpened_ = 0;
     // The pickups' turn: what the last tap in the world hit (until its window showed), the window being dealt
     // with, whether a claim (or a decline) was tapped there, and when its ad was asked for.
     enum class PickupTap { None, Cask, Clock };

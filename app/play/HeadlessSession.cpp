@@ -128,6 +128,9 @@ RunReport HeadlessSession::Report() const {
         report.rareItemDeclines = player_->RareDeclines();
         report.casksClaimed = player_->CasksClaimed();
         report.clocksClaimed = player_->ClocksClaimed();
+        report.chosenOffersTaken = player_->ChosenOffersTaken();
+        report.chosenOffersDeclined = player_->ChosenOffersDeclined();
+        report.chosenOffersOpened = player_->ChosenOffersOpened();
     }
     report.dailyForgeStrikes = player_ ? player_->DailyForgeStrikes() : 0;
     report.dailyForgeClaims = player_ ? player_->DailyForgeClaims() : 0;

@@ -297,6 +297,9 @@ std::string RunReport::ToJson() const {
     j["redoubleSpins"] = redoubleSpins;
     j["casksClaimed"] = casksClaimed;
     j["clocksClaimed"] = clocksClaimed;
+    j["chosenOffersTaken"] = chosenOffersTaken;
+    j["chosenOffersDeclined"] = chosenOffersDeclined;
+    j["chosenOffersOpened"] = chosenOffersOpened;
     j["windowsOpened"] = windowsOpened;
     return j.dump(2) + "\n";
 }

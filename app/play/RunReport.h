@@ -111,6 +111,10 @@ struct RunReport {
     // Casks and clocks in the world that the scripted player tapped and claimed.
     int64_t casksClaimed = 0;
     int64_t clocksClaimed = 0;
+    // The chosen-table offers the scripted player took, declined, and opened from the main screen.
+    int64_t chosenOffersTaken = 0;
+    int64_t chosenOffersDeclined = 0;
+    int64_t chosenOffersOpened = 0;
     // How often each window was shown, by its name ("UISetting").
     std::map<std::string, int64_t> windowsOpened;
 

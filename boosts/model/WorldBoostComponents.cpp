@@ -9,20 +9,4 @@ float ClockInEnvironmentComponentSystem::GetMulValue(const ClockInEnvironmentCom
     return ConfigComponent::Instance()->tables->TbUniversalConfig.ClockInEnvironmentMulValue();
 }
 
-int32_t ChooseItemDoubleIncomeComponentSystem::GetMulValue(const ChooseItemDoubleIncomeComponent*,
-                                                           const ForgingTable*) {
-    return 1;
-}
-
-bool ChooseItemReduceTimesComponentSystem::IsTakeEffect(const ChooseItemReduceTimesComponent*,
-                                                        const ForgingTable*) {
-    return false;
-}
-
-int32_t ChooseItemReduceTimesComponentSystem::GetMulValue(const ChooseItemReduceTimesComponent* self,
-                                                          const ForgingTable* table) {
-    if (!IsTakeEffect(self, table)) return 1;
-    return ConfigComponent::Instance()->tables->TbUniversalConfig.ChooseItemReduceTimesMulValue();
-}
-
 }  // namespace forge

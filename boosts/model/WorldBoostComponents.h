@@ -1,13 +1,14 @@
 #pragma once
 // The boosts and pickups that every world carries (saved components of each World, made anew by a world
 // reset): the floating casks, the clock pickups with their fewer-strokes boost, and the two boosts that act
-// on chosen forging tables. No table can be chosen yet, so the two chosen-table boosts never take effect.
+// on chosen forging tables (boosts/model/ChooseItemComponents.h).
 // The spawners, countdowns and claims of the casks and clocks are in the boosts library (boosts/Pickups.cpp),
 // which reaches the wallet and the income formula.
 
 #include <cstdint>
 #include <vector>
 
+#include "boosts/model/ChooseItemComponents.h"
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
@@ -143,26 +144,6 @@ struct ClockInEnvironmentActionStopEvent {
     Ref<ClockInEnvironmentComponent> data;
 };
 
-class ChooseItemDoubleIncomeComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(ChooseItemDoubleIncomeComponent, Entity)
-
-    float actionRestTime = 0;
-    // An offer waits (not saved).
-    bool isSpawn = false;
-    // Claims used today when ads are bought off.
-    int32_t dailyTimes = 0;
-    FORGE_FIELDS(actionRestTime, dailyTimes)
-};
-
-class ChooseItemReduceTimesComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(ChooseItemReduceTimesComponent, Entity)
-
-    float actionRestTime = 0;
-    bool isSpawn = false;
-    int32_t dailyTimes = 0;
-    FORGE_FIELDS(actionRestTime, dailyTimes)
-};
-
 class ClockInEnvironmentComponentSystem {
 public:
     static bool HasActionRestTime(const ClockInEnvironmentComponent* self) {
@@ -198,32 +179,6 @@ public:
     static int32_t GetRewardValue();
     static int32_t GetAdRewardValue();
     static int32_t GetContinuanceAdRewardValue();
-};
-
-class ChooseItemDoubleIncomeComponentSystem {
-public:
-    static bool HasActionRestTime(const ChooseItemDoubleIncomeComponent* self) {
-        return self->actionRestTime > 0;
-    }
-    // The income factor of `table`: 1, since no table is chosen.
-    static int32_t GetMulValue(const ChooseItemDoubleIncomeComponent* self, const ForgingTable* table);
-    // Offers the boost once the world's gate for it is open. stand-in: tables cannot be chosen yet, so no
-    // offer starts; replaced by the chosen-table boosts.
-    static void StartNewOne(ChooseItemDoubleIncomeComponent*) {}
-};
-
-class ChooseItemReduceTimesComponentSystem {
-public:
-    static bool HasActionRestTime(const ChooseItemReduceTimesComponent* self) {
-        return self->actionRestTime > 0;
-    }
-    // Whether the boost sets the strokes of `table`: never, since no table is chosen.
-    static bool IsTakeEffect(const ChooseItemReduceTimesComponent* self, const ForgingTable* table);
-    // The stroke count of a chosen table while the boost takes effect, else 1.
-    static int32_t GetMulValue(const ChooseItemReduceTimesComponent* self, const ForgingTable* table);
-    // Offers the boost once the world's gate for it is open. stand-in: tables cannot be chosen yet, so no
-    // offer starts; replaced by the chosen-table boosts.
-    static void StartNewOne(ChooseItemReduceTimesComponent*) {}
 };
 
 }  // namespace forge

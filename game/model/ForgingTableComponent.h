@@ -51,12 +51,4 @@ class ForgingTable final : public Entity, public IAwake<int32_t>, public ISerial
                  isFirstReset, isFirstRareItemModify)
 };
 
-// Names one table across worlds (not an entity).
-struct EntityInfo {
-    int32_t worldConfigId = 0;
-    int32_t ParentConfigId = 0;
-    int32_t selfConfigId = 0;
-    friend bool operator==(const EntityInfo&, const EntityInfo&) = default;
-};
-
 }  // namespace forge

@@ -1,5 +1,7 @@
 #include "game/model/ForgingTableComponentSystem.h"
 
+#include "boosts/model/ChooseItemComponents.h"
+
 #include "game/model/ChildChain.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
 #include "game/model/GameTables.h"
@@ -131,6 +133,12 @@ int32_t ForgingTableSystem::LevelSegment(const ForgingTable* table) {
 World* ForgingTableSystem::GetWorld(ForgingTable* table) {
     ProductionLine* line = LineOf(table);
     return line ? ProductionLineSystem::GetWorld(line) : nullptr;
+}
+
+EntityInfo ForgingTableSystem::GetEntityInfo(ForgingTable* table) {
+    ProductionLine* line = LineOf(table);
+    World* world = line ? ProductionLineSystem::GetWorld(line) : nullptr;
+    return EntityInfo{world ? world->configId : 0, line ? line->configId : 0, table->configId};
 }
 
 double ForgingTableSystem::GetUnlockCost(ForgingTable* table) {

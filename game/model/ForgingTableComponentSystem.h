@@ -15,6 +15,7 @@ namespace forge {
 class ForgingTableItem;
 class Scene;
 class World;
+struct EntityInfo;
 
 class ForgingTableFactory {
 public:
@@ -51,6 +52,9 @@ public:
 
     // The world of the table's line, or none for a table outside a line.
     static World* GetWorld(ForgingTable* table);
+    // The config ids of the table's world, line and itself, as the chosen-table boosts name a table (0 for
+    // a missing world or line).
+    static EntityInfo GetEntityInfo(ForgingTable* table);
     // 0 for the first table of the first line of its world.
     static double GetUnlockCost(ForgingTable* table);
     static bool IsPreUnlock(ForgingTable* table);

@@ -90,7 +90,8 @@ float DoubleIncomeMul(Scene* scene) {
 
 int32_t ChosenTableIncomeMul(World* world, ForgingTable* table) {
     auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
-    return boost ? ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, table) : 1;
+    if (!boost) return 1;
+    return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, ForgingTableSystem::GetEntityInfo(table));
 }
 
 int32_t ProfitBoostMul(Scene* scene) {
@@ -151,8 +152,10 @@ int32_t NumericalCalculationComponentSystem::GetIncomeHammerCount(NumericalCalcu
     World* world = ForgingTableSystem::GetWorld(table);
     n = SaturateCast<int32_t>(std::ceil(ClockMul(world) * static_cast<float>(n)));
     auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
-    if (reduce && ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, table)) {
-        n = ChooseItemReduceTimesComponentSystem::GetMulValue(reduce, table);
+    if (reduce) {
+        const EntityInfo chosen = ForgingTableSystem::GetEntityInfo(table);
+        if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))
+            n = ChooseItemReduceTimesComponentSystem::GetMulValue(reduce, chosen);
     }
     return n > 1 ? n : 1;
 }

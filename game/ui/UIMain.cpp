@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "boosts/model/BoostOfferEvents.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/FeatureComponent.h"
@@ -362,16 +363,31 @@ CoTask<> UIMainSystem::OnDailyForge(UIMain* self) {
     co_await opened;
 }
 
+namespace {
+
+// The chosen-table offer windows are the boosts' (above the main screen): asked for by event.
+CoTask<> OpenChosenTableOffer(UIMain* self, BoostOfferWindow window) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    World* world = UIMainSystem::CurrentWorld(self);
+    if (!scene || scene->IsDisposed() || !world) co_return;
+    CoTask<> opened = EventSystem::Instance()->PublishAsync(scene, OpenBoostOfferEvent{window, Ref<Entity>(world)});
+    co_await opened;
+}
+
+}  // namespace
+
 CoTask<> UIMainSystem::OnCrazyForging(UIMain* self) {
     if (auto* boost = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self)) boost->isSpawn = false;
     RefreshCrazyForging(self);
-    co_return;
+    CoTask<> opened = OpenChosenTableOffer(self, BoostOfferWindow::CrazyForging);
+    co_await opened;
 }
 
 CoTask<> UIMainSystem::OnReduceCount(UIMain* self) {
     if (auto* boost = WorldComponentOf<ChooseItemReduceTimesComponent>(self)) boost->isSpawn = false;
     RefreshReduceCount(self);
-    co_return;
+    CoTask<> opened = OpenChosenTableOffer(self, BoostOfferWindow::ReduceTimes);
+    co_await opened;
 }
 
 CoTask<> UIMainSystem::OnSale(UIMain* self) {

@@ -368,7 +368,8 @@ CoTask<> WeaponRackPointViewComponentSystem::ShowIncomeText(Ref<WeaponRackPointV
         mul = DoubleIncomeComponentSystem::GetMulValue(doubleIncome);
     World* world = table && !table->IsDisposed() ? ForgingTableSystem::GetWorld(table) : nullptr;
     if (auto* chosen = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr)
-        mul *= static_cast<float>(ChooseItemDoubleIncomeComponentSystem::GetMulValue(chosen, table));
+        mul *= static_cast<float>(
+            ChooseItemDoubleIncomeComponentSystem::GetMulValue(chosen, ForgingTableSystem::GetEntityInfo(table)));
     auto* store = scene->GetComponent<InGameStoreComponent>();
     if (auto* profit = store ? store->GetComponent<ProfitBoostComponent>() : nullptr)
         mul *= static_cast<float>(ProfitBoostComponentSystem::GetValue(profit));

@@ -1,0 +1,231 @@
+// The chosen-table offer windows through taps on the headless engine: the first claim by its ad with the
+// chosen tables' pictures, the diamond offer with ads bought off (its grey twin when diamonds fall short),
+// the extension offer, and the delayed decline that starts a new cycle.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boosts/ChosenTableWindows.h"
+#include "boosts/model/BoostOfferEvents.h"
+#include "boosts/model/ChooseItemComponents.h"
+#include "game/model/FeatureComponent.h"
+#include "runtime/events/EventSystem.h"
+#include "game/model/TimeFormat.h"
+#include "platform/services/Services.h"
+#include "store/model/AdInterstitialComponents.h"
+#include "tests/game/MainScreenFixture.h"
+
+namespace forge {
+namespace {
+
+constexpr const char* kCrazyRoot = "Global/UIRoot/NormalRoot/UI_CrazyForging/Panel/Bg/";
+constexpr const char* kReduceRoot = "Global/UIRoot/NormalRoot/UI_ReduceTimes/Panel/Bg/";
+
+class ChosenTableWindowsTest : public test::WindowTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        UniversalConfig u = test::GameUniversalConfig();
+        u.ChooseItemDoubleIncomeActionAdRewardValue = 120;
+        u.ChooseItemDoubleIncomeActionContinuanceAdRewardValue = 60;
+        u.ChooseItemDoubleIncomeGemCost = 10;
+        u.ChooseItemDoubleIncomeMulValue = 2;
+        u.ChooseItemReduceTimesActionAdRewardValue = 120;
+        u.ChooseItemReduceTimesActionContinuanceAdRewardValue = 60;
+        u.ChooseItemReduceTimesGemCost = 10;
+        u.ChooseItemReduceTimesMulValue = 1;
+        files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+        // Items with pictures, so that the window's slots load them.
+        std::vector<DocForgingItem> items;
+        for (int id : {10, 11, 12, 13, 14, 20, 21, 22}) {
+            DocForgingItem item;
+            item.Id = id;
+            item.TemplatePath = id % 2 ? "T_Turntable_Money" : "T_Turntable_Diamond";
+            items.push_back(item);
+        }
+        files[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
+        files[std::string(TbL10N::kFileKey)] =
+            testing::KeyedFile(std::vector<DocL10N>{Row("疯狂锻造加时界面/描述", "Keep it up for {0}")});
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        ads_->RemoveComponent<AdViewComponent>();
+        network_ = std::make_shared<eng::SimulatedAdNetwork>();
+        eng::SetAds(network_);
+        ads_->AddComponent<AdViewComponent>();
+        counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();
+        ads_->AddComponent<AdInterstitialLoopComponent>();
+        // Tables 101 and 102 of world 1 are bought.
+        WorldSystem::UnlockFirst(WorldOf(1));
+        auto* tables = Table(101)->GetParent<ForgingTableComponent>();
+        ForgingTableComponentSystem::AddUnlockChild(tables, 102);
+        crazy_ = WorldOf(1)->GetComponent<ChooseItemDoubleIncomeComponent>();
+        reduce_ = WorldOf(1)->GetComponent<ChooseItemReduceTimesComponent>();
+        Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        eng::SetAds(nullptr);
+    }
+    eng::Node* At(const char* root, const std::string& path) { return Find(std::string(root) + path); }
+    bool ShownAt(const char* root, const std::string& path) {
+        eng::Node* n = At(root, path);
+        return n && n->ActiveInHierarchy();
+    }
+    bool Tappable(const char* root, const std::string& path) {
+        eng::Node* n = At(root, path);
+        auto* b = n ? n->Get<eng::Button>() : nullptr;
+        return b && n->ActiveInHierarchy() && b->IsInteractable();
+    }
+    std::string TextAt(const char* root, const std::string& path) {
+        eng::Node* n = At(root, path);
+        auto* t = n ? n->Get<eng::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    bool HasPicture(const char* root, int slot) {
+        eng::Node* n = At(root, "Image/E_ImageBg" + std::to_string(slot) + "/E_Image" + std::to_string(slot));
+        auto* image = n ? n->Get<eng::Image>() : nullptr;
+        return image && image->sprite;
+    }
+    void Tap(const char* root, const std::string& path) { driver_->Click(std::string(root) + path); }
+    void WaitForAd() { Step(static_cast<int>(network_->Config().rewardedMs / 20) + 20); }
+
+    std::shared_ptr<eng::SimulatedAdNetwork> network_;
+    Ref<AdInterstitialCounterComponent> counter_;
+    Ref<ChooseItemDoubleIncomeComponent> crazy_;
+    Ref<ChooseItemReduceTimesComponent> reduce_;
+};
+
+TEST_F(ChosenTableWindowsTest, AFirstClaimChoosesTheTablesShowsTheirPicturesAndPaysByItsAd) {
+    Open<UICrazyForging>(WorldOf(1));
+    EXPECT_TRUE(ShownAt(kCrazyRoot, "E_Ad"));
+    EXPECT_FALSE(ShownAt(kCrazyRoot, "E_GemButton"));
+    EXPECT_FALSE(ShownAt(kCrazyRoot, "E_GemGrayButton"));
+    EXPECT_TRUE(ShownAt(kCrazyRoot, "E_Desc"));
+    EXPECT_FALSE(ShownAt(kCrazyRoot, "E_DescContinuance"));
+    EXPECT_EQ(TextAt(kCrazyRoot, "Image/E_TimeText"), "2m");
+    EXPECT_FALSE(CameraCanMove());
+    // Two tables are bought: both are chosen, and the third slot stays empty.
+    ASSERT_EQ(crazy_->selectedItemInfos.size(), 2u);
+    EXPECT_TRUE(HasPicture(kCrazyRoot, 1));
+    EXPECT_TRUE(HasPicture(kCrazyRoot, 2));
+    EXPECT_FALSE(HasPicture(kCrazyRoot, 3));
+    EXPECT_FALSE(Tappable(kCrazyRoot, "E_NoThanks")) << "the decline waits";
+
+    Tap(kCrazyRoot, "E_Ad");
+    WaitForAd();
+    EXPECT_FLOAT_EQ(crazy_->actionRestTime, 120000);
+    EXPECT_FALSE(Visible<UICrazyForging>());
+    EXPECT_TRUE(CameraCanMove());
+    EXPECT_FALSE(HasPicture(kCrazyRoot, 1)) << "the pictures are released at the close";
+    EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), Table(101)), 5)
+        << "crazy forging leaves the strokes alone";
+}
+
+TEST_F(ChosenTableWindowsTest, WithAdsBoughtOffTheOfferIsForTheExtensionSecondsForDiamonds) {
+    ads_->isRemoveAll = true;
+    struct Case {
+        const char* root;
+        bool reduce;
+    };
+    for (const Case& c : {Case{kCrazyRoot, false}, Case{kReduceRoot, true}}) {
+        SCOPED_TRACE(c.root);
+        wallet_->diamond = 9;
+        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1)))
+                 : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
+        EXPECT_FALSE(ShownAt(c.root, "E_Ad"));
+        EXPECT_FALSE(ShownAt(c.root, "E_GemButton"));
+        ASSERT_TRUE(ShownAt(c.root, "E_GemGrayButton")) << "diamonds fall short";
+        EXPECT_EQ(TextAt(c.root, "E_GemGrayButton/E_GemGrayValue"), "<sprite name=T_货币钻石> 10");
+        EXPECT_EQ(TextAt(c.root, "Image/E_TimeText"), "1m")
+            << "a diamond claim gives the extension's seconds";
+        if (c.reduce) {
+            Tap(c.root, "E_GemGrayButton");  // wired, does nothing
+            EXPECT_TRUE(Visible<UIReduceTimes>());
+            UIReduceTimesSystem::OnClose(UIComponentSystem::GetWindow<UIReduceTimes>(UI()));
+        } else {
+            UICrazyForgingSystem::OnClose(UIComponentSystem::GetWindow<UICrazyForging>(UI()));
+        }
+
+        wallet_->diamond = 10;
+        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1)))
+                 : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
+        ASSERT_TRUE(ShownAt(c.root, "E_GemButton"));
+        EXPECT_EQ(TextAt(c.root, "E_GemButton/E_GemValue"), "<sprite name=T_货币钻石> 10");
+        Tap(c.root, "E_GemButton");
+        EXPECT_DOUBLE_EQ(wallet_->diamond, 0) << "exactly the price";
+        const float rest = c.reduce ? reduce_->actionRestTime : crazy_->actionRestTime;
+        EXPECT_FLOAT_EQ(rest, 60000);
+        EXPECT_EQ(c.reduce ? reduce_->dailyTimes : crazy_->dailyTimes, c.reduce ? 1 : 0)
+            << "only the reduce-times diamond claim is counted";
+    }
+    EXPECT_FALSE(Visible<UICrazyForging>());
+    EXPECT_FALSE(Visible<UIReduceTimes>());
+    EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), Table(101)), 1)
+        << "the reduce-times tables forge in the configured strokes";
+}
+
+TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStartsANewCycle) {
+    ChooseItemDoubleIncomeComponentSystem::ChooseItems(crazy_.get());
+    const std::vector<EntityInfo> chosen = crazy_->selectedItemInfos;
+    crazy_->isContinuance = true;
+    Open<UICrazyForging>(WorldOf(1));
+    EXPECT_TRUE(ShownAt(kCrazyRoot, "E_DescContinuance"));
+    EXPECT_FALSE(ShownAt(kCrazyRoot, "E_Desc"));
+    EXPECT_EQ(TextAt(kCrazyRoot, "E_DescContinuance"),
+              "Keep it up for " + TimeFormat::OneUnitFullFormat(60).value_or("?"))
+        << "the extension's duration in words";
+    EXPECT_EQ(TextAt(kCrazyRoot, "Image/E_TimeText"), "1m");
+    EXPECT_EQ(crazy_->selectedItemInfos, chosen);
+    Tap(kCrazyRoot, "E_Ad");
+    WaitForAd();
+    EXPECT_FLOAT_EQ(crazy_->actionRestTime, 60000) << "the extension's seconds";
+    EXPECT_TRUE(crazy_->isContinuance);
+
+    // A decline while the period runs leaves it running; in the extension stage it starts a new cycle.
+    Open<UICrazyForging>(WorldOf(1));
+    Step(100);
+    EXPECT_FALSE(Tappable(kCrazyRoot, "E_NoThanks"));
+    Step(30);
+    ASSERT_TRUE(Tappable(kCrazyRoot, "E_NoThanks"));
+    Tap(kCrazyRoot, "E_NoThanks");
+    EXPECT_EQ(counter_->currentCount, 1);
+    EXPECT_FALSE(Visible<UICrazyForging>());
+    EXPECT_TRUE(ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy_.get()));
+    EXPECT_EQ(crazy_->selectedItemInfos, chosen);
+
+    crazy_->actionRestTime = 0;
+    ChooseItemDoubleIncomeComponentSystem::StopActionTimer(crazy_.get());
+    Open<UICrazyForging>(WorldOf(1));
+    Step(130);
+    Tap(kCrazyRoot, "E_NoThanks");
+    EXPECT_FALSE(crazy_->isContinuance);
+    EXPECT_TRUE(crazy_->selectedItemInfos.empty());
+}
+
+TEST_F(ChosenTableWindowsTest, TheOfferPacingOpensAChosenTableOfferWithItsWorldOnlyOnceItsGateIsOpen) {
+    auto ask = [&](BoostOfferWindow window) {
+        OpenBoostOfferEvent request{window, Ref<Entity>(WorldOf(1))};
+        CoTask<> asked = EventSystem::Instance()->PublishAsync(client_.get(), request);
+        Await(std::move(asked));
+        Step(3);
+    };
+    crazy_->GetComponent<FeatureComponent>()->unlock = false;
+    ask(BoostOfferWindow::CrazyForging);
+    EXPECT_FALSE(Visible<UICrazyForging>());
+    EXPECT_FALSE(crazy_->hasChoseItems);
+
+    crazy_->GetComponent<FeatureComponent>()->unlock = true;
+    ask(BoostOfferWindow::CrazyForging);
+    ASSERT_TRUE(Visible<UICrazyForging>());
+    EXPECT_EQ(UIComponentSystem::GetWindow<UICrazyForging>(UI())->world.get(), WorldOf(1));
+    EXPECT_EQ(crazy_->selectedItemInfos.size(), 2u);
+    ask(BoostOfferWindow::ReduceTimes);
+    EXPECT_TRUE(Visible<UIReduceTimes>());
+    EXPECT_EQ(reduce_->selectedItemInfos.size(), 2u);
+}
+
+}  // namespace
+}  // namespace forge
