@@ -13,6 +13,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
+#include "ui/camera/TouchComponent.h"
 #include "ui/window/UIComponent.h"
 #include "ui/window/WindowEvents.h"
 
@@ -74,10 +75,12 @@ void ChosenMarkOpenContinuance(typename T::View* self) {
     auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
     if (!world || !worlds || !worlds->currentWorld || worlds->currentWorld->configId != world->configId)
         return;
-    // The offer opens over the main screen only, and not over itself.
+    // The offer opens over the main screen only, with no other window covering the world, so that it never
+    // stacks on itself or on another offer.
     auto* ui = scene->GetComponent<UIComponent>();
     if (!ui || !UIComponentSystem::IsWindowInVisible<UIMain>(ui)) return;
     if (UIComponentSystem::IsWindowInVisible<typename T::Window>(ui)) return;
+    if (auto* touch = scene->GetComponent<TouchComponent>(); touch && !touch->openUIList.empty()) return;
     T::Open(scene, world).StartDetached();
 }
 

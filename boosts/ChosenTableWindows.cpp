@@ -279,7 +279,9 @@ void ChosenWindowGem(typename T::Window* self) {
         T::Sys::OnClose(self);
         return;
     }
+    // Only a short wallet sends the player to the store; a claim refused for the day's limit does not.
     if constexpr (T::kStoreWhenShort) {
+        if (T::BoostSys::CanClaimGemRewrd(boost)) return;
         if (Scene* scene = SceneHelper::DomainScene(self))
             EventSystem::Instance()->Publish(scene, OpenInGameStoreEvent{});
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The one-time extension offers of a world's boosts (the clock, the chosen-table boosts) are asked for
-// again whenever the main screen or the world's view shows: WorldViewComponentSystem::ShowContinueance
-// publishes this event, and each boost's view, above game/, answers it with its own OpenContinuance.
+// The clock's one-time extension offer is asked for again whenever the main screen or the world's view
+// shows: WorldViewComponentSystem::ShowContinueance publishes this event, and the clock's view, above game/,
+// answers it with its OpenContinuance. (The chosen-table boosts answer WorldViewShowEvent and the main
+// screen's show instead.)
 
 #include "runtime/core/Ref.h"
 

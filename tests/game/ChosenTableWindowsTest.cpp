@@ -14,12 +14,23 @@
 #include "game/model/FeatureComponent.h"
 #include "runtime/events/EventSystem.h"
 #include "game/model/TimeFormat.h"
+#include "game/ui/UIMain.h"
 #include "platform/services/Services.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "tests/game/MainScreenFixture.h"
 
 namespace forge {
 namespace {
+
+int& StoreOpenings() {
+    static int n = 0;
+    return n;
+}
+
+FORGE_EVENT(OpenInGameStoreEventChosenWindowsTestCount, SceneType::Client, OpenInGameStoreEvent) {
+    ++StoreOpenings();
+    co_return;
+}
 
 constexpr const char* kCrazyRoot = "Global/UIRoot/NormalRoot/UI_CrazyForging/Panel/Bg/";
 constexpr const char* kReduceRoot = "Global/UIRoot/NormalRoot/UI_ReduceTimes/Panel/Bg/";
@@ -165,6 +176,30 @@ TEST_F(ChosenTableWindowsTest, WithAdsBoughtOffTheOfferIsForTheExtensionSecondsF
     EXPECT_FALSE(Visible<UIReduceTimes>());
     EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), Table(101)), 1)
         << "the reduce-times tables forge in the configured strokes";
+}
+
+TEST_F(ChosenTableWindowsTest, ADiamondClaimPastTheDaysLimitTakesNothingAndOpensNoStore) {
+    ads_->isRemoveAll = true;
+    struct Case {
+        double diamonds;
+        int storeOpenings;
+        const char* what;
+    };
+    for (const Case& c : {Case{10, 0, "diamonds enough, the day's claims used"}, Case{9, 1, "diamonds short as well"}}) {
+        SCOPED_TRACE(c.what);
+        wallet_->diamond = c.diamonds;
+        reduce_->dailyTimes = ChooseItemReduceTimesComponent::DailyMaxTimes;
+        const float restBefore = reduce_->actionRestTime;
+        const int openingsBefore = StoreOpenings();
+        Open<UIReduceTimes>(WorldOf(1));
+        // The diamond button as drawn when the window opened; the wallet may have dropped since.
+        UIReduceTimesSystem::OnGem(UIComponentSystem::GetWindow<UIReduceTimes>(UI()));
+        Step(2);
+        EXPECT_DOUBLE_EQ(wallet_->diamond, c.diamonds) << "nothing taken";
+        EXPECT_FLOAT_EQ(reduce_->actionRestTime, restBefore);
+        EXPECT_EQ(StoreOpenings() - openingsBefore, c.storeOpenings);
+        if (Visible<UIReduceTimes>()) UIReduceTimesSystem::OnClose(UIComponentSystem::GetWindow<UIReduceTimes>(UI()));
+    }
 }
 
 TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStartsANewCycle) {

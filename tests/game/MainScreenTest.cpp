@@ -232,7 +232,7 @@ TEST_F(MainScreenTest, FlagGatedElementsShowExactlyWithTheirState) {
             EXPECT_EQ(Shown(c.element(View())), on) << c.what << (on ? " on" : " off");
         }
     }
-    // Features not built yet show as locked.
+    // Buttons with nothing behind them stay hidden: closed gates, no spins left, nothing floating in the world.
     for (eng::Behaviour* locked : std::vector<eng::Behaviour*>{
              View()->E_VillageButtonButton(), View()->E_BattlefieldButtonButton(), View()->E_LuckyTurntableButtonButton(),
              View()->E_DailyForgeBtnButton(), View()->E_CaskMoneyButtonButton(), View()->E_ClockButtonButton()})
