@@ -51,8 +51,10 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
 HeadlessSession::~HeadlessSession() {
     player_.reset();
     if (driver_) driver_->Loop().Quit();
-    // The run's store keeps its account in the run's folder, which may go with the run.
+    // The run's store keeps its account in the run's folder, which may go with the run; its ad network, an ad
+    // perhaps still showing, goes with it too, so that nothing after it in this process starts mid-ad.
     eng::SetPurchases(nullptr);
+    eng::SetAds(nullptr);
 }
 
 bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {

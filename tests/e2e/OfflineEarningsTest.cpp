@@ -14,6 +14,7 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "platform/services/Services.h"
+#include "platform/services/ads/AdService.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/time/TimeHelper.h"
@@ -157,6 +158,28 @@ TEST_F(OfflineEarningsTest, AFocusLossTogetherWithAPauseSendsOneQuit) {
         EXPECT_EQ(quits(), 2) << "back and gone again";
     }
     eng::SetAnalytics(previous);
+}
+
+// A run that ends while an ad shows takes its ad network with it: whatever runs next in this process (a
+// second game, a test) does not start in the middle of that ad.
+TEST_F(OfflineEarningsTest, ARunEndedMidAdLeavesNoAdShowing) {
+    {
+        app::Options options;
+        options.headless = true;
+        app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
+        std::string problem;
+        std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
+        ASSERT_NE(session, nullptr) << problem;
+        ASSERT_TRUE(session->StartUp(500, problem)) << problem;
+        for (int i = 0; i < 400 && !eng::Ads().IsRewardReady(); ++i) session->Step();
+        ASSERT_TRUE(eng::Ads().IsRewardReady());
+        eng::Ads().ShowReward("test", [] {}, [] {});
+        auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads());
+        ASSERT_TRUE(network && network->Showing());
+    }
+    auto* after = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads());
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->Showing());
 }
 
 }  // namespace
