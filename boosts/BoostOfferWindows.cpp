@@ -5,21 +5,16 @@
 #include <string>
 
 #include "boosts/ChosenTableWindows.h"
+#include "boosts/OfferWindowParts.h"
 #include "boosts/model/BoostOfferEvents.h"
-#include "game/model/GameTimers.h"
 #include "game/model/TimeFormat.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
-#include "platform/engine/tween/NodeTweens.h"
-#include "platform/engine/ui/UiTweens.h"
-#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
-#include "store/AdInterstitial.h"
-#include "store/model/AdComponent.h"
-#include "store/model/AdViewComponent.h"
+#include "store/model/AdNames.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/window/IAUIEventHandler.h"
@@ -42,11 +37,6 @@ T* OfferSceneComponent(const Entity* e) {
     return scene ? scene->GetComponent<T>() : nullptr;
 }
 
-bool OfferAdsRemoved(const Entity* e) {
-    auto* ads = OfferSceneComponent<AdComponent>(e);
-    return ads && ads->isRemoveAll;
-}
-
 template <class Boost>
 bool OfferCanPay(const Boost* boost, int32_t cost) {
     auto* wallet = OfferSceneComponent<PlayerInfoComponent>(boost);
@@ -62,79 +52,24 @@ bool OfferPayGems(Boost* boost) {
     return true;
 }
 
-void OfferSetActive(eng::Behaviour* b, bool on) {
-    if (b) b->GetNode().SetActive(on);
-}
-
-void OfferSetText(eng::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-// The two endless animations of a showing: the picture pulses, the light behind it turns.
-void OfferStartAnimations(eng::Image* big, eng::Image* bg) {
-    if (big) eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
-    if (bg)
-        eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
-            .SetRelative()
-            .SetLoops(-1, eng::LoopType::Incremental);
-}
-
-// Back to the rest position, stopped, so that the next showing starts afresh.
-void OfferStopAnimations(eng::Image* big, eng::Image* bg) {
-    for (eng::Image* image : {big, bg}) {
-        if (!image) continue;
-        eng::RewindTweens(image->GetNode());
-        eng::KillTweens(image->GetNode());
-    }
-}
-
-// The decline that shows at once but may be tapped only after 2.5 s of unscaled game time, its text fading in.
-// A reveal of an earlier showing that is still waiting (an ad paused it) leaves the later showing alone.
-template <class Window>
-CoTask<> OfferRevealNoThanks(Ref<Window> window, eng::Button* button, eng::Text* text) {
-    if (!button) co_return;
-    const int32_t showing = window->showing;
-    button->GetNode().SetActive(true);
-    button->interactable = false;
-    if (text) {
-        eng::Color c = text->color;
-        c.a = 0.0f;
-        text->color = c;
-    }
-    CoTask<> first = UnscaledTimers(window.get())->WaitAsync(2000);
-    co_await first;
-    if (window->IsDisposed() || window->showing != showing) co_return;
-    if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
-    CoTask<> second = UnscaledTimers(window.get())->WaitAsync(500);
-    co_await second;
-    if (window->IsDisposed() || window->showing != showing) co_return;
-    button->interactable = true;
-}
-
-void OfferDecline(Entity* window) {
-    auto* ads = OfferSceneComponent<AdComponent>(window);
-    if (auto* counter = ads ? ads->GetComponent<AdInterstitialCounterComponent>() : nullptr)
-        AdInterstitialCounterComponentSystem::AddCount(counter);
-}
-
 // The shared show sequence of the twins.
 template <class Window, class Boost, class System>
 void OfferShow(Window* self, eng::Image* big, eng::Image* bg, eng::Button* ad, eng::Text* time, eng::Button* gem,
                eng::Image* gemImage, eng::Text* gemValue) {
     self->claimed = false;
     self->showing += 1;
-    OfferStartAnimations(big, bg);
+    OfferWindowStartAnimations(big, bg);
     CameraHelper::SetCanMove(self, false);
     Boost* boost = OfferSceneComponent<Boost>(self);
     if (!boost) return;
-    OfferSetActive(ad, true);
-    OfferSetText(time, TimeFormat::OneUnitFormat(System::GetAdRewardValue(boost)).value_or(""));
+    OfferWindowSetActive(ad, true);
+    OfferWindowSetText(time, TimeFormat::OneUnitFormat(System::GetAdRewardValue(boost)).value_or(""));
     // The buttons follow the ad state and the balance at the moment of the showing.
-    const bool removed = OfferAdsRemoved(self);
-    OfferSetActive(ad, !removed);
-    OfferSetActive(gem, removed);
+    const bool removed = OfferWindowAdsRemoved(self);
+    OfferWindowSetActive(ad, !removed);
+    OfferWindowSetActive(gem, removed);
     if (removed) {
-        OfferSetText(gemValue, std::to_string(System::GetClaimGemRewardCost(boost)));
+        OfferWindowSetText(gemValue, std::to_string(System::GetClaimGemRewardCost(boost)));
         const char* sprite = BoostGemClaim::CanClaimGemRewrd(boost) ? kBoostGemSpriteAffordable : kBoostGemSpriteShort;
         if (gemImage) UIHelper::LoadSprite(gemImage, SceneHelper::DomainScene(self), self->Id, sprite).StartDetached();
     }
@@ -142,12 +77,7 @@ void OfferShow(Window* self, eng::Image* big, eng::Image* bg, eng::Button* ad, e
 
 template <class Window>
 void OfferHide(Window* self, eng::Image* big, eng::Image* bg) {
-    Ref<Window> keep = self;
-    self->claimed = true;
-    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<Window>(ui);
-    if (keep->IsDisposed()) return;
-    CameraHelper::SetCanMove(self, true);
-    OfferStopAnimations(big, bg);
+    if (OfferWindowHide(self)) OfferWindowStopAnimations(big, bg);
 }
 
 void CloseOffer(UIDoubleIncome* w) { UIDoubleIncomeSystem::Close(w); }
@@ -156,20 +86,13 @@ void CloseOffer(UITransportSpeedUp* w) { UITransportSpeedUpSystem::Close(w); }
 template <class Window, class Boost, class System, class Claimed>
 void OfferAd(Window* self, const char* placement, Claimed afterClaim) {
     if (self->claimed) return;
-    const int64_t id = self->InstanceId();
-    const int32_t showing = self->showing;
-    AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), placement,
-        [id, showing, afterClaim] {
-            auto* window = FindLive<Window>(id);
-            if (!window || window->claimed || window->showing != showing) return;
-            if (Boost* boost = OfferSceneComponent<Boost>(window)) {
-                System::CliamAdReward(boost);
-                afterClaim(window);
-            }
-            CloseOffer(window);
-        },
-        nullptr, true);
+    OfferWindowShowRewarded(self, placement, [afterClaim](Window* window) {
+        if (Boost* boost = OfferSceneComponent<Boost>(window)) {
+            System::CliamAdReward(boost);
+            afterClaim(window);
+        }
+        CloseOffer(window);
+    });
 }
 
 }  // namespace
@@ -207,7 +130,8 @@ void UIDoubleIncomeSystem::ShowWindow(UIDoubleIncome* self, Entity*) {
     OfferShow<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(
         self, view->E_BigImageImage(), view->E_BigImageBgImage(), view->E_AdButton(), view->E_TimeTextText(),
         view->E_GemButtonButton(), view->E_GemButtonImage(), view->E_GemValueText());
-    OfferRevealNoThanks(Ref<UIDoubleIncome>(self), view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
+    OfferWindowRevealNoThanks(Ref<UIDoubleIncome>(self), view->E_NoThanksButton(), view->E_NoThanksText(), false)
+        .StartDetached();
 }
 
 void UIDoubleIncomeSystem::OnAd(UIDoubleIncome* self) {
@@ -223,7 +147,7 @@ void UIDoubleIncomeSystem::OnGem(UIDoubleIncome* self) {
 
 void UIDoubleIncomeSystem::OnNoThanks(UIDoubleIncome* self) {
     if (self->claimed) return;
-    OfferDecline(self);
+    OfferWindowCountDecline(self);
     Close(self);
 }
 
@@ -266,7 +190,7 @@ void UITransportSpeedUpSystem::OnGem(UITransportSpeedUp* self) {
 
 void UITransportSpeedUpSystem::OnNoThanks(UITransportSpeedUp* self) {
     if (self->claimed) return;
-    OfferDecline(self);
+    OfferWindowCountDecline(self);
     Close(self);
 }
 

@@ -1,6 +1,7 @@
 // The cycle, the choice of tables and the claims of the two chosen-table boosts of every world (crazy
 // forging and reduce-times). The twins share one implementation; the traits say what differs.
 
+#include <type_traits>
 #include <vector>
 
 #include "boosts/model/ChooseItemComponents.h"
@@ -274,65 +275,99 @@ void ChosenResetEveryWorld(Scene* scene) {
 
 }  // namespace
 
-// --- crazy forging -----------------------------------------------------------------------------------------
+// --- the operations of both ------------------------------------------------------------------------------
 
-void CrazySys::StartNewOne(Boost* self) {
-    ChosenStartNewOne<CrazyForgingTraits>(self);
+namespace {
+
+template <class B>
+using ChosenTraitsOf =
+    std::conditional_t<std::is_same_v<B, ChooseItemDoubleIncomeComponent>, CrazyForgingTraits, ReduceTimesTraits>;
+
+}  // namespace
+
+template <class B>
+void ChooseItemBoostSystem<B>::StartNewOne(Boost* self) {
+    ChosenStartNewOne<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::CheckStartSpawnTimer(Boost* self) {
-    ChosenCheckSpawn<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::CheckStartSpawnTimer(Boost* self) {
+    ChosenCheckSpawn<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::StartSpawnTimer(Boost* self) {
-    ChosenStartSpawn<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::StartSpawnTimer(Boost* self) {
+    ChosenStartSpawn<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::StopSpawnTimer(Boost* self) {
-    ChosenStopSpawn<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::StopSpawnTimer(Boost* self) {
+    ChosenStopSpawn<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::SpawnTimerFinish(Boost* self) {
-    ChosenSpawnFinish<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::SpawnTimerFinish(Boost* self) {
+    ChosenSpawnFinish<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::StartActionTimer(Boost* self) {
-    ChosenStartAction<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::StartActionTimer(Boost* self) {
+    ChosenStartAction<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::StopActionTimer(Boost* self) {
-    ChosenStopAction<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::StopActionTimer(Boost* self) {
+    ChosenStopAction<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::ActionTick(Boost* self) {
-    ChosenTick<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::ActionTick(Boost* self) {
+    ChosenTick<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::FinishActionTimer(Boost* self) {
-    ChosenFinishAction<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::FinishActionTimer(Boost* self) {
+    ChosenFinishAction<ChosenTraitsOf<B>>(self);
 }
-bool CrazySys::AddActionRestTime(Boost* self, int32_t seconds) {
-    return ChosenAdd<CrazyForgingTraits>(self, seconds, true);
+template <class B>
+bool ChooseItemBoostSystem<B>::AddActionRestTime(Boost* self, int32_t seconds) {
+    return ChosenAdd<ChosenTraitsOf<B>>(self, seconds, true);
 }
-bool CrazySys::AddRestTime(Boost* self, int32_t seconds) {
-    return ChosenAdd<CrazyForgingTraits>(self, seconds, false);
+template <class B>
+bool ChooseItemBoostSystem<B>::AddRestTime(Boost* self, int32_t seconds)
+    requires kCrazyForging
+{
+    return ChosenAdd<ChosenTraitsOf<B>>(self, seconds, false);
 }
-bool CrazySys::ClaimAdReward(Boost* self) {
-    return AddActionRestTime(self, GetActionAdRewardValue(self));
+template <class B>
+bool ChooseItemBoostSystem<B>::ClaimAdReward(Boost* self) {
+    return AddActionRestTime(self, ChooseItemBoostSystem::GetActionAdRewardValue(self));
 }
-bool CrazySys::ClaimContinuanceAdReward(Boost* self) {
-    return CrazyForgingTraits::ExtensionAdd(self, GetContinuanceAdRewardValue(self));
+template <class B>
+bool ChooseItemBoostSystem<B>::ClaimContinuanceAdReward(Boost* self) {
+    return ChosenTraitsOf<B>::ExtensionAdd(self, ChooseItemBoostSystem::GetContinuanceAdRewardValue(self));
 }
-bool CrazySys::CanClaimGemRewrd(const Boost* self) {
-    return ChosenCanPay<CrazyForgingTraits>(self);
+template <class B>
+bool ChooseItemBoostSystem<B>::CanClaimGemRewrd(const Boost* self) {
+    return ChosenCanPay<ChosenTraitsOf<B>>(self);
 }
-bool CrazySys::CliamGemReward(Boost* self) {
-    return ChosenPayGems<CrazyForgingTraits>(self);
+template <class B>
+bool ChooseItemBoostSystem<B>::CliamGemReward(Boost* self) {
+    return ChosenPayGems<ChosenTraitsOf<B>>(self);
 }
-void CrazySys::ChooseItems(Boost* self) {
-    ChosenChoose<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::ChooseItems(Boost* self) {
+    ChosenChoose<ChosenTraitsOf<B>>(self);
 }
-ForgingTable* CrazySys::GetForgingTableFromInfo(const Boost* self, const EntityInfo& info) {
-    return ChosenResolve<CrazyForgingTraits>(self, info);
+template <class B>
+ForgingTable* ChooseItemBoostSystem<B>::GetForgingTableFromInfo(const Boost* self, const EntityInfo& info) {
+    return ChosenResolve<ChosenTraitsOf<B>>(self, info);
 }
-World* CrazySys::GetWorld(const Boost* self) {
+template <class B>
+World* ChooseItemBoostSystem<B>::GetWorld(const Boost* self) {
     return ChosenWorldOf(self);
 }
-void CrazySys::DailyReset(Boost* self) {
-    ChosenDailyReset<CrazyForgingTraits>(self);
+template <class B>
+void ChooseItemBoostSystem<B>::DailyReset(Boost* self) {
+    ChosenDailyReset<ChosenTraitsOf<B>>(self);
 }
+
+template class ChooseItemBoostSystem<ChooseItemDoubleIncomeComponent>;
+template class ChooseItemBoostSystem<ChooseItemReduceTimesComponent>;
+
+// --- crazy forging -----------------------------------------------------------------------------------------
 
 FORGE_AWAKE_SYSTEM(ChooseItemDoubleIncomeComponentAwakeSystem, ChooseItemDoubleIncomeComponent) {
     self->isSpawn = false;
@@ -361,61 +396,6 @@ FORGE_EVENT(DailyMidnightResetEventChooseItemDoubleIncome, SceneType::Client, Da
 }
 
 // --- reduce times ------------------------------------------------------------------------------------------
-
-void ReduceSys::StartNewOne(Boost* self) {
-    ChosenStartNewOne<ReduceTimesTraits>(self);
-}
-void ReduceSys::CheckStartSpawnTimer(Boost* self) {
-    ChosenCheckSpawn<ReduceTimesTraits>(self);
-}
-void ReduceSys::StartSpawnTimer(Boost* self) {
-    ChosenStartSpawn<ReduceTimesTraits>(self);
-}
-void ReduceSys::StopSpawnTimer(Boost* self) {
-    ChosenStopSpawn<ReduceTimesTraits>(self);
-}
-void ReduceSys::SpawnTimerFinish(Boost* self) {
-    ChosenSpawnFinish<ReduceTimesTraits>(self);
-}
-void ReduceSys::StartActionTimer(Boost* self) {
-    ChosenStartAction<ReduceTimesTraits>(self);
-}
-void ReduceSys::StopActionTimer(Boost* self) {
-    ChosenStopAction<ReduceTimesTraits>(self);
-}
-void ReduceSys::ActionTick(Boost* self) {
-    ChosenTick<ReduceTimesTraits>(self);
-}
-void ReduceSys::FinishActionTimer(Boost* self) {
-    ChosenFinishAction<ReduceTimesTraits>(self);
-}
-bool ReduceSys::AddActionRestTime(Boost* self, int32_t seconds) {
-    return ChosenAdd<ReduceTimesTraits>(self, seconds, true);
-}
-bool ReduceSys::ClaimAdReward(Boost* self) {
-    return AddActionRestTime(self, GetActionAdRewardValue(self));
-}
-bool ReduceSys::ClaimContinuanceAdReward(Boost* self) {
-    return ReduceTimesTraits::ExtensionAdd(self, GetContinuanceAdRewardValue(self));
-}
-bool ReduceSys::CanClaimGemRewrd(const Boost* self) {
-    return ChosenCanPay<ReduceTimesTraits>(self);
-}
-bool ReduceSys::CliamGemReward(Boost* self) {
-    return ChosenPayGems<ReduceTimesTraits>(self);
-}
-void ReduceSys::ChooseItems(Boost* self) {
-    ChosenChoose<ReduceTimesTraits>(self);
-}
-ForgingTable* ReduceSys::GetForgingTableFromInfo(const Boost* self, const EntityInfo& info) {
-    return ChosenResolve<ReduceTimesTraits>(self, info);
-}
-World* ReduceSys::GetWorld(const Boost* self) {
-    return ChosenWorldOf(self);
-}
-void ReduceSys::DailyReset(Boost* self) {
-    ChosenDailyReset<ReduceTimesTraits>(self);
-}
 
 FORGE_AWAKE_SYSTEM(ChooseItemReduceTimesComponentAwakeSystem, ChooseItemReduceTimesComponent) {
     self->isSpawn = false;

@@ -7,22 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "boosts/OfferWindowParts.h"
+
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/GameTables.h"
-#include "game/model/GameTimers.h"
 #include "game/model/TimeFormat.h"
 #include "game/ui/UIMain.h"
-#include "platform/engine/tween/NodeTweens.h"
-#include "platform/engine/ui/UiTweens.h"
-#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
-#include "store/AdInterstitial.h"
-#include "store/model/AdComponent.h"
-#include "store/model/AdInterstitialComponents.h"
 #include "store/model/AdNames.h"
-#include "store/model/AdViewComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/l10n/L10NHelper.h"
@@ -81,20 +75,6 @@ struct ReduceWindowTraits {
     }
 };
 
-void ChosenWindowActive(eng::Behaviour* b, bool on) {
-    if (b) b->GetNode().SetActive(on);
-}
-
-void ChosenWindowText(eng::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-bool ChosenWindowAdsRemoved(const Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    return ads && ads->isRemoveAll;
-}
-
 template <class T>
 typename T::Boost* ChosenWindowBoost(typename T::Window* self) {
     World* world = self->world.get();
@@ -114,58 +94,27 @@ CoTask<> ChosenWindowLoad(Ref<typename T::Window> self, eng::Image* image, std::
     image->sprite = std::move(sprite);
 }
 
-// The picture pulses, the light behind it turns, both endlessly.
-void ChosenWindowAnimate(eng::Image* big, eng::Image* bg) {
-    if (big)
-        eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f)
-            .SetRelative()
-            .SetLoops(-1, eng::LoopType::Yoyo);
-    if (bg)
-        eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
-            .SetRelative()
-            .SetLoops(-1, eng::LoopType::Incremental);
-}
-
 template <class T>
 void ChosenWindowRefreshButton(typename T::Window* self, typename T::Boost* boost) {
     auto* view = self->View();
-    const bool removed = ChosenWindowAdsRemoved(self);
-    ChosenWindowActive(view->E_AdButton(), !removed);
+    const bool removed = OfferWindowAdsRemoved(self);
+    OfferWindowSetActive(view->E_AdButton(), !removed);
     const bool canPay = T::BoostSys::CanClaimGemRewrd(boost);
-    ChosenWindowActive(view->E_GemButtonButton(), removed && canPay);
-    ChosenWindowActive(view->E_GemGrayButtonButton(), removed && !canPay);
+    OfferWindowSetActive(view->E_GemButtonButton(), removed && canPay);
+    OfferWindowSetActive(view->E_GemGrayButtonButton(), removed && !canPay);
     if (!removed) return;
     const std::string price =
         TextFieldHelper::GetGemFormat(std::to_string(T::BoostSys::GetClaimGemRewardCost(boost)));
-    ChosenWindowText(view->E_GemValueText(), price);
-    ChosenWindowText(view->E_GemGrayValueText(), price);
+    OfferWindowSetText(view->E_GemValueText(), price);
+    OfferWindowSetText(view->E_GemGrayValueText(), price);
 }
 
-// The decline shows at once, untappable, its text clear; the text fades in after 2 s and the button takes
-// taps 0.5 s later.
+// The decline, revealed on the clock the traits name.
 template <class T>
 CoTask<> ChosenWindowRevealNoThanks(Ref<typename T::Window> self) {
     auto* view = self->View();
-    eng::Button* button = view ? view->E_NoThanksButton() : nullptr;
-    if (!button) co_return;
-    const int32_t showing = self->showing;
-    eng::Text* text = view->E_NoThanksText();
-    button->GetNode().SetActive(true);
-    button->interactable = false;
-    if (text) {
-        eng::Color c = text->color;
-        c.a = 0.0f;
-        text->color = c;
-    }
-    ScaleTimerComponent* timers = T::kScaledDecline ? ScaledTimers(self.get()) : UnscaledTimers(self.get());
-    CoTask<> first = timers->WaitAsync(2000);
-    co_await first;
-    if (self->IsDisposed() || self->showing != showing) co_return;
-    if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
-    CoTask<> second = timers->WaitAsync(500);
-    co_await second;
-    if (self->IsDisposed() || self->showing != showing) co_return;
-    button->interactable = true;
+    return OfferWindowRevealNoThanks(self, view ? view->E_NoThanksButton() : nullptr,
+                                     view ? view->E_NoThanksText() : nullptr, T::kScaledDecline);
 }
 
 template <class T>
@@ -185,22 +134,22 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
         co_await loaded;
         if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
     }
-    ChosenWindowActive(view->E_DescContinuanceText(), extension);
-    ChosenWindowActive(view->E_DescText(), !extension);
+    OfferWindowSetActive(view->E_DescContinuanceText(), extension);
+    OfferWindowSetActive(view->E_DescText(), !extension);
     const int32_t extensionSeconds = T::BoostSys::GetContinuanceAdRewardValue(boost);
     if (extension) {
         T::ExtensionDesc(view->E_DescContinuanceText(), extensionSeconds);
-        ChosenWindowText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(extensionSeconds).value_or(""));
+        OfferWindowSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(extensionSeconds).value_or(""));
     } else {
         TextFieldHelper::SetTextL10N(view->E_DescText(), T::Desc());
-        ChosenWindowText(view->E_TimeTextText(),
+        OfferWindowSetText(view->E_TimeTextText(),
                          TimeFormat::OneUnitFormat(T::BoostSys::GetActionAdRewardValue(boost)).value_or(""));
         T::BoostSys::ChooseItems(boost);
     }
     TextFieldHelper::SetTextL10N(view->E_TitleText(), T::Title(extension));
     // A diamond claim gives the extension's seconds.
-    if (ChosenWindowAdsRemoved(self.get()))
-        ChosenWindowText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(extensionSeconds).value_or(""));
+    if (OfferWindowAdsRemoved(self.get()))
+        OfferWindowSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(extensionSeconds).value_or(""));
     const std::vector<EntityInfo> infos = boost->selectedItemInfos;
     for (size_t i = 0; i < infos.size() && i < self->images.size(); ++i) {
         ForgingTable* table = T::BoostSys::GetForgingTableFromInfo(boost, infos[i]);
@@ -210,9 +159,9 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
         co_await loaded;
         if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
     }
-    ChosenWindowAnimate(view->E_BigImageImage(), view->E_BigImageBgImage());
+    OfferWindowStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self.get(), false);
-    ChosenWindowActive(view->E_AdButton(), true);
+    OfferWindowSetActive(view->E_AdButton(), true);
     ChosenWindowRefreshButton<T>(self.get(), boost);
     CoTask<> reveal = ChosenWindowRevealNoThanks<T>(self);
     co_await reveal;
@@ -231,24 +180,14 @@ void ChosenWindowRegister(typename T::Window* self) {
 
 template <class T>
 void ChosenWindowClose(typename T::Window* self) {
-    Ref<typename T::Window> keep = self;
-    self->claimed = true;
-    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<typename T::Window>(ui);
-    if (keep->IsDisposed()) return;
-    CameraHelper::SetCanMove(self, true);
+    if (!OfferWindowHide(self)) return;
     if (auto* container = self->template GetComponent<AddressableContainerComponent>())
         for (const std::string& path : self->loadedSprites)
             AddressableContainerComponentSystem::Release(container, self->Id, path);
     self->loadedSprites.clear();
     for (eng::Image* image : self->images)
         if (image) image->sprite = nullptr;
-    if (auto* view = self->View()) {
-        for (eng::Image* image : {view->E_BigImageImage(), view->E_BigImageBgImage()}) {
-            if (!image) continue;
-            eng::RewindTweens(image->GetNode());
-            eng::KillTweens(image->GetNode());
-        }
-    }
+    if (auto* view = self->View()) OfferWindowStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
 }
 
 template <class T>
@@ -256,19 +195,12 @@ void ChosenWindowAd(typename T::Window* self) {
     typename T::Boost* boost = ChosenWindowBoost<T>(self);
     if (self->claimed || !boost) return;
     const bool extension = boost->isContinuance;
-    const int64_t id = self->InstanceId();
-    const int32_t showing = self->showing;
-    AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)),
-        extension ? T::kExtensionPlacement : T::kFirstPlacement,
-        [id, showing, extension] {
-            auto* window = FindLive<typename T::Window>(id);
-            if (!window || window->claimed || window->showing != showing) return;
-            if (typename T::Boost* b = ChosenWindowBoost<T>(window))
-                extension ? T::BoostSys::ClaimContinuanceAdReward(b) : T::BoostSys::ClaimAdReward(b);
-            T::Sys::OnClose(window);
-        },
-        nullptr, true);
+    OfferWindowShowRewarded(self, extension ? T::kExtensionPlacement : T::kFirstPlacement,
+                            [extension](typename T::Window* window) {
+                                if (typename T::Boost* b = ChosenWindowBoost<T>(window))
+                                    extension ? T::BoostSys::ClaimContinuanceAdReward(b) : T::BoostSys::ClaimAdReward(b);
+                                T::Sys::OnClose(window);
+                            });
 }
 
 template <class T>
@@ -291,10 +223,7 @@ template <class T>
 void ChosenWindowNoThanks(typename T::Window* self) {
     if (self->claimed) return;
     if (typename T::Boost* boost = ChosenWindowBoost<T>(self)) T::BoostSys::StartNewOne(boost);
-    Scene* scene = SceneHelper::DomainScene(self);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    if (auto* counter = ads ? ads->GetComponent<AdInterstitialCounterComponent>() : nullptr)
-        AdInterstitialCounterComponentSystem::AddCount(counter);
+    OfferWindowCountDecline(self);
     T::Sys::OnClose(self);
 }
 

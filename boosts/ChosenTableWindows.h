@@ -77,8 +77,8 @@ class UIReduceTimesViewComponent final : public Entity, public ViewBinding, publ
     FORGE_VIEW_ELEMENT(eng::Text, E_GemGrayValueText, "Panel/Bg/E_GemGrayButton/E_GemGrayValue")
 };
 
-class UICrazyForging final : public Entity, public IAwake<> {
-    FORGE_ENTITY(UICrazyForging, Entity)
+// What a showing of either chosen-table window keeps (nothing of it is saved).
+struct ChosenTableWindowState {
     // The three picture slots, in order.
     std::vector<eng::Image*> images;
     // The world of the last showing.
@@ -89,16 +89,15 @@ class UICrazyForging final : public Entity, public IAwake<> {
     bool claimed = true;
     // Counts the showings, so that a late ad success or decline reveal touches only its own showing.
     int32_t showing = 0;
+};
+
+class UICrazyForging final : public Entity, public IAwake<>, public ChosenTableWindowState {
+    FORGE_ENTITY(UICrazyForging, Entity)
     UICrazyForgingViewComponent* View() { return GetComponent<UICrazyForgingViewComponent>(); }
 };
 
-class UIReduceTimes final : public Entity, public IAwake<> {
+class UIReduceTimes final : public Entity, public IAwake<>, public ChosenTableWindowState {
     FORGE_ENTITY(UIReduceTimes, Entity)
-    std::vector<eng::Image*> images;
-    Ref<World> world;
-    std::vector<std::string> loadedSprites;
-    bool claimed = true;
-    int32_t showing = 0;
     UIReduceTimesViewComponent* View() { return GetComponent<UIReduceTimesViewComponent>(); }
 };
 

@@ -4,23 +4,19 @@
 
 #include <string>
 
+#include "boosts/OfferWindowParts.h"
+
 #include "game/model/GameTimers.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/TimeFormat.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/ui/ESCurrency.h"
 #include "game/ui/UIMain.h"
-#include "platform/engine/tween/NodeTweens.h"
-#include "platform/engine/ui/UiTweens.h"
 #include "runtime/core/Log.h"
-#include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
-#include "store/AdInterstitial.h"
-#include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
-#include "store/model/AdViewComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/TouchComponent.h"
@@ -48,44 +44,6 @@ constexpr int kCaskDiamondAdIcons = 5;
 
 Scene* PickupScene(const Entity* e) { return e ? SceneHelper::DomainScene(e) : nullptr; }
 
-bool PickupAdsRemoved(const Entity* e) {
-    Scene* scene = PickupScene(e);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    return ads && ads->isRemoveAll;
-}
-
-void PickupSetActive(eng::Behaviour* b, bool on) {
-    if (b) b->GetNode().SetActive(on);
-}
-
-void PickupSetText(eng::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-void PickupCountDecline(const Entity* window) {
-    Scene* scene = PickupScene(window);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    if (auto* counter = ads ? ads->GetComponent<AdInterstitialCounterComponent>() : nullptr)
-        AdInterstitialCounterComponentSystem::AddCount(counter);
-}
-
-// The picture pulses and the light behind it turns, without end, until the window closes.
-void PickupStartAnimations(eng::Image* big, eng::Image* bg) {
-    if (big) eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
-    if (bg)
-        eng::TweenLocalRotation(bg->GetNode(), {0.0f, 0.0f, 180.0f}, 2.0f, eng::RotateMode::FastBeyond360)
-            .SetRelative()
-            .SetLoops(-1, eng::LoopType::Incremental);
-}
-
-void PickupStopAnimations(eng::Image* big, eng::Image* bg) {
-    for (eng::Image* image : {big, bg}) {
-        if (!image) continue;
-        eng::RewindTweens(image->GetNode());
-        eng::KillTweens(image->GetNode());
-    }
-}
-
 // The big picture through the client scene's asset container, owned by the window's logic component; none
 // when the load gave nothing.
 CoTask<std::shared_ptr<eng::Sprite>> PickupLoadPicture(Entity* owner, std::string address) {
@@ -97,32 +55,16 @@ CoTask<std::shared_ptr<eng::Sprite>> PickupLoadPicture(Entity* owner, std::strin
     co_return sprite;
 }
 
-// The decline: with ads bought off there is none; else it shows at once, untappable and with its text
-// transparent, fades in after 2 s of unscaled game time and may be tapped 0.5 s later. A reveal of an
-// earlier showing still waiting (an ad paused the clock) leaves the later showing alone.
+// The decline: with ads bought off there is none; else it is revealed on the unscaled game clock.
 template <class Window>
 CoTask<> PickupRevealNoThanks(Ref<Window> window, eng::Button* button, eng::Text* text) {
     if (!button) co_return;
-    if (PickupAdsRemoved(window.get())) {
+    if (OfferWindowAdsRemoved(window.get())) {
         button->GetNode().SetActive(false);
         co_return;
     }
-    const int32_t showing = window->showing;
-    button->interactable = false;
-    button->GetNode().SetActive(true);
-    if (text) {
-        eng::Color c = text->color;
-        c.a = 0.0f;
-        text->color = c;
-    }
-    CoTask<> first = UnscaledTimers(window.get())->WaitAsync(2000);
-    co_await first;
-    if (window->IsDisposed() || window->showing != showing) co_return;
-    if (text) eng::TweenAlpha(*text, 1.0f, 0.5f);
-    CoTask<> second = UnscaledTimers(window.get())->WaitAsync(500);
-    co_await second;
-    if (window->IsDisposed() || window->showing != showing) co_return;
-    button->interactable = true;
+    CoTask<> revealed = OfferWindowRevealNoThanks(window, button, text, false);
+    co_await revealed;
 }
 
 // The main screen's money or diamond icon, the target of a claim's flight.
@@ -198,15 +140,15 @@ void UICaskMoneySystem::RegisterUIEvent(UICaskMoney* self) {
 void UICaskMoneySystem::ShowWindow(UICaskMoney* self, Entity* context) {
     UICaskMoneyViewComponent* view = self->View();
     if (!view) return;
-    PickupSetActive(view->E_FirstTimeButton(), false);
-    PickupSetActive(view->E_AdButton(), false);
-    PickupSetActive(view->E_RemoveAdButton(), false);
-    PickupSetActive(view->E_NoThanksButton(), false);
-    PickupSetActive(view->E_AdImageImage(), !PickupAdsRemoved(self));
+    OfferWindowSetActive(view->E_FirstTimeButton(), false);
+    OfferWindowSetActive(view->E_AdButton(), false);
+    OfferWindowSetActive(view->E_RemoveAdButton(), false);
+    OfferWindowSetActive(view->E_NoThanksButton(), false);
+    OfferWindowSetActive(view->E_AdImageImage(), !OfferWindowAdsRemoved(self));
     self->caskCurrencyInEnvironmentViewComponent = dynamic_cast<CaskCurrencyInEnvironmentViewComponent*>(context);
     self->claimed = false;
     self->showing += 1;
-    PickupStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+    OfferWindowStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self, false);
     Show(Ref<UICaskMoney>(self)).StartDetached();
 }
@@ -238,26 +180,26 @@ CoTask<> UICaskMoneySystem::Show(Ref<UICaskMoney> self) {
     const double base = CaskCurrencyInEnvironmentInfoSystem::GetRewardValue(kind.get());
     if (kind->isFirstTime) {
         // The first cask of its kind in this world is free at its base value, with no decline.
-        PickupSetActive(view->E_FirstTimeButton(), true);
-        PickupSetActive(view->E_MulValueText(), false);
-        PickupSetActive(view->E_DescText(), true);
-        PickupSetActive(view->E_RewardValueText(), true);
-        PickupSetText(view->E_RewardValueText(), PickupAmount(currency, base));
+        OfferWindowSetActive(view->E_FirstTimeButton(), true);
+        OfferWindowSetActive(view->E_MulValueText(), false);
+        OfferWindowSetActive(view->E_DescText(), true);
+        OfferWindowSetActive(view->E_RewardValueText(), true);
+        OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
         co_return;
     }
     const double bigger = CaskCurrencyInEnvironmentInfoSystem::GetAdRewardValue(kind.get());
-    if (PickupAdsRemoved(self.get())) {
-        PickupSetActive(view->E_RemoveAdButton(), true);
-        PickupSetActive(view->E_DescText(), false);
-        PickupSetActive(view->E_RewardValueText(), false);
-        PickupSetText(view->E_RemoveAdRewardValueText(), PickupAmount(currency, bigger));
+    if (OfferWindowAdsRemoved(self.get())) {
+        OfferWindowSetActive(view->E_RemoveAdButton(), true);
+        OfferWindowSetActive(view->E_DescText(), false);
+        OfferWindowSetActive(view->E_RewardValueText(), false);
+        OfferWindowSetText(view->E_RemoveAdRewardValueText(), PickupAmount(currency, bigger));
     } else {
-        PickupSetActive(view->E_AdButton(), true);
-        PickupSetActive(view->E_MulValueText(), true);
-        PickupSetActive(view->E_DescText(), true);
-        PickupSetActive(view->E_RewardValueText(), true);
-        PickupSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
-        PickupSetText(view->E_RewardValueText(), PickupAmount(currency, base));
+        OfferWindowSetActive(view->E_AdButton(), true);
+        OfferWindowSetActive(view->E_MulValueText(), true);
+        OfferWindowSetActive(view->E_DescText(), true);
+        OfferWindowSetActive(view->E_RewardValueText(), true);
+        OfferWindowSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
+        OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
     }
     PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
 }
@@ -275,17 +217,8 @@ void UICaskMoneySystem::OnGetAdReward(UICaskMoney* self) {
     if (!info) return;
     const char* placement =
         info->Kind() == CaskCurrencyType::Diamond ? AdType::Bucket_diamond_reward : AdType::Bucket_gold_reward;
-    const int64_t id = self->InstanceId();
-    const int32_t showing = self->showing;
-    AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(PickupScene(self)), placement,
-        [id, showing] {
-            // A success for a showing that has paid or gone, or whose cask is gone, pays nothing.
-            auto* window = FindLive<UICaskMoney>(id);
-            if (!window || window->claimed || window->showing != showing) return;
-            PickupClaimBigger(window);
-        },
-        nullptr, true);
+    // A success for a showing whose cask is gone pays nothing either.
+    OfferWindowShowRewarded(self, placement, [](UICaskMoney* window) { PickupClaimBigger(window); });
 }
 
 void UICaskMoneySystem::OnGetRemoveAdReward(UICaskMoney* self) {
@@ -298,7 +231,7 @@ void UICaskMoneySystem::OnGetRemoveAdReward(UICaskMoney* self) {
 void UICaskMoneySystem::OnNoThanks(UICaskMoney* self) {
     if (self->claimed) return;
     Ref<UICaskMoney> keep = self;
-    if (self->Cask()) PickupCountDecline(self);
+    if (self->Cask()) OfferWindowCountDecline(self);
     OnGetReward(self);
     if (!keep->IsDisposed()) OnClose(self);
 }
@@ -317,16 +250,13 @@ bool UICaskMoneySystem::OnGetReward(UICaskMoney* self) {
 }
 
 void UICaskMoneySystem::OnClose(UICaskMoney* self) {
-    Ref<UICaskMoney> keep = self;
     self->claimed = true;
     // The held view is let go before the removal, so the cask leaves the world once per showing.
     Ref<CaskCurrencyInEnvironment> cask = self->Cask();
     self->caskCurrencyInEnvironmentViewComponent = nullptr;
-    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UICaskMoney>(ui);
-    if (keep->IsDisposed()) return;
-    CameraHelper::SetCanMove(self, true);
+    if (!OfferWindowHide(self)) return;
     if (UICaskMoneyViewComponent* view = self->View())
-        PickupStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+        OfferWindowStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     if (CaskCurrencyInEnvironmentInfo* info = PickupKindOf(cask.get()); info && !cask->IsDisposed())
         CaskCurrencyInEnvironmentInfoSystem::RemoveOne(info, cask.get());
 }
@@ -348,12 +278,12 @@ void UIClockInEnvironmentSystem::ShowWindow(UIClockInEnvironment* self, Entity* 
     self->claimed = false;
     self->showing += 1;
     // Every button waits for the picture, so none of an earlier showing stays.
-    PickupSetActive(view->E_FirstTimeButton(), false);
-    PickupSetActive(view->E_AdButton(), false);
-    PickupSetActive(view->E_NoThanksButton(), false);
-    PickupStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+    OfferWindowSetActive(view->E_FirstTimeButton(), false);
+    OfferWindowSetActive(view->E_AdButton(), false);
+    OfferWindowSetActive(view->E_NoThanksButton(), false);
+    OfferWindowStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self, false);
-    PickupSetActive(view->E_AdImageImage(), !PickupAdsRemoved(self));
+    OfferWindowSetActive(view->E_AdImageImage(), !OfferWindowAdsRemoved(self));
     Show(Ref<UIClockInEnvironment>(self)).StartDetached();
 }
 
@@ -382,28 +312,28 @@ CoTask<> UIClockInEnvironmentSystem::Show(Ref<UIClockInEnvironment> self) {
     bool decline = true;
     if (continuance) {
         seconds = ClockInEnvironmentComponentSystem::GetContinuanceAdRewardValue();
-        PickupSetActive(view->E_AdButton(), true);
-        PickupSetActive(view->E_DescContinuanceText(), true);
-        PickupSetActive(view->E_DescText(), false);
+        OfferWindowSetActive(view->E_AdButton(), true);
+        OfferWindowSetActive(view->E_DescContinuanceText(), true);
+        OfferWindowSetActive(view->E_DescText(), false);
         const std::string length = TimeFormat::OneUnitFullFormat(seconds).value_or("");
         TextFieldHelper::SetTextL10N(view->E_DescContinuanceText(), kClockContinuanceDescKey, L10NArgs{FormatArg(length)});
         TextFieldHelper::SetTextL10N(view->E_TitleText(), kClockContinuanceTitleKey);
     } else {
-        PickupSetActive(view->E_DescContinuanceText(), false);
-        PickupSetActive(view->E_DescText(), true);
+        OfferWindowSetActive(view->E_DescContinuanceText(), false);
+        OfferWindowSetActive(view->E_DescText(), true);
         TextFieldHelper::SetTextL10N(view->E_DescText(), kClockClaimDescKey);
         TextFieldHelper::SetTextL10N(view->E_TitleText(), kClockClaimTitleKey);
         if (clocks->isFirstTime) {
             // The first clock of a world is free, with no decline (as the first cask).
             seconds = ClockInEnvironmentComponentSystem::GetRewardValue();
-            PickupSetActive(view->E_FirstTimeButton(), true);
+            OfferWindowSetActive(view->E_FirstTimeButton(), true);
             decline = false;
         } else {
             seconds = ClockInEnvironmentComponentSystem::GetAdRewardValue();
-            PickupSetActive(view->E_AdButton(), true);
+            OfferWindowSetActive(view->E_AdButton(), true);
         }
     }
-    PickupSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(seconds).value_or(""));
+    OfferWindowSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(seconds).value_or(""));
     if (decline) {
         CoTask<> revealed = PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText());
         co_await revealed;
@@ -425,14 +355,10 @@ void UIClockInEnvironmentSystem::OnGetAdReward(UIClockInEnvironment* self) {
     if (!clocks) return;
     // The stage at the tap decides the offer.
     const bool continuance = clocks->isContinuance;
-    const int64_t id = self->InstanceId();
-    const int32_t showing = self->showing;
-    AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(PickupScene(self)),
-        continuance ? AdType::Clock_time_extension_reward : AdType::Clock_time_reward,
-        [id, showing, continuance] {
-            auto* window = FindLive<UIClockInEnvironment>(id);
-            ClockInEnvironmentComponent* live = window && !window->claimed && window->showing == showing ? PickupClocksOf(window) : nullptr;
+    OfferWindowShowRewarded(
+        self, continuance ? AdType::Clock_time_extension_reward : AdType::Clock_time_reward,
+        [continuance](UIClockInEnvironment* window) {
+            ClockInEnvironmentComponent* live = PickupClocksOf(window);
             if (!live) return;
             Ref<UIClockInEnvironment> keep = window;
             window->claimed = true;
@@ -442,8 +368,7 @@ void UIClockInEnvironmentSystem::OnGetAdReward(UIClockInEnvironment* self) {
                 ClockInEnvironmentComponentSystem::ClaimAdReward(live);
             }
             if (!keep->IsDisposed()) OnClose(window);
-        },
-        nullptr, true);
+        });
 }
 
 void UIClockInEnvironmentSystem::OnNoThanks(UIClockInEnvironment* self) {
@@ -452,19 +377,15 @@ void UIClockInEnvironmentSystem::OnNoThanks(UIClockInEnvironment* self) {
     self->claimed = true;
     if (ClockInEnvironmentComponent* clocks = PickupClocksOf(self)) {
         ClockInEnvironmentComponentSystem::StartNewOne(clocks);
-        PickupCountDecline(self);
+        OfferWindowCountDecline(self);
     }
     if (!keep->IsDisposed()) OnClose(self);
 }
 
 void UIClockInEnvironmentSystem::OnClose(UIClockInEnvironment* self) {
-    Ref<UIClockInEnvironment> keep = self;
-    self->claimed = true;
-    if (UIComponent* ui = UIComponentSystem::Of(self)) UIComponentSystem::HideWindow<UIClockInEnvironment>(ui);
-    if (keep->IsDisposed()) return;
-    CameraHelper::SetCanMove(self, true);
+    if (!OfferWindowHide(self)) return;
     if (UIClockInEnvironmentViewComponent* view = self->View())
-        PickupStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
+        OfferWindowStopAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
 }
 
 // --- opening them ---------------------------------------------------------------------------------------------

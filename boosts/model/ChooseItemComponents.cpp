@@ -15,55 +15,64 @@ bool ChosenListHas(const std::vector<EntityInfo>& list, const EntityInfo& table)
     return std::find(list.begin(), list.end(), table) != list.end();
 }
 
+// The configuration rows of each twin.
+template <class B>
+struct ChosenConfigRows;
+
+template <>
+struct ChosenConfigRows<ChooseItemDoubleIncomeComponent> {
+    static int32_t MulValue() { return ChosenConfig().ChooseItemDoubleIncomeMulValue(); }
+    static int32_t SpawnDuration() { return ChosenConfig().ChooseItemDoubleIncomeSpawnerDuration(); }
+    static int32_t ActionAdRewardValue() { return ChosenConfig().ChooseItemDoubleIncomeActionAdRewardValue(); }
+    static int32_t ContinuanceAdRewardValue() {
+        return ChosenConfig().ChooseItemDoubleIncomeActionContinuanceAdRewardValue();
+    }
+    static int32_t GemCost() { return ChosenConfig().ChooseItemDoubleIncomeGemCost(); }
+};
+
+template <>
+struct ChosenConfigRows<ChooseItemReduceTimesComponent> {
+    static int32_t MulValue() { return ChosenConfig().ChooseItemReduceTimesMulValue(); }
+    static int32_t SpawnDuration() { return ChosenConfig().ChooseItemReduceTimesSpawnerDuration(); }
+    static int32_t ActionAdRewardValue() { return ChosenConfig().ChooseItemReduceTimesActionAdRewardValue(); }
+    static int32_t ContinuanceAdRewardValue() {
+        return ChosenConfig().ChooseItemReduceTimesActionContinuanceAdRewardValue();
+    }
+    static int32_t GemCost() { return ChosenConfig().ChooseItemReduceTimesGemCost(); }
+};
+
 }  // namespace
 
-// --- crazy forging (double income) ---------------------------------------------------------------------
-
-bool ChooseItemDoubleIncomeComponentSystem::IsContainInChooseItem(const Boost* self,
-                                                                  const EntityInfo& table) {
+template <class B>
+bool ChooseItemBoostReads<B>::IsContainInChooseItem(const Boost* self, const EntityInfo& table) {
     return ChosenListHas(self->selectedItemInfos, table);
 }
-bool ChooseItemDoubleIncomeComponentSystem::IsTakeEffect(const Boost* self, const EntityInfo& table) {
+template <class B>
+bool ChooseItemBoostReads<B>::IsTakeEffect(const Boost* self, const EntityInfo& table) {
     return IsContainInChooseItem(self, table) && HasActionRestTime(self);
 }
-int32_t ChooseItemDoubleIncomeComponentSystem::GetMulValue(const Boost* self, const EntityInfo& table) {
-    return IsTakeEffect(self, table) ? ChosenConfig().ChooseItemDoubleIncomeMulValue() : 1;
+template <class B>
+int32_t ChooseItemBoostReads<B>::GetMulValue(const Boost* self, const EntityInfo& table) {
+    return IsTakeEffect(self, table) ? ChosenConfigRows<B>::MulValue() : 1;
 }
-int32_t ChooseItemDoubleIncomeComponentSystem::GetSpawnDuration(const Boost*) {
-    return ChosenConfig().ChooseItemDoubleIncomeSpawnerDuration();
+template <class B>
+int32_t ChooseItemBoostReads<B>::GetSpawnDuration(const Boost*) {
+    return ChosenConfigRows<B>::SpawnDuration();
 }
-int32_t ChooseItemDoubleIncomeComponentSystem::GetActionAdRewardValue(const Boost*) {
-    return ChosenConfig().ChooseItemDoubleIncomeActionAdRewardValue();
+template <class B>
+int32_t ChooseItemBoostReads<B>::GetActionAdRewardValue(const Boost*) {
+    return ChosenConfigRows<B>::ActionAdRewardValue();
 }
-int32_t ChooseItemDoubleIncomeComponentSystem::GetContinuanceAdRewardValue(const Boost*) {
-    return ChosenConfig().ChooseItemDoubleIncomeActionContinuanceAdRewardValue();
+template <class B>
+int32_t ChooseItemBoostReads<B>::GetContinuanceAdRewardValue(const Boost*) {
+    return ChosenConfigRows<B>::ContinuanceAdRewardValue();
 }
-int32_t ChooseItemDoubleIncomeComponentSystem::GetClaimGemRewardCost(const Boost*) {
-    return ChosenConfig().ChooseItemDoubleIncomeGemCost();
+template <class B>
+int32_t ChooseItemBoostReads<B>::GetClaimGemRewardCost(const Boost*) {
+    return ChosenConfigRows<B>::GemCost();
 }
 
-// --- reduce times ----------------------------------------------------------------------------------------
-
-bool ChooseItemReduceTimesComponentSystem::IsContainInChooseItem(const Boost* self, const EntityInfo& table) {
-    return ChosenListHas(self->selectedItemInfos, table);
-}
-bool ChooseItemReduceTimesComponentSystem::IsTakeEffect(const Boost* self, const EntityInfo& table) {
-    return IsContainInChooseItem(self, table) && HasActionRestTime(self);
-}
-int32_t ChooseItemReduceTimesComponentSystem::GetMulValue(const Boost* self, const EntityInfo& table) {
-    return IsTakeEffect(self, table) ? ChosenConfig().ChooseItemReduceTimesMulValue() : 1;
-}
-int32_t ChooseItemReduceTimesComponentSystem::GetSpawnDuration(const Boost*) {
-    return ChosenConfig().ChooseItemReduceTimesSpawnerDuration();
-}
-int32_t ChooseItemReduceTimesComponentSystem::GetActionAdRewardValue(const Boost*) {
-    return ChosenConfig().ChooseItemReduceTimesActionAdRewardValue();
-}
-int32_t ChooseItemReduceTimesComponentSystem::GetContinuanceAdRewardValue(const Boost*) {
-    return ChosenConfig().ChooseItemReduceTimesActionContinuanceAdRewardValue();
-}
-int32_t ChooseItemReduceTimesComponentSystem::GetClaimGemRewardCost(const Boost*) {
-    return ChosenConfig().ChooseItemReduceTimesGemCost();
-}
+template class ChooseItemBoostReads<ChooseItemDoubleIncomeComponent>;
+template class ChooseItemBoostReads<ChooseItemReduceTimesComponent>;
 
 }  // namespace forge

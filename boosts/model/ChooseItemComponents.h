@@ -13,6 +13,7 @@
 // wallet) are in the boosts library (boosts/ChosenTableBoosts.cpp).
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/core/Ref.h"
@@ -107,24 +108,35 @@ struct ChooseItemReduceTimesActionStopEvent {
 };
 struct ChooseItemReduceTimesDailyTimesRefreshEvent {};
 
-// The operations of both twins, under the same names (the double-income twin has AddRestTime besides).
-// Pure getters are defined in this target; the rest in the boosts library.
-class ChooseItemDoubleIncomeComponentSystem {
+// What both twins read of themselves and of the configuration. Defined in this target for the two boost
+// classes (the formulas read them).
+template <class B>
+class ChooseItemBoostReads {
 public:
-    using Boost = ChooseItemDoubleIncomeComponent;
+    using Boost = B;
     static bool HasActionRestTime(const Boost* self) { return self->actionRestTime > 0; }
     // Counted claims are left today (five a day while ads are bought off).
     static bool CanDailyClaim(const Boost* self) { return self->dailyTimes < Boost::DailyMaxTimes; }
     static bool IsContainInChooseItem(const Boost* self, const EntityInfo& table);
     static bool IsTakeEffect(const Boost* self, const EntityInfo& table);
-    // TbUniversalConfig.ChooseItemDoubleIncomeMulValue while the boost takes effect on `table`, else 1.
+    // While the boost takes effect on `table`, its factor of TbUniversalConfig (crazy forging:
+    // ChooseItemDoubleIncomeMulValue, the income factor; reduce-times: ChooseItemReduceTimesMulValue, the
+    // strokes per item); else 1.
     static int32_t GetMulValue(const Boost* self, const EntityInfo& table);
     static int32_t GetSpawnDuration(const Boost* self);
     static int32_t GetActionAdRewardValue(const Boost* self);
     static int32_t GetContinuanceAdRewardValue(const Boost* self);
     static int32_t GetClaimGemRewardCost(const Boost* self);
+};
 
-    // The boosts library.
+// The operations of both twins, under the same names; defined in the boosts library for the two boost
+// classes (ChooseItemDoubleIncomeComponentSystem and ChooseItemReduceTimesComponentSystem below).
+template <class B>
+class ChooseItemBoostSystem : public ChooseItemBoostReads<B> {
+public:
+    using Boost = B;
+    static constexpr bool kCrazyForging = std::is_same_v<B, ChooseItemDoubleIncomeComponent>;
+
     // A new cycle (nothing while a period runs): the choice and the extension stage are dropped and the spawn
     // countdown starts when the gate is open. A countdown still pending goes on instead of a second one.
     static void StartNewOne(Boost* self);
@@ -137,10 +149,12 @@ public:
     static void ActionTick(Boost* self);
     static void FinishActionTimer(Boost* self);
     // Adds whole seconds once the tables are chosen; a counted claim while ads are bought off, refused once
-    // the day's five are used. True when the time was added.
+    // the day's five are used. True when the time was added. Reduce-times adds its extension and its diamond
+    // claim this way too.
     static bool AddActionRestTime(Boost* self, int32_t seconds);
-    // The same without the daily count (the extension and the diamond claim of this twin).
-    static bool AddRestTime(Boost* self, int32_t seconds);
+    // Crazy forging only: the same without the daily count (its extension and its diamond claim).
+    static bool AddRestTime(Boost* self, int32_t seconds)
+        requires kCrazyForging;
     static bool ClaimAdReward(Boost* self);
     static bool ClaimContinuanceAdReward(Boost* self);
     // The wallet holds at least the diamond price.
@@ -155,40 +169,12 @@ public:
     static void DailyReset(Boost* self);
 };
 
-class ChooseItemReduceTimesComponentSystem {
-public:
-    using Boost = ChooseItemReduceTimesComponent;
-    static bool HasActionRestTime(const Boost* self) { return self->actionRestTime > 0; }
-    static bool CanDailyClaim(const Boost* self) { return self->dailyTimes < Boost::DailyMaxTimes; }
-    static bool IsContainInChooseItem(const Boost* self, const EntityInfo& table);
-    static bool IsTakeEffect(const Boost* self, const EntityInfo& table);
-    // The strokes per item of a chosen table (TbUniversalConfig.ChooseItemReduceTimesMulValue) while the
-    // boost takes effect on it, else 1.
-    static int32_t GetMulValue(const Boost* self, const EntityInfo& table);
-    static int32_t GetSpawnDuration(const Boost* self);
-    static int32_t GetActionAdRewardValue(const Boost* self);
-    static int32_t GetContinuanceAdRewardValue(const Boost* self);
-    static int32_t GetClaimGemRewardCost(const Boost* self);
+extern template class ChooseItemBoostReads<ChooseItemDoubleIncomeComponent>;
+extern template class ChooseItemBoostReads<ChooseItemReduceTimesComponent>;
+extern template class ChooseItemBoostSystem<ChooseItemDoubleIncomeComponent>;
+extern template class ChooseItemBoostSystem<ChooseItemReduceTimesComponent>;
 
-    static void StartNewOne(Boost* self);
-    static void CheckStartSpawnTimer(Boost* self);
-    static void StartSpawnTimer(Boost* self);
-    static void StopSpawnTimer(Boost* self);
-    static void SpawnTimerFinish(Boost* self);
-    static void StartActionTimer(Boost* self);
-    static void StopActionTimer(Boost* self);
-    static void ActionTick(Boost* self);
-    static void FinishActionTimer(Boost* self);
-    // Counted while ads are bought off, the extension and the diamond claim included.
-    static bool AddActionRestTime(Boost* self, int32_t seconds);
-    static bool ClaimAdReward(Boost* self);
-    static bool ClaimContinuanceAdReward(Boost* self);
-    static bool CanClaimGemRewrd(const Boost* self);
-    static bool CliamGemReward(Boost* self);
-    static void ChooseItems(Boost* self);
-    static ForgingTable* GetForgingTableFromInfo(const Boost* self, const EntityInfo& info);
-    static World* GetWorld(const Boost* self);
-    static void DailyReset(Boost* self);
-};
+using ChooseItemDoubleIncomeComponentSystem = ChooseItemBoostSystem<ChooseItemDoubleIncomeComponent>;
+using ChooseItemReduceTimesComponentSystem = ChooseItemBoostSystem<ChooseItemReduceTimesComponent>;
 
 }  // namespace forge

@@ -29,58 +29,27 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
-#include "tests/common/TempFolder.h"
+#include "tests/e2e/GameSessionFixture.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
 namespace {
 
-class ChosenTableBoostsInWorldTest : public ::testing::Test {
+class ChosenTableBoostsInWorldTest : public test::GameSessionTest {
 protected:
     void SetUp() override {
-        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
-        app::Options options;
-        options.headless = true;
-        options.seed = 11;
-        std::string problem;
-        session_ = app::HeadlessSession::Open(options, problem);
-        ASSERT_NE(session_, nullptr) << problem;
-        ASSERT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
-        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
-        ASSERT_NE(game_, nullptr);
-        // Not the tutorial's test: it is over, as in a game played past it.
-        if (auto* guide = game_->GetComponent<GuideComponent>()) GuideComponentSystem::FinishGuide(guide);
-        auto* ui = game_->GetComponent<UIComponent>();
-        if (UIComponentSystem::IsWindowInVisible<UIGuide>(ui)) UIComponentSystem::HideWindow<UIGuide>(ui);
+        OpenGame(11);
+        if (HasFatalFailure()) return;
+        // Not the tutorial's test.
+        FinishTutorial();
         world_ = game_->GetComponent<WorldComponent>()->currentWorld.get();
         ASSERT_NE(world_, nullptr);
-    }
-    void TearDown() override {
-        session_.reset();
-        eng::SetFiles(nullptr);
-    }
-    template <class F>
-    bool PlayUntil(F done, double seconds) {
-        const int64_t last = Driver().FramesRun() + static_cast<int64_t>(std::lround(seconds * 50));
-        while (!done() && Driver().FramesRun() < last) session_->Step();
-        return done();
-    }
-    eng::HeadlessDriver& Driver() { return session_->Driver(); }
-    // Closes the table-unlock window a purchase may show.
-    void DismissUnlockWindow() {
-        auto* ui = game_->GetComponent<UIComponent>();
-        if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(ui);
-            window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(ui))
-            Driver().Click(window->View()->E_YesButtonButton()->GetNode());
     }
     eng::Node* Shown(const std::string& path) {
         eng::Node* n = Driver().GetWorld().Find(path);
         return n && n->ActiveInHierarchy() ? n : nullptr;
     }
 
-    eng::testing::TempFolder folder_;
-    std::unique_ptr<app::HeadlessSession> session_;
-    Scene* game_ = nullptr;
     World* world_ = nullptr;
 };
 

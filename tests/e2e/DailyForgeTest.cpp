@@ -21,52 +21,27 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
-#include "tests/common/TempFolder.h"
+#include "tests/e2e/GameSessionFixture.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
 namespace {
 
-class DailyForgeGameTest : public ::testing::Test {
+class DailyForgeGameTest : public test::GameSessionTest {
 protected:
     void SetUp() override {
-        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
-        app::Options options;
-        options.headless = true;
-        options.seed = 5;
-        std::string problem;
-        session_ = app::HeadlessSession::Open(options, problem);
-        ASSERT_NE(session_, nullptr) << problem;
-        ASSERT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
-        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
-        ASSERT_NE(game_, nullptr);
-        if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(Ui());
-            window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(Ui()))
-            Driver().Click(window->View()->E_YesButtonButton()->GetNode());
+        OpenGame(5);
+        if (HasFatalFailure()) return;
+        DismissUnlockWindow();
         forge_ = DailyForgingComponentSystem::Of(game_);
         ASSERT_NE(forge_, nullptr);
     }
-    void TearDown() override {
-        session_.reset();
-        eng::SetFiles(nullptr);
-    }
 
-    template <class F>
-    bool PlayUntil(F done, double seconds) {
-        const int64_t last = Driver().FramesRun() + static_cast<int64_t>(std::lround(seconds * 50));
-        while (!done() && Driver().FramesRun() < last) session_->Step();
-        return done();
-    }
-    eng::HeadlessDriver& Driver() { return session_->Driver(); }
-    UIComponent* Ui() { return game_->GetComponent<UIComponent>(); }
     UIMainViewComponent* Main() { return UIMainSystem::Of(game_)->View(); }
     UIDailyForge* Window() { return UIDailyForgeSystem::Of(game_); }
     PlayerInfoComponent* Wallet() { return PlayerInfoComponentSystem::Get(game_); }
     static bool Shown(eng::Node* node) { return node && node->ActiveInHierarchy(); }
 
-    eng::testing::TempFolder folder_;
-    std::unique_ptr<app::HeadlessSession> session_;
-    Scene* game_ = nullptr;
     DailyForgingComponent* forge_ = nullptr;
 };
 

@@ -22,47 +22,24 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
-#include "tests/common/TempFolder.h"
+#include "tests/e2e/GameSessionFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
 namespace {
 
-class PickupsInWorldTest : public ::testing::Test {
+class PickupsInWorldTest : public test::GameSessionTest {
 protected:
     void SetUp() override {
-        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
-        app::Options options;
-        options.headless = true;
-        options.seed = 5;
-        std::string problem;
-        session_ = app::HeadlessSession::Open(options, problem);
-        ASSERT_NE(session_, nullptr) << problem;
-        ASSERT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
-        game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
-        ASSERT_NE(game_, nullptr);
-        auto* ui = game_->GetComponent<UIComponent>();
-        if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(ui);
-            window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(ui))
-            Driver().Click(window->View()->E_YesButtonButton()->GetNode());
-        // Not the tutorial's test: it is over, as in a game played past it.
-        if (auto* guide = game_->GetComponent<GuideComponent>()) GuideComponentSystem::FinishGuide(guide);
-        if (UIComponentSystem::IsWindowInVisible<UIGuide>(ui)) UIComponentSystem::HideWindow<UIGuide>(ui);
+        OpenGame(5);
+        if (HasFatalFailure()) return;
+        DismissUnlockWindow();
+        // Not the tutorial's test.
+        FinishTutorial();
         world_ = game_->GetComponent<WorldComponent>()->currentWorld.get();
         ASSERT_NE(world_, nullptr);
     }
-    void TearDown() override {
-        session_.reset();
-        eng::SetFiles(nullptr);
-    }
-    template <class F>
-    bool PlayUntil(F done, double seconds) {
-        const int64_t last = Driver().FramesRun() + static_cast<int64_t>(std::lround(seconds * 50));
-        while (!done() && Driver().FramesRun() < last) session_->Step();
-        return done();
-    }
-    eng::HeadlessDriver& Driver() { return session_->Driver(); }
     // A tap on the screen point of a pickup's object.
     void TapOn(eng::Node* object) {
         eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
@@ -84,9 +61,6 @@ protected:
     const std::string kClockWindow = "Global/UIRoot/NormalRoot/UI_ClockInEnvironment/Panel/Bg/";
     const std::string kMainScreen = "Global/UIRoot/NormalRoot/UI_Main/Panel/LeftGroup/";
 
-    eng::testing::TempFolder folder_;
-    std::unique_ptr<app::HeadlessSession> session_;
-    Scene* game_ = nullptr;
     World* world_ = nullptr;
 };
 

@@ -16,7 +16,7 @@
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeHelper.h"
 #include "store/model/AdInterstitialComponents.h"
-#include "tests/game/MainScreenFixture.h"
+#include "tests/game/OfferWindowFixture.h"
 
 namespace forge {
 namespace {
@@ -25,7 +25,7 @@ constexpr const char* kDoubleRoot = "Global/UIRoot/NormalRoot/UI_DoubleIncome/Pa
 constexpr const char* kOfflineRoot = "Global/UIRoot/NormalRoot/UI_OfflineIncome/Panel/Bg/";
 constexpr const char* kRareRoot = "Global/UIRoot/NormalRoot/UI_RareItem/Panel/Bg/";
 
-class BoostWindowsTest : public test::WindowTest {
+class BoostWindowsTest : public test::OfferWindowTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
         UniversalConfig u = test::GameUniversalConfig();
@@ -37,34 +37,11 @@ protected:
         files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
     }
     void SetUp() override {
-        WindowTest::SetUp();
-        ads_->RemoveComponent<AdViewComponent>();
-        network_ = std::make_shared<eng::SimulatedAdNetwork>();
-        eng::SetAds(network_);
-        ads_->AddComponent<AdViewComponent>();
-        counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();
-        ads_->AddComponent<AdInterstitialLoopComponent>();
+        OfferWindowTest::SetUp();
         boost_ = client_->GetComponent<DoubleIncomeComponent>();
-        Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
+        LoadFirstAds();
     }
-    void TearDown() override {
-        WindowTest::TearDown();
-        eng::SetAds(nullptr);
-    }
-    eng::Node* At(const char* root, const std::string& path) { return Find(std::string(root) + path); }
-    bool ShownAt(const char* root, const std::string& path) {
-        eng::Node* n = At(root, path);
-        return n && n->ActiveInHierarchy();
-    }
-    bool Tappable(const char* root, const std::string& path) {
-        eng::Node* n = At(root, path);
-        auto* b = n ? n->Get<eng::Button>() : nullptr;
-        return b && n->ActiveInHierarchy() && b->IsInteractable();
-    }
-    void Tap(const char* root, const std::string& path) { driver_->Click(std::string(root) + path); }
 
-    std::shared_ptr<eng::SimulatedAdNetwork> network_;
-    Ref<AdInterstitialCounterComponent> counter_;
     Ref<DoubleIncomeComponent> boost_;
 };
 

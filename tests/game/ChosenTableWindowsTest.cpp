@@ -17,7 +17,7 @@
 #include "game/ui/UIMain.h"
 #include "platform/services/Services.h"
 #include "store/model/AdInterstitialComponents.h"
-#include "tests/game/MainScreenFixture.h"
+#include "tests/game/OfferWindowFixture.h"
 
 namespace forge {
 namespace {
@@ -35,7 +35,7 @@ FORGE_EVENT(OpenInGameStoreEventChosenWindowsTestCount, SceneType::Client, OpenI
 constexpr const char* kCrazyRoot = "Global/UIRoot/NormalRoot/UI_CrazyForging/Panel/Bg/";
 constexpr const char* kReduceRoot = "Global/UIRoot/NormalRoot/UI_ReduceTimes/Panel/Bg/";
 
-class ChosenTableWindowsTest : public test::WindowTest {
+class ChosenTableWindowsTest : public test::OfferWindowTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
         UniversalConfig u = test::GameUniversalConfig();
@@ -61,50 +61,21 @@ protected:
             testing::KeyedFile(std::vector<DocL10N>{Row("疯狂锻造加时界面/描述", "Keep it up for {0}")});
     }
     void SetUp() override {
-        WindowTest::SetUp();
-        ads_->RemoveComponent<AdViewComponent>();
-        network_ = std::make_shared<eng::SimulatedAdNetwork>();
-        eng::SetAds(network_);
-        ads_->AddComponent<AdViewComponent>();
-        counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();
-        ads_->AddComponent<AdInterstitialLoopComponent>();
+        OfferWindowTest::SetUp();
         // Tables 101 and 102 of world 1 are bought.
         WorldSystem::UnlockFirst(WorldOf(1));
         auto* tables = Table(101)->GetParent<ForgingTableComponent>();
         ForgingTableComponentSystem::AddUnlockChild(tables, 102);
         crazy_ = WorldOf(1)->GetComponent<ChooseItemDoubleIncomeComponent>();
         reduce_ = WorldOf(1)->GetComponent<ChooseItemReduceTimesComponent>();
-        Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        eng::SetAds(nullptr);
-    }
-    eng::Node* At(const char* root, const std::string& path) { return Find(std::string(root) + path); }
-    bool ShownAt(const char* root, const std::string& path) {
-        eng::Node* n = At(root, path);
-        return n && n->ActiveInHierarchy();
-    }
-    bool Tappable(const char* root, const std::string& path) {
-        eng::Node* n = At(root, path);
-        auto* b = n ? n->Get<eng::Button>() : nullptr;
-        return b && n->ActiveInHierarchy() && b->IsInteractable();
-    }
-    std::string TextAt(const char* root, const std::string& path) {
-        eng::Node* n = At(root, path);
-        auto* t = n ? n->Get<eng::Text>() : nullptr;
-        return t ? t->text : "<none>";
+        LoadFirstAds();
     }
     bool HasPicture(const char* root, int slot) {
         eng::Node* n = At(root, "Image/E_ImageBg" + std::to_string(slot) + "/E_Image" + std::to_string(slot));
         auto* image = n ? n->Get<eng::Image>() : nullptr;
         return image && image->sprite;
     }
-    void Tap(const char* root, const std::string& path) { driver_->Click(std::string(root) + path); }
-    void WaitForAd() { Step(static_cast<int>(network_->Config().rewardedMs / 20) + 20); }
 
-    std::shared_ptr<eng::SimulatedAdNetwork> network_;
-    Ref<AdInterstitialCounterComponent> counter_;
     Ref<ChooseItemDoubleIncomeComponent> crazy_;
     Ref<ChooseItemReduceTimesComponent> reduce_;
 };
@@ -126,7 +97,7 @@ TEST_F(ChosenTableWindowsTest, AFirstClaimChoosesTheTablesShowsTheirPicturesAndP
     EXPECT_FALSE(Tappable(kCrazyRoot, "E_NoThanks")) << "the decline waits";
 
     Tap(kCrazyRoot, "E_Ad");
-    WaitForAd();
+    ThroughAnAd();
     EXPECT_FLOAT_EQ(crazy_->actionRestTime, 120000);
     EXPECT_FALSE(Visible<UICrazyForging>());
     EXPECT_TRUE(CameraCanMove());
@@ -215,7 +186,7 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     EXPECT_EQ(TextAt(kCrazyRoot, "Image/E_TimeText"), "1m");
     EXPECT_EQ(crazy_->selectedItemInfos, chosen);
     Tap(kCrazyRoot, "E_Ad");
-    WaitForAd();
+    ThroughAnAd();
     EXPECT_FLOAT_EQ(crazy_->actionRestTime, 60000) << "the extension's seconds";
     EXPECT_TRUE(crazy_->isContinuance);
 

@@ -17,7 +17,7 @@
 #include "runtime/events/EventSystem.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "store/model/AdNames.h"
-#include "tests/game/MainScreenFixture.h"
+#include "tests/game/OfferWindowFixture.h"
 
 namespace forge {
 namespace {
@@ -31,7 +31,7 @@ FORGE_EVENT(GoldenSlimeFoundEventPickupWindowsTest, SceneType::Client, GoldenSli
     co_return;
 }
 
-class PickupWindowsTest : public test::WindowTest {
+class PickupWindowsTest : public test::OfferWindowTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
         UniversalConfig u = test::GameUniversalConfig();
@@ -53,20 +53,10 @@ protected:
             Row(kClockContinuanceDescKey, "Extend the effect by {0}")});
     }
     void SetUp() override {
-        WindowTest::SetUp();
-        ads_->RemoveComponent<AdViewComponent>();
-        network_ = std::make_shared<eng::SimulatedAdNetwork>();
-        eng::SetAds(network_);
-        ads_->AddComponent<AdViewComponent>();
-        counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();
-        ads_->AddComponent<AdInterstitialLoopComponent>();
+        OfferWindowTest::SetUp();
         WorldSystem::UnlockFirst(WorldOf(1));
         pickupWindowsSlimes = 0;
-        Step(static_cast<int>(network_->Config().loadMs / 20) + 2);  // the first ads load
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        eng::SetAds(nullptr);
+        LoadFirstAds();
     }
 
     CaskCurrencyInEnvironmentInfo* Kind(CaskCurrencyType kind) {
@@ -85,30 +75,12 @@ protected:
     double Income() {
         return NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(NumericalCalculationComponent::Instance(), WorldOf(1));
     }
-    bool ShownAt(const char* root, const std::string& path) {
-        eng::Node* n = Find(std::string(root) + path);
-        return n && n->ActiveInHierarchy();
-    }
-    bool Tappable(const char* root, const std::string& path) {
-        eng::Node* n = Find(std::string(root) + path);
-        auto* b = n ? n->Get<eng::Button>() : nullptr;
-        return b && n->ActiveInHierarchy() && b->IsInteractable();
-    }
-    std::string TextAt(const char* root, const std::string& path) {
-        eng::Node* n = Find(std::string(root) + path);
-        auto* t = n ? n->Get<eng::Text>() : nullptr;
-        return t ? t->text : std::string("<none>");
-    }
-    void Tap(const char* root, const std::string& path) { driver_->Click(std::string(root) + path); }
     // Runs past the decline's reveal, then through a rewarded ad.
     void PastTheReveal() { Step(130); }
-    void ThroughAnAd() { Step(static_cast<int>(network_->Config().rewardedMs / 20) + 20); }
     int64_t RewardCalls(const std::string& placement) {
         return std::count(network_->Calls().begin(), network_->Calls().end(), "reward " + placement);
     }
 
-    std::shared_ptr<eng::SimulatedAdNetwork> network_;
-    Ref<AdInterstitialCounterComponent> counter_;
 };
 
 TEST_F(PickupWindowsTest, EveryExitOfTheCaskWindowPaysOnceAndTakesTheCaskOutOfTheWorld) {
