@@ -1,5 +1,8 @@
 #include "runtime/core/Type.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "runtime/core/Exception.h"
 
 namespace forge {
@@ -30,14 +33,22 @@ TypeRegistrar::TypeRegistrar(const TypeInfo& (*typeInfo)()) noexcept {
 
 const TypeTable& ClassTable() {
     static const TypeTable table = [] {
+        // Sorted first and then appended at the map's end: a start-up enters a few thousand classes, and
+        // each insert by key would compare long names all the way down the tree.
+        std::vector<const TypeInfo*> infos;
+        infos.reserve(Registrars().size());
+        for (auto* get : Registrars()) infos.push_back(&get());
+        std::sort(infos.begin(), infos.end(),
+                  [](const TypeInfo* a, const TypeInfo* b) { return a->fullName < b->fullName; });
         TypeTable t;
-        for (auto* get : Registrars()) {
-            const TypeInfo& info = get();
-            auto [it, added] = t.emplace(info.fullName, &info);
-            // One inline registrar per class: a second entry is another class under the same name.
-            if (!added && it->second != &info) {
-                throw InvalidOperationException("two classes are declared as " + info.fullName);
+        for (const TypeInfo* info : infos) {
+            if (!t.empty() && std::prev(t.end())->first == info->fullName) {
+                // One inline registrar per class: a second entry is another class under the same name.
+                if (std::prev(t.end())->second != info)
+                    throw InvalidOperationException("two classes are declared as " + info->fullName);
+                continue;
             }
+            t.emplace_hint(t.end(), info->fullName, info);
         }
         return t;
     }();

@@ -42,10 +42,9 @@ forge::SceneType EventSystem::SceneTypeOf(const Scene* scene) {
 }
 
 void EventSystem::Add(const TypeTable& addTypes) {
-    allTypes_.clear();
+    allTypes_ = addTypes;
     types_.Clear();
     for (const auto& [name, type] : addTypes) {
-        allTypes_[name] = type;
         if (type->isAbstract) continue;
         for (const AttributePtr& attribute : type->attributes) {
             const BaseAttribute& a = *attribute;

@@ -97,15 +97,23 @@ void FromJsonValue(const Json& j, Rect& out) {
 
 FieldReader::FieldReader(const Json& fields, Node& node, Node& templateRoot, std::string where, AssetSystem* assets,
                          std::vector<Resolver>* resolvers)
-    : fields_(fields), node_(node), root_(templateRoot), where_(std::move(where)), assets_(assets), resolvers_(resolvers) {}
+    : fields_(fields), node_(node), root_(templateRoot), where_(std::move(where)), assets_(assets), resolvers_(resolvers),
+      used_(fields.is_object() ? fields.size() : 0, false) {}
 
 bool FieldReader::Has(std::string_view key) const { return fields_.contains(key); }
 
 const Json* FieldReader::Raw(std::string_view key) {
-    auto it = fields_.find(key);
-    if (it == fields_.end()) return nullptr;
-    used_.emplace(key);
-    return &*it;
+    if (!fields_.is_object()) return nullptr;
+    const Json::object_t& object = fields_.get_ref<const Json::object_t&>();
+    size_t at = 0;
+    for (const auto& [k, v] : object) {
+        if (k == key) {
+            used_[at] = true;
+            return &v;
+        }
+        ++at;
+    }
+    return nullptr;
 }
 
 void FieldReader::FailAt(const std::string& where, std::string_view key, const std::string& problem) {
@@ -141,8 +149,12 @@ std::shared_ptr<Asset> FieldReader::LoadAsset(std::string_view key, const std::s
 
 void FieldReader::CheckAllRead() const {
     std::string unknown;
-    for (const auto& [k, v] : fields_.items()) {
-        if (k == "type" || k == "enabled" || used_.contains(k)) continue;
+    if (!fields_.is_object()) return;
+    const Json::object_t& object = fields_.get_ref<const Json::object_t&>();
+    size_t at = 0;
+    for (const auto& [k, v] : object) {
+        const bool used = used_[at++];
+        if (used || k == "type" || k == "enabled") continue;
         unknown += unknown.empty() ? "\"" + k + "\"" : ", \"" + k + "\"";
     }
     if (!unknown.empty()) throw TemplateError(where_ + ": unknown field " + unknown);

@@ -99,7 +99,8 @@ private:
     std::string where_;
     AssetSystem* assets_;
     std::vector<Resolver>* resolvers_;
-    std::set<std::string, std::less<>> used_;
+    // Which of the fields a read took, by their place in the object.
+    std::vector<bool> used_;
 };
 
 template <class T>

@@ -75,7 +75,8 @@ void ReadPlacement(const ParseContext& ctx, const std::string& path, const Json&
     }
 }
 
-TemplateNode ParseNode(const ParseContext& ctx, const Json& j, const std::string& parentPath, bool isRoot,
+// Takes the behaviours' fields out of `j` (moved, not copied).
+TemplateNode ParseNode(const ParseContext& ctx, Json& j, const std::string& parentPath, bool isRoot,
                        const std::string& defaultName) {
     if (!j.is_object()) Fail(ctx, parentPath, "a node must be a JSON object");
     std::string name = defaultName;
@@ -119,7 +120,7 @@ TemplateNode ParseNode(const ParseContext& ctx, const Json& j, const std::string
 
     if (auto it = j.find("c"); it != j.end()) {
         if (!it->is_array()) Fail(ctx, path, "\"c\" must be an array of behaviours");
-        for (const auto& c : *it) {
+        for (Json& c : *it) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 Fail(ctx, path, "every behaviour needs a \"type\"");
             const std::string type = c["type"].get<std::string>();
@@ -127,13 +128,13 @@ TemplateNode ParseNode(const ParseContext& ctx, const Json& j, const std::string
             comp.type = BehaviourRegistry::Instance().Find(type);
             if (!comp.type) Fail(ctx, path, "unknown behaviour type \"" + type + "\"");
             ReadOr(ctx, path, c, "enabled", comp.enabled);
-            comp.fields = std::make_shared<const Json>(c);
+            comp.fields = std::make_shared<const Json>(std::move(c));
             n.components.push_back(std::move(comp));
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) Fail(ctx, path, "\"children\" must be an array");
-        for (const auto& c : *it) n.children.push_back(ParseNode(ctx, c, path, false, ""));
+        for (Json& c : *it) n.children.push_back(ParseNode(ctx, c, path, false, ""));
     }
     return n;
 }
@@ -168,21 +169,21 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
 
 }  // namespace
 
-std::shared_ptr<Template> Template::Parse(const Json& json, std::string address, std::string source,
+std::shared_ptr<Template> Template::Parse(Json json, std::string address, std::string source,
                                           const TemplateResolver& resolve) {
     const ParseContext ctx{source, resolve};
     TemplateNode root = ParseNode(ctx, json, "", true, address);
     return std::make_shared<Template>(std::move(address), std::move(root));
 }
 
-std::shared_ptr<SceneTemplate> SceneTemplate::Parse(const Json& json, std::string address, std::string source,
+std::shared_ptr<SceneTemplate> SceneTemplate::Parse(Json json, std::string address, std::string source,
                                                     const TemplateResolver& resolve) {
     const ParseContext ctx{source, resolve};
     if (!json.is_object() || !json.contains("roots") || !json["roots"].is_array())
         Fail(ctx, "", "a scene is {\"roots\": [...]}");
     CheckKeys(ctx, "", json, {"roots"});
     std::vector<TemplateNode> roots;
-    for (const auto& r : json["roots"]) roots.push_back(ParseNode(ctx, r, "", true, ""));
+    for (Json& r : json["roots"]) roots.push_back(ParseNode(ctx, r, "", true, ""));
     return std::make_shared<SceneTemplate>(std::move(address), std::move(roots));
 }
 

@@ -59,8 +59,9 @@ public:
     Template(std::string address, TemplateNode root) : Asset(std::move(address), AssetKind::Template), root_(std::move(root)) {}
 
     // Parses one node tree. `source` names the file in messages; nested templates come from `resolve`
-    // (null: a nested entry is an error). Throws TemplateError.
-    static std::shared_ptr<Template> Parse(const Json& json, std::string address, std::string source,
+    // (null: a nested entry is an error). Throws TemplateError. The behaviours keep their fields out of
+    // `json`, which is taken apart (pass a copy to keep a document).
+    static std::shared_ptr<Template> Parse(Json json, std::string address, std::string source,
                                            const TemplateResolver& resolve);
 
     const TemplateNode& Root() const { return root_; }
@@ -80,7 +81,7 @@ class SceneTemplate final : public Asset {
 public:
     SceneTemplate(std::string address, std::vector<TemplateNode> roots)
         : Asset(std::move(address), AssetKind::Scene), roots_(std::move(roots)) {}
-    static std::shared_ptr<SceneTemplate> Parse(const Json& json, std::string address, std::string source,
+    static std::shared_ptr<SceneTemplate> Parse(Json json, std::string address, std::string source,
                                                 const TemplateResolver& resolve);
     const std::vector<TemplateNode>& Roots() const { return roots_; }
 
