@@ -327,7 +327,7 @@ bool ChooseItemBoostSystem<B>::AddActionRestTime(Boost* self, int32_t seconds) {
 }
 template <class B>
 bool ChooseItemBoostSystem<B>::AddRestTime(Boost* self, int32_t seconds)
-    requires kCrazyForging
+    requires std::is_same_v<B, ChooseItemDoubleIncomeComponent>
 {
     return ChosenAdd<ChosenTraitsOf<B>>(self, seconds, false);
 }

@@ -154,7 +154,7 @@ public:
     static bool AddActionRestTime(Boost* self, int32_t seconds);
     // Crazy forging only: the same without the daily count (its extension and its diamond claim).
     static bool AddRestTime(Boost* self, int32_t seconds)
-        requires kCrazyForging;
+        requires std::is_same_v<B, ChooseItemDoubleIncomeComponent>;
     static bool ClaimAdReward(Boost* self);
     static bool ClaimContinuanceAdReward(Boost* self);
     // The wallet holds at least the diamond price.

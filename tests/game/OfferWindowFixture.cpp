@@ -1,5 +1,9 @@
 #include "tests/game/OfferWindowFixture.h"
 
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/services/ads/AdService.h"
+
 namespace forge::test {
 
 void OfferWindowTest::SetUp() {
