@@ -125,6 +125,9 @@ void Autoplay1800(benchmark::State& state) {
         state.counters["first_tenth_us"] = tenthUs[0];
         state.counters["last_tenth_us"] = tenthUs[9];
         state.counters["last_to_first"] = tenthUs[9] / tenthUs[0];
+        std::fprintf(stderr, "Autoplay1800 mean frame by tenth (us):");
+        for (double us : tenthUs) std::fprintf(stderr, " %.1f", us);
+        std::fprintf(stderr, "\n");
         state.counters["rss_mib"] = ResidentMiB();
         state.counters["forged"] = static_cast<double>(report.itemsForged);
         state.counters["sold"] = static_cast<double>(report.itemsSold);

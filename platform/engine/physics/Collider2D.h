@@ -57,6 +57,8 @@ private:
         uint32_t placement = 0;
         int layer = 0;
         Ref<Rigidbody2D> carrier;
+        uint64_t serial = 0;  // when it joined the physics: the order of the per-step passes
+        bool listed = false;  // among the physics' enabled colliders
         Link() = default;
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }
@@ -65,6 +67,7 @@ private:
             collider = {};
             ownBody = {};
             reconciled = false;
+            listed = false;
         }
     };
     bool isTrigger_ = false;

@@ -36,6 +36,25 @@ bool NearAngle(float a, float b) {
 
 }  // namespace
 
+// Keeps `list` in the order things joined the physics (their serials) as members come and go.
+template <class T>
+void Physics2D::JoinEnabled(std::vector<T*>& list, T& x) {
+    if (x.link_.listed) return;
+    x.link_.listed = true;
+    auto at = std::lower_bound(list.begin(), list.end(), x.link_.serial,
+                               [](const T* a, uint64_t serial) { return a->link_.serial < serial; });
+    list.insert(at, &x);
+}
+
+template <class T>
+void Physics2D::LeaveEnabled(std::vector<T*>& list, T& x) {
+    if (!x.link_.listed) return;
+    x.link_.listed = false;
+    auto at = std::lower_bound(list.begin(), list.end(), x.link_.serial,
+                               [](const T* a, uint64_t serial) { return a->link_.serial < serial; });
+    if (at != list.end() && *at == &x) list.erase(at);
+}
+
 uint64_t PackOwner(ObjectId id) { return static_cast<uint64_t>(id.slot) << 32 | id.generation; }
 
 Object* ResolveOwner(uint64_t owner) {
@@ -86,8 +105,10 @@ void Physics2D::SyncTransforms() {
 void Physics2D::Enable(Rigidbody2D& rb) {
     if (!rb.link_.physics) {
         rb.link_.physics = this;
+        rb.link_.serial = ++joined_;
         bodies_.push_back(&rb);
     }
+    JoinEnabled(enabledBodies_, rb);
     Node& n = rb.GetNode();
     auto& link = rb.link_;
     if (!world_.IsValid(link.body)) {
@@ -108,18 +129,23 @@ void Physics2D::Enable(Rigidbody2D& rb) {
     ReconcileAround(n);
 }
 
-void Physics2D::Disable(Rigidbody2D& rb) { world_.SetSimulated(rb.link_.body, false); }
+void Physics2D::Disable(Rigidbody2D& rb) {
+    LeaveEnabled(enabledBodies_, rb);
+    world_.SetSimulated(rb.link_.body, false);
+}
 
 void Physics2D::Release(Rigidbody2D& rb) {
     // Destroying the body takes its colliders with it; those still enabled fall back to static bodies.
     world_.DestroyBody(rb.link_.body);
+    LeaveEnabled(enabledBodies_, rb);
     std::erase(bodies_, &rb);
     rb.link_.Reset();
     ReconcileAround(rb.GetNode());
 }
 
+// A body not enabled is out of the simulation; enabling it again places it where its node is then.
 void Physics2D::PushBodies() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : enabledBodies_) {
         auto& link = rb->link_;
         const Node& n = rb->GetNode();
         const Vec3 p = n.Position();
@@ -134,7 +160,7 @@ void Physics2D::PushBodies() {
 }
 
 void Physics2D::PullBodies() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : enabledBodies_) {
         auto& link = rb->link_;
         if (!rb->IsActiveAndEnabled() || !world_.IsSimulated(link.body) ||
             world_.Type(link.body) == BodyType::Static) {
@@ -190,23 +216,29 @@ void Physics2D::KeepReconciled() {
 void Physics2D::Enable(Collider2D& c) {
     if (!c.link_.physics) {
         c.link_.physics = this;
+        c.link_.serial = ++joined_;
         colliders_.push_back(&c);
     }
+    JoinEnabled(enabledColliders_, c);
     Reconcile(c);
 }
 
-void Physics2D::Disable(Collider2D& c) { world_.SetEnabled(c.link_.collider, false); }
+void Physics2D::Disable(Collider2D& c) {
+    LeaveEnabled(enabledColliders_, c);
+    world_.SetEnabled(c.link_.collider, false);
+}
 
 void Physics2D::Release(Collider2D& c) {
     world_.DestroyCollider(c.link_.collider);
     world_.DestroyBody(c.link_.ownBody);
+    LeaveEnabled(enabledColliders_, c);
     std::erase(colliders_, &c);
     c.link_.Reset();
 }
 
 void Physics2D::ReconcileAll(bool everything) {
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D& c = *colliders_[i];
+    for (size_t i = 0; i < enabledColliders_.size(); ++i) {
+        Collider2D& c = *enabledColliders_[i];
         if (c.IsActiveAndEnabled() && (everything || ReconcileDue(c))) Reconcile(c);
     }
 }
@@ -220,8 +252,8 @@ void Physics2D::ReconcileAround(const Node& bodyNode) {
             if (x == &bodyNode) return true;
         return false;
     };
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D& c = *colliders_[i];
+    for (size_t i = 0; i < enabledColliders_.size(); ++i) {
+        Collider2D& c = *enabledColliders_[i];
         if (c.IsActiveAndEnabled() && (ReconcileDue(c) || below(c.GetNode()))) Reconcile(c);
     }
 }

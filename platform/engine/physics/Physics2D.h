@@ -84,10 +84,19 @@ private:
     void PullBodies();
     void Deliver(const TriggerEvent& e);
     Collider2D* Resolve(ColliderId id) const;
+    template <class T>
+    static void JoinEnabled(std::vector<T*>& list, T& x);
+    template <class T>
+    static void LeaveEnabled(std::vector<T*>& list, T& x);
 
     PhysicsWorld world_;
+    // Every body and collider that joined, in the order they joined; and those of them enabled now, in
+    // the same order: the per-step passes only walk the enabled ones (a pool may hold many that are not).
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> enabledBodies_;
+    std::vector<Collider2D*> enabledColliders_;
+    uint64_t joined_ = 0;
     std::vector<Collider2D*> carried_;  // scratch of PullBodies
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;

@@ -73,6 +73,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         bool pushed = false;
         b2Vec2 heldPush{};        // those of the last step
         bool heldPushed = false;
+        bool mover = false;       // listed in `movers`
     };
     struct ColliderSlot {
         uint32_t generation = 0;
@@ -112,6 +113,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     std::array<uint32_t, kMaxLayers> meets{};  // bit j of meets[i]: layers i and j meet
 
+    std::vector<uint32_t> movers;   // the live dynamic simulated bodies, by slot: those Rest looks at
     std::vector<uint32_t> resting;  // bodies set aside from the steps (and some woken since)
     std::vector<BodyId> disturbed;  // bodies changed since the last step while some were set aside
 
@@ -434,12 +436,24 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         resting.resize(kept);
     }
 
+    // Keeps `movers` in step with a change of the body's life, type or simulation.
+    void Track(uint32_t index) {
+        BodySlot& s = bodies[index];
+        const bool mover = s.live && s.def.type == BodyType::Dynamic && s.def.simulated;
+        if (mover == s.mover) return;
+        s.mover = mover;
+        auto at = std::lower_bound(movers.begin(), movers.end(), index);
+        if (mover)
+            movers.insert(at, index);
+        else if (at != movers.end() && *at == index)
+            movers.erase(at);
+    }
+
     // After a step: counts the steps each moving body came out of as it went in, and sets aside those that
     // did for two.
     void Rest() {
-        for (uint32_t i = 0; i < bodies.size(); ++i) {
+        for (uint32_t i : movers) {
             BodySlot& s = bodies[i];
-            if (!s.live || s.def.type != BodyType::Dynamic || !s.def.simulated) continue;
             if (!s.resting) {
                 const std::optional<uint64_t> print = s.body->IsAwake() ? Fingerprint(*s.body) : std::nullopt;
                 const bool same = print && *print == s.print && s.pushed == s.heldPushed &&
@@ -581,6 +595,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     s.push = b2Vec2_zero;
     s.pushed = false;
     s.heldPushed = false;
+    m.Track(index);
     // A new body has no colliders yet: nothing set aside can feel it (its mass comes with them).
     bd.userData.pointer = index;
     s.body = m.world.CreateBody(&bd);
@@ -604,6 +619,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     s->colliders.clear();
     s->body = nullptr;
     s->live = false;
+    m.Track(id.index);
     m.freeBodies.push_back(id.index);
 }
 
@@ -623,6 +639,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     auto* s = impl_->Get(id);
     if (!s || s->def.type == type) return;
     s->def.type = type;
+    impl_->Track(id.index);
     impl_->Disturb(*s);
     s->body->SetType(ToB2(type));
     impl_->ApplyMass(*s);
@@ -637,6 +654,7 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     auto* s = impl_->Get(id);
     if (!s || s->def.simulated == simulated) return;
     s->def.simulated = simulated;
+    impl_->Track(id.index);
     impl_->Disturb(*s);
     // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
     s->body->SetEnabled(simulated);

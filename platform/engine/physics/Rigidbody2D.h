@@ -56,12 +56,15 @@ private:
         Vec3 syncedPosition;  // the node's world placement as last synced with the body
         Quat syncedRotation;
         float syncedAngle = 0.0f;  // the body's angle as last written to the node
+        uint64_t serial = 0;       // when it joined the physics: the order of the per-step passes
+        bool listed = false;       // among the physics' enabled bodies
         Link() = default;
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }
         void Reset() {
             physics = nullptr;
             body = {};
+            listed = false;
         }
     };
     BodyDef def_;

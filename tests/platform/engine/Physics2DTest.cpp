@@ -337,6 +337,34 @@ TEST_F(Physics2DTest, HeldCartsMoveAsThoughAlwaysStepped) {
     EXPECT_EQ(held.ears->heard, stirred.ears->heard);
 }
 
+// Carts in a pool: switched off in one order, moved while off, switched on in another, they ride from where
+// their nodes are then, as carts that were never off.
+TEST_F(Physics2DTest, PooledCartsRideFromWhereTheyAreSwitchedOn) {
+    physics.SetLayerCollision(kCartLayer, kCartLayer, false);  // as on the game's belts
+    Node* belt = Trigger("belt", nullptr, {0, 5}, {2, 10});
+    belt->Add<Belt>();
+    Catcher* rack = Trigger("rack", nullptr, {0, 9}, {2, 1})->Add<Catcher>();
+    std::vector<Node*> carts;
+    for (int i = 0; i < 4; ++i) carts.push_back(Cart("cart" + std::to_string(i), {30.0f + 3 * i, 0}, 2.0f));
+    Frames(2);
+    for (int i : {2, 0, 3}) carts[i]->SetActive(false);
+    for (int i : {2, 0, 3}) carts[i]->SetPosition({0, 0.5f, 5.0f});
+    Frames(3);
+    EXPECT_TRUE(physics.OverlapPointAll({0, 0.5f}, kCartLayer).empty());  // off, they are nowhere
+    for (int i : {3, 0, 2}) carts[i]->SetActive(true);
+    Node* fresh = Cart("fresh", {0, 0.5f}, 2.0f);
+
+    Frames(600);
+
+    for (int i : {0, 2, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(carts[i]->Position(), fresh->Position());
+        EXPECT_EQ(carts[i]->Get<Rigidbody2D>()->Velocity(), fresh->Get<Rigidbody2D>()->Velocity());
+    }
+    EXPECT_EQ(carts[1]->Position().y, 0.0f);  // left alone off the belt
+    EXPECT_EQ(rack->caught.size(), 4u);        // the three and the fresh one
+}
+
 TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {
     // Several carts reach the rack in one step; the first catch destroys every cart node and the rack.
     Node* rackNode = Trigger("rack", nullptr, {0, 0}, {4, 4});
