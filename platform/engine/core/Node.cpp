@@ -219,6 +219,7 @@ Behaviour* Node::AttachWith(std::unique_ptr<Behaviour> behaviour, Behaviour::Clo
     b->node_ = this;
     b->cloneFn_ = clone;
     behaviours_.push_back(std::move(behaviour));
+    triggerSteps_ = -1;
     MarkLayoutChanged();
     if (destroyed_)
         b->MarkDestroyed();  // goes with its node at the end of the frame

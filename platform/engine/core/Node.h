@@ -167,6 +167,16 @@ public:
 
     // Behaviours in the order they were added; destroyed ones stay listed until the frame ends.
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    // The trigger steps (kinds::kTriggerEnter...) that some behaviour listed here may hear, destroyed ones
+    // included: none set means none of them hears that step.
+    uint8_t TriggerSteps() const {
+        if (triggerSteps_ < 0) {
+            uint8_t steps = 0;
+            for (const auto& b : behaviours_) steps |= kinds::Triggers(b->Kind());
+            triggerSteps_ = steps;
+        }
+        return static_cast<uint8_t>(triggerSteps_);
+    }
     // The first live behaviour that is a T (or derives from it), or null.
     template <class T>
     T* Get() const;
@@ -258,6 +268,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    mutable int16_t triggerSteps_ = -1;  // TriggerSteps(), worked out again after the list changed
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -219,6 +219,7 @@ void World::ReclaimDestroyed() {
             auto& list = b->node_->behaviours_;
             auto it = std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; });
             if (it != list.end()) list.erase(it);
+            b->node_->triggerSteps_ = -1;
         }
 
         const std::vector<Node*> nodes = std::move(pendingNodes_);

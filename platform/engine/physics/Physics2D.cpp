@@ -335,6 +335,10 @@ void Physics2D::Reconcile(Collider2D& c) {
     if (!world_.IsValid(link.collider) || world_.Body(link.collider) != body) {
         world_.DestroyCollider(link.collider);
         link.collider = world_.CreateCollider(body, def);
+        if (link.collider) {
+            if (hearers_.size() <= link.collider.index) hearers_.resize(link.collider.index + 1);
+            hearers_[link.collider.index] = {link.collider.generation, &n, rb ? &rb->GetNode() : nullptr};
+        }
         return;
     }
     const ColliderDef& now = world_.Definition(link.collider);
@@ -355,10 +359,20 @@ Collider2D* Physics2D::Resolve(ColliderId id) const {
     return b ? b->As<Collider2D>() : nullptr;
 }
 
+// False when no behaviour on the collider's node or its rigid body's node can hear `step`; true when one
+// may (or the collider is not known here).
+bool Physics2D::MayBeHeard(ColliderId id, uint8_t step) const {
+    if (id.index >= hearers_.size()) return true;
+    const Hearers& h = hearers_[id.index];
+    if (h.generation != id.generation) return true;
+    return (h.node->TriggerSteps() & step) || (h.carrier && (h.carrier->TriggerSteps() & step));
+}
+
 void Physics2D::Deliver(const TriggerEvent& e) {
     uint8_t step = kinds::kTriggerEnter;
     if (e.phase == TriggerPhase::Stay) step = kinds::kTriggerStay;
     if (e.phase == TriggerPhase::Exit) step = kinds::kTriggerExit;
+    if (!MayBeHeard(e.self, step)) return;
     Collider2D* collider = Resolve(e.self);
     if (!collider) return;
     Node& node = collider->GetNode();

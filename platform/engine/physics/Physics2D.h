@@ -98,6 +98,15 @@ private:
     std::vector<Collider2D*> enabledColliders_;
     uint64_t joined_ = 0;
     std::vector<Collider2D*> carried_;  // scratch of PullBodies
+    // By collider slot: the nodes that might hear the trigger events of the collider made there last (its
+    // own and its rigid body's), so that most events, which nobody hears, cost no lookups.
+    struct Hearers {
+        uint32_t generation = 0;
+        const Node* node = nullptr;
+        const Node* carrier = nullptr;
+    };
+    std::vector<Hearers> hearers_;
+    bool MayBeHeard(ColliderId id, uint8_t step) const;
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;
 };
