@@ -64,12 +64,11 @@ void Collider2D::Changed() {
     if (link_.physics && IsActiveAndEnabled()) link_.physics->Reconcile(*this);
 }
 
+// The body a collider is on is the one its last reconcile put it on, and stays so for the collider's life
+// in the physics world: the carrier noted then (none for a static body of its own).
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    if (!link_.physics) return nullptr;
-    PhysicsWorld& w = link_.physics->Simulation();
-    Object* owner = ResolveOwner(w.Owner(w.Body(link_.collider)));
-    Behaviour* b = owner ? owner->AsBehaviour() : nullptr;
-    return b ? b->As<Rigidbody2D>() : nullptr;
+    if (!link_.physics || !link_.physics->Simulation().IsValid(link_.collider)) return nullptr;
+    return link_.carrier.Get();
 }
 
 void Collider2D::OnEnable() {

@@ -337,7 +337,7 @@ void Physics2D::Reconcile(Collider2D& c) {
         link.collider = world_.CreateCollider(body, def);
         if (link.collider) {
             if (hearers_.size() <= link.collider.index) hearers_.resize(link.collider.index + 1);
-            hearers_[link.collider.index] = {link.collider.generation, &n, rb ? &rb->GetNode() : nullptr};
+            hearers_[link.collider.index] = {link.collider.generation, &c, &n, rb ? &rb->GetNode() : nullptr};
         }
         return;
     }
@@ -353,7 +353,12 @@ void Physics2D::Reconcile(Collider2D& c) {
 
 // ---- trigger events and casts ----
 
+// A collider made here is known by its slot; it lives as long as the collider in the physics world.
 Collider2D* Physics2D::Resolve(ColliderId id) const {
+    if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation && world_.IsValid(id)) {
+        Collider2D* c = hearers_[id.index].collider;
+        return c->IsAlive() ? c : nullptr;
+    }
     Object* owner = ResolveOwner(world_.Owner(id));
     Behaviour* b = owner ? owner->AsBehaviour() : nullptr;
     return b ? b->As<Collider2D>() : nullptr;

@@ -98,10 +98,11 @@ private:
     std::vector<Collider2D*> enabledColliders_;
     uint64_t joined_ = 0;
     std::vector<Collider2D*> carried_;  // scratch of PullBodies
-    // By collider slot: the nodes that might hear the trigger events of the collider made there last (its
-    // own and its rigid body's), so that most events, which nobody hears, cost no lookups.
+    // By collider slot: the collider made there last, and the nodes that might hear its trigger events
+    // (its own and its rigid body's), so that events cost few lookups and most, which nobody hears, none.
     struct Hearers {
         uint32_t generation = 0;
+        Collider2D* collider = nullptr;
         const Node* node = nullptr;
         const Node* carrier = nullptr;
     };
