@@ -49,7 +49,8 @@ bool AutoPlayer::DailyForgeTurn() {
     }
     // Rewards first, the items' rows before the pass's.
     for (const char* group : {"EG_ForgeReward", "EG_BPReward"}) {
-        for (eng::Button* button : eng::Button::Awoken()) {
+        const std::vector<eng::Button*> rows = ButtonsNamed("E_Bg");  // a tap may change the lists
+        for (eng::Button* button : rows) {
             eng::Node& row = button->GetNode();
             if (!button->IsAlive() || !Matches(row, {"E_Bg", group, ""}) || !row.ActiveInHierarchy() || !ForgeRowClaimable(row))
                 continue;

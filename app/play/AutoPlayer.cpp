@@ -346,12 +346,13 @@ std::string AutoPlayer::Act() {
 }
 
 const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(const std::string& name) const {
-    if (buttonsNamedFrame_ != driver_.FramesRun() || buttonsNamedCount_ != eng::Button::Awoken().size()) {
+    // Sorted again only when buttons came or went: a node keeps its name once built, and the buttons destroyed
+    // but not yet freed that the lists may hold are passed over by their callers.
+    if (buttonsNamedVersion_ != eng::Button::AwokenVersion()) {
         for (auto& [named, buttons] : buttonsNamed_) buttons.clear();
         for (eng::Button* b : eng::Button::Awoken())
             if (b->IsAlive()) buttonsNamed_[b->GetNode().Name()].push_back(b);
-        buttonsNamedFrame_ = driver_.FramesRun();
-        buttonsNamedCount_ = eng::Button::Awoken().size();
+        buttonsNamedVersion_ = eng::Button::AwokenVersion();
     }
     static const std::vector<eng::Button*> kNoButtonsNamed;
     const auto it = buttonsNamed_.find(name);

@@ -244,8 +244,7 @@ private:
     // The live buttons whose node has that name. A look asks for many names within one frame, when nothing
     // can change, so the buttons are sorted by name once a frame, when first asked.
     const std::vector<eng::Button*>& ButtonsNamed(const std::string& name) const;
-    mutable int64_t buttonsNamedFrame_ = -1;
-    mutable size_t buttonsNamedCount_ = 0;
+    mutable uint64_t buttonsNamedVersion_ = ~uint64_t{0};
     mutable std::unordered_map<std::string, std::vector<eng::Button*>> buttonsNamed_;
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();

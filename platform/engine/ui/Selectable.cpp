@@ -19,11 +19,18 @@ std::vector<Button*>& AwokenButtons() {
     static std::vector<Button*> buttons;
     return buttons;
 }
+uint64_t awokenButtonsVersion = 0;
 }  // namespace
 
-Button::~Button() { std::erase(AwokenButtons(), this); }
-void Button::Awake() { AwokenButtons().push_back(this); }
+Button::~Button() {
+    if (std::erase(AwokenButtons(), this) != 0) ++awokenButtonsVersion;
+}
+void Button::Awake() {
+    AwokenButtons().push_back(this);
+    ++awokenButtonsVersion;
+}
 const std::vector<Button*>& Button::Awoken() { return AwokenButtons(); }
+uint64_t Button::AwokenVersion() { return awokenButtonsVersion; }
 
 void Button::OnPointerClick(PointerEventData& /*event*/) {
     if (IsInteractable()) onClick.Invoke();

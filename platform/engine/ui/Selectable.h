@@ -3,6 +3,7 @@
 // own flag, its behaviour enabled on an active node, and every canvas group above it interactable. A
 // control that does not respond still covers what lies under it.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/core/Behaviour.h"
@@ -34,6 +35,8 @@ public:
     // Every button woken and not yet freed, in no particular order (what a scripted player looks through
     // instead of the whole tree).
     static const std::vector<Button*>& Awoken();
+    // Moves on whenever a button joins or leaves that list.
+    static uint64_t AwokenVersion();
 };
 
 class Toggle : public Selectable {
