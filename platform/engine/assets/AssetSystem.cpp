@@ -182,6 +182,8 @@ AssetSystem::AssetSystem(World& world, Catalog catalog, int latencyFrames)
 
 AssetSystem::~AssetSystem() {
     if (AssetSlot() == this) AssetSlot() = nullptr;
+    for (auto& [id, op] : instances_)
+        if (Node* n = op->instance.Get()) n->WatchDestruction(nullptr);
     // The callbacks of requests that never finished hold the suspended frames waiting on them, and those
     // frames often hold the very views whose handles keep the requests: drop them, so that the waiting
     // chains unwind instead of keeping each other alive.
@@ -280,7 +282,10 @@ void AssetSystem::Release(const AssetHandle& handle) {
         Finish(op);
         return;
     }
-    if (Node* n = op->instance.Get()) world_.Destroy(n);
+    if (Node* n = op->instance.Get()) {
+        n->WatchDestruction(nullptr);
+        world_.Destroy(n);
+    }
     if (op->kind == OpKind::Instantiate)
         if (auto it = instances_.find(op->instanceId); it != instances_.end() && it->second == op) instances_.erase(it);
     DropUses(*op);
@@ -289,10 +294,7 @@ void AssetSystem::Release(const AssetHandle& handle) {
 }
 
 void AssetSystem::Pump() {
-    if (world_.NodeDestructions() != sweptAt_) {
-        sweptAt_ = world_.NodeDestructions();
-        SweepInstances();
-    }
+    if (!watch_.destroyed.empty()) SweepInstances();
     // Requests made by the callbacks of this pump wait for the next one.
     const auto due = pending_;
     for (const auto& op : due)
@@ -308,6 +310,7 @@ void AssetSystem::Complete(const std::shared_ptr<AssetOp>& op) {
             if (Node* n = op->instance.Get()) {
                 op->instanceId = n->GetInstanceID();
                 instances_[op->instanceId] = op;
+                Watch(*n);
             }
             else
                 DropUses(*op);  // the instance destroyed itself while it woke
@@ -471,17 +474,21 @@ std::shared_ptr<Asset> AssetSystem::Read(const CatalogEntry& e) {
     throw AssetError("\"" + e.address + "\": unknown kind");
 }
 
+// The instances destroyed some other way (with a parent, or by a scene load) since the last pump, in the
+// order of their ids: the template's use ends with each.
 void AssetSystem::SweepInstances() {
-    for (auto it = instances_.begin(); it != instances_.end();) {
-        if (it->second->instance) {
-            ++it;
-            continue;
-        }
-        // Destroyed some other way (with its parent, or by a scene load): the template's use ends with it.
+    std::vector<int32_t> destroyed = std::move(watch_.destroyed);
+    watch_.destroyed.clear();
+    std::sort(destroyed.begin(), destroyed.end());
+    for (int32_t id : destroyed) {
+        auto it = instances_.find(id);
+        if (it == instances_.end() || it->second->instance) continue;
         DropUses(*it->second);
         it->second->status = AssetStatus::Released;
-        it = instances_.erase(it);
+        instances_.erase(it);
     }
 }
+
+void AssetSystem::Watch(Node& instance) { instance.WatchDestruction(&watch_); }
 
 }  // namespace forge::eng

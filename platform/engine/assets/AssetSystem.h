@@ -144,6 +144,7 @@ private:
     std::shared_ptr<Asset> Read(const CatalogEntry& entry);
     std::shared_ptr<const Template> ParsedTemplate(std::string_view address);
     void SweepInstances();
+    void Watch(Node& instance);
 
     World& world_;
     Catalog catalog_;
@@ -153,8 +154,12 @@ private:
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> parsed_;  // templates and scenes
     std::vector<std::string> parsing_;  // nested template addresses being parsed, to refuse cycles
     std::map<int32_t, std::shared_ptr<detail::AssetOp>> instances_;  // by instance id
-    // The world's count of node destructions at the last sweep: no instance can have gone since.
-    uint64_t sweptAt_ = 0;
+    // Hears of the instances destroyed some other way than by a release (with a parent, by a scene load).
+    struct InstanceWatch final : DestructionWatcher {
+        std::vector<int32_t> destroyed;  // their instance ids, since the last pump
+        void NodeDestroyed(Node& node) override { destroyed.push_back(node.GetInstanceID()); }
+    };
+    InstanceWatch watch_;
 };
 
 }  // namespace forge::eng

@@ -38,6 +38,16 @@ struct RectData {
     }
 };
 
+// Told of the destruction of the nodes it watches (see Node::WatchDestruction), when it is asked for or
+// when an ancestor is destroyed, before the end of the frame frees them.
+class DestructionWatcher {
+public:
+    virtual void NodeDestroyed(Node& node) = 0;
+
+protected:
+    ~DestructionWatcher() = default;
+};
+
 class Node final : public Object {
 public:
     // A new active node in the current world, the last child of `parent` (or a root of the active scene).
@@ -53,6 +63,8 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // One watcher at most (null: none); a copy of the node is not watched.
+    void WatchDestruction(DestructionWatcher* watcher) { destructionWatcher_ = watcher; }
 
     bool ActiveSelf() const { return activeSelf_; }
     // Active itself and every ancestor active; a destroyed node is never active.
@@ -269,6 +281,7 @@ private:
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     mutable int16_t triggerSteps_ = -1;  // TriggerSteps(), worked out again after the list changed
+    DestructionWatcher* destructionWatcher_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

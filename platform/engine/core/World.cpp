@@ -1,6 +1,7 @@
 #include "platform/engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/Node.h"
@@ -178,7 +179,6 @@ void World::Destroy(Object* object) {
 }
 
 void World::DestroyNode(Node* n) {
-    ++nodeDestructions_;
     // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
     ForSubtree(n, [](Node* x) { x->destroyed_ = true; });
     n->RefreshActive();
@@ -186,6 +186,7 @@ void World::DestroyNode(Node* n) {
         for (auto& b : x->behaviours_)
             if (b->IsAlive()) b->MarkDestroyed();
         x->MarkDestroyed();
+        if (DestructionWatcher* watcher = std::exchange(x->destructionWatcher_, nullptr)) watcher->NodeDestroyed(*x);
     });
     n->Uproot();
     DetachFromParent(n);

@@ -43,9 +43,6 @@ public:
     // destroy in turn).
     void ReclaimDestroyed();
     size_t PendingDestroyCount() const { return pendingNodes_.size() + pendingBehaviours_.size(); }
-    // Counts the node destructions (a subtree counts once): what watches handles to nodes need not look
-    // again while it stands still.
-    uint64_t NodeDestructions() const { return nodeDestructions_; }
 
     // The frame loop's passes. Update first starts the behaviours enabled since the last pass.
     void RunUpdate();
@@ -91,7 +88,6 @@ private:
     int iterating_ = 0;
     bool needsCompact_ = false;
     std::vector<Node*> pendingNodes_;
-    uint64_t nodeDestructions_ = 0;
     std::vector<Behaviour*> pendingBehaviours_;
     std::vector<std::string> sceneNames_{"DontDestroyOnLoad", "Untitled"};
     int activeScene_ = 1;

@@ -186,6 +186,11 @@ TEST_F(AssetSystemTest, InstancesAreMadeAtCompletionAndReleasedByTheSystem) {
     EXPECT_TRUE(kept->IsAlive());
     Frame();
     EXPECT_EQ(assets->UseCount("ES_Button"), 1);
+
+    // The system may close before its instances go; destroying them afterwards tells nobody.
+    assets.reset();
+    world.Destroy(kept->Parent());
+    world.ReclaimDestroyed();
 }
 
 TEST_F(AssetSystemTest, SingleSceneLoadReplacesAllButKeptRoots) {
