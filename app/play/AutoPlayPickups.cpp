@@ -22,7 +22,9 @@ constexpr const char* kPickupClockWindow = "UI_ClockInEnvironment";
 constexpr int64_t kPickupAdPatienceFrames = 300;
 
 eng::Node* FindShownPickup(eng::Node* node) {
-    if (!node || !node->ActiveInHierarchy()) return nullptr;
+    // Branches without an active tagged node (racks of items, belts of carts) are passed over.
+    if (!node || !node->ActiveInHierarchy() || node->CountedBelow(eng::Node::Counted::ActiveTagged) == 0)
+        return nullptr;
     if (node->Tag() == kPickupCaskTag || node->Tag() == kPickupClockTag) return node;
     for (eng::Node* child : node->Children())
         if (eng::Node* found = FindShownPickup(child)) return found;

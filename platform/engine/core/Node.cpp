@@ -9,6 +9,10 @@
 
 namespace forge::eng {
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";  // a node's tag until it is given one
+}  // namespace
+
 Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 Node::~Node() {
@@ -26,6 +30,13 @@ Node* Node::Root() {
 
 Node* Node::GetChild(int index) const {
     return index >= 0 && index < ChildCount() ? children_[static_cast<size_t>(index)] : nullptr;
+}
+
+void Node::SetTag(std::string tag) {
+    const bool was = tag_ != kUntagged;
+    tag_ = std::move(tag);
+    const bool is = tag_ != kUntagged;
+    if (activeInHierarchy_ && was != is) CountBelow(Counted::ActiveTagged, is ? 1 : -1);
 }
 
 void Node::SetActive(bool active) {
@@ -47,6 +58,7 @@ void Node::RefreshActive() {
 // are only freed at the end of the frame, so the pointers held here stay valid.
 void Node::Activate() {
     activeInHierarchy_ = true;
+    if (tag_ != kUntagged) CountBelow(Counted::ActiveTagged, 1);
     MarkLayoutChanged();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (!activeInHierarchy_) return;
@@ -59,6 +71,7 @@ void Node::Activate() {
 
 void Node::Deactivate() {
     activeInHierarchy_ = false;
+    if (tag_ != kUntagged) CountBelow(Counted::ActiveTagged, -1);
     MarkLayoutChanged();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (activeInHierarchy_) return;

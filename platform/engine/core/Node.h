@@ -61,7 +61,7 @@ public:
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     // One watcher at most (null: none); a copy of the node is not watched.
     void WatchDestruction(DestructionWatcher* watcher) { destructionWatcher_ = watcher; }
@@ -165,8 +165,9 @@ public:
     // Counts of enabled behaviours at or below each node, which they keep themselves: +1 on their node when
     // they start to count, -1 when they stop (a node that moves takes its counts along). Move listeners must
     // hear of moves of their node or of a node above it; the others let the interface's walks pass over the
-    // branches without any: layout drivers (layout groups, fitters) and drawables (graphics, masks).
-    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables };
+    // branches without any: layout drivers (layout groups, fitters) and drawables (graphics, masks). The
+    // node itself keeps the last: tagged nodes (any tag but "Untagged") active in the hierarchy.
+    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables, ActiveTagged };
     void CountBelow(Counted what, int delta) {
         const auto i = static_cast<size_t>(what);
         for (Node* n = this; n; n = n->parent_) n->below_[i] += delta;
@@ -289,7 +290,7 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
-    std::array<int, 3> below_{};  // by Counted
+    std::array<int, 4> below_{};  // by Counted
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;
 };

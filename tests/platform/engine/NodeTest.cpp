@@ -303,6 +303,37 @@ TEST_F(NodeTest, ReparentingChangesActivation) {
     EXPECT_EQ(events, (std::vector<std::string>{"n:OnDisable", "n:OnEnable"}));
 }
 
+// Each node counts the tagged nodes active at or below it, through every way a node comes, goes or changes.
+TEST_F(NodeTest, ActiveTaggedNodesAreCountedAtAndAboveThem) {
+    auto count = [](const Node* n) { return n->CountedBelow(Node::Counted::ActiveTagged); };
+    Node* root = Node::Create("root");
+    Node* shelf = Node::Create("shelf", root);
+    Node* cask = Node::Create("cask", shelf);
+    EXPECT_EQ(count(root), 0);
+    cask->SetTag("cask");
+    EXPECT_EQ(count(root), 1);
+    cask->SetTag("clock");  // another tag: still one
+    EXPECT_EQ(count(shelf), 1);
+    shelf->SetActive(false);
+    EXPECT_EQ(count(root), 0);
+    EXPECT_EQ(count(cask), 0);
+    cask->SetTag("Untagged");
+    shelf->SetActive(true);
+    EXPECT_EQ(count(root), 0);
+    cask->SetTag("cask");
+    Node* copy = shelf->Clone(root);
+    EXPECT_EQ(count(root), 2);
+    Node* other = Node::Create("other");
+    copy->SetParent(other);
+    EXPECT_EQ(count(root), 1);
+    EXPECT_EQ(count(other), 1);
+    world.Destroy(shelf);
+    EXPECT_EQ(count(root), 0);
+    world.Destroy(other);
+    world.ReclaimDestroyed();
+    EXPECT_EQ(count(root), 0);
+}
+
 TEST_F(NodeTest, SiblingOrder) {
     Node* root = Node::Create("root");
     Node* a = Node::Create("a", root);
