@@ -4,7 +4,8 @@
 //   --seconds 1800 --seed 1` plays it (timed from the end of the start-up, and so its few frames longer):
 //   game seconds per second of run time ("game_s_per_s"), the mean frame
 //   ("frame_us"), the mean frame of its first and of its last tenth, and the resident memory at its end
-//   ("rss_mib", of this process: run it first or alone for a clean figure).
+//   ("rss_mib", of this process: run it first or alone for a clean figure); the mean frame of every tenth
+//   goes to stderr.
 // - Frame/<game>/<player>: the cost of one frame of a new game, of the 30-minute and of the 3-hour game saved
 //   in bench/fixtures (bench/make-fixtures.sh renews them), left alone or with the scripted player, with
 //   this process's resident memory after them ("rss_mib", what earlier benchmarks left included).
