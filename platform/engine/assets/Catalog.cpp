@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/RegularFile.h"
+#include "platform/engine/template/JsonText.h"
 
 namespace forge::eng {
 namespace {
@@ -37,7 +38,7 @@ void Catalog::AddFile(const std::filesystem::path& catalogFile) {
     }
     Json json;
     try {
-        json = Json::parse(text);
+        json = ParseJsonText(text);
     } catch (const std::exception& e) {
         throw AssetError(catalogFile.string() + ": " + e.what());
     }
