@@ -141,16 +141,22 @@ private:
             ++p_;
             return;
         }
+        // Gathered like an object's members, so that the array is allocated once at its final size.
+        const size_t first = elements_.size();
         for (;;) {
-            array.emplace_back();
-            Value(array.back(), depth);
+            Json value;
+            Value(value, depth);
+            elements_.push_back(std::move(value));
             SkipSpace();
             const char c = Peek();
             ++p_;
-            if (c == ']') return;
+            if (c == ']') break;
             if (c != ',') throw JsonTextDetour{};
             SkipSpace();
         }
+        array.reserve(elements_.size() - first);
+        for (size_t i = first; i < elements_.size(); ++i) array.push_back(std::move(elements_[i]));
+        elements_.resize(first);
     }
 
     // The length of the well-formed UTF-8 sequence at `s` (a lead byte of 0x80 or more), or 0.
@@ -268,6 +274,7 @@ private:
     const char* p_;
     const char* end_;
     std::vector<std::pair<std::string, Json>> members_;
+    std::vector<Json> elements_;
     std::vector<std::string_view> keys_;
 };
 
