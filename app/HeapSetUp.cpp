@@ -32,8 +32,8 @@ uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
 // The free block at the heap's top, which ends where the heap ends.
 uintptr_t TopBlockStart() { return HeapEnd() - mallinfo2().keepcost; }
 
-// Kept for the life of the process (see SetUpHeap).
-void* heapBelowHugePages = nullptr;
+// Kept for the life of the process (see SetUpHeap); volatile, as a block that nothing reads may be left out.
+void* volatile heapBelowHugePages = nullptr;
 
 }  // namespace
 
@@ -62,6 +62,14 @@ void SetUpHeap() {
     // Later growth, if any, in large steps too.
     mallopt(M_TOP_PAD, static_cast<int>(kHeapStep));
 }
+
+namespace {
+
+// Before the program's static initialisers, which allocate some hundreds of kilobytes already (the
+// libraries' own come first, whatever the priority).
+[[gnu::constructor(101)]] void SetUpHeapFirst() { SetUpHeap(); }
+
+}  // namespace
 
 #else
 

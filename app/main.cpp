@@ -9,13 +9,11 @@
 #include "app/DataFolder.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
-#include "app/HeapSetUp.h"
 #include "app/Options.h"
 
 using forge::app::Fail;
 
 int main(int argc, char** argv) {
-    forge::app::SetUpHeap();
     // A file-size limit would kill the game at its first save; ignored, the write fails with EFBIG and is
     // handled as any failed write (the file on disk stays the last good one).
     std::signal(SIGXFSZ, SIG_IGN);
