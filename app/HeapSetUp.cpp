@@ -38,15 +38,17 @@ void* volatile heapBelowHugePages = nullptr;
 }  // namespace
 
 void SetUpHeap() {
-    // Blocks up to twice the step come from the heap, which keeps what is freed at its top.
-    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kHeapStep)) == 0) return;
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHeapStep));
-    // A block a step larger than the free top makes the heap grow now; the allocator writes only at the
-    // block's start, below the old end, and at the new top's start, near the new end. The grown part is
-    // then marked for huge pages, which the system gives at the first touch of each 2 MiB still untouched.
-    // (Through a volatile pointer: an allocation that is freed unused may be left out by the compiler.)
+    // Blocks up to the step (the most the allocator allows) come from the heap, which keeps what is freed at
+    // its top.
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapStep)) == 0) return;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapStep));
+    // A block nearly a step larger than the free top (still under the step: the top is small this early)
+    // makes the heap grow now; the allocator writes only at the block's start, below the old end, and at
+    // the new top's start, near the new end. The grown part is then marked for huge pages, which the system
+    // gives at the first touch of each 2 MiB still untouched. (Through a volatile pointer: an allocation
+    // that is freed unused may be left out by the compiler.)
     const uintptr_t before = HeapEnd();
-    void* volatile grow = std::malloc(mallinfo2().keepcost + kHeapStep);
+    void* volatile grow = std::malloc(mallinfo2().keepcost + kHeapStep - kHugePage);
     const uintptr_t after = HeapEnd();
     const uintptr_t aligned = (before + kHugePage - 1) & ~(kHugePage - 1);
     if (!grow || after < aligned + 2 * kHugePage) {
