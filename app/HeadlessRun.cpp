@@ -1,7 +1,10 @@
 #include "app/HeadlessRun.h"
 
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,16 @@
 #include "runtime/core/Entry.h"
 
 namespace forge::app {
+namespace {
+
+// FORGE_START_CLOCK=1 has the run say on standard error when its start-up ended, on the machine's
+// monotonic clock, so that bench/start-time.py can time a start from the launch.
+bool WantsStartClock() {
+    const char* asked = std::getenv("FORGE_START_CLOCK");
+    return asked && *asked && *asked != '0';
+}
+
+}  // namespace
 
 int RunHeadless(const Options& o) {
     auto console = std::make_shared<ConsoleLogSink>();
@@ -26,7 +39,12 @@ int RunHeadless(const Options& o) {
     const int64_t frames = std::llround(o.seconds.value_or(60.0) * 1000.0 / stepMs);
     console->HoldBack();
     const bool started = session->StartUp(frames, problem);
+    timespec startedAt{};
+    ::clock_gettime(CLOCK_MONOTONIC, &startedAt);
     console->EndHoldBack(!started && problem.empty());
+    if (WantsStartClock())
+        std::fprintf(stderr, "forge: start-up ended at %lld.%09ld monotonic\n", static_cast<long long>(startedAt.tv_sec),
+                     startedAt.tv_nsec);
     if (!started) return problem.empty() ? 2 : Fail(problem);
     // A quit signal ends the run here, as its last frame would: the session then quits the game, which saves.
     while (session->Driver().FramesRun() < frames && !QuitSignals::Received()) session->Step(frames);

@@ -73,19 +73,30 @@ int Utf8Sequence(const std::uint8_t* p, std::size_t n) {
 }  // namespace
 
 std::string SanitizeUtf8(std::span<const std::uint8_t> bytes) {
+    // Copied in runs of well-formed text, each cut short by an ill-formed sequence that becomes U+FFFD.
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
     std::string out;
-    out.reserve(bytes.size());
+    std::size_t run = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
         int len = Utf8Sequence(bytes.data() + i, bytes.size() - i);
         if (len > 0) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), std::size_t(len));
             i += std::size_t(len);
-        } else {
-            out += "\xEF\xBF\xBD";
-            i += std::size_t(-len);
+            continue;
         }
+        if (run == 0) out.reserve(bytes.size() + 2);
+        out.append(text + run, i - run);
+        out += "\xEF\xBF\xBD";
+        i += std::size_t(-len);
+        run = i;
     }
+    // No replacement at all: the text as it is.
+    if (run == 0) return std::string(text, bytes.size());
+    out.append(text + run, bytes.size() - run);
     return out;
 }
 

@@ -98,6 +98,9 @@ const ByteCase kCases[] = {
     {"string utf-8", std::string("\xE4\xB8\x96"), {0x03, 0xE4, 0xB8, 0x96}, true},
     {"string malformed utf-8 is replaced", std::string("a\xEF\xBF\xBD" "b"), {0x03, 'a', 0xFF, 'b'}, false},
     {"string truncated sequence is replaced", std::string("\xEF\xBF\xBD"), {0x02, 0xE4, 0xB8}, false},
+    {"string keeps the text around each replacement",
+     std::string("\xEF\xBF\xBD" "a\xE4\xB8\x96\xEF\xBF\xBD" "b\xEF\xBF\xBD"),
+     {0x08, 0x80, 'a', 0xE4, 0xB8, 0x96, 0xC0, 'b', 0xF5}, false},
 };
 
 TEST(TableByteFormat, EveryValueReadsFromItsBytesAndWritesItsShortestForm) {

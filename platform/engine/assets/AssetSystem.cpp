@@ -9,6 +9,7 @@
 #include "platform/engine/core/RegularFile.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/template/FieldReader.h"
+#include "platform/engine/template/JsonText.h"
 #include "platform/engine/template/Template.h"
 
 namespace forge::eng {
@@ -62,7 +63,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 Json ReadJson(const std::filesystem::path& file) {
     const std::string text = ReadFile(file);
     try {
-        return Json::parse(text);
+        return ParseJsonText(text);
     } catch (const std::exception& e) {
         throw AssetError(file.string() + ": " + e.what());
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/RegularFile.h"
+#include "platform/engine/template/JsonText.h"
 
 namespace forge::eng {
 namespace {
@@ -37,30 +38,30 @@ void Catalog::AddFile(const std::filesystem::path& catalogFile) {
     }
     Json json;
     try {
-        json = Json::parse(text);
+        json = ParseJsonText(text);
     } catch (const std::exception& e) {
         throw AssetError(catalogFile.string() + ": " + e.what());
     }
-    AddJson(json, catalogFile.parent_path(), catalogFile.string());
+    AddJson(std::move(json), catalogFile.parent_path(), catalogFile.string());
 }
 
-void Catalog::AddJson(const Json& json, const std::filesystem::path& baseDir, const std::string& source) {
+void Catalog::AddJson(Json json, const std::filesystem::path& baseDir, const std::string& source) {
     auto fail = [&](const std::string& what) { throw AssetError(source + ": " + what); };
     if (!json.is_object() || !json.contains("assets") || !json["assets"].is_object())
         fail("a catalogue is {\"assets\": {address: entry, ...}}");
-    for (const auto& [address, e] : json["assets"].items()) {
-        const std::string at = "\"" + address + "\": ";
-        if (!e.is_object()) fail(at + "an entry must be an object");
-        if (byAddress_.contains(address)) fail(at + "listed twice (also in " + Find(address)->source + ")");
+    for (auto& [address, e] : json["assets"].get_ref<Json::object_t&>()) {
+        // The entry's address leads its messages.
+        auto failAt = [&](const std::string& what) { fail("\"" + address + "\": " + what); };
+        if (!e.is_object()) failAt("an entry must be an object");
+        if (byAddress_.contains(address)) failAt("listed twice (also in " + Find(address)->source + ")");
         for (const auto& [key, value] : e.items()) {
             static const char* const allowed[] = {"kind", "file", "labels", "size", "rect", "texture", "pivot", "ppu", "length"};
             if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
-                fail(at + "unknown key \"" + key + "\"");
+                failAt("unknown key \"" + key + "\"");
         }
         CatalogEntry entry;
         entry.address = address;
         entry.source = source;
-        entry.settings = std::make_shared<const Json>(e);
         const std::string kind = e.value("kind", "");
         bool known = false;
         for (const auto& k : kKinds)
@@ -68,20 +69,21 @@ void Catalog::AddJson(const Json& json, const std::filesystem::path& baseDir, co
                 entry.kind = k.kind;
                 known = true;
             }
-        if (!known) fail(at + "unknown kind \"" + kind + "\"");
+        if (!known) failAt("unknown kind \"" + kind + "\"");
         if (auto f = e.find("file"); f != e.end()) {
-            if (!f->is_string() || f->get<std::string>().empty()) fail(at + "\"file\" must be a file name");
-            entry.file = baseDir / f->get<std::string>();
+            if (!f->is_string() || f->get_ref<const std::string&>().empty()) failAt("\"file\" must be a file name");
+            entry.file = baseDir / f->get_ref<const std::string&>();
         } else if (entry.kind != AssetKind::Sprite && entry.kind != AssetKind::Audio) {
-            fail(at + "needs a \"file\"");
+            failAt("needs a \"file\"");
         }
         if (auto l = e.find("labels"); l != e.end()) {
-            if (!l->is_array()) fail(at + "\"labels\" must be an array of names");
+            if (!l->is_array()) failAt("\"labels\" must be an array of names");
             for (const auto& label : *l) {
-                if (!label.is_string()) fail(at + "\"labels\" must be an array of names");
-                entry.labels.push_back(label.get<std::string>());
+                if (!label.is_string()) failAt("\"labels\" must be an array of names");
+                entry.labels.push_back(label.get_ref<const std::string&>());
             }
         }
+        entry.settings = std::make_shared<const Json>(std::move(e));
         byAddress_.emplace(address, entries_.size());
         entries_.push_back(std::move(entry));
     }

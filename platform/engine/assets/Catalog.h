@@ -45,8 +45,9 @@ public:
     // Adds every entry of a catalogue file. Throws AssetError (naming the file) for unreadable JSON, a
     // bad entry, or an address that an earlier catalogue already has.
     void AddFile(const std::filesystem::path& catalogFile);
-    // The same for a catalogue already in memory; files are relative to `baseDir`.
-    void AddJson(const Json& json, const std::filesystem::path& baseDir, const std::string& source);
+    // The same for a catalogue already in memory; files are relative to `baseDir`. The entries' settings are
+    // taken out of `json`.
+    void AddJson(Json json, const std::filesystem::path& baseDir, const std::string& source);
 
     const CatalogEntry* Find(std::string_view address) const;
     // The entries of a label, in catalogue order.

@@ -95,10 +95,19 @@ void FromJsonValue(const Json& j, Rect& out) {
     out = {f[0], f[1], f[2], f[3]};
 }
 
-FieldReader::FieldReader(const Json& fields, Node& node, Node& templateRoot, std::string where, AssetSystem* assets,
+FieldReader::FieldReader(const Json& fields, Node& node, Node& templateRoot, Place where, AssetSystem* assets,
                          std::vector<Resolver>* resolvers)
-    : fields_(fields), node_(node), root_(templateRoot), where_(std::move(where)), assets_(assets), resolvers_(resolvers),
-      used_(fields.is_object() ? fields.size() : 0, false) {}
+    : fields_(fields), node_(node), root_(templateRoot), place_(where), assets_(assets), resolvers_(resolvers) {
+    if (fields.is_object() && fields.size() > 64) usedMore_.assign(fields.size() - 64, false);
+}
+
+const std::string& FieldReader::Where() const {
+    if (where_.empty()) {
+        where_.reserve(place_.file.size() + place_.path.size() + place_.type.size() + 4);
+        where_.append(place_.file).append(": ").append(place_.path).append(": ").append(place_.type);
+    }
+    return where_;
+}
 
 bool FieldReader::Has(std::string_view key) const { return fields_.contains(key); }
 
@@ -108,7 +117,11 @@ const Json* FieldReader::Raw(std::string_view key) {
     size_t at = 0;
     for (const auto& [k, v] : object) {
         if (k == key) {
-            used_[at] = true;
+            if (at < 64) {
+                usedBits_ |= uint64_t{1} << at;
+            } else {
+                usedMore_[at - 64] = true;
+            }
             return &v;
         }
         ++at;
@@ -130,7 +143,7 @@ Node* FieldReader::ResolvePath(Node& node, Node& root, const std::string& path) 
 bool FieldReader::ReadNode(std::string_view key, Ref<Node>& out) {
     std::string path;
     if (!Read(key, path)) return false;
-    resolvers_->push_back([node = &node_, root = &root_, where = where_, path, &out, k = std::string(key)] {
+    resolvers_->push_back([node = &node_, root = &root_, where = Where(), path, &out, k = std::string(key)] {
         Node* n = ResolvePath(*node, *root, path);
         if (!n) FailAt(where, k, "no node at \"" + path + "\"");
         out = n;
@@ -153,11 +166,12 @@ void FieldReader::CheckAllRead() const {
     const Json::object_t& object = fields_.get_ref<const Json::object_t&>();
     size_t at = 0;
     for (const auto& [k, v] : object) {
-        const bool used = used_[at++];
+        const bool used = at < 64 ? (usedBits_ >> at & 1u) != 0 : usedMore_[at - 64];
+        ++at;
         if (used || k == "type" || k == "enabled") continue;
         unknown += unknown.empty() ? "\"" + k + "\"" : ", \"" + k + "\"";
     }
-    if (!unknown.empty()) throw TemplateError(where_ + ": unknown field " + unknown);
+    if (!unknown.empty()) throw TemplateError(Where() + ": unknown field " + unknown);
 }
 
 }  // namespace forge::eng

@@ -3,6 +3,7 @@
 // that pulls the fields it knows; a field that no reader takes is an error, so a misspelt key in a
 // template is reported instead of silently ignored.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -53,12 +54,19 @@ public:
     // Handles to nodes, resolved once the whole tree is built.
     using Resolver = std::function<void()>;
 
-    FieldReader(const Json& fields, Node& node, Node& templateRoot, std::string where, AssetSystem* assets,
+    // Where the fields are, for messages: "file: path/of/node: Type". The texts outlive the reader.
+    struct Place {
+        std::string_view file;
+        std::string_view path;
+        std::string_view type;
+    };
+
+    FieldReader(const Json& fields, Node& node, Node& templateRoot, Place where, AssetSystem* assets,
                 std::vector<Resolver>* resolvers);
 
     Node& GetNode() const { return node_; }
-    // "file: path/of/node: Type", for messages.
-    const std::string& Where() const { return where_; }
+    // "file: path/of/node: Type", put together when first asked for.
+    const std::string& Where() const;
     // The asset system building this template, or null when the template is built without one.
     AssetSystem* Assets() const { return assets_; }
 
@@ -86,7 +94,7 @@ public:
     // Throws TemplateError naming every key that no Read took ("type" and "enabled" excepted).
     void CheckAllRead() const;
 
-    [[noreturn]] void Fail(std::string_view key, const std::string& problem) const { FailAt(where_, key, problem); }
+    [[noreturn]] void Fail(std::string_view key, const std::string& problem) const { FailAt(Where(), key, problem); }
     [[noreturn]] static void FailAt(const std::string& where, std::string_view key, const std::string& problem);
 
 private:
@@ -96,11 +104,13 @@ private:
     const Json& fields_;
     Node& node_;
     Node& root_;
-    std::string where_;
+    Place place_;
+    mutable std::string where_;
     AssetSystem* assets_;
     std::vector<Resolver>* resolvers_;
-    // Which of the fields a read took, by their place in the object.
-    std::vector<bool> used_;
+    // Which of the fields a read took, by their place in the object: the first 64 in bits, any more after.
+    uint64_t usedBits_ = 0;
+    std::vector<bool> usedMore_;
 };
 
 template <class T>
@@ -154,7 +164,7 @@ bool FieldReader::ReadBehaviour(std::string_view key, Ref<T>& out) {
     std::string path;
     if (!Read(key, path)) return false;
     // The reader is gone when resolvers run: capture what they need by value.
-    resolvers_->push_back([node = &node_, root = &root_, where = where_, path, &out, k = std::string(key)] {
+    resolvers_->push_back([node = &node_, root = &root_, where = Where(), path, &out, k = std::string(key)] {
         Node* n = ResolvePath(*node, *root, path);
         T* b = n ? n->Get<T>() : nullptr;
         if (!b) FailAt(where, k, "no " + TypeNameOf(typeid(T)) + " at \"" + path + "\"");

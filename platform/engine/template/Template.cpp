@@ -12,6 +12,7 @@ namespace {
 struct ParseContext {
     const std::string& source;
     const TemplateResolver& resolve;
+    std::shared_ptr<const std::string> sharedSource;  // what every node keeps of `source`
 };
 
 [[noreturn]] void Fail(const ParseContext& ctx, const std::string& path, const std::string& problem) {
@@ -29,12 +30,13 @@ void ReadOr(const ParseContext& ctx, const std::string& path, const Json& j, con
     }
 }
 
+// `pathSuffix` follows the path in the message ("a/b t"), which is only put together for a failure.
 void CheckKeys(const ParseContext& ctx, const std::string& path, const Json& j,
-               std::initializer_list<const char*> allowed) {
-    for (const auto& [k, v] : j.items()) {
+               std::initializer_list<std::string_view> allowed, const char* pathSuffix = "") {
+    for (const auto& [k, v] : j.get_ref<const Json::object_t&>()) {
         bool ok = false;
-        for (const char* a : allowed) ok = ok || k == a;
-        if (!ok) Fail(ctx, path, "unknown key \"" + k + "\"");
+        for (std::string_view a : allowed) ok = ok || k == a;
+        if (!ok) Fail(ctx, path + pathSuffix, "unknown key \"" + k + "\"");
     }
 }
 
@@ -51,7 +53,7 @@ void ReadPlacement(const ParseContext& ctx, const std::string& path, const Json&
     };
     if (auto it = j.find("t"); it != j.end()) {
         if (!it->is_object()) Fail(ctx, path, "\"t\" must be an object");
-        CheckKeys(ctx, path + " t", *it, {"p", "r", "s"});
+        CheckKeys(ctx, path, *it, {"p", "r", "s"}, " t");
         ReadOr(ctx, path, *it, "p", n.position);
         ReadOr(ctx, path, *it, "r", n.euler);
         readScale(*it);
@@ -59,7 +61,7 @@ void ReadPlacement(const ParseContext& ctx, const std::string& path, const Json&
     }
     if (auto it = j.find("rect"); it != j.end()) {
         if (!it->is_object()) Fail(ctx, path, "\"rect\" must be an object");
-        CheckKeys(ctx, path + " rect", *it, {"amin", "amax", "pivot", "pos", "size", "r", "s", "z"});
+        CheckKeys(ctx, path, *it, {"amin", "amax", "pivot", "pos", "size", "r", "s", "z"}, " rect");
         RectData r;
         ReadOr(ctx, path, *it, "amin", r.anchorMin);
         ReadOr(ctx, path, *it, "amax", r.anchorMax);
@@ -75,13 +77,16 @@ void ReadPlacement(const ParseContext& ctx, const std::string& path, const Json&
     }
 }
 
-// Takes the behaviours' fields out of `j` (moved, not copied).
-TemplateNode ParseNode(const ParseContext& ctx, Json& j, const std::string& parentPath, bool isRoot,
+// Takes the behaviours' fields out of `j` (moved, not copied). `path` holds the parent's path on the way in
+// and out; the node's own is appended to it while the node is read.
+TemplateNode ParseNode(const ParseContext& ctx, Json& j, std::string& path, bool isRoot,
                        const std::string& defaultName) {
-    if (!j.is_object()) Fail(ctx, parentPath, "a node must be a JSON object");
+    if (!j.is_object()) Fail(ctx, path, "a node must be a JSON object");
     std::string name = defaultName;
-    ReadOr(ctx, parentPath, j, "name", name);
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ReadOr(ctx, path, j, "name", name);
+    const size_t parentLength = path.size();
+    if (parentLength != 0) path += '/';
+    path += name;
 
     if (auto it = j.find("template"); it != j.end()) {
         CheckKeys(ctx, path, j, {"template", "name", "active", "layer", "tag", "t", "rect"});
@@ -102,14 +107,15 @@ TemplateNode ParseNode(const ParseContext& ctx, Json& j, const std::string& pare
         ReadOr(ctx, path, j, "layer", n.layer);
         ReadOr(ctx, path, j, "tag", n.tag);
         ReadPlacement(ctx, path, j, n);
+        path.resize(parentLength);
         return n;
     }
 
     CheckKeys(ctx, path, j, {"name", "active", "layer", "tag", "keepAlive", "t", "rect", "c", "children"});
     if (name.empty()) Fail(ctx, path, "a node needs a \"name\"");
     TemplateNode n;
-    n.name = name;
-    n.source = ctx.source;
+    n.name = std::move(name);
+    n.source = ctx.sharedSource;
     n.layer.clear();  // inherited unless given
     ReadOr(ctx, path, j, "active", n.active);
     ReadOr(ctx, path, j, "layer", n.layer);
@@ -123,7 +129,7 @@ TemplateNode ParseNode(const ParseContext& ctx, Json& j, const std::string& pare
         for (Json& c : *it) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 Fail(ctx, path, "every behaviour needs a \"type\"");
-            const std::string type = c["type"].get<std::string>();
+            const std::string& type = c["type"].get_ref<const std::string&>();
             TemplateComponent comp;
             comp.type = BehaviourRegistry::Instance().Find(type);
             if (!comp.type) Fail(ctx, path, "unknown behaviour type \"" + type + "\"");
@@ -134,8 +140,10 @@ TemplateNode ParseNode(const ParseContext& ctx, Json& j, const std::string& pare
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) Fail(ctx, path, "\"children\" must be an array");
+        n.children.reserve(it->size());
         for (Json& c : *it) n.children.push_back(ParseNode(ctx, c, path, false, ""));
     }
+    path.resize(parentLength);
     return n;
 }
 
@@ -145,7 +153,8 @@ struct BuildContext {
     std::vector<FieldReader::Resolver> resolvers;
 };
 
-void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inheritedLayer, const std::string& path) {
+// `path` (for messages) holds the node's own path; each child's is appended to it while the child is built.
+void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inheritedLayer, std::string& path) {
     node->SetLayer(t.layer.empty() ? inheritedLayer : NameToLayer(t.layer));
     node->SetTag(t.tag);
     node->SetLocalPosition(t.position);
@@ -155,15 +164,21 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
     for (const auto& comp : t.components) {
         Behaviour* b = comp.type->add(*node);
         b->SetEnabled(comp.enabled);
-        FieldReader reader(*comp.fields, *node, *ctx.root, t.source + ": " + path + ": " + comp.type->name, ctx.assets,
-                           &ctx.resolvers);
+        FieldReader reader(*comp.fields, *node, *ctx.root,
+                           FieldReader::Place{t.source ? std::string_view(*t.source) : std::string_view(), path,
+                                              comp.type->name},
+                           ctx.assets, &ctx.resolvers);
         if (comp.type->read) comp.type->read(*b, reader);
         reader.CheckAllRead();
     }
     for (const auto& child : t.children) {
         Node* c = node->GetWorld().CreateNode(child.name, node);
         c->SetActive(child.active);
-        BuildNode(ctx, child, c, node->Layer(), path + "/" + child.name);
+        const size_t length = path.size();
+        path += '/';
+        path += child.name;
+        BuildNode(ctx, child, c, node->Layer(), path);
+        path.resize(length);
     }
 }
 
@@ -171,19 +186,23 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
 
 std::shared_ptr<Template> Template::Parse(Json json, std::string address, std::string source,
                                           const TemplateResolver& resolve) {
-    const ParseContext ctx{source, resolve};
-    TemplateNode root = ParseNode(ctx, json, "", true, address);
+    const ParseContext ctx{source, resolve, std::make_shared<const std::string>(source)};
+    std::string path;
+    TemplateNode root = ParseNode(ctx, json, path, true, address);
     return std::make_shared<Template>(std::move(address), std::move(root));
 }
 
 std::shared_ptr<SceneTemplate> SceneTemplate::Parse(Json json, std::string address, std::string source,
                                                     const TemplateResolver& resolve) {
-    const ParseContext ctx{source, resolve};
+    const ParseContext ctx{source, resolve, std::make_shared<const std::string>(source)};
     if (!json.is_object() || !json.contains("roots") || !json["roots"].is_array())
         Fail(ctx, "", "a scene is {\"roots\": [...]}");
     CheckKeys(ctx, "", json, {"roots"});
     std::vector<TemplateNode> roots;
-    for (Json& r : json["roots"]) roots.push_back(ParseNode(ctx, r, "", true, ""));
+    for (Json& r : json["roots"]) {
+        std::string path;
+        roots.push_back(ParseNode(ctx, r, path, true, ""));
+    }
     return std::make_shared<SceneTemplate>(std::move(address), std::move(roots));
 }
 
@@ -196,7 +215,8 @@ Node* BuildTemplateTree(const TemplateNode& root, Node* parent, bool worldSpace,
     n->SetActive(false);
     BuildContext ctx{n, assets, {}};
     try {
-        BuildNode(ctx, root, n, parent ? parent->Layer() : 0, root.name);
+        std::string path = root.name;
+        BuildNode(ctx, root, n, parent ? parent->Layer() : 0, path);
         for (const auto& resolve : ctx.resolvers) resolve();
     } catch (...) {
         world.Destroy(n);

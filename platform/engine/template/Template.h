@@ -48,7 +48,7 @@ struct TemplateNode {
     std::optional<RectData> rect;
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
-    std::string source;  // the file it came from, for messages
+    std::shared_ptr<const std::string> source;  // the file it came from, for messages; shared by its nodes
 };
 
 // Gives the parsed template of a nested "template" address (throws TemplateError when it cannot).

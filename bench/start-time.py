@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Times the headless start of a saved game: from the launch of forge until its start-up has ended.
+
+Each run gets a fresh copy of the saved game (bench/fixtures/game-30m by default) and runs
+`forge --headless --data-dir <copy> --seconds 3` with FORGE_START_CLOCK=1, which has forge say on standard
+error when its start-up ended, on the monotonic clock that this script also reads just before the launch.
+The whole process (with its exit save) is timed too. With several programs the runs alternate between them,
+so that a busy machine weighs on each alike; pin them with taskset for steadier figures:
+
+  taskset -c 3 bench/start-time.py [-n 30] [--fixture DIR] [forge ...]    (default: build/release/app/forge)
+
+A program that does not print the line (an older build) gets the whole-process figure only.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LINE = re.compile(rb"forge: start-up ended at (\d+)\.(\d+) monotonic")
+
+
+def run_once(forge, fixture, work, seconds):
+    data = os.path.join(work, "data")
+    shutil.rmtree(data, ignore_errors=True)
+    shutil.copytree(fixture, data)
+    env = dict(os.environ, FORGE_START_CLOCK="1")
+    launched = time.monotonic_ns()
+    done = subprocess.run([forge, "--headless", "--data-dir", data, "--seconds", str(seconds)],
+                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    ended = time.monotonic_ns()
+    if done.returncode != 0:
+        sys.exit(f"start-time: {forge} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
+    m = LINE.search(done.stderr)
+    start = (int(m.group(1)) * 10**9 + int(m.group(2)) - launched) / 1e6 if m else None
+    return start, (ended - launched) / 1e6
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("-n", "--runs", type=int, default=30, help="runs of each program (default 30)")
+    parser.add_argument("--fixture", default=os.path.join(TOP, "bench", "fixtures", "game-30m"),
+                        help="the data folder copied for each run")
+    parser.add_argument("--seconds", type=float, default=3.0, help="game seconds of each run (default 3)")
+    parser.add_argument("forge", nargs="*", help="programs to time (default build/release/app/forge)")
+    args = parser.parse_args()
+    programs = args.forge or [os.path.join(TOP, "build", "release", "app", "forge")]
+    starts = {p: [] for p in programs}
+    wholes = {p: [] for p in programs}
+    with tempfile.TemporaryDirectory(prefix="forge-start-") as work:
+        for p in programs:  # one untimed run each, so that every program starts from a warm page cache
+            run_once(p, args.fixture, work, args.seconds)
+        for _ in range(args.runs):
+            for p in programs:
+                start, whole = run_once(p, args.fixture, work, args.seconds)
+                if start is not None:
+                    starts[p].append(start)
+                wholes[p].append(whole)
+
+    def figures(values):
+        return f"median {statistics.median(values):6.2f} ms  min {min(values):6.2f} ms" if values else "-"
+
+    for p in programs:
+        print(f"{p}\n  start-up: {figures(starts[p])}\n  process:  {figures(wholes[p])}  ({args.runs} runs)")
+
+
+if __name__ == "__main__":
+    main()
