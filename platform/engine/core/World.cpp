@@ -217,10 +217,11 @@ void World::ReclaimDestroyed() {
             GuardedCall([b] { b->OnDestroy(); });
         }
         for (Behaviour* b : behaviours) {
-            auto& list = b->node_->behaviours_;
+            Node* node = b->node_;
+            auto& list = node->behaviours_;
             auto it = std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; });
-            if (it != list.end()) list.erase(it);
-            b->node_->triggerSteps_ = -1;
+            if (it != list.end()) list.erase(it);  // frees b
+            node->triggerSteps_ = -1;
         }
 
         const std::vector<Node*> nodes = std::move(pendingNodes_);
