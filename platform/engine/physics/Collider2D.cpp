@@ -68,7 +68,7 @@ void Collider2D::Changed() {
 // in the physics world: the carrier noted then (none for a static body of its own).
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
     if (!link_.physics || !link_.physics->Simulation().IsValid(link_.collider)) return nullptr;
-    return link_.carrier.Get();
+    return link_.physics->CarrierOf(*this);
 }
 
 void Collider2D::OnEnable() {

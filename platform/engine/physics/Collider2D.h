@@ -30,9 +30,10 @@ public:
     // The collider in the physics world; empty while it has never been enabled with a Physics2D current.
     ColliderId ColliderHandle() const { return link_.collider; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // Final: the physics counts on an enabled collider being alive (one is disabled before it is destroyed).
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
 
 protected:
     Collider2D() = default;
@@ -57,6 +58,7 @@ private:
         uint32_t placement = 0;
         int layer = 0;
         Ref<Rigidbody2D> carrier;
+        Rigidbody2D* carrierBody = nullptr;  // the same, while the collider is in the world on its body
         uint64_t serial = 0;  // when it joined the physics: the order of the per-step passes
         bool listed = false;  // among the physics' enabled colliders
         Link() = default;
@@ -68,6 +70,7 @@ private:
             ownBody = {};
             reconciled = false;
             listed = false;
+            carrierBody = nullptr;
         }
     };
     bool isTrigger_ = false;

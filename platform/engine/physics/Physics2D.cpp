@@ -332,6 +332,7 @@ void Physics2D::Reconcile(Collider2D& c) {
     link.placement = n.PlacementVersion();
     link.layer = def.layer;
     link.carrier = rb;
+    link.carrierBody = rb;
     if (!world_.IsValid(link.collider) || world_.Body(link.collider) != body) {
         world_.DestroyCollider(link.collider);
         link.collider = world_.CreateCollider(body, def);
@@ -353,11 +354,18 @@ void Physics2D::Reconcile(Collider2D& c) {
 
 // ---- trigger events and casts ----
 
+// A body goes only with its colliders in the world, so the body a collider there is on has not been freed;
+// an enabled one is alive.
+Rigidbody2D* Physics2D::CarrierOf(const Collider2D& c) {
+    Rigidbody2D* rb = c.link_.carrierBody;
+    return rb && (rb->link_.listed || rb->IsAlive()) ? rb : nullptr;
+}
+
 // A collider made here is known by its slot; it lives as long as the collider in the physics world.
 Collider2D* Physics2D::Resolve(ColliderId id) const {
     if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation && world_.IsValid(id)) {
         Collider2D* c = hearers_[id.index].collider;
-        return c->IsAlive() ? c : nullptr;
+        return c->link_.listed || c->IsAlive() ? c : nullptr;  // an enabled one is alive
     }
     Object* owner = ResolveOwner(world_.Owner(id));
     Behaviour* b = owner ? owner->AsBehaviour() : nullptr;

@@ -84,6 +84,8 @@ private:
     void PullBodies();
     void Deliver(const TriggerEvent& e);
     Collider2D* Resolve(ColliderId id) const;
+    // The live rigid body a collider in the world is on, or null (see Collider2D::AttachedRigidbody).
+    static Rigidbody2D* CarrierOf(const Collider2D& c);
     template <class T>
     static void JoinEnabled(std::vector<T*>& list, T& x);
     template <class T>

@@ -43,9 +43,10 @@ public:
     // The body in the physics world; empty before the behaviour is first enabled with a Physics2D current.
     BodyId BodyHandle() const { return link_.body; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // Final: the physics counts on an enabled body being alive (one is disabled before it is destroyed).
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
 
 private:
     friend class Physics2D;
