@@ -49,7 +49,9 @@ void Catalog::AddJson(Json json, const std::filesystem::path& baseDir, const std
     auto fail = [&](const std::string& what) { throw AssetError(source + ": " + what); };
     if (!json.is_object() || !json.contains("assets") || !json["assets"].is_object())
         fail("a catalogue is {\"assets\": {address: entry, ...}}");
-    for (auto& [address, e] : json["assets"].get_ref<Json::object_t&>()) {
+    for (auto& item : json["assets"].get_ref<Json::object_t&>()) {
+        const std::string& address = item.first;
+        Json& e = item.second;
         // The entry's address leads its messages.
         auto failAt = [&](const std::string& what) { fail("\"" + address + "\": " + what); };
         if (!e.is_object()) failAt("an entry must be an object");
