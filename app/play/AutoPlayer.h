@@ -241,8 +241,8 @@ private:
     // `face` (when given).
     eng::Node* FindShownButton(const Move& move) const;
     bool Matches(const eng::Node& node, const Move& move) const;
-    // The live buttons whose node has that name. A look asks for many names within one frame, when nothing
-    // can change, so the buttons are sorted by name once a frame, when first asked.
+    // The live buttons whose node has that name. A look asks for many names, so the buttons are sorted by
+    // name when first asked after buttons came or went.
     const std::vector<eng::Button*>& ButtonsNamed(const std::string& name) const;
     mutable uint64_t buttonsNamedVersion_ = ~uint64_t{0};
     mutable std::unordered_map<std::string, std::vector<eng::Button*>> buttonsNamed_;

@@ -38,21 +38,23 @@ bool NearAngle(float a, float b) {
 
 // Keeps `list` in the order things joined the physics (their serials) as members come and go.
 template <class T>
+auto Physics2D::PlaceIn(std::vector<T*>& list, const T& x) {
+    return std::lower_bound(list.begin(), list.end(), x.link_.serial,
+                            [](const T* a, uint64_t serial) { return a->link_.serial < serial; });
+}
+
+template <class T>
 void Physics2D::JoinEnabled(std::vector<T*>& list, T& x) {
     if (x.link_.listed) return;
     x.link_.listed = true;
-    auto at = std::lower_bound(list.begin(), list.end(), x.link_.serial,
-                               [](const T* a, uint64_t serial) { return a->link_.serial < serial; });
-    list.insert(at, &x);
+    list.insert(PlaceIn(list, x), &x);
 }
 
 template <class T>
 void Physics2D::LeaveEnabled(std::vector<T*>& list, T& x) {
     if (!x.link_.listed) return;
     x.link_.listed = false;
-    auto at = std::lower_bound(list.begin(), list.end(), x.link_.serial,
-                               [](const T* a, uint64_t serial) { return a->link_.serial < serial; });
-    if (at != list.end() && *at == &x) list.erase(at);
+    if (auto at = PlaceIn(list, x); at != list.end() && *at == &x) list.erase(at);
 }
 
 uint64_t PackOwner(ObjectId id) { return static_cast<uint64_t>(id.slot) << 32 | id.generation; }

@@ -84,8 +84,11 @@ private:
     void PullBodies();
     void Deliver(const TriggerEvent& e);
     Collider2D* Resolve(ColliderId id) const;
+    bool MayBeHeard(ColliderId id, uint8_t step) const;
     // The live rigid body a collider in the world is on, or null (see Collider2D::AttachedRigidbody).
     static Rigidbody2D* CarrierOf(const Collider2D& c);
+    template <class T>
+    static auto PlaceIn(std::vector<T*>& list, const T& x);
     template <class T>
     static void JoinEnabled(std::vector<T*>& list, T& x);
     template <class T>
@@ -109,7 +112,6 @@ private:
         const Node* carrier = nullptr;
     };
     std::vector<Hearers> hearers_;
-    bool MayBeHeard(ColliderId id, uint8_t step) const;
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;
 };
