@@ -15,6 +15,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/util/Numeric.h"
+#include "ui/camera/TouchComponent.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
 #include "ui/pool/ViewObjectPoolContainer.h"
@@ -53,11 +54,15 @@ FORGE_DESTROY_SYSTEM(MineCarViewComponentDestroySystem, MineCarViewComponent) {
 
 void MineCarComponentViewComponentSystem::Load(MineCarComponentViewComponent* self, eng::Node* parentNode) {
     self->mineCarPoint = UIFindHelper::FindDeepChild(parentNode, "矿车生成位置");
+    eng::Physics2D* physics = eng::Physics2D::TryCurrent();
+    if (!physics) return;
     // Carts pass through one another. A cart is released on the belt wherever its table stands, often onto
     // one passing by, and carts bunch where the belts turn; pushing each other they would leave the belts,
     // which pull nothing back, and lie there for good with their items.
-    if (eng::Physics2D* physics = eng::Physics2D::TryCurrent())
-        physics->SetLayerCollision(kConveyorObjectLayer, kConveyorObjectLayer, false);
+    physics->SetLayerCollision(kConveyorObjectLayer, kConveyorObjectLayer, false);
+    // They pass through the pickups too: a cask or a clock may float over a belt, and its collider is there
+    // for the finger's ray, not to hold up every cart behind it until somebody taps it.
+    physics->SetLayerCollision(kRayLayer, kConveyorObjectLayer, false);
 }
 
 Ref<MineCarViewComponent> MineCarComponentViewComponentSystem::NewCar(MineCarComponentViewComponent* self) {

@@ -24,12 +24,14 @@
 #include "game/views/ProductionLineViews.h"
 #include "game/views/WorldViews.h"
 #include "platform/engine/core/Layers.h"
+#include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/ui/Graphic.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
+#include "ui/camera/TouchComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
@@ -204,6 +206,36 @@ TEST_F(WorldViewsTest, CartsThatCatchUpWithASlowCartAllReachTheRack) {
     auto caught = [&](int64_t id) { return std::count(probe->carts.begin(), probe->carts.end(), id); };
     driver_->RunUntil([&] { return std::all_of(released.begin(), released.end(), caught); }, 30 * 50);
     for (size_t i = 0; i < released.size(); ++i) EXPECT_EQ(caught(released[i]), 1) << "cart " << i;
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A cask or a clock floats where its spawn point is, over a belt as well: the carts ride on through its
+// collider, which is there for taps, and a tap still finds it.
+TEST_F(WorldViewsTest, CartsRideThroughAPickupFloatingOverTheBelt) {
+    RackProbe* probe = StartFirstTableWatchingTheRack();
+    ASSERT_NE(probe, nullptr);
+    MineCarViewComponent* riding = nullptr;
+    driver_->RunUntil([&] {
+        for (auto& [id, car] : cars_->mineCarDict)
+            if (car->forgingTableItem) riding = car.get();
+        return riding != nullptr;
+    }, 1500);
+    ASSERT_NE(riding, nullptr);
+    const int64_t cartId = riding->InstanceId();
+
+    // A pickup's collider a little ahead of the cart, across its way.
+    const eng::Vec3 at = riding->templateObjTransform->Position() + eng::Vec3{1.0f, 0.0f, 0.0f};
+    eng::Node* pickup = eng::Node::Create("pickup", Environment(1));
+    pickup->SetLayer(eng::NameToLayer(kRayLayer));
+    pickup->SetPosition(at);
+    pickup->Add<eng::BoxCollider2D>()->SetSize({0.9f, 0.9f});
+
+    driver_->RunUntil([&] { return !probe->carts.empty(); }, 3000);
+    ASSERT_FALSE(probe->carts.empty()) << "the pickup held the cart up";
+    EXPECT_EQ(probe->carts.front(), cartId);
+    eng::Collider2D* tapped = eng::Physics2D::Current().OverlapPoint({at.x, at.y}, kRayLayer);
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(&tapped->GetNode(), pickup);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
