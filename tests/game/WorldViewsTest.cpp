@@ -1,8 +1,8 @@
 // The world on screen after a new game's start-up with this build's tables and content: every world built,
 // the first one shown with its floors, tables, camera range and reset panel; a finished item rides its cart
 // down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
-// the carts that bunch up behind a slow one; the hand-off waits for a cart that is still loading and refuses a
-// cart that has no view object.
+// the carts that bunch up behind a slow one, and through a pickup over the belt; the hand-off waits for a
+// cart that is still loading and refuses a cart that has no view object.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,17 @@ protected:
         return probe;
     }
 
+    // Runs until the first table's first item rides its cart; none when it never does.
+    MineCarViewComponent* FirstRidingCart() {
+        MineCarViewComponent* riding = nullptr;
+        driver_->RunUntil([&] {
+            for (auto& [id, car] : cars_->mineCarDict)
+                if (car->forgingTableItem) riding = car.get();
+            return riding != nullptr;
+        }, 1500);
+        return riding;
+    }
+
     ForgingTableProducingComponent* producing_ = nullptr;
     ForgingTableProducingViewComponent* view_ = nullptr;
     MineCarComponentViewComponent* cars_ = nullptr;
@@ -127,12 +138,7 @@ TEST_F(WorldViewsTest, AFinishedItemRidesItsCartDownTheBeltsIntoTheRackTrigger) 
     ASSERT_NE(probe, nullptr);
 
     // The finished item lies on a riding cart, its view on the cart's item point.
-    MineCarViewComponent* riding = nullptr;
-    driver_->RunUntil([&] {
-        for (auto& [id, car] : cars_->mineCarDict)
-            if (car->forgingTableItem) riding = car.get();
-        return riding != nullptr;
-    }, 1500);
+    MineCarViewComponent* riding = FirstRidingCart();
     ASSERT_NE(riding, nullptr);
     const int64_t cartId = riding->InstanceId();
     EXPECT_EQ(riding->forgingTableItem->Parent(), riding);
@@ -214,12 +220,7 @@ TEST_F(WorldViewsTest, CartsThatCatchUpWithASlowCartAllReachTheRack) {
 TEST_F(WorldViewsTest, CartsRideThroughAPickupFloatingOverTheBelt) {
     RackProbe* probe = StartFirstTableWatchingTheRack();
     ASSERT_NE(probe, nullptr);
-    MineCarViewComponent* riding = nullptr;
-    driver_->RunUntil([&] {
-        for (auto& [id, car] : cars_->mineCarDict)
-            if (car->forgingTableItem) riding = car.get();
-        return riding != nullptr;
-    }, 1500);
+    MineCarViewComponent* riding = FirstRidingCart();
     ASSERT_NE(riding, nullptr);
     const int64_t cartId = riding->InstanceId();
 
