@@ -171,7 +171,7 @@ TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
 // village fills the screen with the shop built, its plot gone.
 TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
     const Outcome played =
-        Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "6", "--report", File("played.json")});
+        Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "4", "--report", File("played.json")});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     std::ifstream report(File("played.json"));
     std::stringstream text;

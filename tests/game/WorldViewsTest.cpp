@@ -1,8 +1,9 @@
 // The world on screen after a new game's start-up with this build's tables and content: every world built,
 // the first one shown with its floors, tables, camera range and reset panel; a finished item rides its cart
 // down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
-// the carts that bunch up behind a slow one, and through a pickup over the belt; the hand-off waits for a
-// cart that is still loading and refuses a cart that has no view object.
+// the carts that bunch up behind a slow one, through a pickup over the belt and down the floors' walls past
+// their joints; the hand-off waits for a cart that is still loading and refuses a cart that has no view
+// object.
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,47 @@ TEST_F(WorldViewsTest, CartsRideThroughAPickupFloatingOverTheBelt) {
     eng::Collider2D* tapped = eng::Physics2D::Current().OverlapPoint({at.x, at.y}, kRayLayer);
     ASSERT_NE(tapped, nullptr);
     EXPECT_EQ(&tapped->GetNode(), pickup);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Every floor has its own wall beside the down belt, overlapping the next floor's. The belts push carts
+// against it, and a cart slides down it past each joint to the wall below instead of catching there.
+TEST_F(WorldViewsTest, ACartSlidingDownTheWallPassesTheJointsBetweenTheFloors) {
+    RackProbe* probe = StartFirstTableWatchingTheRack();
+    ASSERT_NE(probe, nullptr);
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);
+    UnlockEverything(WorldOf(1));
+    std::vector<eng::BoxCollider2D*> walls;
+    driver_->RunUntil([&] {
+        walls.clear();
+        for (eng::BoxCollider2D* box : Environment(1)->GetAllInChildren<eng::BoxCollider2D>())
+            if (box->GetNode().Name() == "右墙") walls.push_back(box);
+        return walls.size() >= 3;
+    }, 200);
+    ASSERT_GE(walls.size(), 3u) << "the floors' conveyors never showed";
+    auto y = [](const eng::BoxCollider2D* box) { return box->GetNode().Position().y; };
+    std::sort(walls.begin(), walls.end(), [&](auto* a, auto* b) { return y(a) > y(b); });
+    const float wallFace = walls[0]->GetNode().Position().x - walls[0]->Size().x / 2;
+
+    Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars_);
+    MineCarComponentViewComponentSystem::LoadCar(cars_, car).StartDetached();
+    driver_->Step(3);
+    ASSERT_NE(car->templateObjTransform.Get(), nullptr);
+    view_->currentStandByMineCarViewInstanceId = car->InstanceId();
+    Ref<ForgingTableItem> item =
+        ForgingTableProducingComponentSystem::NewItem(producing_, ForgingTableHelper::Get(game_, 1));
+    ForgingTableProducingViewComponentSystem::TransportItemToCar(view_, item).StartDetached();
+    // On the top floor's down belt, against its wall, a little above the joint with the wall below.
+    auto* cartBox = dynamic_cast<eng::BoxCollider2D*>(car->collider2D.Get());
+    ASSERT_NE(cartBox, nullptr);
+    const float cartHalfWidth = cartBox->Size().x / 2;
+    const float joint = y(walls[1]) + walls[1]->Size().y / 2;
+    car->templateObjTransform->SetPosition({wallFace - cartHalfWidth, joint + 0.5f, 0.0f});
+
+    const int64_t id = car->InstanceId();
+    auto caught = [&] { return std::find(probe->carts.begin(), probe->carts.end(), id) != probe->carts.end(); };
+    driver_->RunUntil(caught, 30 * 50);
+    EXPECT_TRUE(caught()) << "the cart stopped at " << car->templateObjTransform->Position().y;
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
