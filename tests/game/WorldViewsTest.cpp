@@ -81,6 +81,20 @@ protected:
         return riding;
     }
 
+    // A new cart of the first table, loaded and given a new item: it rolls from the table's spawn point.
+    // None when it got no view object.
+    Ref<MineCarViewComponent> ReleaseACart() {
+        Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars_);
+        MineCarComponentViewComponentSystem::LoadCar(cars_, car).StartDetached();
+        driver_->Step(3);
+        if (!car->templateObjTransform) return nullptr;
+        view_->currentStandByMineCarViewInstanceId = car->InstanceId();
+        Ref<ForgingTableItem> item =
+            ForgingTableProducingComponentSystem::NewItem(producing_, ForgingTableHelper::Get(game_, 1));
+        ForgingTableProducingViewComponentSystem::TransportItemToCar(view_, item).StartDetached();
+        return car;
+    }
+
     ForgingTableProducingComponent* producing_ = nullptr;
     ForgingTableProducingViewComponent* view_ = nullptr;
     MineCarComponentViewComponent* cars_ = nullptr;
@@ -198,14 +212,8 @@ TEST_F(WorldViewsTest, CartsThatCatchUpWithASlowCartAllReachTheRack) {
     // A slow cart, then five at the pace of a fast table.
     std::vector<int64_t> released;
     for (int i = 0; i < 6; ++i) {
-        Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars_);
-        MineCarComponentViewComponentSystem::LoadCar(cars_, car).StartDetached();
-        driver_->Step(3);
-        ASSERT_NE(car->templateObjTransform.Get(), nullptr);
-        view_->currentStandByMineCarViewInstanceId = car->InstanceId();
-        Ref<ForgingTableItem> item =
-            ForgingTableProducingComponentSystem::NewItem(producing_, ForgingTableHelper::Get(game_, 1));
-        ForgingTableProducingViewComponentSystem::TransportItemToCar(view_, item).StartDetached();
+        Ref<MineCarViewComponent> car = ReleaseACart();
+        ASSERT_NE(car, nullptr);
         if (i == 0) car->rb2D->SetDrag(6.0f);  // as a rare item's cart, a third as fast
         released.push_back(car->InstanceId());
         driver_->Step(10);
@@ -260,14 +268,8 @@ TEST_F(WorldViewsTest, ACartSlidingDownTheWallPassesTheJointsBetweenTheFloors) {
     std::sort(walls.begin(), walls.end(), [&](auto* a, auto* b) { return y(a) > y(b); });
     const float wallFace = walls[0]->GetNode().Position().x - walls[0]->Size().x / 2;
 
-    Ref<MineCarViewComponent> car = MineCarComponentViewComponentSystem::NewCar(cars_);
-    MineCarComponentViewComponentSystem::LoadCar(cars_, car).StartDetached();
-    driver_->Step(3);
-    ASSERT_NE(car->templateObjTransform.Get(), nullptr);
-    view_->currentStandByMineCarViewInstanceId = car->InstanceId();
-    Ref<ForgingTableItem> item =
-        ForgingTableProducingComponentSystem::NewItem(producing_, ForgingTableHelper::Get(game_, 1));
-    ForgingTableProducingViewComponentSystem::TransportItemToCar(view_, item).StartDetached();
+    Ref<MineCarViewComponent> car = ReleaseACart();
+    ASSERT_NE(car, nullptr);
     // On the top floor's down belt, against its wall, a little above the joint with the wall below.
     auto* cartBox = dynamic_cast<eng::BoxCollider2D*>(car->collider2D.Get());
     ASSERT_NE(cartBox, nullptr);
