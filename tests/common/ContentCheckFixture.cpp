@@ -1,5 +1,9 @@
 #include "tests/common/ContentCheckFixture.h"
 
+#include <string_view>
+
+#include "platform/engine/ui/Graphic.h"
+
 namespace forge::test {
 
 void ContentCheckTest::SetUp() {
@@ -47,6 +51,38 @@ void ContentCheckTest::CollectKeys(eng::Node* root, const std::string& where) {
     for (TextL10NBinder* b : root->GetAllInChildren<TextL10NBinder>(true)) boundKeys_.insert({b->key, where});
 }
 
+namespace {
+
+// Whether the UTF-8 text holds a Han character (the CJK unified ideographs and their extension A).
+bool HasHan(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if ((lead & 0xF0) != 0xE0 || i + 2 >= text.size()) continue;
+        const char32_t cp = (char32_t{lead} & 0x0F) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                            (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF)) return true;
+        i += 2;
+    }
+    return false;
+}
+
+bool InLanguageList(const eng::Node& node) {
+    for (const eng::Node* n = &node; n; n = n->Parent())
+        if (n->Name().starts_with("ES_SwitchLanguageItem")) return true;
+    return false;
+}
+
+}  // namespace
+
+void ContentCheckTest::CheckSourceLanguageTextsAreBound(eng::Node* root, const std::string& where) {
+    for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
+        const eng::Node& node = t->GetNode();
+        if (!HasHan(t->text) || node.Get<TextL10NBinder>() || InLanguageList(node)) continue;
+        ADD_FAILURE() << where << ": the text \"" << t->text << "\" of \"" << node.Name()
+                      << "\" is bound to no key, so it shows in Chinese in every language";
+    }
+}
+
 bool ContentCheckTest::HasRow(const std::string& key) { return config_->tables->TbL10N.GetOrDefault(key) != nullptr; }
 
 void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
@@ -57,7 +93,10 @@ void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
                                  ? driver_->Assets().Instantiate(entry.address)
                                  : driver_->Assets().LoadScene(entry.address, eng::SceneLoadMode::Additive);
         EXPECT_EQ(h.Status(), eng::AssetStatus::Succeeded) << entry.address << ": " << h.Error();
-        if (eng::Node* n = h.Instance()) CollectKeys(n, entry.address);
+        if (eng::Node* n = h.Instance()) {
+            CollectKeys(n, entry.address);
+            CheckSourceLanguageTextsAreBound(n, entry.address);
+        }
         ++built;
     }
     EXPECT_GT(built, 0);

@@ -2,7 +2,7 @@
 // The game's content against the code linked into the test program: every layout and template
 // instantiates headless, every element a view binds is where the view looks for it and of the kind it
 // reads, every address the code uses is in the catalogue and every localisation key the code or a layout
-// reads has a row. Each test program runs the checks over the code it links.
+// reads has a row, and no text written in the source language is left without a key. Each test program runs the checks over the code it links.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,10 @@ protected:
 
     // Every key of the bound texts in a built layout.
     void CollectKeys(eng::Node* root, const std::string& where);
+
+    // A text written in Chinese, the source language, shows as it stands in every language unless a key
+    // binds it; only the language list's own names stay unbound.
+    void CheckSourceLanguageTextsAreBound(eng::Node* root, const std::string& where);
 
     bool HasRow(const std::string& key);
 
