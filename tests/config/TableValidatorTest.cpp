@@ -166,6 +166,8 @@ const Broken kBroken[] = {
     {"template-path", "tbforgingtable.json", "rows[4] (Id 5)", "VFXPath",
      [](Sources& s) { Row(s, "tbforgingtable", 4)["VFXPath"] = "T_Item_Sword"; }},
     {"template-path", "tbcustomer.json", "rows[0]", "TemplatePath", [](Sources& s) { Row(s, "tbcustomer", 0)["TemplatePath"] = ""; }},
+    {"template-path", "tbdailylogin.json", "rows[6]", "TemplatePath",
+     [](Sources& s) { Row(s, "tbdailylogin", 6)["TemplatePath"] = "DailyLoginDay7"; }},
     {"template-path", "store_tbremovead.json", "rows[0]", "RewardBigImageTemplatePath",
      [](Sources& s) { Row(s, "store_tbremovead", 0)["RewardBigImageTemplatePath"] = "RewardBig_Gone"; }},
 };

@@ -210,6 +210,11 @@ TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
     ASSERT_TRUE(game.PlayUntil([&] { return game.Shown<UILogin7Day>() && game.Window<UILogin7Day>()->childDict.size() == 7; }, 3));
     UILogin7Day* window = game.Window<UILogin7Day>();
     auto cell = [&](int day) { return window->childDict.at(day).get(); };
+    for (int day = 1; day <= 7; ++day) {
+        ASSERT_NE(cell(day)->uiTransform.Get(), nullptr) << "day " << day << " has no cell to show";
+        EXPECT_EQ(cell(day)->E_DayTextText()->text, std::to_string(day));
+    }
+    EXPECT_EQ(window->View()->ESGetButton()->View()->E_GetTextLabel()->text, "Claim");
     EXPECT_TRUE(WheelNodeShown(cell(1)->EG_GetNowRect()));
     EXPECT_TRUE(WheelNodeShown(cell(2)->EG_CantGetRect()));
     EXPECT_EQ(cell(1)->E_CountText()->text, "5K") << "5 x 10^3 money";

@@ -983,8 +983,8 @@ void Checker::DiamondPrices() {
 }
 
 // The paths the game instantiates: the world, its lines and tables at start-up, the customers at the racks,
-// the big images of the store's reward window (which may have none). The battle and daily-login paths join
-// them with the templates of those features.
+// the cells of the seven-day login, the big images of the store's reward window (which may have none). The
+// battle paths join them with the templates of battle mode.
 void Checker::Templates() {
     auto check = [&](const auto& table, const std::string& field, auto path, bool optional = false) {
         Rows(table, [&](std::size_t i, const auto& r) {
@@ -1005,6 +1005,7 @@ void Checker::Templates() {
     check(t_.TbForgingTable, "MarkTemplatePath", [](const auto& r) -> const std::string& { return r.MarkTemplatePath; });
     check(t_.TbCustomer, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
     check(t_.TbCustomerArmor, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
+    check(t_.TbDailyLogin, "TemplatePath", [](const auto& r) -> const std::string& { return r.TemplatePath; });
     auto bigImage = [](const auto& r) -> const std::string& { return r.RewardBigImageTemplatePath; };
     check(t_.TbRemoveAd, "RewardBigImageTemplatePath", bigImage, true);
     check(t_.TbDailyForgePurchase, "RewardBigImageTemplatePath", bigImage, true);
