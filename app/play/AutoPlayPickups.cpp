@@ -86,9 +86,11 @@ bool AutoPlayer::PickupTurn() {
         if (at.z < 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(camera->PixelWidth()) ||
             at.y >= static_cast<float>(camera->PixelHeight()))
             continue;
+        // Read before the tap: the pickup may be gone after the two frames it takes.
+        const PickupTap kind = pickup->Tag() == kPickupClockTag ? PickupTap::Clock : PickupTap::Cask;
         driver_.Tap({at.x, at.y});
         ++taps_;
-        pickupTapped_ = pickup->Tag() == kPickupClockTag ? PickupTap::Clock : PickupTap::Cask;
+        pickupTapped_ = kind;
         return true;
     }
     return false;

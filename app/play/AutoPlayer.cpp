@@ -477,6 +477,7 @@ std::string AutoPlayer::TurnToOtherWorld() {
     eng::Node* button = WorldButton(nextWorldButton_, "E_NextWorldButton");
     if (!button && stayed >= kLookBackFrames) button = WorldButton(preWorldButton_, "E_PreWorldButton");
     if (!button) return {};
+    std::string path = eng::HeadlessDriver::PathOf(*button);  // the tap may take the button away
     try {
         driver_.Click(*button);
     } catch (const eng::DriverError&) {
@@ -485,7 +486,7 @@ std::string AutoPlayer::TurnToOtherWorld() {
     }
     ++taps_;
     lastWorldTurn_ = driver_.FramesRun();
-    return eng::HeadlessDriver::PathOf(*button);
+    return path;
 }
 
 bool AutoPlayer::AdTurn() {
