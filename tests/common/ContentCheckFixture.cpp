@@ -66,6 +66,16 @@ bool HasHan(std::string_view text) {
     return false;
 }
 
+// Whether the text holds a word a player reads: a Han character or two Latin letters in a row. A lone
+// letter ("X" on a close button, the "x" of a multiplier) and numbers are the same in every language.
+bool HasWords(std::string_view text) {
+    if (HasHan(text)) return true;
+    const auto latin = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (latin(text[i]) && latin(text[i + 1])) return true;
+    return false;
+}
+
 bool InLanguageList(const eng::Node& node) {
     for (const eng::Node* n = &node; n; n = n->Parent())
         if (n->Name().starts_with("ES_SwitchLanguageItem")) return true;
@@ -74,12 +84,13 @@ bool InLanguageList(const eng::Node& node) {
 
 }  // namespace
 
-void ContentCheckTest::CheckSourceLanguageTextsAreBound(eng::Node* root, const std::string& where) {
+void ContentCheckTest::CheckWordedTextsAreBound(eng::Node* root, const std::string& where) {
     for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
         const eng::Node& node = t->GetNode();
-        if (!HasHan(t->text) || node.Get<TextL10NBinder>() || InLanguageList(node)) continue;
+        if (!HasWords(t->text) || node.Get<TextL10NBinder>() || InLanguageList(node)) continue;
         ADD_FAILURE() << where << ": the text \"" << t->text << "\" of \"" << node.Name()
-                      << "\" is bound to no key, so it shows in Chinese in every language";
+                      << "\" is bound to no key, so it reads the same in every language (bind it to a key; a text "
+                         "the code fills in is authored without words, as \"0\" or \"00:00\")";
     }
 }
 
@@ -95,7 +106,7 @@ void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
         EXPECT_EQ(h.Status(), eng::AssetStatus::Succeeded) << entry.address << ": " << h.Error();
         if (eng::Node* n = h.Instance()) {
             CollectKeys(n, entry.address);
-            CheckSourceLanguageTextsAreBound(n, entry.address);
+            CheckWordedTextsAreBound(n, entry.address);
         }
         ++built;
     }

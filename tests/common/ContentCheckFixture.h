@@ -2,7 +2,8 @@
 // The game's content against the code linked into the test program: every layout and template
 // instantiates headless, every element a view binds is where the view looks for it and of the kind it
 // reads, every address the code uses is in the catalogue and every localisation key the code or a layout
-// reads has a row, and no text written in the source language is left without a key. Each test program runs the checks over the code it links.
+// reads has a row, and no layout text with words is left without a key. Each test program runs the checks
+// over the code it links.
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,12 @@ protected:
     // Every key of the bound texts in a built layout.
     void CollectKeys(eng::Node* root, const std::string& where);
 
-    // A text written in Chinese, the source language, shows as it stands in every language unless a key
-    // binds it; only the language list's own names stay unbound.
-    void CheckSourceLanguageTextsAreBound(eng::Node* root, const std::string& where);
+    // A layout text with words (Chinese, the source language, or English) shows as it stands in every
+    // language unless a key binds it; only the language list's own names stay unbound, each in its own
+    // tongue. A binder renders its key again at every language change, over whatever the code set with a
+    // plain SetText, so a text the code writes carries none: it is authored as a placeholder without
+    // words ("0", "00:00"), which this leaves alone.
+    void CheckWordedTextsAreBound(eng::Node* root, const std::string& where);
 
     bool HasRow(const std::string& key);
 
