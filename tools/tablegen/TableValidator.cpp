@@ -59,7 +59,8 @@ const std::vector<ValidationRule> kRules = {
     {"line-price", "no line's price in coins (UnlockCost) is negative"},
     {"template-path", "a template path that the game builds a view from names a template of the content catalogue"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
-    {"l10n-text", "every localisation row has its Chinese and English text"},
+    {"l10n-text", "every localisation row has its text in each of the fifteen languages the game offers"},
+    {"l10n-placeholders", "each language's text of a localisation row has the placeholders ({0}, {1}, ...) of the English"},
 };
 
 const std::set<std::string_view> kAiHandlers = {"BAI_PlayerBarrackUnit", "BAI_StageBarrackIdle",
@@ -896,10 +897,40 @@ void Checker::Store() {
     }
 }
 
+namespace {
+
+// The placeholders of a format text, "{0}" and the like, sorted: a translation may move them.
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string inside = text.substr(open + 1, close - open - 1);
+        if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos)
+            found.insert(text.substr(open, close - open + 1));
+    }
+    return found;
+}
+
+}  // namespace
+
+// A language with an empty cell shows an empty text there, and a translation that lost a placeholder drops
+// the number it stood for.
 void Checker::Texts() {
     Rows(t_.TbL10N, [&](std::size_t i, const DocL10N& l) {
-        if (l.CN.empty()) Report("l10n-text", t_.TbL10N, i, "CN", "the Chinese text is empty");
-        if (l.EN.empty()) Report("l10n-text", t_.TbL10N, i, "EN", "the English text is empty");
+        const std::pair<const char*, const std::string*> columns[] = {
+            {"CN", &l.CN}, {"EN", &l.EN}, {"ZHTW", &l.ZHTW}, {"DE", &l.DE}, {"ES", &l.ES},
+            {"FR", &l.FR}, {"ID", &l.ID}, {"IT", &l.IT},     {"JA", &l.JA}, {"KO", &l.KO},
+            {"PT", &l.PT}, {"RU", &l.RU}, {"TH", &l.TH},     {"TR", &l.TR}, {"VI", &l.VI}};
+        const std::multiset<std::string> wanted = Placeholders(l.EN);
+        for (const auto& [column, text] : columns) {
+            if (text->empty()) {
+                Report("l10n-text", t_.TbL10N, i, column, "the text is empty");
+            } else if (Placeholders(*text) != wanted) {
+                Report("l10n-placeholders", t_.TbL10N, i, column,
+                       "has other placeholders than the English \"" + l.EN + "\"");
+            }
+        }
     });
 }
 
