@@ -136,8 +136,43 @@ SDL_Texture* TextRenderer::Render(int font, int px, int outline, const std::stri
     return piece.texture;
 }
 
+namespace {
+
+// A word of these scripts ends at a space, so breaking it between letters reads wrong (Latin, Greek,
+// Cyrillic and the Vietnamese letters); Chinese and Thai lines may break between characters.
+bool SpacedScript(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t cp = NextCodePoint(text, pos);
+        if (!(cp < 0x0530 || (cp >= 0x1E00 && cp < 0x2000))) return false;
+    }
+    return true;
+}
+
+// How far a text may shrink so that its widest word fits its box on one line.
+constexpr float kMinFitScale = 0.5f;
+
+}  // namespace
+
 TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& painter) {
-    const std::vector<TextSpan> spans = ParseRichText(draw.text, draw.size, draw.color, draw.markup);
+    float widest = 0.0f;
+    Layout layout = MakeLayoutAt(draw, painter, 1.0f, widest);
+    if (widest <= 0.0f || widest * kMinFitScale > draw.box.width) return layout;
+    // Fonts come in whole pixels, so a size worked out from the widths may still be a hair too wide.
+    float scale = draw.box.width / widest;
+    for (int tries = 0; tries < 4 && scale >= kMinFitScale; ++tries) {
+        float still = 0.0f;
+        Layout fitted = MakeLayoutAt(draw, painter, scale, still);
+        if (still <= 0.0f) return fitted;
+        scale *= 0.95f;
+    }
+    return layout;
+}
+
+TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& painter, float scale,
+                                                float& widestWord) {
+    widestWord = 0.0f;
+    const std::vector<TextSpan> spans = ParseRichText(draw.text, draw.size * scale, draw.color, draw.markup);
 
     // 1. Tokens.
     std::vector<Token> tokens;
@@ -306,6 +341,10 @@ TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& pai
             continue;
         }
         // The segment alone is wider than the box: break it between characters.
+        bool spaced = true;
+        for (size_t k = i; k < j && spaced; ++k)
+            spaced = tokens[k].kind == Token::Kind::Word && SpacedScript(tokens[k].text);
+        if (spaced) widestWord = std::max(widestWord, segWidth);
         for (size_t k = i; k < j; ++k) {
             Token piece = tokens[k];
             while (true) {

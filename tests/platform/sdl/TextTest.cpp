@@ -74,6 +74,20 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     ASSERT_GE(pieces.size(), 2u);
     for (const auto& line : pieces) EXPECT_LE(line.width, 150.0f) << line.text;
 
+    // A word a little too wide for its box (a translated button label) is set smaller on one line; a Thai
+    // sentence, written without spaces, still breaks between its characters.
+    t.text = "Forschung";
+    t.box.width = 1000;
+    const float full = P().Text().Lines(t, P()).front().width;
+    t.box.width = full * 0.8f;
+    const auto shrunk = P().Text().Lines(t, P());
+    ASSERT_EQ(shrunk.size(), 1u);
+    EXPECT_EQ(shrunk[0].text, "Forschung");
+    EXPECT_LE(shrunk[0].width, t.box.width);
+    t.text = "การตีเหล็กทำให้ดาบคมขึ้นทุกครั้ง";
+    t.box.width = 150;
+    EXPECT_GE(LineTexts(P(), t).size(), 2u);
+
     t.text = "one\ntwo\n";
     t.box.width = 1000;
     EXPECT_EQ(LineTexts(P(), t), (std::vector<std::string>{"one", "two", ""}));
