@@ -96,6 +96,14 @@ CoTask<std::shared_ptr<eng::Sprite>> StoreRowSprite(Ref<Entity> row, std::string
 }
 
 // The row's reward window: shown, taken, and its record let go.
+// The quit takes the scene down, and with it the reward window's wait, before the store's rows: a row whose
+// reward wait ended that way does nothing more (the tables are gone by then).
+bool StoreRowGone(const Entity* row) {
+    if (!row || row->IsDisposed()) return true;
+    const Scene* scene = SceneHelper::DomainScene(row);
+    return !scene || scene->IsDisposed();
+}
+
 CoTask<> StoreShowRowReward(Entity* row, Ref<UIRewardInfo> info) {
     Scene* scene = SceneHelper::DomainScene(row);
     if (!scene || !info) co_return;
@@ -401,7 +409,7 @@ CoTask<> StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem> row) {
     ++StorePurchases::RunCounters().freeDiamondClaims;
     CoTask<> shown = StoreShowRowReward(row.get(), info);
     co_await shown;
-    if (!row->IsDisposed()) ESDiamonTradeAdItemSystem::Refresh(row.get()).StartDetached();
+    if (!StoreRowGone(row.get())) ESDiamonTradeAdItemSystem::Refresh(row.get()).StartDetached();
 }
 
 }  // namespace
@@ -454,7 +462,7 @@ CoTask<> ESDiamonTradePurchaseItemSystem::PurchaseSuccess(ESDiamonTradePurchaseI
     Ref<UIRewardInfo> info = self->uiRewardInfo;
     CoTask<> shown = StoreShowRowReward(self, info);
     co_await shown;
-    if (keep->IsDisposed()) co_return;
+    if (StoreRowGone(keep.get())) co_return;
     keep->uiRewardInfo = nullptr;
     Refresh(keep.get()).StartDetached();
 }
@@ -490,7 +498,7 @@ CoTask<> ESHammerCoinTradeItemSystem::PurchaseSuccess(ESHammerCoinTradeItem* sel
     Ref<UIRewardInfo> info = self->uiRewardInfo;
     CoTask<> shown = StoreShowRowReward(self, info);
     co_await shown;
-    if (keep->IsDisposed()) co_return;
+    if (StoreRowGone(keep.get())) co_return;
     keep->uiRewardInfo = nullptr;
     Refresh(keep.get()).StartDetached();
 }
@@ -533,7 +541,7 @@ CoTask<> ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(ESAutoForgeSlimeTrad
     Ref<UIRewardInfo> info = self->uiRewardInfo;
     CoTask<> shown = StoreShowRowReward(self, info);
     co_await shown;
-    if (keep->IsDisposed()) co_return;
+    if (StoreRowGone(keep.get())) co_return;
     keep->uiRewardInfo = nullptr;
     Refresh(keep.get());
 }

@@ -152,6 +152,18 @@ TEST_F(StoreWindowTest, APackBoughtByTapsWaitsThenShowsItsDoubledRewardOnceAndTh
     EXPECT_FALSE(On(pack2->E_FirstTimeRewardText()));
 }
 
+TEST_F(StoreWindowTest, QuittingWhileAPacksRewardShowsEndsTheGameWithoutAnError) {
+    StartWithStore();
+    UIInGameStore* store = OpenStore();
+    TapPack(store, 1);
+    for (int i = 0; i < 30 && !UIComponentSystem::IsWindowInVisible<UIReward>(UI()); ++i) RunMs(20);
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIReward>(UI()));
+    // The quit takes the tables down before the scene, whose reward wait then ends with the pack's row
+    // still waiting on it.
+    driver_->Loop().Quit();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 struct WaitCase {
     const char* name;
     int64_t latencyMs;
