@@ -66,8 +66,10 @@ bool StartUpWatch::Ended() const {
 }
 
 bool StartUpWatch::Failed() const {
-    return Ended() &&
-           (Entry::State() == EntryState::Failed || eng::LoggedCount(eng::LogLevel::Error) > errorsBefore_);
+    if (failed_) return *failed_;
+    if (!Ended()) return false;
+    failed_ = Entry::State() == EntryState::Failed || eng::LoggedCount(eng::LogLevel::Error) > errorsBefore_;
+    return *failed_;
 }
 
 }  // namespace forge::app

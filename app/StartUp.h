@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,10 +71,13 @@ class StartUpWatch {
 public:
     StartUpWatch();
     bool Ended() const;
+    // Decided the first time it is asked after the chain ended: an error the game logs later, while it
+    // plays or quits, is no failure of the start.
     bool Failed() const;
 
 private:
     int errorsBefore_;
+    mutable std::optional<bool> failed_;
 };
 
 }  // namespace forge::app

@@ -9,6 +9,7 @@
 #include "platform/engine/log/EngineLog.h"
 #include "runtime/core/Exception.h"
 #include "runtime/core/Log.h"
+#include "tests/common/NewGameFixture.h"
 
 namespace forge {
 namespace {
@@ -113,6 +114,18 @@ TEST(ConsoleLogSink, AFailedStartUpShowsOnlyItsLastError) {
         EXPECT_EQ(console.Err().substr(console.Err().rfind("forge:")), "forge: warning: later\n")
             << "after the start-up the console shows each entry at once";
     }
+}
+
+using StartUpWatchTest = test::NewGameTest;
+
+// The window asks every frame whether the start failed: an error logged while the game plays or quits
+// must not turn a good start into a failed one (the program would end with 2, as if it had not started).
+TEST_F(StartUpWatchTest, AnErrorLoggedAfterAGoodStartIsNoFailureOfIt) {
+    app::StartUpWatch watch;
+    StartGame();
+    EXPECT_FALSE(watch.Failed());
+    Log::Error("a window failed while the game played");
+    EXPECT_FALSE(watch.Failed());
 }
 
 }  // namespace
