@@ -95,7 +95,6 @@ CoTask<std::shared_ptr<eng::Sprite>> StoreRowSprite(Ref<Entity> row, std::string
     co_return sprite;
 }
 
-// The row's reward window: shown, taken, and its record let go.
 // The quit takes the scene down, and with it the reward window's wait, before the store's rows: a row whose
 // reward wait ended that way does nothing more (the tables are gone by then).
 bool StoreRowGone(const Entity* row) {
@@ -104,6 +103,7 @@ bool StoreRowGone(const Entity* row) {
     return !scene || scene->IsDisposed();
 }
 
+// The row's reward window: shown, taken, and its record let go.
 CoTask<> StoreShowRowReward(Entity* row, Ref<UIRewardInfo> info) {
     Scene* scene = SceneHelper::DomainScene(row);
     if (!scene || !info) co_return;

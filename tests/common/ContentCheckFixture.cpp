@@ -58,7 +58,8 @@ bool HasHan(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
         if ((lead & 0xF0) != 0xE0 || i + 2 >= text.size()) continue;
-        const char32_t cp = (char32_t{lead} & 0x0F) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+        const char32_t cp = (char32_t{lead} & 0x0F) << 12 |
+                            (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
                             (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
         if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF)) return true;
         i += 2;
@@ -88,9 +89,10 @@ void ContentCheckTest::CheckWordedTextsAreBound(eng::Node* root, const std::stri
     for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
         const eng::Node& node = t->GetNode();
         if (!HasWords(t->text) || node.Get<TextL10NBinder>() || InLanguageList(node)) continue;
-        ADD_FAILURE() << where << ": the text \"" << t->text << "\" of \"" << node.Name()
-                      << "\" is bound to no key, so it reads the same in every language (bind it to a key; a text "
-                         "the code fills in is authored without words, as \"0\" or \"00:00\")";
+        ADD_FAILURE()
+            << where << ": the text \"" << t->text << "\" of \"" << node.Name()
+            << "\" is bound to no key, so it reads the same in every language (bind it to a key; a text "
+               "the code fills in is authored without words, as \"0\" or \"00:00\")";
     }
 }
 

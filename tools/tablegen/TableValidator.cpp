@@ -60,7 +60,7 @@ const std::vector<ValidationRule> kRules = {
     {"template-path", "a template path that the game builds a view from names a template of the content catalogue"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
     {"l10n-text", "every localisation row has its text in each of the fifteen languages the game offers"},
-    {"l10n-placeholders", "each language's text of a localisation row has the placeholders ({0}, {1}, ...) of the English"},
+    {"l10n-placeholders", "each language's text of a localisation row has the English text's placeholders ({0}, ...)"},
 };
 
 const std::set<std::string_view> kAiHandlers = {"BAI_PlayerBarrackUnit", "BAI_StageBarrackIdle",
