@@ -10,6 +10,7 @@
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/StartUp.h"
 
 using forge::app::Fail;
 
@@ -34,7 +35,12 @@ int main(int argc, char** argv) {
     // The player's files (the save folder, the preferences) live under the data folder, which this run
     // holds until it returns: after the exit save.
     std::string problem;
-    std::unique_ptr<forge::app::DataFolder> data = forge::app::DataFolder::Open(o.dataDir, problem);
+    std::unique_ptr<forge::app::DataFolder> data;
+    {
+        // What opening the folder says (a damaged preferences file kept aside) reads like every later line.
+        forge::app::LogSinkScope console(std::make_shared<forge::app::ConsoleLogSink>());
+        data = forge::app::DataFolder::Open(o.dataDir, problem);
+    }
     if (!data) return Fail(problem);
     return o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
 }

@@ -3,6 +3,7 @@
 #     what was kept aside, and the damaged file is kept whole.
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
 #     and both stay as they were.
+#   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 set(save "${DIR}/Save/SaveFile1.data")
@@ -56,5 +57,14 @@ file(READ "${save}" mainText)
 file(READ "${save}.bak" backupText)
 if(NOT mainText STREQUAL "damaged" OR NOT backupText STREQUAL "damaged too")
   message(FATAL_ERROR "the damaged files were changed")
+endif()
+
+# A damaged preferences file: the game plays on without it, with one warning that says where it was kept.
+file(REMOVE "${save}" "${save}.bak")
+file(WRITE "${DIR}/prefs.json" "{not json")
+run_forge()
+if(NOT rc EQUAL 0 OR NOT lines EQUAL 1 OR NOT err MATCHES
+   "^forge: warning: the preferences file prefs.json cannot be read \\([^\n]*\\); started without it and kept it as prefs.json.unreadable-[0-9]+\n$")
+  message(FATAL_ERROR "a damaged preferences file must play on with one warning")
 endif()
 file(REMOVE_RECURSE "${DIR}")

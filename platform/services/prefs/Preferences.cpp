@@ -69,8 +69,9 @@ void Preferences::Load() {
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
         const std::string aside = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
-        EngineLogError("Preferences file " + path_ + " cannot be read (" + loadError_ + "); kept as " +
-                       aside);
+        // The game goes on without them, as with a save file that its backup replaced: a warning.
+        EngineLogWarning("the preferences file " + path_ + " cannot be read (" + loadError_ +
+                         "); started without it and kept it as " + aside);
         try {
             store_->Rename(path_, aside);
         } catch (const std::exception& renameError) {

@@ -124,7 +124,8 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
     }
     SetLogSink(previousSink);
     SetDeviceClock(previousClock);
-    EXPECT_EQ(sink->Count(LogLevel::Error), static_cast<int>(std::size(broken)));
+    EXPECT_EQ(sink->Count(LogLevel::Warning), static_cast<int>(std::size(broken)));
+    EXPECT_EQ(sink->Count(LogLevel::Error), 0);
 }
 
 TEST(Services, InstalledStoresAreWhatEveryoneReads) {
