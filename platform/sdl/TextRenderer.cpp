@@ -139,14 +139,25 @@ SDL_Texture* TextRenderer::Render(int font, int px, int outline, const std::stri
 namespace {
 
 // A word of these scripts ends at a space, so breaking it between letters reads wrong (Latin, Greek,
-// Cyrillic and the Vietnamese letters); Chinese and Thai lines may break between characters.
+// Cyrillic and the Vietnamese letters, with the general punctuation: quotes, dashes, the ellipsis);
+// Chinese and Thai lines may break between characters.
 bool SpacedScript(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t cp = NextCodePoint(text, pos);
-        if (!(cp < 0x0530 || (cp >= 0x1E00 && cp < 0x2000))) return false;
+        if (!(cp < 0x0530 || (cp >= 0x1E00 && cp < 0x2070))) return false;
     }
     return true;
+}
+
+std::string FitKey(const TextDraw& draw) {
+    std::string key = draw.text;
+    key += '\x1f';
+    key += std::to_string(draw.size);
+    key += ':';
+    key += std::to_string(draw.box.width);
+    key += draw.markup ? 'm' : 'p';
+    return key;
 }
 
 // How far a text may shrink so that its widest word fits its box on one line.
@@ -156,16 +167,30 @@ constexpr float kMinFitScale = 0.5f;
 
 TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& painter) {
     float widest = 0.0f;
-    Layout layout = MakeLayoutAt(draw, painter, 1.0f, widest);
-    if (widest <= 0.0f || widest * kMinFitScale > draw.box.width) return layout;
-    // Fonts come in whole pixels, so a size worked out from the widths may still be a hair too wide.
-    float scale = draw.box.width / widest;
-    for (int tries = 0; tries < 4 && scale >= kMinFitScale; ++tries) {
-        float still = 0.0f;
-        Layout fitted = MakeLayoutAt(draw, painter, scale, still);
-        if (still <= 0.0f) return fitted;
-        scale *= 0.95f;
+    if (!draw.wrap) return MakeLayoutAt(draw, painter, 1.0f, widest);
+    // A text is drawn every frame: the scale is worked out once for the text in its box.
+    std::string key = FitKey(draw);
+    if (auto known = fits_.find(key); known != fits_.end()) {
+        known->second.lastUsed = frame_;
+        return MakeLayoutAt(draw, painter, known->second.scale, widest);
     }
+    Layout layout = MakeLayoutAt(draw, painter, 1.0f, widest);
+    float chosen = 1.0f;
+    if (widest > 0.0f && widest * kMinFitScale <= draw.box.width) {
+        // Fonts come in whole pixels, so a size worked out from the widths may still be a hair too wide.
+        float scale = draw.box.width / widest;
+        for (int tries = 0; tries < 4 && scale >= kMinFitScale; ++tries) {
+            float still = 0.0f;
+            Layout fitted = MakeLayoutAt(draw, painter, scale, still);
+            if (still <= 0.0f) {
+                layout = std::move(fitted);
+                chosen = scale;
+                break;
+            }
+            scale *= 0.95f;
+        }
+    }
+    fits_.emplace(std::move(key), Fit{chosen, frame_});
     return layout;
 }
 
@@ -344,7 +369,7 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
         bool spaced = true;
         for (size_t k = i; k < j && spaced; ++k)
             spaced = tokens[k].kind == Token::Kind::Word && SpacedScript(tokens[k].text);
-        if (spaced) widestWord = std::max(widestWord, segWidth);
+        if (spaced && segWidth > limit) widestWord = std::max(widestWord, segWidth);
         for (size_t k = i; k < j; ++k) {
             Token piece = tokens[k];
             while (true) {
@@ -509,6 +534,7 @@ void TextRenderer::EndFrame() {
             ++it;
         }
     }
+    std::erase_if(fits_, [oldest](const auto& entry) { return entry.second.lastUsed < oldest; });
 }
 
 }  // namespace forge::sdl

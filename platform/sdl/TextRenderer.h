@@ -54,6 +54,11 @@ private:
     struct Token;
     struct Line;
     struct Layout;
+    // The scale MakeLayout chose for a text in a box, kept while the text is drawn.
+    struct Fit {
+        float scale = 1.0f;
+        int64_t lastUsed = 0;
+    };
 
     // The layout at the text's own size or, when a word of a script written with spaces is wider than the
     // box, at the size that fits the widest such word (down to kMinFitScale; below that the word breaks).
@@ -70,6 +75,7 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     std::unordered_map<std::string, Piece> pieces_;
+    std::unordered_map<std::string, Fit> fits_;
     int64_t frame_ = 0;
     int64_t renders_ = 0;
 };

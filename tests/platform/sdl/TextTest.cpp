@@ -85,8 +85,16 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     EXPECT_EQ(shrunk[0].text, "Forschung");
     EXPECT_LE(shrunk[0].width, t.box.width);
     t.text = "การตีเหล็กทำให้ดาบคมขึ้นทุกครั้ง";
-    t.box.width = 150;
+    t.box.width = 1000;
+    const float thai = P().Text().Lines(t, P()).front().width;
+    t.box.width = thai * 0.8f;
     EXPECT_GE(LineTexts(P(), t).size(), 2u);
+    // Quotes and the ellipsis belong to the word they end.
+    t.text = "Laden…";
+    t.box.width = 1000;
+    const float ellipsis = P().Text().Lines(t, P()).front().width;
+    t.box.width = ellipsis * 0.8f;
+    EXPECT_EQ(LineTexts(P(), t), std::vector<std::string>{"Laden…"});
 
     t.text = "one\ntwo\n";
     t.box.width = 1000;
