@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -899,15 +900,28 @@ void Checker::Store() {
 
 namespace {
 
-// The placeholders of a format text, "{0}" and the like, sorted: a translation may move them.
-std::multiset<std::string> Placeholders(const std::string& text) {
+// The placeholders of a format text by their index ("{0}", "{1:F1}" and "{1,5}" are "{0}", "{1}", "{1}"),
+// sorted: a translation may move them. "{{" and "}}" are braces shown as they are; any other brace outside a
+// placeholder makes the text no format at all (none: the game's formatting would fail on it).
+std::optional<std::multiset<std::string>> Placeholders(const std::string& text) {
     std::multiset<std::string> found;
-    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
-        const std::size_t close = text.find('}', open);
-        if (close == std::string::npos) break;
-        const std::string inside = text.substr(open + 1, close - open - 1);
-        if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos)
-            found.insert(text.substr(open, close - open + 1));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
+            ++i;
+            continue;
+        }
+        if (c == '}') return std::nullopt;
+        if (c != '{') continue;
+        const std::size_t close = text.find('}', i);
+        if (close == std::string::npos) return std::nullopt;
+        const std::string inside = text.substr(i + 1, close - i - 1);
+        const std::size_t digits = inside.find_first_not_of("0123456789");
+        const std::string index = inside.substr(0, digits);
+        if (index.empty() || (digits != std::string::npos && inside[digits] != ',' && inside[digits] != ':'))
+            return std::nullopt;
+        found.insert("{" + index + "}");
+        i = close;
     }
     return found;
 }
@@ -922,11 +936,14 @@ void Checker::Texts() {
             {"CN", &l.CN}, {"EN", &l.EN}, {"ZHTW", &l.ZHTW}, {"DE", &l.DE}, {"ES", &l.ES},
             {"FR", &l.FR}, {"ID", &l.ID}, {"IT", &l.IT},     {"JA", &l.JA}, {"KO", &l.KO},
             {"PT", &l.PT}, {"RU", &l.RU}, {"TH", &l.TH},     {"TR", &l.TR}, {"VI", &l.VI}};
-        const std::multiset<std::string> wanted = Placeholders(l.EN);
+        const auto wanted = Placeholders(l.EN);
         for (const auto& [column, text] : columns) {
+            const auto found = Placeholders(*text);
             if (text->empty()) {
                 Report("l10n-text", t_.TbL10N, i, column, "the text is empty");
-            } else if (Placeholders(*text) != wanted) {
+            } else if (!found) {
+                Report("l10n-placeholders", t_.TbL10N, i, column, "has a brace outside a placeholder (write {{ or }})");
+            } else if (wanted && found != wanted) {
                 Report("l10n-placeholders", t_.TbL10N, i, column,
                        "has other placeholders than the English \"" + l.EN + "\"");
             }
