@@ -79,9 +79,7 @@ CoTask<> UIPurchaseBPSystem::PurchaseSuccess(UIPurchaseBP* self) {
                                 std::to_string(doc.RewardValue), self->data->configId * 5);
     CoTask<> shown = ShowReward(self);
     co_await shown;
-    // The quit takes the scene down, and the reward window's wait with it, before this window.
-    const Scene* scene = SceneHelper::DomainScene(keep.get());
-    if (!keep->IsDisposed() && scene && !scene->IsDisposed()) OnClose(keep.get());
+    if (!keep->IsDisposed()) OnClose(keep.get());
 }
 
 CoTask<> UIPurchaseBPSystem::ShowReward(UIPurchaseBP* self) {
