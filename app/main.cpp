@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     // A file-size limit would kill the game at its first save; ignored, the write fails with EFBIG and is
     // handled as any failed write (the file on disk stays the last good one).
     std::signal(SIGXFSZ, SIG_IGN);
+    // Output nobody reads any more (a closed pipe) would kill the game at its next line, the summary at the
+    // end included; ignored, the line is lost and the game plays and saves on.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     forge::app::ParseResult parsed = forge::app::ParseOptions(args);
     if (!parsed.error.empty()) return Fail(parsed.error);

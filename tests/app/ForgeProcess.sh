@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the forge program as a player's machine does, with signals, a second instance and a bare environment.
 #   ForgeProcess.sh <forge> signal TERM|INT|HUP   a quit signal mid-run: exit 0, the save written at the quit
+#   ForgeProcess.sh <forge> closedpipe             its output a pipe nobody reads any more: a quit as above
 #   ForgeProcess.sh <forge> second                 a second game on a taken data folder: refused, one line
 #   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
 set -u
@@ -23,9 +24,16 @@ fail() {
     exit 1
 }
 
-# Starts a long game on the data folder and waits until it has started and saved once.
+# Starts a long game on the data folder and waits until it has started and saved once; its output goes to
+# the files game.out and game.err, or with "pipe" to the named pipe $work/pipe, which this shell reads on fd 8.
 start_game() {
-    "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
+    if [ "${1:-}" = pipe ]; then
+        mkfifo "$work/pipe"
+        exec 8<>"$work/pipe"
+        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" 2>&1 8<&- &
+    else
+        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
+    fi
     game=$!
     tries=0
     until [ -f "$save" ]; do
@@ -64,6 +72,17 @@ signal)
     frames=$(sed -n 's/^forge: \([0-9]*\) frames.*/\1/p' "$work/game.out")
     [ -n "$frames" ] && [ "$frames" -lt 5000000 ] || fail "the run did not stop at the signal (frames: '$frames')"
     [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
+    ;;
+closedpipe)
+    # Once nobody reads its output, a write there must not kill the game before its exit save.
+    start_game pipe
+    exec 8<&-
+    rm -f "$save" "$save.bak"
+    kill -TERM "$game"
+    end_game
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code at a quit with its output a closed pipe"
+    [ -s "$save" ] || fail "no save was written at the quit"
     ;;
 second)
     start_game

@@ -4,9 +4,11 @@ set(forge_process "${CMAKE_CURRENT_SOURCE_DIR}/ForgeProcess.sh")
 foreach(signal TERM INT HUP)
   add_test(NAME forge_quit_on_sig${signal} COMMAND sh ${forge_process} $<TARGET_FILE:forge> signal ${signal})
 endforeach()
+add_test(NAME forge_quit_with_output_unread COMMAND sh ${forge_process} $<TARGET_FILE:forge> closedpipe)
 add_test(NAME forge_second_game_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> second)
 add_test(NAME forge_no_home_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohome)
-set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_second_game_refused
+set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_quit_with_output_unread
+  forge_second_game_refused
   forge_no_home_refused PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
 
 # The runs above that name no data folder: one game holds a folder at a time, so each gets a default folder
