@@ -34,7 +34,8 @@ CCACHE_DISABLE=1 cmake --build --preset release-pgo -j "$jobs"
 if [ -x build/release/app/forge ]; then
     for b in release release-pgo; do
         build/$b/app/forge --headless --autoplay --seconds 600 --seed 1 --data-dir "$work/$b" \
-            --report "$work/$b.json" >/dev/null 2>&1
+            --report "$work/$b.json" >"$work/$b.log" 2>&1 ||
+            { echo "build-pgo: the game of build/$b failed:" >&2; cat "$work/$b.log" >&2; exit 1; }
     done
     cmp -s "$work/release.json" "$work/release-pgo.json" ||
         { echo "build-pgo: build/release-pgo plays otherwise than build/release:" >&2;
