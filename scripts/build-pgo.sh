@@ -5,7 +5,7 @@
 # from scratch with the profile that game wrote to build/pgo-profile. Play is the same as the release build's
 # to the bit: the optimiser only places and inlines code differently (no floating-point shortcuts), and the
 # script checks it on a run of both builds.
-#   scripts/build-pgo.sh        (needs build/release's forge for the check: ./test.sh or ./play.sh builds it)
+#   scripts/build-pgo.sh        (the check needs a configured build/release: ./test.sh or ./play.sh makes it)
 #
 # Once profile data and the whole-program view change what GCC 12 inlines, it warns of copies inside
 # std::string that cannot happen (-Wrestrict, -Wstringop-overflow, -Wstringop-overread: a short string's
@@ -19,11 +19,18 @@ jobs=$(scripts/jobs.sh)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-rm -rf build/pgo-profile
 cmake --preset pgo-train >/dev/null
 cmake --build --preset pgo-train --target forge -j "$jobs"
+# Emptied after the build, whose instrumented table generator writes a profile of its own.
+rm -rf build/pgo-profile
 build/pgo-train/app/forge --headless --autoplay --seconds 1800 --seed 7 --data-dir "$work/train" >"$work/train.log" 2>&1 ||
     { echo "build-pgo: the training game failed:" >&2; cat "$work/train.log" >&2; exit 1; }
+# The optimised build takes a missing profile quietly, so make sure there is one.
+if grep -q '^profiling:' "$work/train.log" || ! compgen -G 'build/pgo-profile/app#CMakeFiles#forge.dir#*.gcda' >/dev/null; then
+    echo "build-pgo: the training game wrote no whole profile to build/pgo-profile:" >&2
+    cat "$work/train.log" >&2
+    exit 1
+fi
 
 # Nothing tells ninja that the profile changed, so every object is built again.
 cmake --preset release-pgo >/dev/null
@@ -31,10 +38,13 @@ cmake --build --preset release-pgo --target clean >/dev/null
 # Without the compiler cache, which is not sure to notice that the profile changed.
 CCACHE_DISABLE=1 cmake --build --preset release-pgo -j "$jobs"
 
-if [ -x build/release/app/forge ]; then
+if [ -f build/release/build.ninja ]; then
+    cmake --build --preset release --target forge -j "$jobs" >/dev/null
+    # Both games start at noon UTC of today, so that neither crosses a day boundary the other does not.
+    offset=$((43200 - $(date +%s) % 86400))
     for b in release release-pgo; do
-        build/$b/app/forge --headless --autoplay --seconds 600 --seed 1 --data-dir "$work/$b" \
-            --report "$work/$b.json" >"$work/$b.log" 2>&1 ||
+        TZ=UTC build/$b/app/forge --headless --autoplay --seconds 600 --seed 1 --clock-offset "$offset" \
+            --data-dir "$work/$b" --report "$work/$b.json" >"$work/$b.log" 2>&1 ||
             { echo "build-pgo: the game of build/$b failed:" >&2; cat "$work/$b.log" >&2; exit 1; }
     done
     cmp -s "$work/release.json" "$work/release-pgo.json" ||

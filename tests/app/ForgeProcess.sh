@@ -25,12 +25,13 @@ fail() {
 }
 
 # Starts a long game on the data folder and waits until it has started and saved once; its output goes to
-# the files game.out and game.err, or with "pipe" to the named pipe $work/pipe, which this shell reads on fd 8.
+# the files game.out and game.err, or with "pipe" its standard output to the named pipe $work/pipe, which this
+# shell reads on fd 8.
 start_game() {
     if [ "${1:-}" = pipe ]; then
-        mkfifo "$work/pipe"
+        mkfifo "$work/pipe" || fail "cannot make a named pipe"
         exec 8<>"$work/pipe"
-        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" 2>&1 8<&- &
+        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" 2>"$work/game.err" 8<&- &
     else
         "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
     fi
@@ -74,7 +75,10 @@ signal)
     [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
     ;;
 closedpipe)
-    # Once nobody reads its output, a write there must not kill the game before its exit save.
+    # Once nobody reads its output, a write there must not kill the game before its exit save. A SIGPIPE
+    # ignored already by whoever runs this would be ignored by the game too, mended or not.
+    ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)
+    [ $((0x$ignored & 0x1000)) -eq 0 ] || fail "SIGPIPE is ignored here, so this case cannot tell"
     start_game pipe
     exec 8<&-
     rm -f "$save" "$save.bak"
