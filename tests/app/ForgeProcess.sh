@@ -31,7 +31,9 @@ start_game() {
     if [ "${1:-}" = pipe ]; then
         mkfifo "$work/pipe" || fail "cannot make a named pipe"
         exec 8<>"$work/pipe"
-        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" 2>"$work/game.err" 8<&- &
+        # Started with SIGPIPE at its default, which a runner that ignores it would hand down otherwise.
+        env --default-signal=PIPE "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" \
+            2>"$work/game.err" 8<&- &
     else
         "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
     fi
@@ -75,10 +77,7 @@ signal)
     [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
     ;;
 closedpipe)
-    # Once nobody reads its output, a write there must not kill the game before its exit save. A SIGPIPE
-    # ignored already by whoever runs this would be ignored by the game too, mended or not.
-    ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)
-    [ $((0x$ignored & 0x1000)) -eq 0 ] || fail "SIGPIPE is ignored here, so this case cannot tell"
+    # Once nobody reads its output, a write there must not kill the game before its exit save.
     start_game pipe
     exec 8<&-
     rm -f "$save" "$save.bak"
