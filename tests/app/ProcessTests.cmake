@@ -8,8 +8,8 @@ add_test(NAME forge_quit_with_output_unread COMMAND sh ${forge_process} $<TARGET
 add_test(NAME forge_second_game_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> second)
 add_test(NAME forge_no_home_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohome)
 set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_quit_with_output_unread
-  forge_second_game_refused
-  forge_no_home_refused PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
+  forge_second_game_refused forge_no_home_refused
+  PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
 
 # The runs above that name no data folder: one game holds a folder at a time, so each gets a default folder
 # of its own rather than queueing for one under the tester's home.
