@@ -54,6 +54,9 @@ namespace forge {
 
 namespace {
 
+// The tutorial's step that the opening of a world's second production line ends.
+constexpr int32_t kStepUntilLineTwo = 1;
+
 // The client scene's component of type T; a start-up that lost it cannot go on.
 template <class T>
 T* Need(Scene* scene) {
@@ -92,8 +95,11 @@ void BackFill(Scene* scene) {
     SaveComponentSystem::AddIfMissing<DailyLoginComponent>(scene);
     SaveComponentSystem::AddIfMissing<DailyForgingComponent>(scene);
     SaveComponentSystem::AddIfMissing<QuestComponent>(scene);
-    if (!SaveComponentSystem::AddIfMissing<GuideComponent>(scene)) return;
-    // A player who already opened the second line is past the tutorial.
+    // A player who already opened the second line is past the tutorial. So is a save whose tutorial still
+    // waits at its first step with that line open: the builds that saved the tutorial's step before they
+    // had its steps let the line's opening go unheard, and nothing would end that step again.
+    const bool added = SaveComponentSystem::AddIfMissing<GuideComponent>(scene);
+    if (!added && Need<GuideComponent>(scene)->curId != kStepUntilLineTwo) return;
     World* world = Need<WorldComponent>(scene)->currentWorld.get();
     auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
     ProductionLine* second = lines ? ProductionLineComponentSystem::GetChildFromDict(lines, 2) : nullptr;

@@ -110,7 +110,8 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
     EXPECT_EQ(flags->forgingTableUnlockCount, 4);
     EXPECT_TRUE(flags->isCurrencyDiamondUnlock);
     EXPECT_TRUE(flags->hasGetSaleMoney);
-    EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, 1) << "the tutorial goes on where it was";
+    // Its tutorial was saved at the first step with line 2 already open, which nothing would end now.
+    EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, 0) << "a player past line 2 is past the tutorial";
     // Saved before the quests had a chain: the component gains the whole chain, none of it claimed.
     auto* quests = game_->GetComponent<QuestComponent>();
     EXPECT_EQ(quests->childDict.size(), GameTables().TbQuest.DataList().size());
@@ -174,7 +175,8 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
         }
     EXPECT_EQ(linesOpen, 2);
     EXPECT_EQ(tablesOpen, 4);
-    EXPECT_FALSE(folder_.Has(std::string(kSaveFile) + ".bak")) << "the file was read, not replaced";
+    // The tutorial's end is written at once; the older build's file stays, byte for byte, as the backup.
+    EXPECT_EQ(folder_.ReadText(std::string(kSaveFile) + ".bak"), std::string(golden_.begin(), golden_.end()));
 }
 
 TEST_F(GoldenSaveTest, ARewriteKeepsEveryClassAndFieldNameOfTheOlderSave) {

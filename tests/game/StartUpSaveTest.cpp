@@ -142,6 +142,40 @@ TEST_F(SavedStartUpTest, AnOlderSaveGainsTheFeatureComponentsItLacks) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Earlier builds saved the tutorial's step before they had its steps, so a player of theirs could open
+// line 2 with the tutorial left at its first step, which only that opening ends.
+TEST_F(SavedStartUpTest, ATutorialLeftAtItsFirstStepPastLineTwoIsOver) {
+    const struct {
+        const char* save;
+        bool lineTwoOpen;
+        int32_t savedStep;
+        int32_t stepAfterStart;
+    } cases[] = {
+        {"first step, line 2 open", true, 1, 0},
+        {"first step, line 2 still locked", false, 1, 1},
+        {"a later step, line 2 open", true, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.save);
+        StartGame();
+        if (c.lineTwoOpen) ProductionLineSystem::DoUnlock(Line(1, 2));
+        ASSERT_EQ(Line(1, 2)->isUnlock, c.lineTwoOpen);
+        game_->GetComponent<GuideComponent>()->curId = c.savedStep;  // as the older build left it
+        SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+
+        Restart();
+        EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, c.stepAfterStart);
+        // Written at once: the next start finds the same.
+        Restart();
+        EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, c.stepAfterStart);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        // The next case starts a new game in the emptied folder.
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) std::filesystem::remove_all(entry.path());
+        SetUp();
+    }
+}
+
 // --- damaged saves ------------------------------------------------------------------------------------------
 
 // The saved children or components of an entity read back from a file (not attached: only its saved sets
