@@ -1,8 +1,10 @@
 // The unlock checks that run on every forging table bought or levelled up: every feature gate and every
 // fixed unlock rule is offered the table, in one fixed order, and whatever opens shows at once. This is the
-// one place where the game's features switch on during play.
+// one place where the game's features switch on during play (and at the start of an older save that missed
+// some, see CatchUpFixedRules).
 
 #include <functional>
+#include <utility>
 
 #include "battle/model/BattleSaveComponents.h"
 #include "boosts/model/WorldBoostComponents.h"
@@ -10,6 +12,7 @@
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
+#include "game/model/GameTables.h"
 #include "game/model/QuestSystem.h"
 #include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
@@ -73,13 +76,15 @@ void RefreshMainCurrency(Scene* scene) {
 
 }  // namespace
 
-void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table) {
+namespace {
+
+// The check of a table at a level: its own, but for the catch-up of older saves.
+void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
     UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
     if (!flags || !table || table->IsDisposed()) return;
     Scene* scene = SceneHelper::DomainScene(flags);
     const TbUnlockFeatureConfig& rules = ConfigComponent::Instance()->tables->TbUnlockFeatureConfig;
     const int32_t t = table->configId;
-    const int32_t l = table->level;
     World* world = ForgingTableSystem::GetWorld(table);
 
     // 1-3: quests, daily login, daily forging.
@@ -88,7 +93,8 @@ void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* s
     if (GateOpens(SceneComponent<DailyLoginComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyLogingBtn);
     if (GateOpens(SceneComponent<DailyForgingComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyForgingBtn);
     // 4-6: research, its diamond offer, rare items.
-    if (RuleOpens(flags->isResearchUnlock, rules.ResearchUnlockConditionValue(), t, l)) RefreshUIMainResearch(self);
+    if (RuleOpens(flags->isResearchUnlock, rules.ResearchUnlockConditionValue(), t, l))
+        UnlockFeatureViewComponentSystem::RefreshUIMainResearch(self);
     if (RuleOpens(flags->isResearchAdButtonUnlock, rules.ResearchAdButtonUnlockConditionValue(), t, l))
         WithMain(scene, UIMainSystem::RefreshResearchRedDot);
     RuleOpens(flags->isRareItemUnlock, rules.RareItemUnlockConditionValue(), t, l);
@@ -106,7 +112,8 @@ void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* s
     }
     if (RuleOpens(flags->isTransportSpeedUpUnlock, rules.TransportSpeedUpUnlockConditionValue(), t, l))
         WithMain(scene, UIMainSystem::RefreshSpeedUp);
-    if (RuleOpens(flags->isDoubleIncomeUnlock, rules.DoubleIncomeUnlockConditionValue(), t, l)) RefreshUIMainDoubleIncome(self);
+    if (RuleOpens(flags->isDoubleIncomeUnlock, rules.DoubleIncomeUnlockConditionValue(), t, l))
+        UnlockFeatureViewComponentSystem::RefreshUIMainDoubleIncome(self);
     // 12-13: the world's chosen-table boosts.
     if (auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr; GateOpens(boost, t, l))
         ChooseItemDoubleIncomeComponentSystem::StartNewOne(boost);
@@ -165,6 +172,41 @@ void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* s
     if (auto* grids = field ? field->GetComponent<BattleGridComponent>() : nullptr) {
         for (auto& [id, grid] : grids->battleGridDict) GateOpens(grid.get(), t, l);
     }
+}
+
+}  // namespace
+
+void UnlockFeatureViewComponentSystem::CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table) {
+    if (table) CheckAt(self, table, table->level);
+}
+
+bool UnlockFeatureViewComponentSystem::CatchUpFixedRules(UnlockFeatureViewComponent* self) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    if (!flags) return false;
+    Scene* scene = SceneHelper::DomainScene(flags);
+    const TbUnlockFeatureConfig& rules = ConfigComponent::Instance()->tables->TbUnlockFeatureConfig;
+    const std::pair<const bool*, UnlockFeatureStruct> fixed[] = {
+        {&flags->isResearchUnlock, rules.ResearchUnlockConditionValue()},
+        {&flags->isResearchAdButtonUnlock, rules.ResearchAdButtonUnlockConditionValue()},
+        {&flags->isRareItemUnlock, rules.RareItemUnlockConditionValue()},
+        {&flags->isUIRateUnlock, rules.UIRateUnlockConditionValue()},
+        {&flags->isTransportSpeedUpUnlock, rules.TransportSpeedUpUnlockConditionValue()},
+        {&flags->isDoubleIncomeUnlock, rules.DoubleIncomeUnlockConditionValue()},
+        {&flags->isInterstitialUIUnlock, rules.InterstitialUIUnlockConditionValue()},
+        {&flags->isInterstitialLoopUnlock, rules.InterstitialLoopUnlockConditionValue()},
+        {&flags->isInGameStoreUnlock, rules.InGameStoreUnlockValue()},
+        {&flags->isUIMainStoreAdGemUnlock, rules.UIMainStoreAdGemUnlockValue()},
+        {&flags->isNoAdUnlock, rules.NoAdUnlockValue()},
+    };
+    bool fired = false;
+    for (const auto& [flag, rule] : fixed) {
+        if (*flag || !GameTables().TbForgingTable.GetOrDefault(rule.ConditionValue1)) continue;
+        ForgingTable* table = ForgingTableHelper::Get(scene, rule.ConditionValue1);
+        if (!table || !table->isUnlock || table->level < rule.ConditionValue2) continue;
+        CheckAt(self, table, rule.ConditionValue2);
+        fired = true;
+    }
+    return fired;
 }
 
 // Every level passes through here: a level-up raises the level by one and publishes once.

@@ -24,6 +24,11 @@ public:
     // opens takes effect at once (a button shows, a spawner starts). A fixed rule fires only on exactly its
     // table at exactly its level; a gate opens for any table from its id on at or above its level.
     static void CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table);
+    // Builds that kept the flags before they had the fixed rules let their players' tables pass the rules'
+    // levels unheard. For each rule still off whose table is open at or past its level, the check runs now
+    // for that table at the rule's level, with all it opens. Every level of this build passes the check, so
+    // a save of its own holds no such rule and nothing happens. True when a rule fired.
+    static bool CatchUpFixedRules(UnlockFeatureViewComponent* self);
     // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
     // main window is not loaded).
     static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);

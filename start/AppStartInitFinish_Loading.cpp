@@ -209,6 +209,12 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     UIComponentSystem::HideWindow<UILoading>(Need<UIComponent>(game.get()));
     co_await UIComponentSystem::ShowWindow<UIMain>(Need<UIComponent>(game.get()));
     if (game->IsDisposed()) co_return;
+    // The features an older save's tables passed before their rules existed open now, on the main screen
+    // (what they show comes before the offline earnings), and are written at once.
+    SaveFileIOComponent* io = SaveComponentSystem::FileIO(game.get());
+    if (UnlockFeatureViewComponentSystem::CatchUpFixedRules(
+            Need<UnlockFeatureComponent>(game.get())->GetComponent<UnlockFeatureViewComponent>()))
+        SaveFileIOComponentSytsem::Save(io, 1);
 
     // 17.
     game->AddComponent<OfflineIncomeComponent>();
@@ -242,7 +248,6 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
 
     // Only a game that has started is written at its close; the minute save runs from here on, not only after
     // the first pause.
-    SaveFileIOComponent* io = SaveComponentSystem::FileIO(game.get());
     SaveFileIOComponentSytsem::StartUpFinished(io);
     SaveFileIOComponentSytsem::StartTimer(io);
 }

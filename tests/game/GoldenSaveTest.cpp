@@ -18,6 +18,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/model/GameTables.h"
@@ -110,6 +111,17 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
     EXPECT_EQ(flags->forgingTableUnlockCount, 4);
     EXPECT_TRUE(flags->isCurrencyDiamondUnlock);
     EXPECT_TRUE(flags->hasGetSaleMoney);
+    // Its build had no fixed unlock rules: those whose tables stand past their levels (tables 1 and 2 at 87
+    // and 24) open at the start, the rating question of table 3 at level 10 waits for its level.
+    const std::pair<const char*, bool> opened[] = {
+        {"research", flags->isResearchUnlock},           {"research ad", flags->isResearchAdButtonUnlock},
+        {"rare items", flags->isRareItemUnlock},         {"cart speed-up", flags->isTransportSpeedUpUnlock},
+        {"double income", flags->isDoubleIncomeUnlock},  {"boost offers", flags->isInterstitialUIUnlock},
+        {"interstitials", flags->isInterstitialLoopUnlock}, {"store", flags->isInGameStoreUnlock},
+        {"store ad gem", flags->isUIMainStoreAdGemUnlock}, {"ad removal", flags->isNoAdUnlock},
+    };
+    for (const auto& [feature, open] : opened) EXPECT_TRUE(open) << feature;
+    EXPECT_FALSE(flags->isUIRateUnlock);
     // Its tutorial was saved at the first step with line 2 already open, which nothing would end now.
     EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, 0) << "a player past line 2 is past the tutorial";
     // Saved before the quests had a chain: the component gains the whole chain, none of it claimed.
@@ -175,8 +187,9 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
         }
     EXPECT_EQ(linesOpen, 2);
     EXPECT_EQ(tablesOpen, 4);
-    // The tutorial's end is written at once; the older build's file stays, byte for byte, as the backup.
-    EXPECT_EQ(folder_.ReadText(std::string(kSaveFile) + ".bak"), std::string(golden_.begin(), golden_.end()));
+    // Read, not set aside for its backup (what start-up made up for is written at once).
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() / "Save"))
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
 }
 
 TEST_F(GoldenSaveTest, ARewriteKeepsEveryClassAndFieldNameOfTheOlderSave) {

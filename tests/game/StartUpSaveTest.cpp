@@ -142,6 +142,35 @@ TEST_F(SavedStartUpTest, AnOlderSaveGainsTheFeatureComponentsItLacks) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Earlier builds kept the unlock flags before they had the fixed rules, so their tables passed the rules'
+// levels unheard.
+TEST_F(SavedStartUpTest, FixedRulesAnOlderSavePassedUnheardFireAtTheStart) {
+    StartGame();
+    UnlockFeatureComponent* flags = game_->GetComponent<UnlockFeatureComponent>();
+    ASSERT_FALSE(flags->isResearchUnlock);
+    ForgingTableHelper::Get(game_, 1)->level = 22;  // as the older build levelled it, with no rule heard
+    SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+
+    Restart();
+    flags = game_->GetComponent<UnlockFeatureComponent>();
+    // Table 1's rules at levels 10, 20 and 15 fire; those at 25, 30 and 35, and those of other tables, wait.
+    EXPECT_TRUE(flags->isResearchUnlock);
+    EXPECT_TRUE(flags->isResearchAdButtonUnlock);
+    EXPECT_TRUE(flags->isTransportSpeedUpUnlock);
+    EXPECT_FALSE(flags->isDoubleIncomeUnlock);
+    EXPECT_FALSE(flags->isInGameStoreUnlock);
+    EXPECT_FALSE(flags->isRareItemUnlock);
+    EXPECT_FALSE(flags->isUIRateUnlock);
+    // Written at once.
+    auto save = BsonHelper2::Deserialize<Save>(eng::Files().Read(kSlotOne));
+    const UnlockFeatureComponent* saved = nullptr;
+    for (const Ref<Entity>& e : save->saveEntityHashset)
+        if (auto* f = dynamic_cast<UnlockFeatureComponent*>(e.get())) saved = f;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isResearchUnlock);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 // Earlier builds saved the tutorial's step before they had its steps, so a player of theirs could open
 // line 2 with the tutorial left at its first step, which only that opening ends.
 TEST_F(SavedStartUpTest, ATutorialLeftAtItsFirstStepPastLineTwoIsOver) {
@@ -171,7 +200,8 @@ TEST_F(SavedStartUpTest, ATutorialLeftAtItsFirstStepPastLineTwoIsOver) {
         EXPECT_TRUE(Errors().empty()) << Errors().front();
         // The next case starts a new game in the emptied folder.
         TearDown();
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) std::filesystem::remove_all(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            std::filesystem::remove_all(entry.path());
         SetUp();
     }
 }
