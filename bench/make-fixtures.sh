@@ -22,6 +22,7 @@ wait "$p30" && wait "$p3h"
 
 for name in game-30m game-3h; do
     rm -f "$work/$name/forge.lock"
+    rm -f "$work/$name/analytics.jsonl"  # the run's event log: the game does not read it
     rm -rf "${top:?}/bench/fixtures/$name"
     mkdir -p "$top/bench/fixtures"
     cp -r "$work/$name" "$top/bench/fixtures/$name"
