@@ -12,7 +12,6 @@
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
-#include "game/model/GameTables.h"
 #include "game/model/QuestSystem.h"
 #include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
@@ -200,8 +199,9 @@ bool UnlockFeatureViewComponentSystem::CatchUpFixedRules(UnlockFeatureViewCompon
     };
     bool fired = false;
     for (const auto& [flag, rule] : fixed) {
-        if (*flag || !GameTables().TbForgingTable.GetOrDefault(rule.ConditionValue1)) continue;
-        ForgingTable* table = ForgingTableHelper::Get(scene, rule.ConditionValue1);
+        if (*flag) continue;
+        // A rule may name a table without a row, or one of a world or line that an older save lacks.
+        ForgingTable* table = ForgingTableHelper::Find(scene, rule.ConditionValue1);
         if (!table || !table->isUnlock || table->level < rule.ConditionValue2) continue;
         CheckAt(self, table, rule.ConditionValue2);
         fired = true;

@@ -67,6 +67,16 @@ ForgingTable* ForgingTableHelper::Get(Scene* scene, int32_t configId) {
     return tables ? ForgingTableComponentSystem::GetChildFromDict(tables, configId) : nullptr;
 }
 
+ForgingTable* ForgingTableHelper::Find(Scene* scene, int32_t configId) {
+    const DocForgingTable* row = GameTables().TbForgingTable.GetOrDefault(configId);
+    auto* worlds = row ? scene->GetComponent<WorldComponent>() : nullptr;
+    World* world = worlds ? WorldComponentSystem::GetWorld(worlds, row->WorldId) : nullptr;
+    auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
+    ProductionLine* line = lines ? ProductionLineComponentSystem::GetChildFromDict(lines, row->ProductionLineId) : nullptr;
+    auto* tables = line ? line->GetComponent<ForgingTableComponent>() : nullptr;
+    return tables ? ForgingTableComponentSystem::GetChildFromDict(tables, configId) : nullptr;
+}
+
 ForgingTable* ForgingTableComponentSystem::GetChildFromDict(ForgingTableComponent* self, int32_t configId) {
     return chain::Get<ForgingTable>(self, configId);
 }

@@ -28,6 +28,8 @@ public:
     // The table of that id in the scene's model, or none when its line lacks it. An id without a row, or a
     // world or line missing from the model, is an error.
     static ForgingTable* Get(Scene* scene, int32_t configId);
+    // The same, or none where Get finds an error.
+    static ForgingTable* Find(Scene* scene, int32_t configId);
 };
 
 class ForgingTableComponentSystem {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,16 @@ protected:
         SetUp();
         StartGame();
     }
+
+    // The top-level component of type T in slot 1 as the file holds it now (kept until the next read).
+    template <class T>
+    const T& Saved() {
+        read_ = BsonHelper2::Deserialize<Save>(eng::Files().Read(kSlotOne));
+        for (const Ref<Entity>& e : read_->saveEntityHashset)
+            if (auto* found = dynamic_cast<T*>(e.get())) return *found;
+        throw std::runtime_error("slot 1 holds no " + T::StaticType().shortName);
+    }
+    Ref<Save> read_;
 
     std::vector<std::string> SavedTypes() {
         std::vector<std::string> names;
@@ -148,13 +159,17 @@ TEST_F(SavedStartUpTest, FixedRulesAnOlderSavePassedUnheardFireAtTheStart) {
     StartGame();
     UnlockFeatureComponent* flags = game_->GetComponent<UnlockFeatureComponent>();
     ASSERT_FALSE(flags->isResearchUnlock);
-    ForgingTableHelper::Get(game_, 1)->level = 22;  // as the older build levelled it, with no rule heard
+    ForgingTableHelper::Get(game_, 1)->level = 20;  // as the older build levelled it, with no rule heard
     SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
 
     Restart();
     flags = game_->GetComponent<UnlockFeatureComponent>();
-    // Table 1's rules at levels 10, 20 and 15 fire; those at 25, 30 and 35, and those of other tables, wait.
+    // Table 1's rules at levels 10, 20 and 15 fire, with what they show; those at 25, 30 and 35, and those
+    // of other tables, wait.
     EXPECT_TRUE(flags->isResearchUnlock);
+    UIMain* main = UIMainSystem::Of(game_);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->View()->E_ResearchButtonButton()->GetNode().ActiveInHierarchy());
     EXPECT_TRUE(flags->isResearchAdButtonUnlock);
     EXPECT_TRUE(flags->isTransportSpeedUpUnlock);
     EXPECT_FALSE(flags->isDoubleIncomeUnlock);
@@ -162,12 +177,7 @@ TEST_F(SavedStartUpTest, FixedRulesAnOlderSavePassedUnheardFireAtTheStart) {
     EXPECT_FALSE(flags->isRareItemUnlock);
     EXPECT_FALSE(flags->isUIRateUnlock);
     // Written at once.
-    auto save = BsonHelper2::Deserialize<Save>(eng::Files().Read(kSlotOne));
-    const UnlockFeatureComponent* saved = nullptr;
-    for (const Ref<Entity>& e : save->saveEntityHashset)
-        if (auto* f = dynamic_cast<UnlockFeatureComponent*>(e.get())) saved = f;
-    ASSERT_NE(saved, nullptr);
-    EXPECT_TRUE(saved->isResearchUnlock);
+    EXPECT_TRUE(Saved<UnlockFeatureComponent>().isResearchUnlock);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -194,9 +204,8 @@ TEST_F(SavedStartUpTest, ATutorialLeftAtItsFirstStepPastLineTwoIsOver) {
 
         Restart();
         EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, c.stepAfterStart);
-        // Written at once: the next start finds the same.
-        Restart();
-        EXPECT_EQ(game_->GetComponent<GuideComponent>()->curId, c.stepAfterStart);
+        // Written at once.
+        EXPECT_EQ(Saved<GuideComponent>().curId, c.stepAfterStart);
         EXPECT_TRUE(Errors().empty()) << Errors().front();
         // The next case starts a new game in the emptied folder.
         TearDown();
@@ -365,6 +374,22 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         game_ = nullptr;
         EXPECT_EQ(SavedTypes().size(), 17u);
     }
+}
+
+// A save that lacks the line of the tables the fixed unlock rules name is still one the game starts from:
+// the start-up's catch-up of those rules finds no table and opens nothing.
+TEST_F(DamagedSaveTest, ASaveWithoutTheRulesLineStillStarts) {
+    const std::string main = Damaged([](Save& s) {
+        auto* lines = SavedComponent<ProductionLineComponent>(FirstWorld(s));
+        EntitySerializeAccess::ChildrenDB(*lines)->Remove(Ref<Entity>(FirstLine(s)));
+        lines->latestUnlockChildId = 0;
+    });
+    LaunchOver(main, goodBackup_);
+    EXPECT_EQ(Entry::State(), EntryState::Finished);
+    EXPECT_TRUE(Kept().empty());
+    EXPECT_NE(game_->GetComponent<TouchComponent>(), nullptr) << "the start-up did not reach its end";
+    EXPECT_FALSE(game_->GetComponent<UnlockFeatureComponent>()->isResearchUnlock);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 // Both files damaged: the start-up stops with one error line naming both and why, and writes nothing, not
