@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,8 +171,15 @@ TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
 // A game played until its weapon shop is bought, started again in the window and taken to the village: the
 // village fills the screen with the shop built, its plot gone.
 TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
-    const Outcome played =
-        Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "4", "--report", File("played.json")});
+    // Both games at noon UTC today, so that no daily reset falls within the played 20 minutes.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string toNoon = std::to_string(12 * 3600 - now % 86400);
+    auto atNoon = kHiddenWindow;
+    atNoon["TZ"] = "UTC";
+    const Outcome played = Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "4", "--report",
+                                File("played.json"), "--clock-offset", toNoon},
+                               atNoon);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     std::ifstream report(File("played.json"));
     std::stringstream text;
@@ -179,7 +187,8 @@ TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
     ASSERT_EQ(text.str().find("\"weaponShopCollections\": 0,"), std::string::npos) << "the shop was bought: " << text.str();
 
     const std::string shot = File("village.png");
-    const Outcome o = Run({"--seconds", "12", "--step-ms", "50", "--village", "--screenshot", shot});
+    const Outcome o = Run({"--seconds", "12", "--step-ms", "50", "--village", "--screenshot", shot, "--clock-offset", toNoon},
+                          atNoon);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     std::string error;
     const Image image = LoadImageFile(shot, error);

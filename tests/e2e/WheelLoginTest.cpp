@@ -33,6 +33,8 @@ namespace forge {
 namespace {
 
 constexpr int64_t kWheelDayMs = 24 * 3600000LL;
+// 2026-01-01 12:00 UTC: the days the tests play through open at midnight, far from the start.
+constexpr int64_t kWheelClockStartUtcMs = 1767268800000;
 
 // One game in a data folder of its own, started and ready for taps.
 class WheelGame {
@@ -47,6 +49,8 @@ public:
         session_ = app::HeadlessSession::Open(options, problem);
         EXPECT_NE(session_, nullptr) << problem;
         if (!session_) return;
+        // The session starts its clock at the launch's real time: pin it before the game reads it.
+        Driver().Clock().Set(kWheelClockStartUtcMs);
         EXPECT_TRUE(session_->StartUp(50 * 60, problem)) << problem;
         game_ = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
         if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(Ui());
