@@ -12,9 +12,13 @@ bool Carries(Entity* e, uint32_t marker) {
     return e->GetType().HasMarkers(marker);
 }
 
+// An emptied map still remembers the slots its entries freed; cleared, it hands the next owner its entries in
+// the order they are added, as a new one does.
 template <typename Map>
 void ReleaseIfEmpty(std::unique_ptr<Map>& map) {
-    if (map && map->Empty()) RecyclePooled(std::move(map));
+    if (!map || !map->Empty()) return;
+    map->Clear();
+    RecyclePooled(std::move(map));
 }
 
 }  // namespace

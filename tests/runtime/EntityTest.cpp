@@ -299,6 +299,25 @@ TEST_F(EntityTest, RemovingComponentsAndChildren) {
     EXPECT_FALSE(b->IsDisposed());
 }
 
+// Maps and sets emptied one child at a time go back to the pool; the next entity to take one must see its
+// children in the order it added them, as with a new one, not in the order the old ones left.
+TEST_F(EntityTest, AMapEmptiedChildByChildComesBackFromThePoolAsNew) {
+    Ref<EtNode> first = ProcessScene()->AddChild<EtNode>();
+    std::vector<Ref<EtNode>> old;
+    for (int i = 0; i < 3; ++i) old.push_back(first->AddChild<EtNode>());
+    for (Ref<EtNode>& child : old) first->RemoveChild(child->Id);
+    ASSERT_EQ(first->ChildrenDB(), nullptr);
+
+    Ref<EtNode> second = ProcessScene()->AddChild<EtNode>();
+    std::vector<int64_t> added;
+    for (const char* name : {"a", "b", "c"}) added.push_back(second->AddChild<EtNode>(std::string(name))->Id);
+    std::vector<int64_t> children, saved;
+    for (auto& [id, child] : second->Children()) children.push_back(id);
+    for (const Ref<Entity>& child : *second->ChildrenDB()) saved.push_back(child->Id);
+    EXPECT_EQ(children, added);
+    EXPECT_EQ(saved, added);
+}
+
 TEST_F(EntityTest, MovingKeepsTheInstanceIdAndLeavesTheOldParent) {
     Ref<EtNode> a = ProcessScene()->AddChild<EtNode>();
     Ref<EtNode> b = ProcessScene()->AddChild<EtNode>();
