@@ -3,7 +3,9 @@
 // and the unlocked ones) with a count of the unlocked. `Owner` is ProductionLineComponent or
 // ForgingTableComponent, `Child` its ProductionLine or ForgingTable.
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/core/Ref.h"
 
@@ -41,15 +43,32 @@ bool AllUnlocked(Owner* self) {
     return true;
 }
 
-// After a load: both maps and the count from the children read from the save.
-template <class Child, class Owner>
-void Rebuild(Owner* self) {
+// After a load: both maps and the count from the children read from the save. The maps follow the chain from
+// `firstConfigId`, the order the floors and the tables' places are laid out in, whatever order the children
+// were saved in (a reset world's children were written in the order their slots were reused); children the
+// chain does not reach follow in saved order.
+template <class Child, class Owner, class Table>
+void Rebuild(Owner* self, const Table& table) {
     self->UnlockChildIndex = 0;
     self->childWithConfigIdDict.Clear();
     self->childWithConfigIdDictIsUnlock.Clear();
-    for (auto& [id, entity] : self->Children()) {
-        auto* child = dynamic_cast<Child*>(entity.get());
-        if (!child) continue;
+    std::vector<Child*> saved;
+    for (auto& [id, entity] : self->Children())
+        if (auto* child = dynamic_cast<Child*>(entity.get())) saved.push_back(child);
+    std::vector<Child*> ordered;
+    ordered.reserve(saved.size());
+    auto take = [&](Child* child) {
+        if (std::find(ordered.begin(), ordered.end(), child) == ordered.end()) ordered.push_back(child);
+    };
+    // At most one step a row: a chain that comes back to a row ends there.
+    size_t steps = 0;
+    for (auto* row = table.GetOrDefault(self->firstConfigId); row && steps++ < table.DataList().size();
+         row = table.GetOrDefault(row->NextId)) {
+        for (Child* child : saved)
+            if (child->configId == row->Id) take(child);
+    }
+    for (Child* child : saved) take(child);
+    for (Child* child : ordered) {
         self->childWithConfigIdDict.Add(child->configId, Ref<Child>(child));
         if (child->isUnlock) {
             self->UnlockChildIndex += 1;

@@ -25,7 +25,7 @@ FORGE_AWAKE_SYSTEM(ForgingTableComponentAwakeSystem, ForgingTableComponent, int3
 }
 
 FORGE_DESERIALIZE_SYSTEM(ForgingTableComponentDeserializeSystem, ForgingTableComponent) {
-    chain::Rebuild<ForgingTable>(self);
+    chain::Rebuild<ForgingTable>(self, GameTables().TbForgingTable);
     // The producing cycle is never saved: every loaded table starts afresh.
     for (auto& [id, table] : self->childWithConfigIdDict) {
         table->AddOrGetComponent<ForgingTableProducingComponent>();

@@ -27,7 +27,7 @@ FORGE_AWAKE_SYSTEM(ProductionLineComponentAwakeSystem, ProductionLineComponent, 
 }
 
 FORGE_DESERIALIZE_SYSTEM(ProductionLineComponentDeserializeSystem, ProductionLineComponent) {
-    chain::Rebuild<ProductionLine>(self);
+    chain::Rebuild<ProductionLine>(self, GameTables().TbProductionLine);
 }
 
 FORGE_AWAKE_SYSTEM(ProductionLineAwakeSystem, ProductionLine, int32_t configId) {

@@ -173,6 +173,39 @@ TEST_F(SaveTest, ANewGameSavedAndLoadedGivesBackEverySavedField) {
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
+// Earlier builds wrote a reset world's lines and tables in the order their slots were reused, not in the
+// order of their chain. Loaded, they stand in the chain's order, the order their floors and places are laid
+// out in: shuffled floors put a floor's closed barrier under the floors above it, and their carts pile on it.
+TEST_F(SaveTest, LinesAndTablesSavedOutOfOrderLoadInTheOrderOfTheirChain) {
+    Start();
+    // Moved away and back, the first moved takes the slot freed last: the saved order is reversed. A third
+    // child holds the map meanwhile, or it would go back to the pool and come back as new.
+    auto reverse = [&](Entity* parent, std::vector<Entity*> children) {
+        Ref<ProductionLine> hold = parent->AddChild<ProductionLine>(int32_t{0});
+        for (Entity* child : children) WorldOf(2)->AddChild(child);
+        for (Entity* child : children) parent->AddChild(child);
+        parent->RemoveChild(hold->Id);
+    };
+    Entity* lines = WorldOf(1)->GetComponent<ProductionLineComponent>();
+    reverse(lines, {Line(1, 1), Line(1, 2)});
+    reverse(Line(1, 1)->GetComponent<ForgingTableComponent>(), {Table(101), Table(102)});
+    std::vector<int64_t> savedLines;
+    for (auto& [id, child] : lines->Children()) savedLines.push_back(id);
+    ASSERT_EQ(savedLines, (std::vector<int64_t>{Line(1, 2)->Id, Line(1, 1)->Id}));
+    IO::SaveToDisk(FileIO(), 1);
+
+    Relaunch();
+    std::vector<int32_t> lineOrder, tableOrder;
+    for (auto& [id, line] : WorldOf(1)->GetComponent<ProductionLineComponent>()->childWithConfigIdDict) {
+        lineOrder.push_back(line->configId);
+        for (auto& [tableId, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+            tableOrder.push_back(table->configId);
+    }
+    EXPECT_EQ(lineOrder, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(tableOrder, (std::vector<int32_t>{101, 102, 201}));
+    EXPECT_EQ(ProductionLineComponentSystem::GetFirst(WorldOf(1)->GetComponent<ProductionLineComponent>()), Line(1, 1));
+}
+
 TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesALoadableSave) {
     Start();
     wallet_->money = 111;
