@@ -99,6 +99,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // onto it, and its slowing speed would be cut to zero. Bodies held still are set aside instead
         // (see Rest), and woken by any change.
         world.SetAllowSleeping(false);
+        // Collisions are found at the end of each step only, with no time-of-impact pass: nothing here moves
+        // fast enough to pass through a collider within one step (the fastest cart moves about 0.1 a step,
+        // the thinnest barrier is 0.3 thick), and the pass cost a tenth of a busy game's frame.
+        world.SetContinuousPhysics(false);
     }
 
     PhysicsWorldDef def;

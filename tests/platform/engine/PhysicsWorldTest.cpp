@@ -151,6 +151,19 @@ TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
     EXPECT_GT(std::fabs(f.world.Position(a).y - f.world.Position(b).y), 0.4f) << "the carts still overlap";
 }
 
+// Collisions are looked for once a step: a cart at the fastest belt speed, and at twice that, still comes
+// to rest against the thinnest barrier of the floors instead of passing through it.
+TEST(PhysicsWorld, FastCartsStopAtAThinBarrier) {
+    for (float speed : {5.6f, 11.2f}) {
+        Floor f;
+        f.Belt({0, -5}, {2, 12}, {0, -speed * 2.0f});
+        f.world.CreateCollider(f.ground, {.offset = {0, -8}, .size = {1.1f, 0.3f}});
+        auto [cart, collider] = f.Cart({0, 0}, 2.0f);
+        f.Run(250);
+        EXPECT_NEAR(f.world.Position(cart).y, -8 + 0.15f + 0.25f, 0.02f) << "at " << speed << " a second";
+    }
+}
+
 TEST(PhysicsWorld, PointAndRayCastsSeeOnlyTheAskedLayer) {
     PhysicsWorld w;
     BodyId ground = w.CreateBody({.type = BodyType::Static});
