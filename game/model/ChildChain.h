@@ -60,7 +60,8 @@ void Rebuild(Owner* self, const Table& table) {
     auto take = [&](Child* child) {
         if (std::find(ordered.begin(), ordered.end(), child) == ordered.end()) ordered.push_back(child);
     };
-    // At most one step a row: a chain that comes back to a row ends there.
+    // At most as many steps as the table has rows, so a chain that loops comes to an end; a row met again
+    // adds nothing.
     size_t steps = 0;
     for (auto* row = table.GetOrDefault(self->firstConfigId); row && steps++ < table.DataList().size();
          row = table.GetOrDefault(row->NextId)) {

@@ -190,8 +190,10 @@ void RemoveFrom(std::unique_ptr<Map>& map, std::unique_ptr<EntitySet>& saved, co
     ReleaseIfEmpty(map);
     if (!Carries(e, kSerializeToEntityMarker) || !saved) return;
     saved->Remove(keep);
-    // A set read from a save is kept, empty.
+    if (!saved->Empty()) return;
+    // A set read from a save is kept, cleared like a pooled one.
     if (savedSetIsPooled) ReleaseIfEmpty(saved);
+    else saved->Clear();
 }
 
 }  // namespace

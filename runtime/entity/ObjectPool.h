@@ -1,7 +1,8 @@
 #pragma once
 // Reuse of short-lived objects by exact run-time type: the maps and sets of entities, pooled entities,
 // pooled lists, timer records. The pool neither cleans nor checks what it gets: whoever recycles an object
-// has emptied it first. A type keeps at most 1001 objects; further ones are dropped.
+// has cleared it first (a map emptied entry by entry still remembers the slots it freed). A type keeps at
+// most 1001 objects; further ones are dropped.
 //
 // Reference-counted objects (entities) travel as Ref<T>, everything else as std::unique_ptr<T>.
 

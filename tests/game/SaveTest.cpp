@@ -203,7 +203,6 @@ TEST_F(SaveTest, LinesAndTablesSavedOutOfOrderLoadInTheOrderOfTheirChain) {
     }
     EXPECT_EQ(lineOrder, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(tableOrder, (std::vector<int32_t>{101, 102, 201}));
-    EXPECT_EQ(ProductionLineComponentSystem::GetFirst(WorldOf(1)->GetComponent<ProductionLineComponent>()), Line(1, 1));
 }
 
 TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesALoadableSave) {

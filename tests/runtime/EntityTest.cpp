@@ -6,6 +6,7 @@
 
 #include "tests/common/RuntimeFixture.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/entity/ObjectPool.h"
 #include "runtime/entity/Scene.h"
 
 namespace forge {
@@ -299,25 +300,6 @@ TEST_F(EntityTest, RemovingComponentsAndChildren) {
     EXPECT_FALSE(b->IsDisposed());
 }
 
-// Maps and sets emptied one child at a time go back to the pool; the next entity to take one must see its
-// children in the order it added them, as with a new one, not in the order the old ones left.
-TEST_F(EntityTest, AMapEmptiedChildByChildComesBackFromThePoolAsNew) {
-    Ref<EtNode> first = ProcessScene()->AddChild<EtNode>();
-    std::vector<Ref<EtNode>> old;
-    for (int i = 0; i < 3; ++i) old.push_back(first->AddChild<EtNode>());
-    for (Ref<EtNode>& child : old) first->RemoveChild(child->Id);
-    ASSERT_EQ(first->ChildrenDB(), nullptr);
-
-    Ref<EtNode> second = ProcessScene()->AddChild<EtNode>();
-    std::vector<int64_t> added;
-    for (const char* name : {"a", "b", "c"}) added.push_back(second->AddChild<EtNode>(std::string(name))->Id);
-    std::vector<int64_t> children, saved;
-    for (auto& [id, child] : second->Children()) children.push_back(id);
-    for (const Ref<Entity>& child : *second->ChildrenDB()) saved.push_back(child->Id);
-    EXPECT_EQ(children, added);
-    EXPECT_EQ(saved, added);
-}
-
 TEST_F(EntityTest, MovingKeepsTheInstanceIdAndLeavesTheOldParent) {
     Ref<EtNode> a = ProcessScene()->AddChild<EtNode>();
     Ref<EtNode> b = ProcessScene()->AddChild<EtNode>();
@@ -425,6 +407,41 @@ TEST_F(EntityTest, ALoadedSubtreeIsRebuiltOnceWhenAttached) {
     other->AddComponent(root.get());
     EXPECT_TRUE(Trace().empty());
     EXPECT_EQ(root->InstanceId(), ids[0]);
+}
+
+// A map or saved set emptied one child at a time must hand out its next children in the order they are
+// added, as a new one does: the children's map and the set the save writes must not come back reversed,
+// whether the map went back to the pool or the entity, read from a save, keeps its set.
+TEST_F(EntityTest, ChildrenAddedAfterTheLastOneLeftKeepTheirOrder) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "an entity read from a save" : "a new entity");
+        Ref<EtNode> holder = ProcessScene()->AddChild<EtNode>();
+        Ref<Entity> owner;
+        std::vector<int64_t> old;
+        if (loaded) {
+            owner = ReadEntity(EtLoaded::StaticType(), 20);
+            for (int64_t id : {21, 22}) {
+                Ref<Entity> child = ReadEntity(EtLoaded::StaticType(), id);
+                AddSaved(EntitySerializeAccess::ChildrenDB(*owner), child.get());
+                old.push_back(id);
+            }
+            holder->AddComponent(owner.get());
+        } else {
+            owner = holder->AddChild<EtNode>();
+            for (int i = 0; i < 2; ++i) old.push_back(owner->AddChild<EtNode>()->Id);
+        }
+        for (int64_t id : old) owner->RemoveChild(id);
+        // The map the last removal gave back is the one the next child gets.
+        ASSERT_EQ(ObjectPool::Instance()->CountOf<ChildMap>(), 1u);
+
+        std::vector<int64_t> added, children, saved;
+        for (const char* name : {"a", "b", "c"}) added.push_back(owner->AddChild<EtNode>(std::string(name))->Id);
+        for (auto& [id, child] : owner->Children()) children.push_back(id);
+        for (const Ref<Entity>& child : *owner->ChildrenDB()) saved.push_back(child->Id);
+        EXPECT_EQ(children, added);
+        EXPECT_EQ(saved, added);
+        holder->Dispose();
+    }
 }
 
 }  // namespace
