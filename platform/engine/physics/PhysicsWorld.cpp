@@ -101,7 +101,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         world.SetAllowSleeping(false);
         // Collisions are found at the end of each step only, with no time-of-impact pass: nothing here moves
         // fast enough to pass through a collider within one step (the fastest cart moves about 0.1 a step,
-        // the thinnest barrier is 0.3 thick), and the pass cost a tenth of a busy game's frame.
+        // the thinnest barrier is 0.3 thick), and the pass cost a few per cent of a busy game's frame.
         world.SetContinuousPhysics(false);
     }
 
