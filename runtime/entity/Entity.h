@@ -197,12 +197,26 @@ class Entity : public DisposeObject {
     K* GetChild(int64_t id) const {
         if (!children_) return nullptr;
         const Ref<Entity>* child = children_->Find(id);
-        return child ? dynamic_cast<K*>(child->get()) : nullptr;
+        return child ? Cast<K>(child->get()) : nullptr;
     }
 
     template <typename T>
     T* GetParent() const {
-        return dynamic_cast<T*>(parent_);
+        return Cast<T>(parent_);
+    }
+
+    // dynamic_cast<T*>(e), answered by the class record when e is of the declared class T itself, as the
+    // parents and children looked up in every frame mostly are.
+    template <typename T>
+    static T* Cast(Entity* e) {
+        if constexpr (std::is_base_of_v<Entity, T> && requires { typename T::ForgeSelf; }) {
+            if constexpr (std::is_same_v<typename T::ForgeSelf, T>) {
+                if (!e) return nullptr;
+                if (&e->GetType() == &T::StaticType()) return static_cast<T*>(e);
+                if constexpr (std::is_final_v<T>) return nullptr;
+            }
+        }
+        return dynamic_cast<T*>(e);
     }
 
     // --- removal ----------------------------------------------------------------------------------------

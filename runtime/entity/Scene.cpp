@@ -76,7 +76,7 @@ Ref<Scene> EntitySceneFactory::CreateScene(int zone, SceneType sceneType, std::s
 }
 
 Scene* SceneHelper::DomainScene(const Entity* entity) {
-    return dynamic_cast<Scene*>(entity->Domain());
+    return Entity::Cast<Scene>(entity->Domain());
 }
 
 int SceneHelper::DomainZone(const Entity* entity) {
