@@ -1,7 +1,6 @@
 #include "platform/engine/ui/RectTransform.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/engine/core/Node.h"
 
@@ -209,14 +208,23 @@ void SyncRectTransformsChangedSince(Node& root, uint32_t round, bool shapeChange
     SyncTree(root, ParentSize(root), round, shapeChangedAbove);
 }
 
-void SyncRectChain(Node& node) {
-    std::vector<Node*> chain;
-    for (Node* n = &node; n; n = n->Parent())
-        if (RectAccess::Of(*n)) chain.push_back(n);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        Absorb(**it);
-        Derive(**it, ParentSize(**it));
-    }
+namespace {
+
+// Derives the chain above the node, then the node, from the top down; answers the node's size (none
+// without a rectangle), which its child below is placed in. Each size is found once on the way, from the
+// one above, as GetRectSize would find it.
+Vec2 SyncChainFrom(Node& node) {
+    Node* parent = node.Parent();
+    const Vec2 parentSize = parent ? SyncChainFrom(*parent) : Vec2{};
+    RectData* r = RectAccess::Of(node);
+    if (!r) return {};
+    Absorb(node);
+    Derive(node, parentSize);
+    return SizeIn(*r, parentSize);
 }
+
+}  // namespace
+
+void SyncRectChain(Node& node) { SyncChainFrom(node); }
 
 }  // namespace forge::eng

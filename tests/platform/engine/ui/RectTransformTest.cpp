@@ -56,6 +56,27 @@ TEST_F(RectTransformTest, WorldCornersAndSizesFollowTheParent) {
     ExpectNear(GetWorldCorners(*child)[1], {100 - 100, 50 + 300, 0}, "the bar stays at the grown parent's top");
 }
 
+// Corners asked for before any frame places the chain above: each rectangle in it is placed in the size of
+// the one above as it stands now, and a plain node between them gives none.
+TEST_F(RectTransformTest, WorldCornersPlaceTheWholeChainAboveFirst) {
+    Node* outer = Box("Outer", root, {0, 0}, {400, 200});
+    Node* inner = Node::Create("Inner", outer);
+    inner->EnsureRect() = {{0, 0}, {1, 1}, {0, 1}, {10, -10}, {-100, -50}};  // stretched, pivot top-left
+    Node* corner = Node::Create("Corner", inner);
+    corner->EnsureRect() = {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {30, 20}};  // in the inner top-right corner
+    Node* plain = Node::Create("Plain", inner);
+    Node* leaf = Node::Create("Leaf", plain);
+    leaf->EnsureRect() = {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {30, 20}};  // stretched over nothing: its own size
+    ExpectNear(GetWorldCorners(*corner)[2], {540 - 200 + 10 + 300, 960 + 100 - 10, 0}, "in the first size");
+
+    outer->EnsureRect().sizeDelta = {600, 400};  // grown with no frame since
+    const Vec3 innerTopLeft{540 - 300 + 10, 960 + 200 - 10, 0};
+    const auto corners = GetWorldCorners(*corner);
+    ExpectNear(corners[0], innerTopLeft + Vec3{500 - 30, -20, 0}, "the corner's bottom-left");
+    ExpectNear(corners[2], innerTopLeft + Vec3{500, 0, 0}, "the corner's top-right");
+    ExpectNear(GetWorldCorners(*leaf)[2], innerTopLeft + Vec3{30, 20, 0}, "the leaf below the plain node");
+}
+
 TEST_F(RectTransformTest, AMoveThroughTheTransformIsKept) {
     Node* parent = Box("Parent", root, {0, 0}, {400, 400});
     Node* child = Box("Child", parent, {10, 10}, {50, 50});
