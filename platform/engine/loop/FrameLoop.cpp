@@ -13,7 +13,7 @@ FrameLoop::FrameLoop(World& world) : world_(world) {}
 
 int FrameLoop::AddHook(FramePhase phase, Hook hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back({id, phase, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
     return id;
 }
 
@@ -26,8 +26,9 @@ void FrameLoop::RemoveHook(int id) {
 void FrameLoop::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase != phase || !hooks_[i].hook) continue;
-        Hook hook = hooks_[i].hook;  // a copy: the hook may add hooks, which moves the list
-        GuardedCall(hook);
+        // Held here: the hook may add hooks, which moves the list, or remove itself.
+        const std::shared_ptr<const Hook> hook = hooks_[i].hook;
+        GuardedCall(*hook);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/fwd.h"
@@ -59,7 +60,8 @@ private:
     struct HookEntry {
         int id;
         FramePhase phase;
-        Hook hook;
+        // Shared, so that a run holds the hook alive while it may remove itself, without copying it.
+        std::shared_ptr<const Hook> hook;
     };
     void RunHooks(FramePhase phase);
 
