@@ -13,21 +13,23 @@ FrameLoop::FrameLoop(World& world) : world_(world) {}
 
 int FrameLoop::AddHook(FramePhase phase, Hook hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
+    hooks_[static_cast<size_t>(phase)].push_back({id, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
     return id;
 }
 
 void FrameLoop::RemoveHook(int id) {
     // Cleared, not erased: the hook may be removing itself while RunHooks walks the list.
-    for (auto& h : hooks_)
-        if (h.id == id) h.hook = nullptr;
+    for (auto& phase : hooks_)
+        for (auto& h : phase)
+            if (h.id == id) h.hook = nullptr;
 }
 
 void FrameLoop::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].hook) continue;
+    std::vector<HookEntry>& list = hooks_[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].hook) continue;
         // Held here: the hook may add hooks, which moves the list, or remove itself.
-        const std::shared_ptr<const Hook> hook = hooks_[i].hook;
+        const std::shared_ptr<const Hook> hook = list[i].hook;
         GuardedCall(*hook);
     }
 }
@@ -50,7 +52,7 @@ void FrameLoop::RunFrame(float unscaledSeconds) {
     world_.ReclaimDestroyed();
     RunHooks(FramePhase::Reclaim);
     RunHooks(FramePhase::Draw);
-    std::erase_if(hooks_, [](const HookEntry& h) { return !h.hook; });
+    for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return !h.hook; });
     ++framesRun_;
 }
 

@@ -6,6 +6,8 @@
 // The engine does the time, behaviour, animator and reclaim work itself; everything else (the asset pump,
 // physics, input, the runtime's entry, tweens, drawing) joins as hooks of its phase.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +28,7 @@ enum class FramePhase {
     EntryLateUpdate,
     Animators,
     Reclaim,
-    Draw,
+    Draw,  // the last: the frame loop keeps a list of hooks for each phase up to it
 };
 
 class FrameLoop {
@@ -59,14 +61,13 @@ public:
 private:
     struct HookEntry {
         int id;
-        FramePhase phase;
         // Shared, so that a run holds the hook alive while it may remove itself, without copying it.
         std::shared_ptr<const Hook> hook;
     };
     void RunHooks(FramePhase phase);
 
     World& world_;
-    std::vector<HookEntry> hooks_;
+    std::array<std::vector<HookEntry>, static_cast<size_t>(FramePhase::Draw) + 1> hooks_;  // by phase
     int nextHookId_ = 1;
     int64_t framesRun_ = 0;
     std::vector<std::function<void(bool)>> focusListeners_;

@@ -416,6 +416,27 @@ TEST_F(NodeTest, FrameLoopRunsPhasesInOrderAndCapsTheDelta) {
     EXPECT_EQ(Time().frameCount, 1);
 }
 
+// Hooks may add and remove hooks, themselves included, while the frame runs them.
+TEST_F(NodeTest, FrameHooksAddedOrRemovedDuringAFrame) {
+    std::vector<std::string> order;
+    int self = 0;
+    self = loop.AddHook(FramePhase::Update, [&, big = std::string(64, 'x')] {
+        loop.RemoveHook(self);  // the hook runs on to its end
+        order.push_back("once " + std::to_string(big.size()));
+        loop.AddHook(FramePhase::Update, [&] { order.push_back("added, same phase"); });
+        loop.AddHook(FramePhase::Draw, [&] { order.push_back("added, later phase"); });
+        loop.AddHook(FramePhase::Assets, [&] { order.push_back("added, earlier phase"); });
+    });
+    int removed = 0;
+    loop.AddHook(FramePhase::Update, [&] { loop.RemoveHook(removed); });
+    removed = loop.AddHook(FramePhase::Update, [&] { order.push_back("removed before its turn"); });
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"once 64", "added, same phase", "added, later phase"}));
+    order.clear();
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"added, earlier phase", "added, same phase", "added, later phase"}));
+}
+
 TEST_F(NodeTest, ApplicationNotificationsReachListenersInOrderAndQuitOnce) {
     std::vector<std::string> heard;
     loop.AddFocusListener([&](bool f) { heard.push_back(f ? "focus" : "blur"); });
