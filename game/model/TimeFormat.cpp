@@ -1,5 +1,7 @@
 #include "game/model/TimeFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/util/CsFormat.h"
@@ -22,16 +24,34 @@ Span SpanOf(double seconds) {
     return Span{ms / 86400000, ms / 3600000 % 24, ms / 60000 % 60, ms / 1000 % 60};
 }
 
+// The parts as "D2" writes them, joined by colons. The count-downs ask for these every frame, so the parts
+// of a span that is not negative (each in 0..99) are written directly; a negative one goes through CsFormat.
+template <size_t N>
+std::string Clock(const char* format, const std::array<int64_t, N>& parts) {
+    if (std::all_of(parts.begin(), parts.end(), [](int64_t p) { return p >= 0 && p < 100; })) {
+        std::string out;
+        out.reserve(3 * N);
+        for (int64_t p : parts) {
+            if (!out.empty()) out += ':';
+            out += static_cast<char>('0' + p / 10);
+            out += static_cast<char>('0' + p % 10);
+        }
+        return out;
+    }
+    if constexpr (N == 2) return CsFormat(format, parts[0], parts[1]);
+    else return CsFormat(format, parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
 
 std::string TimeFormat::MinuteSecondFormat(float seconds) {
     Span s = SpanOf(seconds);
-    return CsFormat("{0:D2}:{1:D2}", s.minutes, s.seconds);
+    return Clock<2>("{0:D2}:{1:D2}", {s.minutes, s.seconds});
 }
 
 std::string TimeFormat::HourMinuteSecondFormat(float seconds) {
     Span s = SpanOf(seconds);
-    return CsFormat("{0:D2}:{1:D2}:{2:D2}", s.hours, s.minutes, s.seconds);
+    return Clock<3>("{0:D2}:{1:D2}:{2:D2}", {s.hours, s.minutes, s.seconds});
 }
 
 std::string TimeFormat::DayHourMinuteUnitFormatThree(int64_t seconds) {

@@ -79,6 +79,9 @@ TEST(TimeFormatTest, DurationsInEachForm) {
         {TimeFormat::MinuteSecondFormat(3725), "02:05"},
         // Rounded to whole milliseconds before the parts are cut.
         {TimeFormat::MinuteSecondFormat(59.9996f), "01:00"},
+        {TimeFormat::MinuteSecondFormat(0), "00:00"},
+        {TimeFormat::MinuteSecondFormat(-65), "-01:-05"},
+        {TimeFormat::HourMinuteSecondFormat(-3661), "-01:-01:-01"},
         {TimeFormat::OneUnitFormat(int32_t(day + 1)).value_or("none"), "1d"},
         {TimeFormat::OneUnitFormat(3600).value_or("none"), "1h"},
         {TimeFormat::OneUnitFormat(59).value_or("none"), "59s"},
