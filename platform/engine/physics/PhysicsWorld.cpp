@@ -1,5 +1,6 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -21,6 +22,90 @@
 b2Timer::b2Timer() = default;
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
+
+namespace forge::eng {
+
+namespace {
+
+// The quick overlap answers keep clear of the edge by this much, relative to the largest coordinate in
+// their sums: a thousand times the rounding of those sums or of Box2D's own test.
+constexpr float kOverlapBand = 1e-4f;
+
+float Magnitude(b2Vec2 v) { return std::max(std::fabs(v.x), std::fabs(v.y)); }
+
+// Whether `point`, in the polygon's frame, lies clearly inside its core; `scale` is the largest coordinate
+// that went into the point.
+bool DeepInside(const b2PolygonShape& p, b2Vec2 point, float scale) {
+    scale += 1.0f + Magnitude(point);
+    for (int32 i = 0; i < p.m_count; ++i) {
+        const b2Vec2 v = p.m_vertices[i];
+        if (b2Dot(p.m_normals[i], point - v) >= -kOverlapBand * (scale + Magnitude(v))) return false;
+    }
+    return true;
+}
+
+// The box around the polygon's core (its vertices, without the skin) where it stands.
+b2AABB CoreBox(const b2PolygonShape& p, const b2Transform& xf) {
+    b2AABB box{b2Mul(xf, p.m_vertices[0]), b2Mul(xf, p.m_vertices[0])};
+    for (int32 i = 1; i < p.m_count; ++i) {
+        const b2Vec2 v = b2Mul(xf, p.m_vertices[i]);
+        box.lowerBound = b2Min(box.lowerBound, v);
+        box.upperBound = b2Max(box.upperBound, v);
+    }
+    return box;
+}
+
+// Whether two polygons clearly overlap or clearly lie apart, or nothing near the edge. The centre of one
+// inside the other is a point of both; a gap between their boxes wider than the two skins is a distance
+// between them.
+std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, const b2Transform& xfA,
+                                 const b2Transform& xfB) {
+    if (shapeA.GetType() != b2Shape::e_polygon || shapeB.GetType() != b2Shape::e_polygon) return std::nullopt;
+    const auto& a = static_cast<const b2PolygonShape&>(shapeA);
+    const auto& b = static_cast<const b2PolygonShape&>(shapeB);
+    const float scale = std::max(Magnitude(xfA.p), Magnitude(xfB.p)) +
+                        std::max(Magnitude(a.m_centroid), Magnitude(b.m_centroid));
+    if (DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale) ||
+        DeepInside(b, b2MulT(xfB, b2Mul(xfA, a.m_centroid)), scale)) {
+        return true;
+    }
+    const b2AABB boxA = CoreBox(a, xfA), boxB = CoreBox(b, xfB);
+    const b2Vec2 far = b2Max(b2Max(b2Abs(boxA.lowerBound), b2Abs(boxA.upperBound)),
+                             b2Max(b2Abs(boxB.lowerBound), b2Abs(boxB.upperBound)));
+    const float gap = std::max({boxB.lowerBound.x - boxA.upperBound.x, boxA.lowerBound.x - boxB.upperBound.x,
+                                boxB.lowerBound.y - boxA.upperBound.y, boxA.lowerBound.y - boxB.upperBound.y});
+    if (gap > a.m_radius + b.m_radius + kOverlapBand * (1.0f + Magnitude(far))) return false;
+    // One standing partly over the other: a corner of it inside.
+    for (int32 i = 0; i < b.m_count; ++i)
+        if (DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_vertices[i])), Magnitude(far))) return true;
+    for (int32 i = 0; i < a.m_count; ++i)
+        if (DeepInside(b, b2MulT(xfB, b2Mul(xfA, a.m_vertices[i])), Magnitude(far))) return true;
+    return std::nullopt;
+}
+
+}  // namespace
+
+}  // namespace forge::eng
+
+// Box2D asks at every step whether each trigger's shape overlaps the shapes whose boxes meet its box, with a
+// full distance search (GJK) each time: a third of its step while carts ride the belts. Its own test is the
+// fallback here (the program's definitions come before the library's, as for the timers): nearly every pair
+// is clearly in or clearly out, and a cheaper test settles those with the answer Box2D would give.
+bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
+                   const b2Transform& xfA, const b2Transform& xfB) {
+    if (const std::optional<bool> clear = forge::eng::ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;
+    b2DistanceInput input;
+    input.proxyA.Set(shapeA, indexA);
+    input.proxyB.Set(shapeB, indexB);
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
 
 namespace forge::eng {
 

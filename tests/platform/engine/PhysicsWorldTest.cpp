@@ -1,7 +1,10 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -340,6 +343,67 @@ TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
     EXPECT_EQ(w.LinearDrag(b), 0.0f);
     w.Step();
     EXPECT_TRUE(std::isfinite(w.Position(b).x));
+}
+
+// Box2D's own trigger overlap test: the distance between the two shapes, skins included, found by GJK.
+bool DistanceSaysOverlap(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
+                         const b2Transform& xb) {
+    b2DistanceInput input;
+    input.proxyA.Set(&a, 0);
+    input.proxyB.Set(&b, 0);
+    input.transformA = xa;
+    input.transformB = xb;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
+
+// Box2D's step calls b2TestOverlap for every trigger pair, and ours settles the clear cases itself: it must
+// give GJK's answer everywhere, most of all just inside and just outside the edge.
+TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
+    struct Case {
+        const char* name;
+        Vec2 sizeA, sizeB;
+        float angleA, angleB;  // radians
+        Vec2 at;               // where a stands
+        Vec2 way;              // b leaves a along this, from a's centre
+    };
+    const Case cases[] = {
+        {"face to face", {2, 1}, {0.5f, 0.5f}, 0, 0, {0, 0}, {1, 0}},
+        {"corner to face", {2, 1}, {0.5f, 0.5f}, 0, 0.785398f, {0, 0}, {0, 1}},
+        {"corner to corner", {1, 1}, {0.5f, 0.5f}, 0.3f, 1.1f, {0, 0}, {0.70710678f, 0.70710678f}},
+        {"sliver beside a belt", {10, 2}, {0.001f, 0.3f}, 0, 0.02f, {0, 0}, {0.6f, 0.8f}},
+        {"far from the origin", {3, 0.4f}, {0.5f, 0.5f}, 1.5707963f, 0.2f, {517.25f, -311.5f}, {-0.8f, 0.6f}},
+        {"tiny against tiny", {0.001f, 0.001f}, {0.002f, 0.001f}, 0, 0.4f, {3, 4}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        b2PolygonShape a, b;
+        a.SetAsBox(c.sizeA.x * 0.5f, c.sizeA.y * 0.5f);
+        b.SetAsBox(c.sizeB.x * 0.5f, c.sizeB.y * 0.5f);
+        const b2Transform xa({c.at.x, c.at.y}, b2Rot(c.angleA));
+        const float reach = std::hypot(c.sizeA.x, c.sizeA.y) + std::hypot(c.sizeB.x, c.sizeB.y) + 4 * b2_polygonRadius;
+        int agreed = 0, overlaps = 0;
+        float edge = 0.0f;  // the last distance out where they still overlap
+        auto check = [&](float t) {
+            const b2Transform xb({c.at.x + c.way.x * t, c.at.y + c.way.y * t}, b2Rot(c.angleB));
+            const bool expected = DistanceSaysOverlap(a, xa, b, xb);
+            ASSERT_EQ(b2TestOverlap(&a, 0, &b, 0, xa, xb), expected) << c.name << " at " << t;
+            ASSERT_EQ(b2TestOverlap(&b, 0, &a, 0, xb, xa), expected) << c.name << " at " << t << ", swapped";
+            ++agreed;
+            if (expected) {
+                ++overlaps;
+                edge = std::max(edge, t);
+            }
+        };
+        for (int i = 0; i <= 2000; ++i) check(reach * static_cast<float>(i) / 2000.0f);
+        ASSERT_GT(overlaps, 0) << c.name;
+        ASSERT_LT(overlaps, agreed) << c.name;
+        const float coarse = edge;
+        for (int i = -2000; i <= 2000; ++i) check(coarse + reach * 1e-6f * static_cast<float>(i));
+    }
 }
 
 }  // namespace
