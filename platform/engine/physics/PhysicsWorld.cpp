@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <numbers>
 #include <utility>
@@ -209,7 +210,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
     uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
-    TriggerHandler handler;
+    // Shared so that a call keeps the handler it runs alive when it replaces itself, without a copy of
+    // the function for every event.
+    std::shared_ptr<const TriggerHandler> handler;
     StepHook before, after;
 
     BodySlot* Get(BodyId id) {
@@ -347,8 +350,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     void Call(const TriggerEvent& e) {
         if (!handler) return;
-        TriggerHandler h = handler;  // the handler may replace itself
-        GuardedCall([&] { h(e); });
+        const std::shared_ptr<const TriggerHandler> h = handler;
+        GuardedCall([&] { (*h)(e); });
     }
 
     void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
@@ -637,7 +640,9 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const { return impl_->Meet(layerA, layerB); }
 
-void PhysicsWorld::SetTriggerHandler(TriggerHandler handler) { impl_->handler = std::move(handler); }
+void PhysicsWorld::SetTriggerHandler(TriggerHandler handler) {
+    impl_->handler = handler ? std::make_shared<const TriggerHandler>(std::move(handler)) : nullptr;
+}
 
 void PhysicsWorld::SetStepHooks(StepHook before, StepHook after) {
     impl_->before = std::move(before);

@@ -236,6 +236,25 @@ TEST(PhysicsWorld, HandlersMayDestroyWhatTheEventsName) {
     EXPECT_EQ(f.world.Position(carts.back()), Vec2{});
 }
 
+TEST(PhysicsWorld, HandlerReplacingItselfRunsToItsEndAndTheNewOneHearsTheRest) {
+    Floor f;
+    f.Rack({0, 0}, {4, 4});
+    f.Cart({0, 0}, 0.0f);
+    std::vector<std::string> heard;
+    // The capture lives in the handler: were the running handler freed by its replacement, reading it
+    // afterwards would read freed memory.
+    f.world.SetTriggerHandler([&, name = std::string("first handler, long enough to live on the heap")](
+                                  const TriggerEvent&) {
+        f.world.SetTriggerHandler([&](const TriggerEvent&) { heard.push_back("second"); });
+        heard.push_back(name);
+    });
+    f.Run(1);
+    // Enter to each side, then Stay to each side.
+    const std::vector<std::string> expected{"first handler, long enough to live on the heap", "second", "second",
+                                            "second"};
+    EXPECT_EQ(heard, expected);
+}
+
 TEST(PhysicsWorld, HandlerDisablingCartStopsItsOtherEvents) {
     // What a rack does to a caught cart: switch its body and collider off from the enter event.
     Floor f;
