@@ -102,6 +102,11 @@ struct TweenManager::Entry {
     int vibrato = 10;
     double elasticity = 1.0;
 
+    // Timing that follows from the settings (see Retime), read every step. The defaults fit a fresh entry.
+    int loopCount = 1;
+    double loopLength = 0.0;
+    double totalLength = 0.0;
+
     // State.
     Values from{};
     Values to{};
@@ -189,6 +194,7 @@ Tween TweenManager::Create(Mode mode, TweenTarget target, int size, RawGet get, 
     e.set = std::move(set);
     std::copy(value, value + e.size, e.arg.begin());
     e.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
+    Retime(e);
     if (mode == Mode::By) e.relative = true;
     if (mode == Mode::Punch) e.ease = Ease::Linear;
     if (mode == Mode::From) {
@@ -212,6 +218,7 @@ Sequence TweenManager::NewSequence() {
     Entry& e = *entries_[index];
     e.isSequence = true;
     e.ease = Ease::Linear;
+    Retime(e);
     return Sequence(this, index, e.generation);
 }
 
@@ -241,29 +248,42 @@ TweenManager::Entry* TweenManager::ResolveTopLevel(const Tween& h) const {
 // ---------------------------------------------------------------------------------------------------------
 // Timing
 
-int TweenManager::Loops(const Entry& e) const {
+// A frame reads the lengths several times per tween and a sequence's length walks its whole timeline, so
+// they are worked out when a setting changes instead; a sequence follows the changes of its elements.
+void TweenManager::Retime(Entry& e) {
     // Inside a sequence endless loops would never let the timeline end; they count as one loop.
-    if (e.loops < 0) return e.parent >= 0 ? 1 : -1;
-    return std::max(1, e.loops);
+    e.loopCount = e.loops < 0 ? (e.parent >= 0 ? 1 : -1) : std::max(1, e.loops);
+    if (e.isSequence) {
+        double end = e.intervalEnd;
+        for (const Child& c : e.children) {
+            const double len = c.callback ? 0.0 : ChildLength(*entries_[c.index]);
+            end = std::max(end, c.start + len);
+        }
+        e.loopLength = end;
+    } else {
+        e.loopLength = e.duration;
+    }
+    // A tween without length cannot repeat: its loops would all fall into one instant.
+    if (e.loopLength <= 0.0) {
+        e.totalLength = e.delay;
+    } else if (e.loopCount < 0) {
+        e.totalLength = kInfinity;
+    } else {
+        e.totalLength = e.delay + e.loopLength * e.loopCount;
+    }
+    if (e.parent >= 0) Retime(*entries_[static_cast<size_t>(e.parent)]);
+}
+
+int TweenManager::Loops(const Entry& e) const {
+    return e.loopCount;
 }
 
 double TweenManager::LoopLength(const Entry& e) const {
-    if (!e.isSequence) return e.duration;
-    double end = e.intervalEnd;
-    for (const Child& c : e.children) {
-        const double len = c.callback ? 0.0 : ChildLength(*entries_[c.index]);
-        end = std::max(end, c.start + len);
-    }
-    return end;
+    return e.loopLength;
 }
 
 double TweenManager::TotalLength(const Entry& e) const {
-    const double loop = LoopLength(e);
-    const int loops = Loops(e);
-    // A tween without length cannot repeat: its loops would all fall into one instant.
-    if (loop <= 0.0) return e.delay;
-    if (loops < 0) return kInfinity;
-    return e.delay + loop * loops;
+    return e.totalLength;
 }
 
 double TweenManager::ChildLength(const Entry& e) const {
@@ -325,7 +345,7 @@ void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
         if (backward && e.captured) SetValueAt(e, 0, 0.0);
         return;
     }
-    if (!Capture(e)) return;
+    if (!e.captured && !Capture(e)) return;
     const double local = position - e.delay;
     int64_t loop = 0;
     double t = 1.0;
@@ -724,10 +744,11 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
         return;
     }
     Child c;
+    Entry* t = nullptr;
     if (callback) {
         c.callback = std::move(callback);
     } else {
-        Entry* t = ResolveTopLevel(tween);
+        t = ResolveTopLevel(tween);
         if (!t || t == s || t->started) {
             EngineLogWarning("Tween sequence: only a fresh top-level tween can be added");
             return;
@@ -743,6 +764,8 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
     auto pos = std::upper_bound(s->children.begin(), s->children.end(), c.start,
                                 [](double v, const Child& other) { return v < other.start; });
     s->children.insert(pos, std::move(c));
+    // A nested tween's endless loops now count as one, and the timeline may have grown.
+    Retime(t ? *t : *s);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -798,6 +821,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
         e->loops = loops == 0 ? 1 : loops;
         e->loopType = type;
+        manager_->Retime(*e);
     }
     return *this;
 }
@@ -805,6 +829,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 Tween& Tween::SetDelay(float seconds) {
     if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
         e->delay = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
+        manager_->Retime(*e);
     }
     return *this;
 }
@@ -934,6 +959,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr;
     if (e && e->isSequence && !e->started && std::isfinite(seconds)) {
         e->intervalEnd = manager_->LoopLength(*e) + std::max(0.0, static_cast<double>(seconds));
+        manager_->Retime(*e);
     }
     return *this;
 }

@@ -254,6 +254,8 @@ private:
         uint64_t serial;
     };
     bool Current(const Listed& l) const;
+    // Works out the entry's loops and lengths again, and its sequence's, after a setting changed.
+    void Retime(Entry& e);
     int Loops(const Entry& e) const;
     double LoopLength(const Entry& e) const;
     double TotalLength(const Entry& e) const;

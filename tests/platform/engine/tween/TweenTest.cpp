@@ -301,6 +301,38 @@ TEST_F(TweenTest, SequenceLoopsRestartOrRunBackwards) {
     }
 }
 
+// Loops and delays given after a tween joined a sequence, or after it started, still decide when it ends.
+TEST_F(TweenTest, LengthsFollowSettingsGivenLater) {
+    Sequence s = m.NewSequence();
+    Tween a = To(x, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+    s.Append(a);  // endless inside a sequence: one loop
+    EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
+    a.SetDelay(0.5f).SetLoops(2);
+    EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
+    s.Append(To(y, 1.0f, 0.5f, kB).SetEase(Ease::Linear));
+    a.SetLoops(1);  // shorter again, but y still starts where it was appended
+    EXPECT_FLOAT_EQ(s.Duration(), 3.0f);
+    Step(2.5);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 0.0f);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+    Step(0.25);
+    EXPECT_FALSE(s.IsActive());
+
+    x = 0.0f;
+    Tween t = To(x, 4.0f, 1.0f).SetEase(Ease::Linear);
+    Step(0.5);
+    t.SetLoops(2);
+    EXPECT_FLOAT_EQ(t.Duration(true), 2.0f);
+    Step(1.0);
+    EXPECT_EQ(x, 2.0f);  // halfway through the second loop
+    EXPECT_TRUE(t.IsPlaying());
+    Step(0.5);
+    EXPECT_EQ(x, 4.0f);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenTest, TimeScaleSlowsEveryTween) {
     m.SetTimeScale(0.5f);
     float z = 0.0f, w = 0.0f;
