@@ -160,7 +160,7 @@ void UpdateTweens() {
 // ---------------------------------------------------------------------------------------------------------
 // Creation
 
-uint32_t TweenManager::Allocate() {
+uint32_t TweenManager::Allocate(TweenTarget target) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -177,7 +177,8 @@ uint32_t TweenManager::Allocate() {
     e.serial = ++nextSerial_;
     e.used = true;
     e.listed = true;
-    active_.push_back({index, e.serial});
+    e.target = target;
+    active_.push_back({{index, e.serial}, target});
     playing_.push_back({index, e.serial});
     return index;
 }
@@ -185,10 +186,9 @@ uint32_t TweenManager::Allocate() {
 Tween TweenManager::Create(Mode mode, TweenTarget target, int size, RawGet get, RawSet set,
                            const double* value, float duration) {
     Scope scope(*this);
-    const uint32_t index = Allocate();
+    const uint32_t index = Allocate(target);
     Entry& e = *entries_[index];
     e.mode = mode;
-    e.target = target;
     e.size = std::clamp(size, 1, 4);
     e.get = std::move(get);
     e.set = std::move(set);
@@ -214,7 +214,7 @@ Tween TweenManager::SetPunchShape(Tween tween, int vibrato, float elasticity) {
 
 Sequence TweenManager::NewSequence() {
     Scope scope(*this);
-    const uint32_t index = Allocate();
+    const uint32_t index = Allocate({});
     Entry& e = *entries_[index];
     e.isSequence = true;
     e.ease = Ease::Linear;
@@ -545,6 +545,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     });
 }
 
+void TweenManager::Retarget(Entry& e, TweenTarget target) {
+    e.target = target;
+    // The list is in creation order; a nested entry may have left it already.
+    const auto at = std::lower_bound(active_.begin(), active_.end(), e.serial,
+                                     [](const ListedTarget& l, uint64_t serial) { return l.serial < serial; });
+    if (at != active_.end() && at->serial == e.serial) at->target = target;
+}
+
 bool TweenManager::Current(const Listed& l) const {
     return entries_[l.index]->serial == l.serial;
 }
@@ -631,7 +639,7 @@ void TweenManager::Reclaim() {
     // Killed and nested entries are skipped wherever the list is read; it is compacted once they are half.
     if (activeStale_ * 2 < active_.size()) return;
     activeStale_ = 0;
-    std::erase_if(active_, [&](const Listed& l) {
+    std::erase_if(active_, [&](const ListedTarget& l) {
         const Entry& e = *entries_[l.index];
         return !Current(l) || !e.used || e.parent >= 0;
     });
@@ -644,8 +652,8 @@ int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
     // Index loops: what `f` calls may add tweens at the end of the list.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const Listed& l = active_[latestFirst ? count - 1 - k : k];
-        if (!Current(l)) continue;
+        const ListedTarget& l = active_[latestFirst ? count - 1 - k : k];
+        if (!(l.target == target) || !Current(l)) continue;
         Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
         n += f(e) ? 1 : 0;
@@ -701,8 +709,8 @@ int TweenManager::Complete(TweenTarget target) {
 
 int TweenManager::Count(TweenTarget target, bool playingOnly) const {
     int n = 0;
-    for (const Listed& l : active_) {
-        if (!Current(l)) continue;
+    for (const ListedTarget& l : active_) {
+        if (!(l.target == target) || !Current(l)) continue;
         const Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
         if (playingOnly && !e.playing) continue;
@@ -726,7 +734,7 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (const Listed& l : active_) {
+    for (const ListedTarget& l : active_) {
         if (!Current(l)) continue;
         const Entry& e = *entries_[l.index];
         n += e.used && !e.killed && e.parent < 0;
@@ -870,7 +878,7 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(TweenTarget target) {
-    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->target = target;
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) manager_->Retarget(*e, target);
     return *this;
 }
 

@@ -229,7 +229,7 @@ private:
     Tween Make(Mode mode, TweenTarget target, Get get, Set set, T value, float duration);
     Entry* Resolve(const Tween& handle) const;
     Entry* ResolveTopLevel(const Tween& handle) const;
-    uint32_t Allocate();
+    uint32_t Allocate(TweenTarget target);
     void Advance(Entry& e, double seconds);
     void GoTo(Entry& e, double position, bool backward);
     void ApplyTweener(Entry& e, double position, bool backward);
@@ -253,6 +253,11 @@ private:
         uint32_t index;
         uint64_t serial;
     };
+    // A top-level entry with a copy of its target: a search by target reads only the entries it is after.
+    struct ListedTarget : Listed {
+        TweenTarget target;
+    };
+    void Retarget(Entry& e, TweenTarget target);
     bool Current(const Listed& l) const;
     // Works out the entry's loops and lengths again, and its sequence's, after a setting changed.
     void Retime(Entry& e);
@@ -265,7 +270,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<uint32_t> free_;
     // Top-level entries in creation order; killed and nested ones leave it when enough of them gather.
-    std::vector<Listed> active_;
+    std::vector<ListedTarget> active_;
     size_t activeStale_ = 0;
     // The entries that may be playing, in creation order: what a frame walks. Entries that stop playing
     // leave it at the end of the frame; one played again goes back in its place.

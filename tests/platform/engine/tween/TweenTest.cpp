@@ -174,6 +174,23 @@ TEST_F(TweenTest, PauseAndPlayByTarget) {
     EXPECT_EQ(x, 2.0f);
 }
 
+TEST_F(TweenTest, RetargetedTweenAnswersToItsNewTarget) {
+    Tween moved = To(x, 4.0f, 1.0f, kA).SetEase(Ease::Linear);
+    Tween stays = To(y, 4.0f, 1.0f, kA).SetEase(Ease::Linear);
+    moved.SetTarget(kB);
+    EXPECT_EQ(m.Count(kA), 1);
+    EXPECT_EQ(m.Count(kB), 1);
+    EXPECT_EQ(m.Pause(kB), 1);
+    Step(0.25);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 1.0f);
+    EXPECT_EQ(m.Kill(kA), 1);
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_FALSE(stays.IsActive());
+    EXPECT_EQ(m.Kill(kB), 1);
+    EXPECT_EQ(m.ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
     To(x, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Step(0.25);
