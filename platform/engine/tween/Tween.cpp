@@ -494,7 +494,8 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
 void TweenManager::Advance(Entry& e, double seconds) {
     e.started = true;
     GoTo(e, e.position + std::max(0.0, seconds), false);
-    FinishIfDone(e, false);
+    // Most steps end short of the end; only the one that does not pays for the call.
+    if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
