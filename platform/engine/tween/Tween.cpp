@@ -351,16 +351,22 @@ void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
     double t = 1.0;
     const int loops = Loops(e);
     if (e.duration > 0.0) {
-        const double k = std::floor(local / e.duration);
-        if (loops >= 0 && k >= loops) {
-            loop = loops - 1;
+        const double progress = local / e.duration;
+        if (progress < 1.0) {
+            // Inside the first loop, as most steps are: the floor below would give loop 0 and this same t.
+            t = progress;
         } else {
-            loop = static_cast<int64_t>(std::min(k, 9.0e15));
-            t = (local - k * e.duration) / e.duration;
-            // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
-            if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
-                --loop;
-                t = 1.0;
+            const double k = std::floor(progress);
+            if (loops >= 0 && k >= loops) {
+                loop = loops - 1;
+            } else {
+                loop = static_cast<int64_t>(std::min(k, 9.0e15));
+                t = (local - k * e.duration) / e.duration;
+                // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
+                if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
+                    --loop;
+                    t = 1.0;
+                }
             }
         }
     }
