@@ -40,7 +40,8 @@ bool DeepInside(const b2PolygonShape& p, b2Vec2 point, float scale) {
     scale += 1.0f + Magnitude(point);
     for (int32 i = 0; i < p.m_count; ++i) {
         const b2Vec2 v = p.m_vertices[i];
-        if (b2Dot(p.m_normals[i], point - v) >= -kOverlapBand * (scale + Magnitude(v))) return false;
+        // Written so that a NaN anywhere answers "not inside", and the pair goes to Box2D's own test.
+        if (!(b2Dot(p.m_normals[i], point - v) < -kOverlapBand * (scale + Magnitude(v)))) return false;
     }
     return true;
 }
@@ -91,7 +92,10 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
 // Box2D asks at every step whether each trigger's shape overlaps the shapes whose boxes meet its box, with a
 // full distance search (GJK) each time: a third of its step while carts ride the belts. Its own test is the
 // fallback here (the program's definitions come before the library's, as for the timers): nearly every pair
-// is clearly in or clearly out, and a cheaper test settles those with the answer Box2D would give.
+// is clearly in or clearly out, and a cheaper test settles those with the answer Box2D would give. This takes
+// the library's place only while its step calls the function through its symbol table, as Debian's shared
+// Box2D 2.4.1 does; a build of Box2D that binds the call inside itself would run its own test again: the same
+// answers, only slower.
 bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
                    const b2Transform& xfA, const b2Transform& xfB) {
     if (const std::optional<bool> clear = forge::eng::ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;

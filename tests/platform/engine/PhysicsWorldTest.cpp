@@ -389,6 +389,7 @@ TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
         float angleA, angleB;  // radians
         Vec2 at;               // where a stands
         Vec2 way;              // b leaves a along this, from a's centre
+        Vec2 offsetB{};        // b's box off the centre of its body, as colliders may stand
     };
     const Case cases[] = {
         {"face to face", {2, 1}, {0.5f, 0.5f}, 0, 0, {0, 0}, {1, 0}},
@@ -397,13 +398,15 @@ TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
         {"sliver beside a belt", {10, 2}, {0.001f, 0.3f}, 0, 0.02f, {0, 0}, {0.6f, 0.8f}},
         {"far from the origin", {3, 0.4f}, {0.5f, 0.5f}, 1.5707963f, 0.2f, {517.25f, -311.5f}, {-0.8f, 0.6f}},
         {"tiny against tiny", {0.001f, 0.001f}, {0.002f, 0.001f}, 0, 0.4f, {3, 4}, {1, 0}},
+        {"box off its body's centre", {2, 1}, {0.6f, 0.4f}, 0.2f, 0.9f, {-7.5f, 2}, {0.6f, -0.8f}, {0.3f, -0.2f}},
     };
     for (const Case& c : cases) {
         b2PolygonShape a, b;
         a.SetAsBox(c.sizeA.x * 0.5f, c.sizeA.y * 0.5f);
-        b.SetAsBox(c.sizeB.x * 0.5f, c.sizeB.y * 0.5f);
+        b.SetAsBox(c.sizeB.x * 0.5f, c.sizeB.y * 0.5f, {c.offsetB.x, c.offsetB.y}, 0.0f);
         const b2Transform xa({c.at.x, c.at.y}, b2Rot(c.angleA));
-        const float reach = std::hypot(c.sizeA.x, c.sizeA.y) + std::hypot(c.sizeB.x, c.sizeB.y) + 4 * b2_polygonRadius;
+        const float reach = std::hypot(c.sizeA.x, c.sizeA.y) + std::hypot(c.sizeB.x, c.sizeB.y) +
+                            std::hypot(c.offsetB.x, c.offsetB.y) + 4 * b2_polygonRadius;
         int agreed = 0, overlaps = 0;
         float edge = 0.0f;  // the last distance out where they still overlap
         auto check = [&](float t) {
