@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/log/EngineLog.h"
 #include "platform/engine/time/FrameTime.h"
 
 namespace forge::eng {
@@ -13,7 +14,12 @@ FrameLoop::FrameLoop(World& world) : world_(world) {}
 
 int FrameLoop::AddHook(FramePhase phase, Hook hook) {
     const int id = nextHookId_++;
-    hooks_[static_cast<size_t>(phase)].push_back({id, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
+    const auto at = static_cast<size_t>(phase);
+    if (at >= hooks_.size()) {
+        EngineLogError("frame loop: a hook of an unknown phase is never run");
+        return id;
+    }
+    hooks_[at].push_back({id, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
     return id;
 }
 
