@@ -170,12 +170,17 @@ TEST_F(EntityTest, LookupsOnEmptyEntitiesAndExactClasses) {
     EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
     EXPECT_NE(node->GetComponent<EtPartDerived>(), nullptr);
 
-    // A child is found by Id only when it is of the asked class.
+    // A child or parent is found only when it is of the asked class or of one derived from it.
     Ref<EtNode> child = node->AddChild<EtNode>();
     EXPECT_EQ(node->GetChild<EtPartA>(child->Id), nullptr);
     EXPECT_EQ(node->GetChild<EtNode>(child->Id), child.get());
     EXPECT_EQ(child->GetParent<EtNode>(), node.get());
     EXPECT_EQ(child->GetParent<Scene>(), nullptr);
+    Ref<EtPartDerived> derived = node->AddChild<EtPartDerived>();
+    Ref<EtNode> below = derived->AddChild<EtNode>();
+    EXPECT_EQ(node->GetChild<EtPartA>(derived->Id), derived.get());
+    EXPECT_EQ(below->GetParent<EtPartA>(), derived.get());
+    EXPECT_EQ(below->GetParent<EtPartB>(), nullptr);
 }
 
 TEST_F(EntityTest, MisuseIsRefusedWithFixedMessagesBeforeAnyChange) {
