@@ -190,6 +190,14 @@ void Node::SetRotation(Quat worldRotation) {
 
 // The same sums, in the same order, as walking up the parents each time would do.
 void Node::RefreshPlacement() const {
+    if (placement_.linearValid) {
+        // Only the origin moved: it is the translation the whole product below would give, the parent's
+        // transform of the local position, and the rest of the product is as it was.
+        placement_.matrix.t = parent_ ? parent_->Placement().matrix.TransformPoint(localPosition_) : localPosition_;
+        placement_.valid = true;
+        placement_.inverseValid = false;
+        return;
+    }
     const Affine local = Affine::FromTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         const WorldPlacement& p = parent_->Placement();
@@ -202,6 +210,7 @@ void Node::RefreshPlacement() const {
         placement_.scale = localScale_;
     }
     placement_.valid = true;
+    placement_.linearValid = true;
     placement_.inverseValid = false;
 }
 
@@ -214,11 +223,21 @@ const Affine& Node::WorldToLocal() const {
     return placement_.inverse;
 }
 
+// The version moves on once per change of a placement that held, as it would if each change worked the
+// placement out again.
 void Node::TransformChanged() {
+    if (!placement_.linearValid) return;
+    if (placement_.valid) ++placementVersion_;
+    placement_.valid = false;
+    placement_.linearValid = false;
+    for (Node* c : children_) c->TransformChanged();
+}
+
+void Node::PositionChanged() {
     if (!placement_.valid) return;
     placement_.valid = false;
     ++placementVersion_;
-    for (Node* c : children_) c->TransformChanged();
+    for (Node* c : children_) c->PositionChanged();
 }
 
 RectData& Node::EnsureRect() {

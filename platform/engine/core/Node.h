@@ -99,7 +99,7 @@ public:
     void SetLocalPosition(Vec3 p) {
         if (SameBits(localPosition_, p)) return;
         localPosition_ = p;
-        TransformChanged();
+        PositionChanged();
         if (rect_) MarkLayoutChanged();
     }
     Quat LocalRotation() const { return localRotation_; }
@@ -247,6 +247,9 @@ private:
         Quat rotation;
         Vec3 scale;
         bool valid = false;  // when false, so is every descendant's
+        // The matrix's linear part, the rotation and the scale hold (only positions here or above changed
+        // since): the refresh places the origin alone. When false, so is every descendant's.
+        bool linearValid = false;
         bool inverseValid = false;
     };
     template <class V>
@@ -265,6 +268,9 @@ private:
     void RefreshPlacement() const;
     // The node's world placement no longer holds, nor that of anything below it.
     void TransformChanged();
+    // As TransformChanged, when only the node's local position changed: its world rotation and scale, and
+    // those of everything below it, still hold.
+    void PositionChanged();
     void RefreshActive();
     void Activate();
     void Deactivate();

@@ -592,6 +592,49 @@ TEST_F(NodeTest, WorldPlacementFollowsEveryChangeAboveIt) {
     }
 }
 
+// Changes made with no read between them: a move followed by a turn or a scale above or at the node must
+// not leave the placement worked out as a move alone. The version moves on once for a placement that held.
+TEST_F(NodeTest, WorldPlacementAfterChangesLeftUnread) {
+    using Change = std::function<void(Node& top, Node& mid, Node& leaf)>;
+    const Change topMoves = [](Node& t, Node&, Node&) { t.SetLocalPosition({5, -2, 1}); };
+    const Change midMoves = [](Node&, Node& m, Node&) { m.SetLocalPosition({1, 4, 0}); };
+    const Change leafMoves = [](Node&, Node&, Node& l) { l.SetPosition({2, 2, 0}); };
+    const Change topTurns = [](Node& t, Node&, Node&) { t.SetLocalEulerAngles({0, 0, 30}); };
+    const Change midScales = [](Node&, Node& m, Node&) { m.SetLocalScale({2, 0.5f, 1}); };
+    const Change leafTurns = [](Node&, Node&, Node& l) { l.SetLocalEulerAngles({0, 0, 75}); };
+    const std::vector<std::pair<const char*, std::vector<Change>>> cases{
+        {"move, then a turn above", {midMoves, topTurns}},
+        {"move, then a scale above", {leafMoves, midScales}},
+        {"move, then the node turns", {leafMoves, leafTurns}},
+        {"turn above, then a move below", {topTurns, midMoves}},
+        {"moves at every level", {leafMoves, midMoves, topMoves}},
+    };
+    for (const auto& [what, changes] : cases) {
+        Node* top = Node::Create("top");
+        Node* mid = Node::Create("mid", top);
+        Node* leaf = Node::Create("leaf", mid);
+        top->SetLocalScale({1.5f, 1.5f, 1});
+        mid->SetLocalEulerAngles({0, 0, 10});
+        const std::vector<Node*> all{top, mid, leaf};
+        std::vector<uint32_t> versions;
+        for (Node* n : all) {
+            (void)n->Position();
+            versions.push_back(n->PlacementVersion());
+        }
+        for (const Change& change : changes) change(*top, *mid, *leaf);
+        for (size_t i = 0; i < all.size(); ++i) {
+            Node* n = all[i];
+            EXPECT_LE(n->PlacementVersion(), versions[i] + 1) << n->Name() << ": " << what;
+            EXPECT_TRUE(SameMatrix(n->LocalToWorld(), ChainMatrix(*n))) << n->Name() << ": " << what;
+            EXPECT_EQ(n->Rotation(), ChainRotation(*n)) << n->Name() << ": " << what;
+            EXPECT_EQ(n->LossyScale(), ChainScale(*n)) << n->Name() << ": " << what;
+            EXPECT_TRUE(SameMatrix(n->WorldToLocal(), ChainMatrix(*n).Inverse())) << n->Name() << ": " << what;
+        }
+        EXPECT_EQ(leaf->PlacementVersion(), versions[2] + 1) << what;
+        world.Destroy(top);
+    }
+}
+
 TEST(MathTest, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 315}, {30, 0, 0}, {10, 20, 30}, {0, 180, 0}, {80, 45, 10}};
     for (Vec3 e : cases) {
