@@ -383,6 +383,54 @@ bool Physics2D::MayBeHeard(ColliderId id, uint8_t step) const {
     return (h.node->TriggerSteps() & step) || (h.carrier && (h.carrier->TriggerSteps() & step));
 }
 
+namespace {
+
+// The behaviours of a node that can hear a trigger step now (a handler may add or destroy some); most
+// nodes have a few, and most of those hear no trigger at all.
+class Hearing {
+public:
+    Hearing(const Node& node, uint8_t step) {
+        for (const auto& b : node.Behaviours()) {
+            if (!(kinds::Triggers(b->Kind()) & step) || !b->IsAlive()) continue;
+            if (count_ < kFew)
+                few_[count_] = b.get();
+            else
+                many_.emplace_back(b.get());
+            ++count_;
+        }
+    }
+    bool Empty() const { return count_ == 0; }
+    // Each of them still there hears of `other`, while it is there.
+    void Tell(TriggerPhase phase, const Ref<Collider2D>& other) const {
+        for (size_t i = 0; i < count_; ++i) {
+            Behaviour* b = (i < kFew ? few_[i] : many_[i - kFew]).Get();
+            Collider2D* o = other.Get();
+            if (!b || !o) continue;
+            GuardedCall([&] {
+                switch (phase) {
+                    case TriggerPhase::Enter: b->OnTriggerEnter2D(*o); break;
+                    case TriggerPhase::Stay: b->OnTriggerStay2D(*o); break;
+                    case TriggerPhase::Exit: b->OnTriggerExit2D(*o); break;
+                }
+            });
+        }
+    }
+
+private:
+    static constexpr size_t kFew = 8;
+    std::array<Ref<Behaviour>, kFew> few_;
+    std::vector<Ref<Behaviour>> many_;
+    size_t count_ = 0;
+};
+
+bool Hears(const Node& node, uint8_t step) {
+    for (const auto& b : node.Behaviours())
+        if ((kinds::Triggers(b->Kind()) & step) && b->IsAlive()) return true;
+    return false;
+}
+
+}  // namespace
+
 void Physics2D::Deliver(const TriggerEvent& e) {
     uint8_t step = kinds::kTriggerEnter;
     if (e.phase == TriggerPhase::Stay) step = kinds::kTriggerStay;
@@ -393,47 +441,15 @@ void Physics2D::Deliver(const TriggerEvent& e) {
     Node& node = collider->GetNode();
     Rigidbody2D* rb = collider->AttachedRigidbody();
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
-    // Most overlaps concern nodes where nothing hears this step: nothing would run for them.
-    auto hears = [step](const Node& n) {
-        for (const auto& b : n.Behaviours())
-            if ((kinds::Triggers(b->Kind()) & step) && b->IsAlive()) return true;
-        return false;
-    };
-    if (!hears(node) && !(carrier && hears(*carrier))) return;
+    // Most overlaps concern nodes where nothing hears this step: nothing would run for them. The rigid
+    // body's node is asked who hears once the collider's own have heard.
+    const Hearing here(node, step);
+    if (here.Empty() && !(carrier && Hears(*carrier, step))) return;
     Ref<Collider2D> other = Resolve(e.other);
     if (!other) return;
-    auto send = [&](Node& target) {
-        // The behaviours there now that can hear it (a handler may add or destroy some); most nodes have a
-        // few, and most of those hear no trigger at all.
-        constexpr size_t kFew = 8;
-        std::array<Ref<Behaviour>, kFew> few;
-        std::vector<Ref<Behaviour>> many;
-        size_t count = 0;
-        for (const auto& b : target.Behaviours()) {
-            if (!(kinds::Triggers(b->Kind()) & step) || !b->IsAlive()) continue;
-            if (count < kFew)
-                few[count] = b.get();
-            else
-                many.emplace_back(b.get());
-            ++count;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const Ref<Behaviour>& t = i < kFew ? few[i] : many[i - kFew];
-            Behaviour* b = t.Get();
-            Collider2D* o = other.Get();
-            if (!b || !o) continue;
-            GuardedCall([&] {
-                switch (e.phase) {
-                    case TriggerPhase::Enter: b->OnTriggerEnter2D(*o); break;
-                    case TriggerPhase::Stay: b->OnTriggerStay2D(*o); break;
-                    case TriggerPhase::Exit: b->OnTriggerExit2D(*o); break;
-                }
-            });
-        }
-    };
     Ref<Node> bodyNode = carrier;
-    send(node);
-    if (Node* n = bodyNode.Get()) send(*n);
+    here.Tell(e.phase, other);
+    if (Node* n = bodyNode.Get()) Hearing(*n, step).Tell(e.phase, other);
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,

@@ -214,9 +214,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::map<PairKey, Pair> pairs;
     std::vector<std::pair<ColliderId, ColliderId>> exits;
     uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
-    // Shared so that a call keeps the handler it runs alive when it replaces itself, without a copy of
-    // the function for every event.
-    std::shared_ptr<const TriggerHandler> handler;
+    std::unique_ptr<const TriggerHandler> handler;
+    // Handlers replaced inside a step: one may be running still (a handler that replaces itself runs to
+    // its end). They go once the step is over.
+    std::vector<std::unique_ptr<const TriggerHandler>> retired;
     StepHook before, after;
 
     BodySlot* Get(BodyId id) {
@@ -353,9 +354,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void Call(const TriggerEvent& e) {
-        if (!handler) return;
-        const std::shared_ptr<const TriggerHandler> h = handler;
-        GuardedCall([&] { (*h)(e); });
+        if (const TriggerHandler* h = handler.get()) GuardedCall([&] { (*h)(e); });
     }
 
     void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
@@ -571,9 +570,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     void StepOnce() {
         struct Clear {
-            bool& flag;
-            ~Clear() { flag = false; }
-        } clear{stepping};
+            Impl& impl;
+            ~Clear() {
+                impl.stepping = false;
+                impl.retired.clear();
+            }
+        } clear{*this};
         stepping = true;
         if (before) before();
         WakeChanged();
@@ -645,7 +647,8 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const { return impl_->Meet(layerA, layerB); }
 
 void PhysicsWorld::SetTriggerHandler(TriggerHandler handler) {
-    impl_->handler = handler ? std::make_shared<const TriggerHandler>(std::move(handler)) : nullptr;
+    if (impl_->stepping && impl_->handler) impl_->retired.push_back(std::move(impl_->handler));
+    impl_->handler = handler ? std::make_unique<const TriggerHandler>(std::move(handler)) : nullptr;
 }
 
 void PhysicsWorld::SetStepHooks(StepHook before, StepHook after) {
