@@ -179,6 +179,7 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
     e.listed = true;
     e.target = target;
     active_.push_back({{index, e.serial}, target});
+    byTarget_[target].push_back({index, e.serial});
     playing_.push_back({index, e.serial});
     return index;
 }
@@ -557,7 +558,13 @@ void TweenManager::Retarget(Entry& e, TweenTarget target) {
     // The list is in creation order; a nested entry may have left it already.
     const auto at = std::lower_bound(active_.begin(), active_.end(), e.serial,
                                      [](const ListedTarget& l, uint64_t serial) { return l.serial < serial; });
-    if (at != active_.end() && at->serial == e.serial) at->target = target;
+    if (at == active_.end() || at->serial != e.serial) return;
+    at->target = target;
+    ++retargets_;
+    std::vector<Listed>& listed = byTarget_[target];
+    const auto place = std::lower_bound(listed.begin(), listed.end(), e.serial,
+                                        [](const Listed& l, uint64_t serial) { return l.serial < serial; });
+    if (place == listed.end() || place->serial != e.serial) listed.insert(place, {e.index, e.serial});
 }
 
 bool TweenManager::Current(const Listed& l) const {
@@ -650,20 +657,50 @@ void TweenManager::Reclaim() {
         const Entry& e = *entries_[l.index];
         return !Current(l) || !e.used || e.parent >= 0;
     });
+    for (auto it = byTarget_.begin(); it != byTarget_.end();) {
+        std::erase_if(it->second, [&](const Listed& l) {
+            const Entry& e = *entries_[l.index];
+            return !Current(l) || !e.used || e.parent >= 0 || !(e.target == it->first);
+        });
+        it = it->second.empty() ? byTarget_.erase(it) : std::next(it);
+    }
 }
 
+// The target's entries that were there when the call began, in creation order or the other way round.
 template <class F>
 int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
     Scope scope(*this);
+    const auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return 0;
     int n = 0;
-    // Index loops: what `f` calls may add tweens at the end of the list.
-    const size_t count = active_.size();
-    for (size_t k = 0; k < count; ++k) {
-        const ListedTarget& l = active_[latestFirst ? count - 1 - k : k];
-        if (!(l.target == target) || !Current(l)) continue;
+    auto visit = [&](const Listed& l) {
+        if (!Current(l)) return;
         Entry& e = *entries_[l.index];
-        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
+        if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) return;
         n += f(e) ? 1 : 0;
+    };
+    // Copies: what `f` calls may add tweens. Nothing leaves the lists before the outermost call returns.
+    const size_t count = active_.size();
+    const std::vector<Listed> listed = found->second;
+    const uint64_t retargets = retargets_;
+    for (size_t k = 0; k < listed.size(); ++k) {
+        const Listed& l = listed[latestFirst ? listed.size() - 1 - k : k];
+        visit(l);
+        if (retargets_ == retargets) continue;
+        // A tween was given another target meanwhile, maybe this one: the rest goes by the whole list as it
+        // stands now, from the place of the entry just met.
+        const auto at = std::lower_bound(active_.begin(), active_.end(), l.serial,
+                                         [](const ListedTarget& a, uint64_t serial) { return a.serial < serial; });
+        const size_t here = static_cast<size_t>(at - active_.begin());
+        auto rest = [&](size_t i) {
+            if (active_[i].target == target) visit(active_[i]);
+        };
+        if (latestFirst) {
+            for (size_t i = std::min(here, count); i-- > 0;) rest(i);
+        } else {
+            for (size_t i = here + 1; i < count; ++i) rest(i);
+        }
+        return n;
     }
     return n;
 }
@@ -715,9 +752,11 @@ int TweenManager::Complete(TweenTarget target) {
 }
 
 int TweenManager::Count(TweenTarget target, bool playingOnly) const {
+    const auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return 0;
     int n = 0;
-    for (const ListedTarget& l : active_) {
-        if (!(l.target == target) || !Current(l)) continue;
+    for (const Listed& l : found->second) {
+        if (!Current(l)) continue;
         const Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) continue;
         if (playingOnly && !e.playing) continue;

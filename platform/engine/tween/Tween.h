@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/tween/Ease.h"
@@ -272,6 +273,16 @@ private:
     // Top-level entries in creation order; killed and nested ones leave it when enough of them gather.
     std::vector<ListedTarget> active_;
     size_t activeStale_ = 0;
+    // The same top-level entries by target, each list in creation order, so that a search by target reads
+    // only its own; an entry given another target stays listed under the old one until the list is
+    // compacted (it is skipped there).
+    struct TargetHash {
+        size_t operator()(const TweenTarget& t) const noexcept {
+            return std::hash<uint64_t>{}(t.id * 31 + t.kind);
+        }
+    };
+    std::unordered_map<TweenTarget, std::vector<Listed>, TargetHash> byTarget_;
+    uint64_t retargets_ = 0;  // moves on whenever an entry of the list is given another target
     // The entries that may be playing, in creation order: what a frame walks. Entries that stop playing
     // leave it at the end of the frame; one played again goes back in its place.
     std::vector<Listed> playing_;

@@ -191,6 +191,31 @@ TEST_F(TweenTest, RetargetedTweenAnswersToItsNewTarget) {
     EXPECT_EQ(m.ActiveCount(), 0);
 }
 
+// A search by target meets each of the target's tweens once, in creation order, also when a callback of
+// the search gives another tween that target, and when a tween went to another target and came back.
+TEST_F(TweenTest, SearchByTargetFollowsTargetsChangedOnTheWay) {
+    float z = 0.0f;
+    Tween back = To(z, 4.0f, 1.0f, kA);
+    back.SetTarget(kB);
+    back.SetTarget(kA);
+    EXPECT_EQ(m.Count(kA), 1);
+    EXPECT_EQ(m.Pause(kA), 1);
+    EXPECT_EQ(m.Play(kA), 1);
+
+    std::vector<std::string> done;
+    Tween later;
+    To(x, 4.0f, 1.0f, kA).OnComplete([&] {
+        done.push_back("first");
+        later.SetTarget(kA);  // made after this one, before the last: met in its turn
+    });
+    later = To(y, 4.0f, 1.0f, kB).OnComplete([&] { done.push_back("later"); });
+    To(x, 4.0f, 1.0f, kA).OnComplete([&] { done.push_back("last"); });
+    EXPECT_EQ(m.Kill(kA, true), 4);
+    const std::vector<std::string> expected{"first", "later", "last"};
+    EXPECT_EQ(done, expected);
+    EXPECT_EQ(m.ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
     To(x, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Step(0.25);
