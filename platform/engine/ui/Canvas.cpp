@@ -193,18 +193,23 @@ float Canvas::ScaleFactor() const {
     return std::isfinite(f) && f > 0.0f ? f : 1.0f;
 }
 
-Camera* Canvas::EventCamera() const {
-    const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
-    switch (root->renderMode) {
+namespace {
+
+Camera* EventCameraOfRoot(const Canvas& root) {
+    switch (root.renderMode) {
         case RenderMode::ScreenSpaceOverlay: return nullptr;
-        case RenderMode::ScreenSpaceCamera: return root->worldCamera.Get();
+        case RenderMode::ScreenSpaceCamera: return root.worldCamera.Get();
         case RenderMode::WorldSpace: {
-            Camera* c = root->worldCamera.Get();
+            Camera* c = root.worldCamera.Get();
             return c ? c : Camera::Main();
         }
     }
     return nullptr;
 }
+
+}  // namespace
+
+Camera* Canvas::EventCamera() const { return EventCameraOfRoot(*const_cast<Canvas*>(this)->RootCanvas()); }
 
 GroupState EffectiveGroup(const Node& node) {
     GroupState s;
@@ -242,81 +247,274 @@ std::vector<GraphicEntry> CollectGraphicsInDrawOrder() {
 
 namespace {
 
-// A sorting unit of TopmostGraphic: a root canvas, or a nested one that sorts on its own, with the clip of
-// the masks above its node.
+// The ray through a screen point, seen through `camera` (null: straight into the screen).
+Ray ScreenRay(Vec2 screen, const Camera* camera) {
+    if (camera) return camera->ScreenPointToRay(screen);
+    return {{screen.x, screen.y, 0.0f}, {0, 0, 1}};
+}
+
+// Where the ray meets the plane of the node's rectangle, with the node placed as it stands.
+std::optional<Vec3> OnRectPlane(const Node& node, const Ray& ray) {
+    const Vec3 planePoint = node.Position();
+    const Vec3 normal = node.Rotation() * Vec3{0, 0, 1};
+    const float denom = Vec3::Dot(ray.direction, normal);
+    if (std::fabs(denom) < 1e-6f) return std::nullopt;
+    const float t = Vec3::Dot(planePoint - ray.origin, normal) / denom;
+    return ray.GetPoint(t);
+}
+
+// A point inside every mask above the node (and on it).
+bool InsideMasks(Node& node, Vec2 screen, const Camera* camera) {
+    for (Node* n = &node; n; n = n->Parent()) {
+        if (EnabledOn<RectMask2D>(*n) && !RectangleContainsScreenPoint(*n, screen, camera)) return false;
+    }
+    return true;
+}
+
+// The rest of GraphicHitPoint once the graphic's chain has been synced.
+std::optional<Vec3> HitAfterSync(Node& node, Vec2 screen, const Camera* camera) {
+    const std::optional<Vec3> world = OnRectPlane(node, ScreenRay(screen, camera));
+    if (!world) return std::nullopt;
+    if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) return std::nullopt;
+    if (!InsideMasks(node, screen, camera)) return std::nullopt;
+    return world;
+}
+
+// A sorting unit of TopmostGraphicHit: a root canvas, or a nested one that sorts on its own.
 struct TopUnit {
     Canvas* canvas;
     int group;
     int order;
     Camera* camera;
-    std::optional<Rect> clip;
 };
 
 // The nested sorting units below `node`, in the order Visit meets them: only the branches with a canvas
-// are walked, with the masks on the way.
-void FindNestedTopUnits(Node& node, const TopUnit& within, std::optional<Rect> clip, std::vector<TopUnit>& units) {
+// are walked. The masks on the way are placed, as drawing them would place them.
+void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
     if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0 ||
         node.CountedBelow(Node::Counted::MoveListeners) == 0)
         return;
     if (&node != &within.canvas->GetNode()) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
-            units.push_back({c, within.group, c->sortingOrder, within.camera, clip});
+            units.push_back({c, within.group, c->sortingOrder, within.camera});
             const TopUnit nested = units.back();  // a copy: the list grows below
-            FindNestedTopUnits(node, nested, clip, units);
+            FindNestedTopUnits(node, nested, units);
             return;
         }
     }
-    if (EnabledOn<RectMask2D>(node)) {
-        const std::optional<Rect> r = ScreenBounds(node, within.camera);
-        const Rect mine = r ? *r : Rect{};
-        clip = clip ? Intersect(*clip, mine) : mine;
-    }
-    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, clip, units);
+    if (EnabledOn<RectMask2D>(node)) SyncRectChain(node);
+    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, units);
 }
 
-// Visit backwards over one unit: the last child's branch first, the node's own graphics last; branches of
-// nested units that sort on their own are theirs.
-std::optional<GraphicEntry> SearchTopDown(Node& node, const TopUnit& unit, std::optional<Rect> clip,
-                                          const std::function<bool(const GraphicEntry&)>& accept) {
-    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return std::nullopt;
-    if (&node != &unit.canvas->GetNode() && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
-        Canvas* c = EnabledOn<Canvas>(node);
-        if (c && c->overrideSorting) return std::nullopt;
-    }
-    if (EnabledOn<RectMask2D>(node)) {
-        const std::optional<Rect> r = ScreenBounds(node, unit.camera);
-        const Rect mine = r ? *r : Rect{};
-        clip = clip ? Intersect(*clip, mine) : mine;
-    }
-    const std::vector<Node*>& children = node.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (std::optional<GraphicEntry> found = SearchTopDown(**it, unit, clip, accept)) return found;
-    const auto& behaviours = node.Behaviours();
-    for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it) {
-        Graphic* g = (*it)->As<Graphic>();
-        if (!g || !g->IsActiveAndEnabled() || !g->IsAlive()) continue;
-        const GraphicEntry entry{g, unit.canvas, unit.camera, clip};
-        if (accept(entry)) return entry;
-    }
-    return std::nullopt;
+// What a hit search asks of a behaviour's class, found once per class (kinds are small numbers).
+enum HitTraits : uint8_t { kHitGraphic = 1, kHitGroup = 2, kHitMask = 4, kHitKnown = 8 };
+std::vector<uint8_t> traitsByKind;
+[[gnu::noinline]] uint8_t FindTraits(Behaviour& b) {
+    const auto traits = static_cast<uint8_t>(kHitKnown | (b.As<Graphic>() ? kHitGraphic : 0) |
+                                             (b.As<CanvasGroup>() ? kHitGroup : 0) |
+                                             (b.As<RectMask2D>() ? kHitMask : 0));
+    const BehaviourKind kind = b.Kind();
+    if (kind == 0) return traits;
+    if (kind >= traitsByKind.size()) traitsByKind.resize(kind + 1, 0);
+    traitsByKind[kind] = traits;
+    return traits;
 }
+inline uint8_t TraitsOf(Behaviour& b) {
+    const BehaviourKind kind = b.Kind();
+    if (kind != 0 && kind < traitsByKind.size() && traitsByKind[kind]) return traitsByKind[kind];
+    return FindTraits(b);
+}
+
+// One node on the way down a unit: what its graphics' hit tests need from above, found once for all of
+// them. Nodes are synced as testing a graphic syncs its chain, but each only once while the chain above it
+// stays settled (syncing it again would change nothing); an unsettled chain is synced again every time.
+struct HitFrame {
+    Node* node;
+    HitFrame* up;           // null on the unit's canvas node
+    Vec2 parentSize;        // GetRectSize of the parent
+    bool blocks = true;     // no canvas group at or above it stops raycasts
+    bool mask = false;      // an enabled mask on the node
+    bool settled = false;   // synced, with everything above, and another sync would change nothing
+    int8_t inside = -1;     // the point inside every mask at and above it (-1: not known yet)
+    uint32_t insideEpoch = 0;
+};
+
+class HitSearch {
+public:
+    explicit HitSearch(Vec2 screen) : screen_(screen) {}
+
+    // Searches one unit from its last drawn graphic; true when it found one (see Found).
+    bool Unit(const TopUnit& unit) {
+        unit_ = &unit;
+        ++epoch_;  // a new unit asks its masks afresh
+        Node& node = unit.canvas->GetNode();
+        const Node* parent = node.Parent();
+        HitFrame frame{&node, nullptr, parent && parent->Rect() ? GetRectSize(*parent) : Vec2{}};
+        if (parent) frame.blocks = EffectiveGroup(*parent).blocksRaycasts;
+        return Search(frame);
+    }
+    const std::optional<GraphicHit>& Found() const { return found_; }
+
+private:
+    // SearchTopDown of the generic walk: the last child's branch first, the node's own graphics last;
+    // branches of nested units that sort on their own are theirs.
+    bool Search(HitFrame& f) {
+        Node& node = *f.node;
+        if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return false;
+        if (f.up && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
+            Canvas* c = EnabledOn<Canvas>(node);
+            if (c && c->overrideSorting) return false;
+        }
+        bool ownBlocks = true, ignoreAbove = false, graphics = false;
+        for (const auto& b : node.Behaviours()) {
+            const uint8_t traits = TraitsOf(*b);
+            graphics = graphics || (traits & kHitGraphic);
+            if (!(traits & (kHitGroup | kHitMask)) || !b->IsActiveAndEnabled() || !b->IsAlive()) continue;
+            if (traits & kHitGroup) {
+                const auto* g = static_cast<const CanvasGroup*>(b.get());  // the traits say it is one
+                ownBlocks = ownBlocks && g->blocksRaycasts;
+                ignoreAbove = ignoreAbove || g->ignoreParentGroups;
+            } else {
+                f.mask = true;
+            }
+        }
+        if (f.up) f.blocks = f.up->blocks;
+        f.blocks = ownBlocks && (ignoreAbove || f.blocks);
+        if (f.mask) Sync(f);  // drawing places a mask to clip with it
+        const std::vector<Node*>& children = node.Children();
+        if (!children.empty()) {
+            const Vec2 size = RectSizeIn(node, f.parentSize);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                Node* c = *it;
+                if (!c->ActiveInHierarchy() || c->CountedBelow(Node::Counted::Drawables) == 0) continue;
+                HitFrame child{c, &f, size};
+                if (Search(child)) return true;
+            }
+        }
+        if (!graphics || !f.blocks) return false;
+        const auto& behaviours = node.Behaviours();
+        for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it) {
+            if (!(TraitsOf(**it) & kHitGraphic)) continue;
+            auto* g = static_cast<Graphic*>(it->get());
+            if (!g->IsActiveAndEnabled() || !g->IsAlive() || !g->raycastTarget) continue;
+            if (std::optional<Vec3> world = Test(f)) {
+                found_ = GraphicHit{{g, unit_->canvas, unit_->camera, std::nullopt}, *world};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What SyncRectChain(node) does, less what would change nothing; true when the chain is settled.
+    bool Sync(HitFrame& f) {
+        if (f.settled) return true;
+        bool above = true;
+        if (f.up) {
+            above = Sync(*f.up);
+            SyncRectNode(*f.node, f.parentSize);
+        } else {
+            SyncRectChain(*f.node);
+            for (const Node* n = f.node->Parent(); n && above; n = n->Parent()) above = RectNodeSettled(*n);
+        }
+        f.settled = above && RectNodeSettled(*f.node);
+        return f.settled;
+    }
+
+    std::optional<Vec3> Test(HitFrame& f) {
+        Node& node = *f.node;
+        const Camera* camera = unit_->camera;
+        // With nothing left to sync, a mask's answer holds for every graphic below it; otherwise each test
+        // goes the whole way, as it syncs again.
+        if (!Sync(f)) return HitAfterSync(node, screen_, camera);
+        const std::optional<Vec3> world = OnRectPlane(node, CurrentRay());
+        if (!world) return std::nullopt;
+        const Vec2 local = node.InverseTransformPoint(*world).XY();
+        if (!RectIn(node, f.parentSize).Contains(local)) return std::nullopt;
+        if (!Inside(f)) return std::nullopt;
+        return world;
+    }
+
+    // Only asked of settled chains, where the masks' own syncs change nothing, right after CurrentRay (a
+    // camera that moved since the answers were found makes them void).
+    bool Inside(HitFrame& f) {
+        if (f.inside < 0 || f.insideEpoch != epoch_) {
+            bool in = !f.mask || RectangleContainsScreenPoint(*f.node, screen_, unit_->camera);
+            if (in) in = f.up ? Inside(*f.up) : AboveInside();
+            f.inside = in ? 1 : 0;
+            f.insideEpoch = epoch_;
+        }
+        return f.inside > 0;
+    }
+    bool AboveInside() {
+        if (aboveInside_ < 0 || aboveEpoch_ != epoch_) {
+            Node* parent = unit_->canvas->GetNode().Parent();
+            aboveInside_ = !parent || InsideMasks(*parent, screen_, unit_->camera) ? 1 : 0;
+            aboveEpoch_ = epoch_;
+        }
+        return aboveInside_ > 0;
+    }
+
+    // The ray moves only with the camera's placement, which a sync below a canvas could in principle change.
+    const Ray& CurrentRay() {
+        const Camera* camera = unit_->camera;
+        if (!camera) {
+            ray_ = ScreenRay(screen_, nullptr);
+        } else if (rayCamera_ != camera || rayVersion_ != camera->GetNode().PlacementVersion()) {
+            ray_ = ScreenRay(screen_, camera);
+            rayCamera_ = camera;
+            rayVersion_ = camera->GetNode().PlacementVersion();
+            ++epoch_;
+        }
+        return ray_;
+    }
+
+    Vec2 screen_;
+    const TopUnit* unit_ = nullptr;
+    uint32_t epoch_ = 0;
+    int8_t aboveInside_ = -1;
+    uint32_t aboveEpoch_ = 0;
+    Ray ray_;
+    const Camera* rayCamera_ = nullptr;
+    uint32_t rayVersion_ = 0;
+    std::optional<GraphicHit> found_;
+};
 
 }  // namespace
 
-std::optional<GraphicEntry> TopmostGraphic(const std::function<bool(const GraphicEntry&)>& accept) {
-    std::vector<TopUnit> units;
+std::optional<Vec3> GraphicHitPoint(const GraphicEntry& entry, Vec2 screen) {
+    Graphic* g = entry.graphic;
+    if (!g->raycastTarget) return std::nullopt;
+    Node& node = g->GetNode();
+    if (!EffectiveGroup(node).blocksRaycasts) return std::nullopt;
+    SyncRectChain(node);
+    return HitAfterSync(node, screen, entry.camera);
+}
+
+std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
+    static std::vector<TopUnit> units;  // kept for its capacity; nothing here calls out
+    units.clear();
     for (Canvas* root : ActiveRootCanvases()) {
-        units.push_back({root, DrawGroup(*root), root->sortingOrder, root->EventCamera(), std::nullopt});
+        Camera* camera = EventCameraOfRoot(*root);  // the list holds root canvases only
+        const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup
+        units.push_back({root, group, root->sortingOrder, camera});
         const TopUnit rootUnit = units.back();
-        FindNestedTopUnits(root->GetNode(), rootUnit, std::nullopt, units);
+        FindNestedTopUnits(root->GetNode(), rootUnit, units);
     }
-    std::stable_sort(units.begin(), units.end(), [](const TopUnit& a, const TopUnit& b) {
-        return a.group != b.group ? a.group < b.group : a.order < b.order;
-    });
+    // A stable insertion sort: the list is short.
+    for (size_t i = 1; i < units.size(); ++i) {
+        const TopUnit u = units[i];
+        size_t j = i;
+        for (; j > 0; --j) {
+            const TopUnit& a = units[j - 1];
+            if (!(u.group != a.group ? u.group < a.group : u.order < a.order)) break;
+            units[j] = a;
+        }
+        units[j] = u;
+    }
+    HitSearch search(screen);
     for (auto it = units.rbegin(); it != units.rend(); ++it)
-        if (std::optional<GraphicEntry> found = SearchTopDown(it->canvas->GetNode(), *it, it->clip, accept))
-            return found;
+        if (search.Unit(*it)) return search.Found();
     return std::nullopt;
 }
 
@@ -358,14 +556,7 @@ Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
 
 std::optional<Vec3> ScreenPointToWorldPointInRectangle(Node& node, Vec2 screen, const Camera* camera) {
     SyncRectChain(node);
-    const Vec3 planePoint = node.Position();
-    const Vec3 normal = node.Rotation() * Vec3{0, 0, 1};
-    Ray ray{{screen.x, screen.y, 0.0f}, {0, 0, 1}};
-    if (camera) ray = camera->ScreenPointToRay(screen);
-    const float denom = Vec3::Dot(ray.direction, normal);
-    if (std::fabs(denom) < 1e-6f) return std::nullopt;
-    const float t = Vec3::Dot(planePoint - ray.origin, normal) / denom;
-    return ray.GetPoint(t);
+    return OnRectPlane(node, ScreenRay(screen, camera));
 }
 
 std::optional<Vec2> ScreenPointToLocalPointInRectangle(Node& node, Vec2 screen, const Camera* camera) {

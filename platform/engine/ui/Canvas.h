@@ -14,7 +14,6 @@
 // its node is and is hit through its event camera (the main camera when none is set).
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -108,9 +107,19 @@ struct GraphicEntry {
 
 // Every drawable graphic (active, enabled, below an enabled canvas) in drawing order.
 std::vector<GraphicEntry> CollectGraphicsInDrawOrder();
-// The same graphics from the topmost down, each offered to `accept` until it takes one; that one, or none.
-// Only as much of the tree is walked as lies above the one taken.
-std::optional<GraphicEntry> TopmostGraphic(const std::function<bool(const GraphicEntry&)>& accept);
+
+// A graphic that a screen point hits, and the point on the graphic's plane.
+struct GraphicHit {
+    GraphicEntry entry;
+    Vec3 world;
+};
+// Where the screen point hits the graphic as a raycast target: its raycastTarget on, no canvas group
+// above it that stops raycasts, the point inside its rectangle and inside every mask above it; none else.
+std::optional<Vec3> GraphicHitPoint(const GraphicEntry& entry, Vec2 screen);
+// The first graphic of CollectGraphicsInDrawOrder, from the last drawn, that GraphicHitPoint hits (the
+// entry's clip left empty); none when it hits none. Only as much of the tree is walked as lies above the
+// one found, and the rectangles placed on the way are those that testing the graphics one by one places.
+std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen);
 
 // Places the root screen-space canvases, then (with layouts) rebuilds every layout below the active
 // canvases, then derives their rectangles' positions. The frame loop runs it before input and before drawing.

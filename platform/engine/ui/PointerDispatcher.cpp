@@ -31,14 +31,6 @@ bool NodeTakes(const Node& n, uint32_t kind) {
     return false;
 }
 
-// A point inside every mask above the graphic.
-bool InsideMasks(Node& node, Vec2 screen, const Camera* camera) {
-    for (Node* n = &node; n; n = n->Parent()) {
-        if (EnabledOn<RectMask2D>(*n) && !RectangleContainsScreenPoint(*n, screen, camera)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 Camera* PointerEventData::PressEventCamera() const { return pressRaycast.camera.Get(); }
@@ -93,15 +85,9 @@ namespace {
 
 // The raycast target that the graphic is, when the screen point hits it.
 std::optional<RaycastResult> PointerHitOn(const GraphicEntry& entry, Vec2 screen) {
-    Graphic* g = entry.graphic;
-    if (!g->raycastTarget) return std::nullopt;
-    Node& node = g->GetNode();
-    if (!EffectiveGroup(node).blocksRaycasts) return std::nullopt;
-    const std::optional<Vec3> world = ScreenPointToWorldPointInRectangle(node, screen, entry.camera);
+    const std::optional<Vec3> world = GraphicHitPoint(entry, screen);
     if (!world) return std::nullopt;
-    if (!GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) return std::nullopt;
-    if (!InsideMasks(node, screen, entry.camera)) return std::nullopt;
-    return RaycastResult{&node, entry.canvas, entry.camera, *world};
+    return RaycastResult{&entry.graphic->GetNode(), entry.canvas, entry.camera, *world};
 }
 
 }  // namespace
@@ -116,12 +102,9 @@ std::vector<RaycastResult> PointerDispatcher::RaycastAll(Vec2 screen) const {
 
 // A tap asks only for the topmost target: the graphics below it are neither listed nor tested.
 std::optional<RaycastResult> PointerDispatcher::Raycast(Vec2 screen) const {
-    std::optional<RaycastResult> top;
-    TopmostGraphic([&](const GraphicEntry& entry) {
-        top = PointerHitOn(entry, screen);
-        return top.has_value();
-    });
-    return top;
+    const std::optional<GraphicHit> hit = TopmostGraphicHit(screen);
+    if (!hit) return std::nullopt;
+    return RaycastResult{&hit->entry.graphic->GetNode(), hit->entry.canvas, hit->entry.camera, hit->world};
 }
 
 void PointerDispatcher::Process(const FingerEvent& event) {

@@ -111,10 +111,17 @@ Vec2 GetRectSize(const Node& node) {
     return r ? SizeIn(*r, ParentSize(node)) : Vec2{};
 }
 
-Rect GetRect(const Node& node) {
+Rect GetRect(const Node& node) { return RectIn(node, ParentSize(node)); }
+
+Vec2 RectSizeIn(const Node& node, Vec2 parentSize) {
+    const RectData* r = node.Rect();
+    return r ? SizeIn(*r, parentSize) : Vec2{};
+}
+
+Rect RectIn(const Node& node, Vec2 parentSize) {
     const RectData* r = node.Rect();
     if (!r) return {};
-    const Vec2 size = GetRectSize(node);
+    const Vec2 size = SizeIn(*r, parentSize);
     const Vec2 min = -Mul(r->pivot, size);
     return {min.x, min.y, size.x, size.y};
 }
@@ -226,5 +233,16 @@ Vec2 SyncChainFrom(Node& node) {
 }  // namespace
 
 void SyncRectChain(Node& node) { SyncChainFrom(node); }
+
+void SyncRectNode(Node& node, Vec2 parentSize) {
+    if (!RectAccess::Of(node)) return;
+    Absorb(node);
+    Derive(node, parentSize);
+}
+
+bool RectNodeSettled(const Node& node) {
+    const RectData* r = node.Rect();
+    return !r || !r->derived || node.LocalPosition().XY() == r->derivedPosition;
+}
 
 }  // namespace forge::eng

@@ -1,4 +1,7 @@
+#include <bit>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
@@ -173,6 +176,105 @@ TEST_F(PointerDispatchTest, TopmostTargetIsTheFirstOfTheFullList) {
         ASSERT_TRUE(top.has_value()) << c.top;
         EXPECT_EQ(top->node->Name(), c.top);
     }
+}
+
+// What a tap finds when every graphic from the last drawn is tested in turn; its rectangles are placed as it
+// goes, just as a tap places them.
+std::optional<RaycastResult> TestedOneByOne(Vec2 screen) {
+    const std::vector<GraphicEntry> entries = CollectGraphicsInDrawOrder();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (std::optional<Vec3> world = GraphicHitPoint(*it, screen))
+            return RaycastResult{&it->graphic->GetNode(), it->canvas, it->camera, *world};
+    return std::nullopt;
+}
+
+TEST_F(PointerDispatchTest, TapsBetweenFramesFindAndPlaceWhatTestingEachGraphicWould) {
+    // Rectangles moved through their transforms with no frame since are placed by the tap that tests them;
+    // the tap must find the same target and leave every rectangle as testing the graphics one by one does
+    // (a placement skipped or added shows in the anchored positions). The scene has a child sticking out
+    // of its parent, a mask over a nested canvas that sorts on its own, and a group that blocks no raycasts
+    // with a child group that ignores it. It is built twice, for the tap and for the reference.
+    struct Scene {
+        Node* top;
+        std::vector<Node*> nodes;
+    };
+    const auto build = [&] {
+        Scene s;
+        s.top = Box("Top", root, {0, 0}, {1000, 1000});
+        s.top->Add<Image>();
+        Node* panel = Box("Panel", s.top, {0, 0}, {600, 600});
+        panel->Add<Image>()->raycastTarget = false;
+        // Sticks out on the right: anchored to the panel's right edge, as tall as the panel less 400.
+        Node* overflow = Box("Overflow", panel, {100, 0}, {300, -400});
+        overflow->Rect()->anchorMin = {1.0f, 0.0f};
+        overflow->Rect()->anchorMax = {1.0f, 1.0f};
+        overflow->Add<Image>();
+        Node* quiet = Box("Quiet", s.top, {0, -350}, {300, 200});
+        quiet->Add<CanvasGroup>()->blocksRaycasts = false;
+        quiet->Add<Image>();
+        Node* loud = Box("Loud", quiet, {0, 0}, {100, 100});
+        loud->Add<CanvasGroup>()->ignoreParentGroups = true;
+        loud->Add<Image>();
+        Node* muted = Box("Muted", quiet, {0, 0}, {300, 200});  // blocked, and met before Loud
+        muted->Add<Image>();
+        Node* label = Box("Label", s.top, {0, 0}, {1000, 1000});
+        label->Add<Image>()->raycastTarget = false;
+        // Masks last, so that both searches place them (drawing places every mask).
+        Node* frame = Box("Frame", s.top, {0, 0}, {1000, 1000});
+        frame->Add<RectMask2D>();
+        Box("Glass", frame, {0, 0}, {1000, 1000})->Add<Image>()->raycastTarget = false;
+        Node* masked = Box("Masked", s.top, {-300, 300}, {200, 200});
+        masked->Add<RectMask2D>();
+        Node* inMask = Box("InMask", masked, {0, 0}, {400, 400});
+        inMask->Add<Image>();
+        Node* sorted = Box("Sorted", masked, {50, 0}, {200, 200});
+        Canvas* sortedCanvas = sorted->Add<Canvas>();
+        sortedCanvas->overrideSorting = true;
+        sortedCanvas->sortingOrder = 1;
+        Node* inSorted = Box("InSorted", sorted, {0, 0}, {150, 100});  // out of the mask on the right
+        inSorted->Add<Image>();
+        s.nodes = {s.top,  panel, overflow,           quiet,  loud,   muted,  label,
+                   frame,  frame->Find("Glass"), masked, inMask, sorted, inSorted};
+        Step();
+        return s;
+    };
+    const Vec2 points[] = {At(500, 0),  At(-240, 300), At(-190, 300), At(-350, 300),
+                           At(-300, 450), At(0, -350), At(120, -350), At(2000, 2000)};
+    const auto run = [&](const Scene& s, const auto& hitTest) {
+        std::vector<std::string> found;
+        std::vector<uint32_t> bits;
+        const auto keep = [&bits](Vec2 v) {
+            bits.push_back(std::bit_cast<uint32_t>(v.x));
+            bits.push_back(std::bit_cast<uint32_t>(v.y));
+        };
+        float step = 0.1f;
+        for (const Vec2 p : points) {
+            for (Node* n : s.nodes) {
+                if (n == s.top) continue;
+                n->SetPosition(n->Position() + Vec3{step, -0.7f * step, 0.0f});
+                step += 0.013f;
+            }
+            const std::optional<RaycastResult> hit = hitTest(p);
+            found.push_back(hit ? hit->node->Name() : "-");
+            if (hit) keep(hit->worldPosition.XY());
+        }
+        for (const Node* n : s.nodes) {
+            keep(n->LocalPosition().XY());
+            keep(n->Rect()->anchoredPosition);
+            keep(n->Rect()->derivedPosition);
+        }
+        return std::pair{found, bits};
+    };
+
+    const Scene tapped = build();
+    const auto byTap = run(tapped, [&](Vec2 p) { return dispatcher->Raycast(p); });
+    tapped.top->SetActive(false);
+    const Scene tested = build();
+    const auto oneByOne = run(tested, TestedOneByOne);
+    EXPECT_EQ(byTap.first, (std::vector<std::string>{"Overflow", "InSorted", "Top", "InMask", "Top", "Loud",
+                                                      "Top", "-"}));
+    EXPECT_EQ(byTap.first, oneByOne.first);
+    EXPECT_EQ(byTap.second, oneByOne.second);
 }
 
 TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
