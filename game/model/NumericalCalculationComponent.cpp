@@ -1,6 +1,7 @@
 #include "game/model/NumericalCalculationComponent.h"
 
 #include <cmath>
+#include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
@@ -78,9 +79,65 @@ float ResearchSum(World* world, ResearchType type, int32_t conditionValue) {
     return research ? ResearchComponentSystem::GetTotalOneTypeSum(research, type, conditionValue) : 0.0f;
 }
 
-int32_t LineIdOf(ForgingTable* table) {
-    ProductionLine* line = LineOf(table);
-    return line ? line->configId : 0;
+// Where a table stands, as every factor of its formulas reads it: found once per formula (or once per table
+// in the income total) instead of once per factor. The same walks as ForgingTableSystem::GetWorld and
+// GetEntityInfo.
+struct TablePlace {
+    ProductionLine* line = nullptr;
+    World* world = nullptr;
+    bool rare = false;
+
+    int32_t LineId() const { return line ? line->configId : 0; }
+    EntityInfo Info(const ForgingTable* table) const {
+        return EntityInfo{world ? world->configId : 0, line ? line->configId : 0, table->configId};
+    }
+};
+
+TablePlace PlaceOf(ForgingTable* table) {
+    TablePlace at;
+    at.line = LineOf(table);
+    at.world = at.line ? ProductionLineSystem::GetWorld(at.line) : nullptr;
+    at.rare = NumericalCalculationComponentSystem::IsForgingRareItem(table);
+    return at;
+}
+
+// The factors that do not depend on the table, remembered over one read-only pass over many tables (the
+// income total): nothing changes during the pass, so a factor asked again with the same arguments has the
+// same value. Outside such a pass (null), every factor is computed where it is asked.
+class PassFactors {
+public:
+    float Research(World* world, ResearchType type, int32_t conditionValue) {
+        for (const Sum& s : sums_)
+            if (s.world == world && s.type == type && s.conditionValue == conditionValue) return s.value;
+        const float value = ResearchSum(world, type, conditionValue);
+        sums_.push_back({world, type, conditionValue, value});
+        return value;
+    }
+    template <class F>
+    auto OfScene(Scene* scene, int slot, F compute) {
+        SceneFactor& f = scene_[slot];
+        if (!f.known || f.scene != scene) f = {scene, static_cast<double>(compute(scene)), true};
+        return f.value;
+    }
+
+private:
+    struct Sum {
+        World* world;
+        ResearchType type;
+        int32_t conditionValue;
+        float value;
+    };
+    struct SceneFactor {
+        Scene* scene = nullptr;
+        double value = 0;
+        bool known = false;
+    };
+    std::vector<Sum> sums_;
+    SceneFactor scene_[2];
+};
+
+float Research(PassFactors* pass, World* world, ResearchType type, int32_t conditionValue) {
+    return pass ? pass->Research(world, type, conditionValue) : ResearchSum(world, type, conditionValue);
 }
 
 float DoubleIncomeMul(Scene* scene) {
@@ -88,16 +145,28 @@ float DoubleIncomeMul(Scene* scene) {
     return boost ? DoubleIncomeComponentSystem::GetMulValue(boost) : 1.0f;
 }
 
-int32_t ChosenTableIncomeMul(World* world, ForgingTable* table) {
-    auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
-    if (!boost) return 1;
-    return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, ForgingTableSystem::GetEntityInfo(table));
-}
-
 int32_t ProfitBoostMul(Scene* scene) {
     auto* store = scene ? scene->GetComponent<InGameStoreComponent>() : nullptr;
     auto* boost = store ? store->GetComponent<ProfitBoostComponent>() : nullptr;
     return boost ? ProfitBoostComponentSystem::GetValue(boost) : 1;
+}
+
+// Both factors are small whole numbers or floats, held exactly by a double; each is converted to double
+// where it is used, so a remembered one gives the same product.
+double DoubleIncomeFactor(PassFactors* pass, Scene* scene) {
+    if (!pass) return static_cast<double>(DoubleIncomeMul(scene));
+    return pass->OfScene(scene, 0, DoubleIncomeMul);
+}
+
+double ProfitBoostFactor(PassFactors* pass, Scene* scene) {
+    if (!pass) return static_cast<double>(ProfitBoostMul(scene));
+    return pass->OfScene(scene, 1, ProfitBoostMul);
+}
+
+int32_t ChosenTableIncomeMul(World* world, ForgingTable* table, const TablePlace& at) {
+    auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
+    if (!boost) return 1;
+    return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, at.Info(table));
 }
 
 float ClockMul(World* world) {
@@ -108,6 +177,54 @@ float ClockMul(World* world) {
 double WorldMul(ForgingTable* table) {
     World* world = ForgingTableSystem::GetWorld(table);
     return world ? WorldSystem::GetMulValue(world) : 1.0;
+}
+
+double Income(NumericalCalculationComponent* self, ForgingTable* table, const TablePlace& at, PassFactors* pass) {
+    const DocForgingTable& doc = ForgingTableSystem::DocData(table);
+    const TbUniversalConfig& config = UniversalConfigTable();
+    // The level step stays in single precision.
+    float l = self->BaseIncome() + self->LevelIncomeMul() * static_cast<float>(table->level - 1);
+    double b = NumericalCalculationComponentSystem::GetResetValue(self, table) *
+               (std::pow(static_cast<double>(self->BaseIncome()), static_cast<double>(doc.Floor - 1)) *
+                    static_cast<double>(l) * static_cast<double>(self->BaseIncomeMul()) +
+                static_cast<double>(self->FixIncome())) *
+               static_cast<double>(table->itemPriceMul);
+    if (at.rare) b *= static_cast<double>(config.RareItemIncomeMul());
+
+    World* world = at.world;
+    Scene* scene = SceneHelper::DomainScene(table);
+    float onePlusP = 1.0f + Research(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
+    const double worldMul = world ? WorldSystem::GetMulValue(world) : 1.0;
+    return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
+           static_cast<double>(ChosenTableIncomeMul(world, table, at)) * ProfitBoostFactor(pass, scene) * worldMul;
+}
+
+int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at) {
+    int32_t n = ForgingTableSystem::DocData(table).HammerCount;
+    if (at.rare) n *= UniversalConfigTable().RareItemHammerCountMul();
+    World* world = at.world;
+    n = SaturateCast<int32_t>(std::ceil(ClockMul(world) * static_cast<float>(n)));
+    auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
+    if (reduce) {
+        const EntityInfo chosen = at.Info(table);
+        if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))
+            n = ChooseItemReduceTimesComponentSystem::GetMulValue(reduce, chosen);
+    }
+    return n > 1 ? n : 1;
+}
+
+// The table is alive.
+float HammerSpeed(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
+    float speed = GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul;
+    if (at.rare) speed *= static_cast<float>(UniversalConfigTable().RareItemHammerSpeedMul());
+    float all = Research(pass, at.world, ResearchType::all_forging_speed_up, 0);
+    float line = Research(pass, at.world, ResearchType::produline_forging_speed_up, at.LineId());
+    return speed * (all + 1.0f + line);
+}
+
+float HammerSpeedOf(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
+    if (!table || table->IsDisposed()) return 1.0f;
+    return HammerSpeed(table, at, pass);
 }
 
 }  // namespace
@@ -125,51 +242,18 @@ double NumericalCalculationComponentSystem::GetResetValue(NumericalCalculationCo
 
 double NumericalCalculationComponentSystem::GetIncome(NumericalCalculationComponent* self,
                                                       ForgingTable* table) {
-    const DocForgingTable& doc = ForgingTableSystem::DocData(table);
-    const TbUniversalConfig& config = UniversalConfigTable();
-    // The level step stays in single precision.
-    float l = self->BaseIncome() + self->LevelIncomeMul() * static_cast<float>(table->level - 1);
-    double b = GetResetValue(self, table) *
-               (std::pow(static_cast<double>(self->BaseIncome()), static_cast<double>(doc.Floor - 1)) *
-                    static_cast<double>(l) * static_cast<double>(self->BaseIncomeMul()) +
-                static_cast<double>(self->FixIncome())) *
-               static_cast<double>(table->itemPriceMul);
-    if (IsForgingRareItem(table)) b *= static_cast<double>(config.RareItemIncomeMul());
-
-    World* world = ForgingTableSystem::GetWorld(table);
-    Scene* scene = SceneHelper::DomainScene(table);
-    float onePlusP =
-        1.0f + ResearchSum(world, ResearchType::produline_forging_item_price_up, LineIdOf(table));
-    return b * static_cast<double>(onePlusP) * static_cast<double>(DoubleIncomeMul(scene)) *
-           static_cast<double>(ChosenTableIncomeMul(world, table)) *
-           static_cast<double>(ProfitBoostMul(scene)) * WorldMul(table);
+    return Income(self, table, PlaceOf(table), nullptr);
 }
 
 int32_t NumericalCalculationComponentSystem::GetIncomeHammerCount(NumericalCalculationComponent*,
                                                                   ForgingTable* table) {
-    int32_t n = ForgingTableSystem::DocData(table).HammerCount;
-    if (IsForgingRareItem(table)) n *= UniversalConfigTable().RareItemHammerCountMul();
-    World* world = ForgingTableSystem::GetWorld(table);
-    n = SaturateCast<int32_t>(std::ceil(ClockMul(world) * static_cast<float>(n)));
-    auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
-    if (reduce) {
-        const EntityInfo chosen = ForgingTableSystem::GetEntityInfo(table);
-        if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))
-            n = ChooseItemReduceTimesComponentSystem::GetMulValue(reduce, chosen);
-    }
-    return n > 1 ? n : 1;
+    return IncomeHammerCount(table, PlaceOf(table));
 }
 
 float NumericalCalculationComponentSystem::GetHammerSpeed(NumericalCalculationComponent*,
                                                           ForgingTable* table) {
     if (!table || table->IsDisposed()) return 1.0f;
-    float speed = GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul;
-    if (IsForgingRareItem(table))
-        speed *= static_cast<float>(UniversalConfigTable().RareItemHammerSpeedMul());
-    World* world = ForgingTableSystem::GetWorld(table);
-    float all = ResearchSum(world, ResearchType::all_forging_speed_up, 0);
-    float line = ResearchSum(world, ResearchType::produline_forging_speed_up, LineIdOf(table));
-    return speed * (all + 1.0f + line);
+    return HammerSpeed(table, PlaceOf(table), nullptr);
 }
 
 float NumericalCalculationComponentSystem::GetHammerOnceTime(NumericalCalculationComponent* self,
@@ -177,9 +261,10 @@ float NumericalCalculationComponentSystem::GetHammerOnceTime(NumericalCalculatio
     return 1.0f / GetHammerSpeed(self, table);
 }
 
-float NumericalCalculationComponentSystem::GetProductingAItemTime(NumericalCalculationComponent* self,
+float NumericalCalculationComponentSystem::GetProductingAItemTime(NumericalCalculationComponent*,
                                                                   ForgingTable* table) {
-    return 1.0f / GetHammerSpeed(self, table) * static_cast<float>(GetIncomeHammerCount(self, table));
+    const TablePlace at = PlaceOf(table);
+    return 1.0f / HammerSpeedOf(table, at, nullptr) * static_cast<float>(IncomeHammerCount(table, at));
 }
 
 double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
@@ -187,14 +272,16 @@ double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
     double total = 0;
     auto* lines = world->GetComponent<ProductionLineComponent>();
     if (!lines) return total;
+    PassFactors pass;
     for (auto& [lineId, line] : lines->childWithConfigIdDictIsUnlock) {
         auto* tables = line->GetComponent<ForgingTableComponent>();
         if (!tables) continue;
         for (auto& [tableId, table] : tables->childWithConfigIdDictIsUnlock) {
+            const TablePlace at = PlaceOf(table);
             // The seconds per item stay in single precision.
             float perItem =
-                1.0f / GetHammerSpeed(self, table) * static_cast<float>(GetIncomeHammerCount(self, table));
-            total += GetIncome(self, table) / static_cast<double>(perItem);
+                1.0f / HammerSpeedOf(table, at, &pass) * static_cast<float>(IncomeHammerCount(table, at));
+            total += Income(self, table, at, &pass) / static_cast<double>(perItem);
         }
     }
     return total;
