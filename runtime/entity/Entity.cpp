@@ -9,7 +9,7 @@ namespace forge {
 namespace {
 
 bool Carries(Entity* e, uint32_t marker) {
-    return e->GetType().HasMarkers(marker);
+    return e->ExactType().HasMarkers(marker);
 }
 
 // An emptied map still remembers the slots its entries freed; cleared, it hands the next owner its entries in
@@ -207,11 +207,11 @@ void Entity::RemoveFromChildren(Entity* e) {
 }
 
 void Entity::AddToComponents(Entity* e) {
-    AddTo(components_, componentsDB_, &e->GetType(), e);
+    AddTo(components_, componentsDB_, &e->ExactType(), e);
 }
 
 void Entity::RemoveFromComponents(Entity* e) {
-    RemoveFrom(components_, componentsDB_, &e->GetType(), e, IsNew());
+    RemoveFrom(components_, componentsDB_, &e->ExactType(), e, IsNew());
 }
 
 // --- adding, finding, removing ---
@@ -238,7 +238,7 @@ Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
 }
 
 Entity* Entity::AddComponent(Entity* component) {
-    ThrowIfHasComponent(component->GetType());
+    ThrowIfHasComponent(component->ExactType());
     Ref<Entity> keep(component);
     component->Attach(this, true);
     AfterAddComponent(component);
@@ -272,7 +272,7 @@ void Entity::RemoveComponent(const TypeInfo& type) {
 
 void Entity::RemoveComponent(Entity* component) {
     if (IsDisposed() || !components_) return;
-    Ref<Entity>* held = components_->Find(&component->GetType());
+    Ref<Entity>* held = components_->Find(&component->ExactType());
     if (!held || (*held)->InstanceId() != component->InstanceId()) return;
     Ref<Entity> c = *held;
     RemoveFromComponents(c);

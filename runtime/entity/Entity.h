@@ -100,6 +100,13 @@ class Entity : public DisposeObject {
     ChildMap& Children();
     ComponentMap& Components();
 
+    // GetType, remembered after the first call: an entity's class never changes, and the lookups of every
+    // frame ask it often. Not for use while the entity is being constructed or destroyed.
+    const TypeInfo& ExactType() const {
+        if (!exactType_) exactType_ = &GetType();
+        return *exactType_;
+    }
+
     // A display name for debugging views: the short class name.
     virtual std::string ViewName() const;
 
@@ -212,7 +219,7 @@ class Entity : public DisposeObject {
         if constexpr (std::is_base_of_v<Entity, T> && requires { typename T::ForgeSelf; }) {
             if constexpr (std::is_same_v<typename T::ForgeSelf, T>) {
                 if (!e) return nullptr;
-                if (&e->GetType() == &T::StaticType()) return static_cast<T*>(e);
+                if (&e->ExactType() == &T::StaticType()) return static_cast<T*>(e);
                 if constexpr (std::is_final_v<T>) return nullptr;
             }
         }
@@ -308,6 +315,7 @@ private:
     EntityStatus status_ = EntityStatus::None;
     Entity* parent_ = nullptr;
     Entity* domain_ = nullptr;
+    mutable const TypeInfo* exactType_ = nullptr;
     std::unique_ptr<EntitySet> childrenDB_;
     std::unique_ptr<ChildMap> children_;
     std::unique_ptr<EntitySet> componentsDB_;

@@ -33,7 +33,7 @@ EventSystem::EventSystem() : typeSystems_(std::make_unique<TypeSystems>()) {}
 EventSystem::~EventSystem() = default;
 
 const TypeInfo& EventSystem::TypeOf(Entity* entity) {
-    return entity->GetType();
+    return entity->ExactType();
 }
 
 forge::SceneType EventSystem::SceneTypeOf(const Scene* scene) {
