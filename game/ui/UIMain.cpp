@@ -312,19 +312,23 @@ void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
 void UIMainSystem::Update(UIMain* self) {
     UIMainViewComponent* view = self->View();
     if (!view || !view->uiTransform) return;
-    auto* speedUp = SceneComponent<TransportSpeedUpComponent>(self);
+    // The scene and the current world are found once for the five count-downs: showing or hiding an
+    // element runs no game code that could change either.
+    Scene* scene = SceneHelper::DomainScene(self);
+    World* world = CurrentWorld(self);
+    auto* speedUp = scene ? scene->GetComponent<TransportSpeedUpComponent>() : nullptr;
     CountDown(view->E_TransportSpeedUpCountDownImage(), view->E_TransportSpeedUpCountDownTextText(),
               speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0);
-    auto* doubleIncome = SceneComponent<DoubleIncomeComponent>(self);
+    auto* doubleIncome = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
     CountDown(view->E_DoubleIncomeCountDownImage(), view->E_DoubleIncomeCountDownTextText(),
               doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0);
-    auto* crazy = WorldComponentOf<ChooseItemDoubleIncomeComponent>(self);
+    auto* crazy = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
     CountDown(view->E_CrazyForgingCountDownImage(), view->E_CrazyForgingCountDownTextText(),
               crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0);
-    auto* reduce = WorldComponentOf<ChooseItemReduceTimesComponent>(self);
+    auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
     CountDown(view->E_ReduceCountCountDownImage(), view->E_ReduceCountCountDownTextText(),
               reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0);
-    auto* clock = WorldComponentOf<ClockInEnvironmentComponent>(self);
+    auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
     CountDown(view->E_ClockInEnvironmentActionImageImage(), view->E_ClockInEnvironmentActionImageTimeTextText(),
               clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0);
 }
