@@ -2,7 +2,7 @@
 
 namespace forge {
 
-ObjectPool::Held ObjectPool::Take(const std::type_index& type) {
+ObjectPool::Held ObjectPool::Take(Key type) {
     auto it = pool_.find(type);
     if (it == pool_.end() || it->second.empty()) return {};
     Held h = std::move(it->second.front());
@@ -10,14 +10,14 @@ ObjectPool::Held ObjectPool::Take(const std::type_index& type) {
     return h;
 }
 
-void ObjectPool::Put(const std::type_index& type, Held held) {
+void ObjectPool::Put(Key type, Held held) {
     std::deque<Held>& queue = pool_[type];
     if (queue.size() > kKeepWhileAtMost) return;  // dropped with `held`
     queue.push_back(std::move(held));
 }
 
 Ref<Object> ObjectPool::Fetch(const TypeInfo& type) {
-    if (Held h = Take(type.typeIndex)) return Ref<Object>(h.asObject);
+    if (Held h = Take(KeyOf(type.typeIndex))) return Ref<Object>(h.asObject);
     std::unique_ptr<TypedObject> made = type.CreateInstance();
     auto* object = dynamic_cast<Object*>(made.get());
     if (!object) throw InvalidOperationException("not an entity class: " + type.fullName);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -35,7 +36,7 @@ public:
     // The oldest kept object of exactly T, or a new one made with T's parameterless constructor.
     template <typename T>
     PoolPtr<T> Fetch() {
-        Held h = Take(typeid(T));
+        Held h = Take(KeyOf(typeid(T)));
         if constexpr (std::is_base_of_v<RefCounted, T>) {
             if (h) return Ref<T>(static_cast<T*>(h.object));  // the pool's own count goes with `h`
             return Ref<T>(new T());
@@ -56,20 +57,20 @@ public:
         Object* asObject = nullptr;
         if constexpr (std::is_base_of_v<Object, T>) asObject = obj.get();
         T* p = obj.detach();
-        Put(exact, Held(MostDerived(p), asObject, p, nullptr));
+        Put(KeyOf(exact), Held(MostDerived(p), asObject, p, nullptr));
     }
     template <typename T>
     void Recycle(std::unique_ptr<T> obj) {
         static_assert(!std::is_base_of_v<RefCounted, T>, "reference-counted objects are recycled as Ref<T>");
         if (!obj) return;
         T* p = obj.release();
-        Put(typeid(T), Held(p, nullptr, nullptr, [](void* o) { delete static_cast<T*>(o); }));
+        Put(KeyOf(typeid(T)), Held(p, nullptr, nullptr, [](void* o) { delete static_cast<T*>(o); }));
     }
 
     // How many objects of exactly T are kept.
     template <typename T>
     size_t CountOf() const {
-        auto it = pool_.find(typeid(T));
+        auto it = pool_.find(KeyOf(typeid(T)));
         return it == pool_.end() ? 0 : it->second.size();
     }
 
@@ -123,10 +124,17 @@ private:
         }
     }
 
-    Held Take(const std::type_index& type);
-    void Put(const std::type_index& type, Held held);
+    // The queues are keyed by the address of the class's name record, which is one per class in the
+    // program: hashing a pointer instead of the mangled name, as std::type_index does, on every fetch and
+    // every recycle of an entity's maps.
+    using Key = const char*;
+    static Key KeyOf(const std::type_info& type) { return type.name(); }
+    static Key KeyOf(const std::type_index& type) { return type.name(); }
 
-    std::unordered_map<std::type_index, std::deque<Held>> pool_;
+    Held Take(Key type);
+    void Put(Key type, Held held);
+
+    std::unordered_map<Key, std::deque<Held>> pool_;
 };
 
 // The runtime's own pooling: through the ObjectPool singleton when it is there, else plain allocation (so
