@@ -84,9 +84,12 @@ const DocResearchPage& ResearchPageSystem::DocData(const ResearchPage* self) {
 
 float ResearchPageSystem::GetOneTypeSum(ResearchPage* self, ResearchType type, int32_t conditionValue) {
     float sum = 0.0f;
+    // The formulas ask this for every table; the table of items is found once, at the first unlocked item.
+    const TbResearch* items = nullptr;
     for (const Ref<Research>& item : self->researchList) {
         if (!item->isUnlock) continue;
-        const forge::DocResearch& row = ResearchItemSystem::DocResearch(item.get());
+        if (!items) items = &ResearchTables().TbResearch;
+        const forge::DocResearch& row = items->Get(item->configId);
         if (row.Type == type && row.Condition == conditionValue) sum += row.AddValue;
     }
     return sum;
