@@ -22,10 +22,27 @@ std::string NumberUnitConversion::ToUnit(double value, int32_t g) {
     return CsFormat("{0}", value) + GetUnit(n);
 }
 
-double NumberUnitConversion::CutOffDecimal(double value, int32_t maxNumCount) {
+namespace {
+
+// The characters before the point of `value` written in its shortest round-trip form.
+int32_t LeadingLength(double value) {
+    // From 1 up to 1e15 that form is positional and its whole part has exactly the digits of the value's
+    // whole part (the powers of ten are exact doubles, and no other double is written as one), so they are
+    // counted without writing the text, as every money label asks.
+    if (value >= 1.0 && value < 1e15) {
+        int32_t digits = 1;
+        for (double p = 10.0; value >= p; p *= 10.0) ++digits;
+        return digits;
+    }
     std::string text = CsFormat("{0}", value);
     size_t point = text.find('.');
-    int32_t digits = static_cast<int32_t>(point == std::string::npos ? text.size() : point);
+    return static_cast<int32_t>(point == std::string::npos ? text.size() : point);
+}
+
+}  // namespace
+
+double NumberUnitConversion::CutOffDecimal(double value, int32_t maxNumCount) {
+    int32_t digits = LeadingLength(value);
     double p = std::pow(10.0, static_cast<double>(maxNumCount - digits));
     return RoundHalfToEven(p * value) / p;
 }

@@ -8,6 +8,8 @@
 
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/TimeFormat.h"
+#include "runtime/util/CsFormat.h"
+#include "runtime/util/Numeric.h"
 #include "tests/common/GameFixture.h"
 
 namespace forge {
@@ -59,6 +61,25 @@ TEST_F(DisplayTest, NumbersPrintThreeDigitsAndTheirUnit) {
     EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(12.349, 1), 12.3);
     EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(-1.25, 1), -1.2);
     EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(1e20, 1), 2147483647 / 10.0);
+}
+
+// The cut counts the digits before the point without writing the number: it must agree with the written
+// form on both sides of every power of ten, and outside the counted range.
+TEST(NumberCutTest, DigitCountAgreesWithTheWrittenNumber) {
+    std::vector<double> values = {0.5, 0.000001234, 1e15, 1.5e15, 1e20, -3.25, 0};
+    for (double p = 1.0; p <= 1e15; p *= 10.0) {
+        values.push_back(std::nextafter(p, 0.0));
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 1e300));
+        values.push_back(p * 1.2345678);
+    }
+    for (double v : values) {
+        std::string text = CsFormat("{0}", v);
+        size_t point = text.find('.');
+        int digits = static_cast<int>(point == std::string::npos ? text.size() : point);
+        double scale = std::pow(10.0, static_cast<double>(3 - digits));
+        EXPECT_EQ(NumberUnitConversion::CutOffDecimal(v, 3), RoundHalfToEven(scale * v) / scale) << text;
+    }
 }
 
 TEST(TimeFormatTest, DurationsInEachForm) {
