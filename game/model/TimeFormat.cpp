@@ -29,14 +29,14 @@ Span SpanOf(double seconds) {
 template <size_t N>
 std::string Clock(const char* format, const std::array<int64_t, N>& parts) {
     if (std::all_of(parts.begin(), parts.end(), [](int64_t p) { return p >= 0 && p < 100; })) {
-        std::string out;
-        out.reserve(3 * N);
+        char text[3 * N];
+        size_t length = 0;
         for (int64_t p : parts) {
-            if (!out.empty()) out += ':';
-            out += static_cast<char>('0' + p / 10);
-            out += static_cast<char>('0' + p % 10);
+            if (length > 0) text[length++] = ':';
+            text[length++] = static_cast<char>('0' + p / 10);
+            text[length++] = static_cast<char>('0' + p % 10);
         }
-        return out;
+        return std::string(text, length);
     }
     if constexpr (N == 2) return CsFormat(format, parts[0], parts[1]);
     else return CsFormat(format, parts[0], parts[1], parts[2]);
