@@ -7,6 +7,7 @@
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
+#include "shops/model/ResearchComponent.h"
 #include "tests/common/GameFixture.h"
 
 namespace forge {
@@ -149,6 +150,33 @@ TEST_F(FormulaTest, IncomesPricesStrokesAndSpeedsOfTheFixture) {
         c.setup(*this);
         EXPECT_EQ(c.value(*this), c.expected);
     }
+}
+
+// The income total remembers research sums over its pass; each table must still get its own line's, and its
+// own rare item.
+TEST_F(FormulaTest, IncomePerSecondGivesEachLineItsOwnResearch) {
+    World* world = WorldOf(1);
+    WorldSystem::UnlockFirst(world);
+    ProductionLineComponentSystem::AddUnlockChild(world->GetComponent<ProductionLineComponent>(), 2);
+    ForgingTableComponentSystem::AddUnlockChild(Line(1, 2)->GetComponent<ForgingTableComponent>(), 201);
+    auto* research = world->GetComponent<ResearchComponent>();
+    ResearchPage* page = ResearchComponentSystem::GetPage(research, ResearchPageType::One);
+    ASSERT_NE(page, nullptr);
+    // Price for line 1, speed for every line, speed for line 2 only.
+    for (const Ref<Research>& item : page->researchList) {
+        if (item->configId == 1001 || item->configId == 1002 || item->configId == 1005) item->isUnlock = true;
+    }
+    ASSERT_NE(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::produline_forging_speed_up, 1),
+              ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::produline_forging_speed_up, 2));
+    ForgeRare(Table(201));
+
+    double expected = 0;
+    for (ForgingTable* table : {Table(101), Table(201)}) {
+        float perItem = 1.0f / Numeric::GetHammerSpeed(N(), table) *
+                        static_cast<float>(Numeric::GetIncomeHammerCount(N(), table));
+        expected += Numeric::GetIncome(N(), table) / static_cast<double>(perItem);
+    }
+    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), expected);
 }
 
 }  // namespace
