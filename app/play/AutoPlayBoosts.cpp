@@ -34,11 +34,7 @@ bool AutoPlayer::BoostRunsOnScreen(const std::string& countDown) const {
 bool AutoPlayer::TapBoostButton(const Move& move) {
     eng::Node* button = FindShownButton(move);
     if (!button) return false;
-    try {
-        driver_.Click(*button);
-    } catch (const eng::DriverError&) {
-        return false;  // covered or off the screen
-    }
+    if (!driver_.TryClick(*button)) return false;  // covered or off the screen
     ++taps_;
     return true;
 }

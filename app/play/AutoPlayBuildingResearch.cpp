@@ -37,11 +37,7 @@ bool VillageUnlockPending() {
 bool AutoPlayer::BuildingResearchTurn() {
     const auto tap = [this](eng::Node* node) {
         if (!node) return false;
-        try {
-            driver_.Click(*node);
-        } catch (const eng::DriverError&) {
-            return false;
-        }
+        if (!driver_.TryClick(*node)) return false;
         ++taps_;
         return true;
     };

@@ -24,11 +24,7 @@ bool ForgeRowClaimable(const eng::Node& row) {
 
 bool AutoPlayer::DailyForgeTurn() {
     const auto tap = [this](eng::Node& node) {
-        try {
-            driver_.Click(node);
-        } catch (const eng::DriverError&) {
-            return false;  // covered by another window, or scrolled out of view
-        }
+        if (!driver_.TryClick(node)) return false;  // covered by another window, or scrolled out of view
         ++taps_;
         return true;
     };

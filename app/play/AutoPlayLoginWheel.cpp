@@ -31,11 +31,7 @@ eng::Node* AutoPlayer::ShownWindowRoot(const char* window) const {
 bool AutoPlayer::TapWheelOrLogin(const Move& move) {
     eng::Node* button = FindShownButton(move);
     if (!button) return false;
-    try {
-        driver_.Click(*button);
-    } catch (const eng::DriverError&) {
-        return false;
-    }
+    if (!driver_.TryClick(*button)) return false;
     ++taps_;
     return true;
 }

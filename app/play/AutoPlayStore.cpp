@@ -25,11 +25,7 @@ int StoreClaimsLeft(const eng::Node& button) {
 
 bool AutoPlayer::StoreTap(eng::Node* button) {
     if (!button) return false;
-    try {
-        driver_.Click(*button);
-    } catch (const eng::DriverError&) {
-        return false;  // covered by a window
-    }
+    if (!driver_.TryClick(*button)) return false;  // covered by a window
     ++taps_;
     ++storeTaps_;
     return true;

@@ -16,12 +16,7 @@ bool AutoPlayer::TutorialTurn() {
     }
     // The panel's text is read before the arrow is tapped.
     if (++tutorialReadLooks_ < kTutorialReadLooks) return false;
-    try {
-        driver_.Click(*arrow);
-    } catch (const eng::DriverError&) {
-        // Covered by another window: that comes first.
-        return false;
-    }
+    if (!driver_.TryClick(*arrow)) return false;  // Covered by another window: that comes first.
     tutorialReadLooks_ = 0;
     ++taps_;
     ++tutorialTaps_;
@@ -31,11 +26,7 @@ bool AutoPlayer::TutorialTurn() {
 bool AutoPlayer::QuestTurn() {
     eng::Node* claim = FindShownButton({"E_TaskComplete", "ES_Task", ""});
     if (!claim) return false;
-    try {
-        driver_.Click(*claim);
-    } catch (const eng::DriverError&) {
-        return false;
-    }
+    if (!driver_.TryClick(*claim)) return false;
     ++taps_;
     ++questClaims_;
     return true;

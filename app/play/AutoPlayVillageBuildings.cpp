@@ -32,12 +32,7 @@ bool AutoPlayer::VillageBuildingsTurn() {
     const auto tapped = [this](const Move& move) {
         eng::Node* node = FindShownButton(move);
         if (!node) return false;
-        try {
-            driver_.Click(*node);
-        } catch (const eng::DriverError&) {
-            // Covered for now.
-            return false;
-        }
+        if (!driver_.TryClick(*node)) return false;  // Covered for now.
         ++taps_;
         return true;
     };
@@ -46,11 +41,7 @@ bool AutoPlayer::VillageBuildingsTurn() {
     if (driver_.FramesRun() >= adRestUntil_) {
         const auto asked = [this](eng::Node* offer) {
             if (!offer) return false;
-            try {
-                driver_.Click(*offer);
-            } catch (const eng::DriverError&) {
-                return false;
-            }
+            if (!driver_.TryClick(*offer)) return false;
             ++taps_;
             ++adsAsked_;
             constexpr int64_t kVillageAdRestFrames = 50;

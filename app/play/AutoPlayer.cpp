@@ -102,12 +102,7 @@ bool AutoPlayer::VisitTurn() {
     if (visit_.empty() || (visitStep_ == 0 && driver_.FramesRun() < nextVisitFrame_)) return false;
     bool tapped = false;
     if (eng::Node* node = FindVisitStep(visit_[visitStep_])) {
-        try {
-            driver_.Click(*node);
-            tapped = true;
-        } catch (const eng::DriverError&) {
-            // Covered or off the screen for now.
-        }
+        tapped = driver_.TryClick(*node);  // else covered or off the screen for now
     }
     if (tapped) {
         ++taps_;
@@ -382,15 +377,13 @@ bool AutoPlayer::ResearchTurn() {
     // The window is open while its backdrop can be tapped.
     if (FindShownButton({"E_Mask", "UI_Research", ""})) {
         if (eng::Node* offer = FindShownButton({"E_UpgradeButton", "UI_Research", "T_研究_按钮"})) {
-            try {
-                driver_.Click(*offer);
+            if (driver_.TryClick(*offer)) {
                 ++taps_;
                 ++researchBought_;
                 researchWaits_ = 0;
                 return true;
-            } catch (const eng::DriverError&) {
-                // Scrolled out of view: the window is closed below.
             }
+            // Scrolled out of view: the window is closed below.
         }
         // The rows fill in once their icons have loaded: a few looks before giving up.
         constexpr int kResearchPatience = 6;
@@ -410,24 +403,14 @@ bool AutoPlayer::ResearchTurn() {
     eng::Node* button = FindShownButton({"E_ResearchButton", "UI_Main", ""});
     const eng::Node* dot = button ? button->Find("E_ResearchRedDotImage") : nullptr;
     if (!dot || !dot->ActiveInHierarchy()) return false;
-    try {
-        driver_.Click(*button);
-    } catch (const eng::DriverError&) {
-        // Covered by another window: that comes first.
-        return false;
-    }
+    if (!driver_.TryClick(*button)) return false;  // Covered by another window: that comes first.
     ++taps_;
     return true;
 }
 
 bool AutoPlayer::VillageTurn() {
     const auto tap = [this](eng::Node& node) {
-        try {
-            driver_.Click(node);
-        } catch (const eng::DriverError&) {
-            // Covered by another window: that comes first.
-            return false;
-        }
+        if (!driver_.TryClick(node)) return false;  // Covered by another window: that comes first.
         ++taps_;
         return true;
     };
@@ -478,12 +461,7 @@ std::string AutoPlayer::TurnToOtherWorld() {
     if (!button && stayed >= kLookBackFrames) button = WorldButton(preWorldButton_, "E_PreWorldButton");
     if (!button) return {};
     std::string path = eng::HeadlessDriver::PathOf(*button);  // the tap may take the button away
-    try {
-        driver_.Click(*button);
-    } catch (const eng::DriverError&) {
-        // A window covers the main screen: that comes first.
-        return {};
-    }
+    if (!driver_.TryClick(*button)) return {};  // A window covers the main screen: that comes first.
     ++taps_;
     lastWorldTurn_ = driver_.FramesRun();
     return path;
@@ -502,11 +480,7 @@ bool AutoPlayer::AdTurn() {
     for (const Move& move : kAdButtons) {
         eng::Node* button = FindShownButton(move);
         if (!button) continue;
-        try {
-            driver_.Click(*button);
-        } catch (const eng::DriverError&) {
-            continue;  // covered or off the screen
-        }
+        if (!driver_.TryClick(*button)) continue;  // covered or off the screen
         ++taps_;
         if (move.name != "E_FirstGetButton") ++adsAsked_;
         constexpr int64_t kAdRestFrames = 50;

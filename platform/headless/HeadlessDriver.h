@@ -75,6 +75,8 @@ public:
     void Click(std::string_view path);
     // The same for a node in hand, for buttons whose paths are not unique (one per table of a line).
     void Click(Node& node);
+    // Click, or false (and no tap) where Click would throw: for a player that looks whether it can tap.
+    bool TryClick(Node& node);
     // The absolute path "Root/a/b" of a node, as Click takes it.
     static std::string PathOf(const Node& node);
 

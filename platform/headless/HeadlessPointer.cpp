@@ -42,27 +42,52 @@ void HeadlessDriver::Click(std::string_view path) {
     Click(*node);
 }
 
-void HeadlessDriver::Click(Node& target) {
-    Node* node = &target;
-    const std::string what = "cannot click \"" + PathOf(target) + "\": ";
-    if (!node->ActiveInHierarchy()) throw DriverError(what + "it is inactive");
-    Selectable* button = node->Get<Selectable>();
-    if (!button) throw DriverError(what + "it has no button");
-    if (!button->IsInteractable()) throw DriverError(what + "it is not interactable");
-    Canvas* canvas = EnabledInParents<Canvas>(*node);
-    if (!canvas) throw DriverError(what + "it is on no canvas");
+namespace {
+
+// Why the button at `node` cannot be clicked now (and what covers it, when that is why), or null with the
+// screen point of its centre.
+const char* Unclickable(Node& node, Vec2& centre, Node*& cover) {
+    if (!node.ActiveInHierarchy()) return "it is inactive";
+    Selectable* button = node.Get<Selectable>();
+    if (!button) return "it has no button";
+    if (!button->IsInteractable()) return "it is not interactable";
+    Canvas* canvas = EnabledInParents<Canvas>(node);
+    if (!canvas) return "it is on no canvas";
     UpdateCanvases(true);  // the layout a player would see
-    const Vec2 centre = WorldToScreenPoint(canvas->EventCamera(), WorldRectPoint(*node, {0.5f, 0.5f}));
+    centre = WorldToScreenPoint(canvas->EventCamera(), WorldRectPoint(node, {0.5f, 0.5f}));
     if (!(centre.x >= 0 && centre.y >= 0 && centre.x < Screen().width && centre.y < Screen().height))
-        throw DriverError(what + "its centre is off the screen");
+        return "its centre is off the screen";
     PointerDispatcher* dispatcher = PointerDispatcher::Current();
-    if (!dispatcher) throw DriverError(what + "no pointer dispatcher is enabled");
+    if (!dispatcher) return "no pointer dispatcher is enabled";
     const std::optional<RaycastResult> hit = dispatcher->Raycast(centre);
-    if (!hit) throw DriverError(what + "nothing at its centre takes the pointer");
+    if (!hit) return "nothing at its centre takes the pointer";
     Node* top = hit->node.Get();
-    if (PointerDispatcher::HandlerFor(top, pointer_event::kClick) != node)
-        throw DriverError(what + "it is covered by \"" + PathOf(*top) + "\"");
+    if (PointerDispatcher::HandlerFor(top, pointer_event::kClick) != &node) {
+        cover = top;
+        return "it is covered by";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void HeadlessDriver::Click(Node& target) {
+    Vec2 centre;
+    Node* cover = nullptr;
+    if (const char* why = Unclickable(target, centre, cover)) {
+        std::string what = "cannot click \"" + PathOf(target) + "\": " + why;
+        if (cover) what += " \"" + PathOf(*cover) + "\"";
+        throw DriverError(what);
+    }
     Tap(centre);
+}
+
+bool HeadlessDriver::TryClick(Node& target) {
+    Vec2 centre;
+    Node* cover = nullptr;
+    if (Unclickable(target, centre, cover)) return false;
+    Tap(centre);
+    return true;
 }
 
 }  // namespace forge::eng

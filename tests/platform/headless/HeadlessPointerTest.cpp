@@ -75,6 +75,14 @@ TEST_F(HeadlessPointerTest, ClickReachesANestedButtonAndRefusesWhatAPlayerCouldN
     EXPECT_NE(Refusal(driver, "Global/UIRoot/Panel/Cover").find("no button"), std::string::npos);
     EXPECT_NE(Refusal(driver, "Global/UIRoot/Nowhere").find("no such node"), std::string::npos);
     EXPECT_EQ(clicks.size(), 1u) << "a refused click presses nothing";
+    // The same answers without an exception.
+    World& w = driver.GetWorld();
+    EXPECT_FALSE(driver.TryClick(*w.Find("Global/UIRoot/Panel/E_Covered")));
+    EXPECT_FALSE(driver.TryClick(*w.Find("Global/UIRoot/Panel/Locked/E_Buy")));
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(driver.TryClick(*w.Find("Global/UIRoot/Panel/Group/E_YesButton")));
+    EXPECT_EQ(clicks.size(), 2u);
+    clicks.resize(1);
 
     // Plain taps go where the finger is: onto the nested button's label, and onto the cover.
     driver.Tap({540, 960 + 500 + 20});
