@@ -48,7 +48,7 @@ bool AutoPlayer::DailyForgeTurn() {
         const std::vector<eng::Button*> rows = ButtonsNamed("E_Bg");  // a tap may change the lists
         for (eng::Button* button : rows) {
             eng::Node& row = button->GetNode();
-            if (!button->IsAlive() || !Matches(row, {"E_Bg", group, ""}) || !row.ActiveInHierarchy() || !ForgeRowClaimable(row))
+            if (!button->IsAlive() || !row.ActiveInHierarchy() || !Matches(row, {"E_Bg", group, ""}) || !ForgeRowClaimable(row))
                 continue;
             if (!tap(row)) continue;
             ++dailyForgeClaims_;

@@ -135,7 +135,7 @@ bool AutoPlayer::StorePassTurn() {
     if (storePassTried_ || !FindShownButton({"E_CloseBtn", "UI_DailyForge", ""})) return false;
     for (eng::Button* button : eng::Button::Awoken()) {
         eng::Node& row = button->GetNode();
-        if (!button->IsAlive() || !Matches(row, {"E_Bg", "EG_BPReward", ""}) || !row.ActiveInHierarchy()) continue;
+        if (!button->IsAlive() || !row.ActiveInHierarchy() || !Matches(row, {"E_Bg", "EG_BPReward", ""})) continue;
         const eng::Node* lock = row.Find("EG_BPLock");
         if (!lock || !lock->ActiveInHierarchy()) continue;
         storePassTried_ = true;

@@ -361,8 +361,9 @@ eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
     std::vector<int> foundPath;
     for (eng::Button* b : ButtonsNamed(move.name)) {
         eng::Node& n = b->GetNode();
-        if (!b->IsAlive() || n.Name() != move.name || n.Get<eng::Button>() != b || !Matches(n, move) ||
-            !n.ActiveInHierarchy())
+        // The cheap checks first: most buttons of a name are in hidden windows or pooled rows.
+        if (!b->IsAlive() || !n.ActiveInHierarchy() || n.Name() != move.name || n.Get<eng::Button>() != b ||
+            !Matches(n, move))
             continue;
         std::vector<int> path = TreePath(n);
         if (!found || path < foundPath) {
