@@ -158,12 +158,13 @@ void AutoPlayer::Pan() {
 bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {
     if (node.Name() != move.name) return false;
     auto* button = node.Get<eng::Button>();
-    if (!button || !button->IsInteractable()) return false;
+    if (!button) return false;
     if (!move.within.empty()) {
         const eng::Node* up = node.Parent();
         while (up && up->Name() != move.within) up = up->Parent();
         if (!up) return false;
     }
+    if (!button->IsInteractable()) return false;  // after the window: it asks every group above
     if (!move.face.empty()) {
         auto* image = node.Get<eng::Image>();
         if (!image || !image->sprite || image->sprite->Name() != move.face) return false;
