@@ -124,9 +124,10 @@ private:
         }
     }
 
-    // The queues are keyed by the address of the class's name record, which is one per class in the
-    // program: hashing a pointer instead of the mangled name, as std::type_index does, on every fetch and
-    // every recycle of an entity's maps.
+    // The queues are keyed by the address of the class's name record: hashing a pointer instead of the
+    // mangled name, as std::type_index does, on every fetch and every recycle of an entity's maps. The
+    // linker keeps one record per class in the executable, where everything that pools is built; a module
+    // loaded apart with its own copy of a record would get a queue of its own (fresh objects, no reuse).
     using Key = const char*;
     static Key KeyOf(const std::type_info& type) { return type.name(); }
     static Key KeyOf(const std::type_index& type) { return type.name(); }

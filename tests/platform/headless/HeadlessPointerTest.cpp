@@ -82,13 +82,13 @@ TEST_F(HeadlessPointerTest, ClickReachesANestedButtonAndRefusesWhatAPlayerCouldN
     EXPECT_EQ(clicks.size(), 1u);
     EXPECT_TRUE(driver.TryClick(*w.Find("Global/UIRoot/Panel/Group/E_YesButton")));
     EXPECT_EQ(clicks.size(), 2u);
-    clicks.resize(1);
+    const size_t clicked = clicks.size();
 
     // Plain taps go where the finger is: onto the nested button's label, and onto the cover.
     driver.Tap({540, 960 + 500 + 20});
     driver.Tap({540, 960});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Global/UIRoot/Panel/Group/E_YesButton",
-                                                "Global/UIRoot/Panel/Group/E_YesButton"}));
+    ASSERT_EQ(clicks.size(), clicked + 1) << "only the label's tap reaches a button";
+    EXPECT_EQ(clicks.back(), "Global/UIRoot/Panel/Group/E_YesButton");
 }
 
 TEST_F(HeadlessPointerTest, DragScrollsAListAndItsLayoutPlacesTheCells) {
