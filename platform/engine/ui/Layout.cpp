@@ -296,44 +296,73 @@ namespace {
 // The settings of a layout behaviour as numbers, to notice when one is changed.
 using Settings = std::array<float, 14>;
 
-Settings SettingsOf(Behaviour& b) {
-    Settings s{};
-    auto f = [](auto v) { return static_cast<float>(v); };
-    if (auto* e = b.As<LayoutElement>()) {
-        s = {f(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
-             e->flexibleHeight};
-    } else if (auto* c = b.As<ContentSizeFitter>()) {
-        s = {f(c->horizontalFit), f(c->verticalFit)};
-    } else if (auto* g = b.As<LayoutGroup>()) {
-        s[0] = g->padding.left;
-        s[1] = g->padding.right;
-        s[2] = g->padding.top;
-        s[3] = g->padding.bottom;
-        s[4] = f(g->childAlignment);
-        if (auto* l = b.As<HorizontalOrVerticalLayoutGroup>()) {
-            s[5] = l->spacing;
-            s[6] = f(l->childControlWidth);
-            s[7] = f(l->childControlHeight);
-            s[8] = f(l->childForceExpandWidth);
-            s[9] = f(l->childForceExpandHeight);
-        } else if (auto* grid = b.As<GridLayoutGroup>()) {
-            s[5] = grid->cellSize.x;
-            s[6] = grid->cellSize.y;
-            s[7] = grid->spacing.x;
-            s[8] = grid->spacing.y;
-            s[9] = f(grid->startCorner);
-            s[10] = f(grid->startAxis);
-            s[11] = f(grid->constraint);
-            s[12] = f(grid->constraintCount);
-        }
-    }
-    return s;
-}
+// Which settings a watched behaviour has, found once when it starts to be watched (its class never changes),
+// with the behaviour as that class.
+enum class SettingsKind : uint8_t { Element, Fitter, Line, Grid, Group };
 
 struct Watched {
     Behaviour* behaviour;
     Settings last;
+    SettingsKind kind;
+    void* as;  // the behaviour as the class its kind names
 };
+
+Watched WatchedOf(Behaviour& b) {
+    if (auto* e = b.As<LayoutElement>()) return {&b, {}, SettingsKind::Element, e};
+    if (auto* c = b.As<ContentSizeFitter>()) return {&b, {}, SettingsKind::Fitter, c};
+    if (auto* l = b.As<HorizontalOrVerticalLayoutGroup>()) return {&b, {}, SettingsKind::Line, l};
+    if (auto* grid = b.As<GridLayoutGroup>()) return {&b, {}, SettingsKind::Grid, grid};
+    return {&b, {}, SettingsKind::Group, b.As<LayoutGroup>()};
+}
+
+Settings SettingsOf(const Watched& w) {
+    Settings s{};
+    auto f = [](auto v) { return static_cast<float>(v); };
+    switch (w.kind) {
+        case SettingsKind::Element: {
+            const auto* e = static_cast<const LayoutElement*>(w.as);
+            s = {f(e->ignoreLayout), e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight,
+                 e->flexibleWidth, e->flexibleHeight};
+            return s;
+        }
+        case SettingsKind::Fitter: {
+            const auto* c = static_cast<const ContentSizeFitter*>(w.as);
+            s = {f(c->horizontalFit), f(c->verticalFit)};
+            return s;
+        }
+        case SettingsKind::Line:
+        case SettingsKind::Grid:
+        case SettingsKind::Group: break;
+    }
+    const LayoutGroup* g = w.kind == SettingsKind::Line   ? static_cast<const HorizontalOrVerticalLayoutGroup*>(w.as)
+                           : w.kind == SettingsKind::Grid ? static_cast<const GridLayoutGroup*>(w.as)
+                                                          : static_cast<const LayoutGroup*>(w.as);
+    if (!g) return s;  // watched only by the layout classes, which are one of the kinds
+    s[0] = g->padding.left;
+    s[1] = g->padding.right;
+    s[2] = g->padding.top;
+    s[3] = g->padding.bottom;
+    s[4] = f(g->childAlignment);
+    if (w.kind == SettingsKind::Line) {
+        const auto* l = static_cast<const HorizontalOrVerticalLayoutGroup*>(w.as);
+        s[5] = l->spacing;
+        s[6] = f(l->childControlWidth);
+        s[7] = f(l->childControlHeight);
+        s[8] = f(l->childForceExpandWidth);
+        s[9] = f(l->childForceExpandHeight);
+    } else if (w.kind == SettingsKind::Grid) {
+        const auto* grid = static_cast<const GridLayoutGroup*>(w.as);
+        s[5] = grid->cellSize.x;
+        s[6] = grid->cellSize.y;
+        s[7] = grid->spacing.x;
+        s[8] = grid->spacing.y;
+        s[9] = f(grid->startCorner);
+        s[10] = f(grid->startAxis);
+        s[11] = f(grid->constraint);
+        s[12] = f(grid->constraintCount);
+    }
+    return s;
+}
 
 std::vector<Watched>& Watch() {
     static std::vector<Watched> watched;
@@ -341,7 +370,9 @@ std::vector<Watched>& Watch() {
 }
 
 void StartWatching(Behaviour& b) {
-    Watch().push_back({&b, SettingsOf(b)});
+    Watched w = WatchedOf(b);
+    w.last = SettingsOf(w);
+    Watch().push_back(w);
     b.GetNode().MarkLayoutChanged();
 }
 
@@ -373,7 +404,7 @@ void ContentSizeFitter::OnDisable() {
 
 void NoteLayoutSettingChanges() {
     for (Watched& w : Watch()) {
-        const Settings now = SettingsOf(*w.behaviour);
+        const Settings now = SettingsOf(w);
         if (std::memcmp(now.data(), w.last.data(), sizeof(Settings)) == 0) continue;
         w.last = now;
         w.behaviour->GetNode().MarkLayoutChanged();
