@@ -27,7 +27,23 @@ std::vector<Canvas*>& Registry() {
 // may have changed.
 uint32_t registryRound = 0;
 
-bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+// The same bits, word by word (a call to memcmp costs more than these few words).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    static_assert(sizeof(V) % sizeof(uint32_t) == 0);
+    uint32_t x[sizeof(V) / sizeof(uint32_t)], y[sizeof(V) / sizeof(uint32_t)];
+    std::memcpy(x, &a, sizeof(V));
+    std::memcpy(y, &b, sizeof(V));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(V) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+bool SameRect(const RectData& a, const RectData& b) {
+    return SameBits(a.anchorMin, b.anchorMin) && SameBits(a.anchorMax, b.anchorMax) && SameBits(a.pivot, b.pivot) &&
+           SameBits(a.anchoredPosition, b.anchoredPosition) && SameBits(a.sizeDelta, b.sizeDelta) &&
+           SameBits(a.derivedPosition, b.derivedPosition) && a.derived == b.derived;
+}
 
 Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
@@ -68,35 +84,6 @@ const std::vector<Canvas*>& ActiveRootCanvases() {
 int DrawGroup(const Canvas& root) {
     if (root.renderMode == RenderMode::WorldSpace) return 0;
     return root.EventCamera() ? 1 : 2;
-}
-
-void PlaceScreenCanvas(Canvas& canvas) {
-    Node& node = canvas.GetNode();
-    const Vec2 screen = ScreenSize();
-    const float f = canvas.ScaleFactor();
-    const Vec2 size = screen / f;
-    RectData& r = RectAccess::Ensure(node);
-    const Vec2 centre{0.5f, 0.5f};
-    if (!SameBits(r.anchorMin, centre) || !SameBits(r.anchorMax, centre) || !SameBits(r.pivot, centre) ||
-        !SameBits(r.sizeDelta, size)) {
-        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-        r.sizeDelta = size;
-        node.MarkShapeChanged();
-    }
-    Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
-    Quat rotation;
-    float scale = f;
-    if (const Camera* cam = canvas.EventCamera()) {
-        position = cam->GetNode().Position() + cam->Forward() * canvas.planeDistance;
-        rotation = cam->GetNode().Rotation();
-        scale = size.y != 0.0f ? 2.0f * cam->orthographicSize / size.y : 1.0f;
-    }
-    node.SetPosition(position);
-    node.SetRotation(rotation);
-    const Vec3 ps = node.Parent() ? node.Parent()->LossyScale() : Vec3::One();
-    node.SetLocalScale({ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
-                        ps.z != 0.0f ? scale / ps.z : scale});
-    AdoptLocalPosition(node);
 }
 
 std::optional<Rect> ScreenBounds(Node& node, const Camera* camera) {
@@ -156,8 +143,9 @@ void Canvas::OnEnable() {
     GetNode().CountBelow(Node::Counted::MoveListeners, 1);
     rest_.atRest = false;
     rest_.round = 0;  // its first pass goes over everything
+    placed_.valid = false;
     // Placed at once, so that what is built under it this frame already sits where it will be drawn.
-    if (IsRootCanvas() && renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*this);
+    if (IsRootCanvas() && renderMode != RenderMode::WorldSpace) PlaceOnScreen();
     SyncRectTransforms(GetNode());
 }
 void Canvas::OnDisable() {
@@ -210,6 +198,86 @@ Camera* EventCameraOfRoot(const Canvas& root) {
 }  // namespace
 
 Camera* Canvas::EventCamera() const { return EventCameraOfRoot(*const_cast<Canvas*>(this)->RootCanvas()); }
+
+// Only root canvases are placed, so the canvas's own settings and camera are its root's.
+bool Canvas::PlacementHolds() const {
+    const Placed& p = placed_;
+    if (!p.valid) return false;
+    const ScreenInfo& screen = Screen();
+    if (screen.width != p.screenWidth || screen.height != p.screenHeight || renderMode != p.renderMode ||
+        !SameBits(referenceResolution, p.referenceResolution) || !SameBits(matchWidthOrHeight, p.matchWidthOrHeight) ||
+        !SameBits(planeDistance, p.planeDistance) || Node::MoveRound() != p.moveRound)
+        return false;
+    if (const Camera* cam = EventCameraOfRoot(*this); cam != p.camera) {
+        return false;
+    } else if (cam && (cam->Id() != p.cameraId || cam->GetNode().PlacementVersion() != p.cameraVersion ||
+                       !SameBits(cam->orthographicSize, p.orthographicSize))) {
+        return false;
+    }
+    const Node& node = GetNode();
+    const Node* parent = node.Parent();
+    if (parent != p.parent || (parent && (parent->PlacementVersion() != p.parentVersion || parent->Rect())))
+        return false;
+    const RectData* r = node.Rect();
+    return r && SameBits(node.LocalPosition(), p.localPosition) && SameBits(node.LocalRotation(), p.localRotation) &&
+           SameBits(node.LocalScale(), p.localScale) && SameRect(*r, p.rect);
+}
+
+void Canvas::PlaceOnScreen() {
+    if (PlacementHolds()) return;
+    Placed& p = placed_;
+    p.valid = false;
+    Node& node = GetNode();
+    const Vec2 screen = ScreenSize();
+    const float f = ScaleFactor();
+    const Vec2 size = screen / f;
+    RectData& r = RectAccess::Ensure(node);
+    const Vec2 centre{0.5f, 0.5f};
+    if (!SameBits(r.anchorMin, centre) || !SameBits(r.anchorMax, centre) || !SameBits(r.pivot, centre) ||
+        !SameBits(r.sizeDelta, size)) {
+        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+        r.sizeDelta = size;
+        node.MarkShapeChanged();
+    }
+    Vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+    Quat rotation;
+    float scale = f;
+    const Camera* cam = EventCamera();
+    if (cam) {
+        position = cam->GetNode().Position() + cam->Forward() * planeDistance;
+        rotation = cam->GetNode().Rotation();
+        scale = size.y != 0.0f ? 2.0f * cam->orthographicSize / size.y : 1.0f;
+        // Read now, while the camera's placement holds, and before this canvas moves (which may move it).
+        p.cameraVersion = cam->GetNode().PlacementVersion();
+        p.cameraId = cam->Id();
+        p.orthographicSize = cam->orthographicSize;
+    }
+    node.SetPosition(position);
+    node.SetRotation(rotation);
+    const Node* parent = node.Parent();
+    const Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+    node.SetLocalScale({ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
+                        ps.z != 0.0f ? scale / ps.z : scale});
+    AdoptLocalPosition(node);
+    // A parent with a rectangle places the anchored position too; such a canvas is placed every time.
+    if (parent && parent->Rect()) return;
+    const ScreenInfo& info = Screen();
+    p.screenWidth = info.width;
+    p.screenHeight = info.height;
+    p.renderMode = renderMode;
+    p.referenceResolution = referenceResolution;
+    p.matchWidthOrHeight = matchWidthOrHeight;
+    p.planeDistance = planeDistance;
+    p.camera = cam;
+    p.moveRound = Node::MoveRound();
+    p.parent = parent;
+    p.parentVersion = parent ? parent->PlacementVersion() : 0;  // its placement holds: its scale was just read
+    p.localPosition = node.LocalPosition();
+    p.localRotation = node.LocalRotation();
+    p.localScale = node.LocalScale();
+    p.rect = r;
+    p.valid = true;
+}
 
 GroupState EffectiveGroup(const Node& node) {
     GroupState s;
@@ -520,14 +588,27 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
 
 void UpdateCanvases(bool rebuildLayouts) {
     NoteLayoutSettingChanges();
-    const std::vector<Canvas*> roots = ActiveRootCanvases();  // a copy: a pass may enable or disable canvases
+    // A copy, as a pass may enable or disable canvases; kept for its capacity, unless a pass calls back in.
+    static std::vector<Canvas*> kept;
+    static bool inPass = false;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& roots = inPass ? nested : kept;
+    roots = ActiveRootCanvases();
+    struct PassScope {
+        bool& flag;
+        bool was;
+        ~PassScope() { flag = was; }
+    } scope{inPass, inPass};
+    inPass = true;
     for (Canvas* c : roots)
-        if (c->renderMode != RenderMode::WorldSpace) PlaceScreenCanvas(*c);
+        if (c->renderMode != RenderMode::WorldSpace) c->PlaceOnScreen();
     for (Canvas* c : roots) {
         Node& node = c->GetNode();
         Canvas::Rest& rest = c->rest_;
         const Node* parent = node.Parent();
         const RectData* above = parent ? parent->Rect() : nullptr;
+        // With no rectangle above now or at the last pass, what lies above is the same: the pass kept zeros.
+        if (rest.atRest && !above && !rest.parentRect && node.LayoutMark() < rest.round) continue;
         const Vec2 parentSize = above ? GetRectSize(*parent) : Vec2{};
         const Vec2 parentPivot = above ? above->pivot : Vec2{};
         const bool sameAbove = rest.parentRect == (above != nullptr) && SameBits(rest.parentSize, parentSize) &&

@@ -20,6 +20,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Node.h"
 
 namespace forge::eng {
 
@@ -70,6 +71,38 @@ private:
         Rest& operator=(const Rest&) { return *this; }
     };
     Rest rest_;
+
+    // Places a root screen canvas (see Placement above), unless what its last placement read and left
+    // still holds: placing it again would then write the values it already has.
+    void PlaceOnScreen();
+    bool PlacementHolds() const;
+    // What that placement read (the screen, the canvas's settings, its camera, its parent, the tree) and
+    // what it left on the node. The versions are taken while the placements they number hold, so any later
+    // change of the camera, the parent or the nodes above them moves them on.
+    struct Placed {
+        bool valid = false;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+        Vec2 referenceResolution;
+        float matchWidthOrHeight = 0.0f;
+        float planeDistance = 0.0f;
+        const Camera* camera = nullptr;
+        ObjectId cameraId;
+        uint32_t cameraVersion = 0;
+        float orthographicSize = 0.0f;
+        uint32_t moveRound = 0;
+        const Node* parent = nullptr;
+        uint32_t parentVersion = 0;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        RectData rect;
+        Placed() = default;
+        Placed(const Placed&) {}  // a copy has not been placed
+        Placed& operator=(const Placed&) { return *this; }
+    };
+    Placed placed_;
 };
 
 // Fades and locks a subtree: alphas of nested groups multiply; interactable and blocksRaycasts hold only

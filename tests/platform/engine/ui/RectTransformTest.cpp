@@ -1,5 +1,10 @@
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/template/FieldReader.h"
 #include "platform/engine/template/Template.h"
 #include "tests/platform/engine/ui/EngineUiFixture.h"
@@ -129,6 +134,93 @@ TEST_F(RectTransformTest, ScreenCanvasRectIsTheScaledScreen) {
     const Vec3 topRight = cam->WorldToScreenPoint(onCamera[2]);
     ExpectNear(bottomLeft, {0, 0, 100}, "a camera canvas fills the camera's view at its plane distance");
     ExpectNear(topRight, {540, 1200, 100}, "top-right");
+}
+
+// What a screen canvas's placement leaves, bit for bit: the node's transform and rectangle, and where a
+// child of it lies in the world.
+struct PlacedState {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    RectData rect;
+    Vec3 child;
+    bool operator==(const PlacedState& o) const {
+        return std::memcmp(&position, &o.position, sizeof position) == 0 &&
+               std::memcmp(&rotation, &o.rotation, sizeof rotation) == 0 &&
+               std::memcmp(&scale, &o.scale, sizeof scale) == 0 && rect == o.rect &&
+               std::memcmp(&rect.derivedPosition, &o.rect.derivedPosition, sizeof(Vec2)) == 0 &&
+               std::memcmp(&child, &o.child, sizeof child) == 0;
+    }
+};
+PlacedState StateOf(Node& canvasNode, Node& child) {
+    return {canvasNode.LocalPosition(), canvasNode.LocalRotation(), canvasNode.LocalScale(),
+            *std::as_const(canvasNode).Rect(), child.Position()};
+}
+
+// A frame passes over a screen canvas whose placement still holds; after each change of what places it,
+// the frame places it exactly as a canvas enabled afresh is placed.
+TEST_F(RectTransformTest, AScreenCanvasIsPlacedAgainAfterEveryChangeOfWhatPlacesIt) {
+    struct RestoreScreen {
+        ~RestoreScreen() { Screen() = ScreenInfo{}; }
+    } restore;
+    Node* rig = Node::Create("Rig");
+    Node* camNode = Node::Create("UICamera", rig);
+    camNode->SetPosition({0, 0, -50});
+    Camera* cam = camNode->Add<Camera>();
+    cam->orthographicSize = 8;
+    Node* otherCamNode = Node::Create("OtherCamera");
+    otherCamNode->SetPosition({0, 0, -50});
+    Camera* otherCam = otherCamNode->Add<Camera>();
+    otherCam->orthographicSize = 6;
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    Node* child = Box("Child", root, {100, -200}, {50, 50});
+    Node* holder = Node::Create("Holder");
+    Step();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"the screen turned", [] { Screen().width = 1920; Screen().height = 1080; }},
+        {"matched by height", [&] { canvas->matchWidthOrHeight = 1.0f; }},
+        {"another reference resolution", [&] { canvas->referenceResolution = {720, 1280}; }},
+        {"a farther plane", [&] { canvas->planeDistance = 40; }},
+        {"the camera moved", [&] { camNode->SetPosition({3, -2, -60}); }},
+        {"the camera turned", [&] { camNode->SetEulerAngles({0, 0, 15}); }},
+        {"the camera's rig moved", [&] { rig->SetPosition({10, 0, 0}); }},
+        {"the camera's rig scaled", [&] { rig->SetLocalScale({2, 2, 2}); }},
+        {"the camera zoomed", [&] { cam->orthographicSize = 11; }},
+        {"another camera", [&] { canvas->worldCamera = otherCam; }},
+        {"the camera destroyed", [&] { world.Destroy(otherCamNode); }},
+        {"drawn as an overlay", [&] { canvas->renderMode = RenderMode::ScreenSpaceOverlay; }},
+        {"the canvas moved through its transform", [&] { root->SetLocalPosition({1, 2, 3}); }},
+        {"the canvas turned through its transform", [&] { root->SetLocalEulerAngles({0, 0, 30}); }},
+        {"the canvas scaled through its transform", [&] { root->SetLocalScale({3, 3, 3}); }},
+        {"its rectangle written without a mark", [&] { RectAccess::Of(*root)->sizeDelta = {10, 10}; }},
+        {"its anchored position set", [&] { SetAnchoredPosition(*root, {7, 7}); }},
+        {"put under a scaled node", [&] {
+             holder->SetLocalScale({0.5f, 0.25f, 1});
+             root->SetParent(holder, false);
+         }},
+        {"that node scaled again", [&] { holder->SetLocalScale({4, 2, 1}); }},
+        {"that node moved", [&] { holder->SetPosition({-30, 40, 5}); }},
+        {"that node given a rectangle", [&] { holder->EnsureRect().sizeDelta = {300, 500}; }},
+        {"that rectangle's pivot moved", [&] { holder->Rect()->pivot = {0, 0}; }},
+        {"taken back out", [&] { root->SetParent(nullptr, false); }},
+        {"on the camera again", [&] {
+             canvas->renderMode = RenderMode::ScreenSpaceCamera;
+             canvas->worldCamera = cam;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Step(2);  // a destroyed camera is gone after the first
+        const PlacedState framed = StateOf(*root, *child);
+        Step();
+        EXPECT_TRUE(StateOf(*root, *child) == framed) << what << ": another frame changes nothing";
+        canvas->SetEnabled(false);
+        canvas->SetEnabled(true);  // placed afresh
+        EXPECT_TRUE(StateOf(*root, *child) == framed) << what;
+    }
 }
 
 }  // namespace
