@@ -33,7 +33,7 @@ Tween TweenObjectValue(O& object, TweenTarget target, Get get, Set set, T end, f
                 if (O* o = ref.Get()) set(*o, v);
             },
             end, seconds)
-        .SetAlive([ref] { return static_cast<bool>(ref); });
+        .SetAliveWhile(ref.Id());
 }
 
 // Punch tween of the value (see TweenManager::Punch).
@@ -48,7 +48,7 @@ Tween PunchObjectValue(O& object, TweenTarget target, Get get, Set set, T streng
                 if (O* o = ref.Get()) set(*o, v);
             },
             strength, seconds, vibrato, elasticity)
-        .SetAlive([ref] { return static_cast<bool>(ref); });
+        .SetAliveWhile(ref.Id());
 }
 
 }  // namespace forge::eng

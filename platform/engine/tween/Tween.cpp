@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/engine/core/Object.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/engine/time/FrameTime.h"
 
@@ -89,6 +90,8 @@ struct TweenManager::Entry {
     RawGet get;
     RawSet set;
     std::function<bool()> alive;
+    bool aliveByObject = false;  // alive while `aliveObject` resolves (instead of `alive`)
+    ObjectId aliveObject;
     Values arg{};
     double duration = 0.0;
     double delay = 0.0;
@@ -531,7 +534,12 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (!Current(l)) continue;
         Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
-        if (e.alive) {
+        if (e.aliveByObject) {
+            if (!ResolveObject(e.aliveObject)) {
+                DoKill(e, false);
+                continue;
+            }
+        } else if (e.alive) {
             bool alive = false;
             Guarded("target check", [&] { alive = e.alive(); });
             if (!alive) {
@@ -929,7 +937,19 @@ Tween& Tween::SetTarget(TweenTarget target) {
 }
 
 Tween& Tween::SetAlive(std::function<bool()> alive) {
-    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) e->alive = std::move(alive);
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        e->alive = std::move(alive);
+        e->aliveByObject = false;
+    }
+    return *this;
+}
+
+Tween& Tween::SetAliveWhile(ObjectId object) {
+    if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
+        e->alive = nullptr;
+        e->aliveByObject = true;
+        e->aliveObject = object;
+    }
     return *this;
 }
 

@@ -20,6 +20,8 @@
 
 namespace forge::eng {
 
+struct ObjectId;
+
 enum class LoopType {
     Restart,      // every loop runs from the start again
     Yoyo,         // odd loops run backwards
@@ -102,6 +104,9 @@ public:
     // Checked before every step; once it answers false the tween is killed without completing (its target is
     // gone). Adapters of destroyable targets set it.
     Tween& SetAlive(std::function<bool()> alive);
+    // The same for a target that is an engine object: the tween lives while the object does. Checked in
+    // place, without a call per step; it replaces a check given to SetAlive, and the other way round.
+    Tween& SetAliveWhile(ObjectId object);
     // Turns a To or By tween into a from tween: the target jumps to the given value (an offset from its
     // current value for By) at once and tweens back to where it was. Only before the tween first runs.
     Tween& From();
