@@ -28,6 +28,10 @@ double OutBounce(double t) {
     return n * t * t + 0.984375;
 }
 
+double OutQuad(double t) {
+    return 1.0 - (1.0 - t) * (1.0 - t);
+}
+
 double Curve(Ease ease, double t) {
     switch (ease) {
         case Ease::Linear:
@@ -41,7 +45,7 @@ double Curve(Ease ease, double t) {
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
-            return 1.0 - (1.0 - t) * (1.0 - t);
+            return OutQuad(t);
         case Ease::InOutQuad:
             return t < 0.5 ? 2.0 * t * t : 1.0 - std::pow(-2.0 * t + 2.0, 2.0) / 2.0;
         case Ease::InCubic:
@@ -131,6 +135,8 @@ double EaseValue(Ease ease, double t) {
     // The formulas only come close to the ends in floating point; pin them so a finished tween lands exactly.
     if (!(t > 0.0)) return 0.0;
     if (t >= 1.0) return 1.0;
+    // The default ease, and most tweens keep it: straight to its formula, past the table of the others.
+    if (ease == Ease::OutQuad) return OutQuad(t);
     return Curve(ease, t);
 }
 
