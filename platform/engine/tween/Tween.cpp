@@ -495,6 +495,7 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.killed || e.complete || (!force && e.position < TotalLength(e))) return;
     e.complete = true;
     e.playing = false;
+    playingStale_ = true;
     RunCallback(e.onComplete, "completion callback");
     if (e.killed) return;
     RunWaiters(e.onFinished, true);
@@ -552,6 +553,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     updating_ = false;
     // What stopped playing leaves the list (it comes back when played again).
+    if (!playingStale_) return;
+    playingStale_ = false;
     std::erase_if(playing_, [&](const Listed& l) {
         if (!Current(l)) return true;
         Entry& e = *entries_[l.index];
@@ -602,6 +605,7 @@ void TweenManager::DoRewind(Entry& e) {
     e.position = 0.0;
     e.complete = false;
     e.playing = false;
+    playingStale_ = true;
 }
 
 void TweenManager::DoComplete(Entry& e) {
@@ -628,6 +632,7 @@ void TweenManager::DoKill(Entry& e, bool complete) {
     }
     e.killed = true;
     e.playing = false;
+    playingStale_ = true;
     reclaimPending_ = true;
     killed_.push_back(e.index);
     RunCallback(e.onKill, "kill callback");
@@ -721,8 +726,9 @@ int TweenManager::Kill(TweenTarget target, bool complete) {
 }
 
 int TweenManager::Pause(TweenTarget target) {
-    return ForTarget(target, false, [](Entry& e) {
+    return ForTarget(target, false, [this](Entry& e) {
         e.playing = false;
+        playingStale_ = true;
         return true;
     });
 }
@@ -816,6 +822,7 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
             return;
         }
         t->parent = seq.index_;
+        playingStale_ = true;  // a nested tween leaves the playing list too
         ++activeStale_;  // it leaves the top-level list
         c.index = tween.index_;
     }
@@ -982,7 +989,10 @@ void Tween::Play() {
 }
 
 void Tween::Pause() {
-    if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) e->playing = false;
+    if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) {
+        e->playing = false;
+        manager_->playingStale_ = true;
+    }
 }
 
 void Tween::Rewind() {

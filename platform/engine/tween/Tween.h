@@ -292,6 +292,9 @@ private:
     // leave it at the end of the frame; one played again goes back in its place.
     std::vector<Listed> playing_;
     uint64_t playingInserts_ = 0;  // moves the positions in playing_
+    // Set whenever a listed entry may have stopped playing (paused, rewound, completed, killed or nested):
+    // until then every entry in playing_ still plays, and the frame's sweep of the list has nothing to do.
+    bool playingStale_ = false;
     uint64_t nextSerial_ = 0;
     // Killed since the last reclaim, to be given back.
     std::vector<uint32_t> killed_;
