@@ -569,7 +569,7 @@ void TweenManager::Retarget(Entry& e, TweenTarget target) {
     // The list is in creation order; a nested entry may have left it already.
     const auto at = std::lower_bound(active_.begin(), active_.end(), e.serial,
                                      [](const ListedTarget& l, uint64_t serial) { return l.serial < serial; });
-    if (at == active_.end() || at->serial != e.serial) return;
+    if (at == active_.end() || at->serial != e.serial || at->target == target) return;
     at->target = target;
     ++retargets_;
     std::vector<Listed>& listed = byTarget_[target];

@@ -560,8 +560,8 @@ std::optional<Vec3> GraphicHitPoint(const GraphicEntry& entry, Vec2 screen) {
 }
 
 std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
-    static std::vector<TopUnit> units;  // kept for its capacity; nothing here calls out
-    units.clear();
+    std::vector<TopUnit> units;
+    units.reserve(8);
     for (Canvas* root : ActiveRootCanvases()) {
         Camera* camera = EventCameraOfRoot(*root);  // the list holds root canvases only
         const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup

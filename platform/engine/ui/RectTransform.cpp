@@ -242,7 +242,7 @@ void SyncRectNode(Node& node, Vec2 parentSize) {
 
 bool RectNodeSettled(const Node& node) {
     const RectData* r = node.Rect();
-    return !r || !r->derived || node.LocalPosition().XY() == r->derivedPosition;
+    return !r || (r->derived && node.LocalPosition().XY() == r->derivedPosition);
 }
 
 }  // namespace forge::eng
