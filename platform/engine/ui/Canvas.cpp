@@ -39,12 +39,6 @@ bool SameBits(const V& a, const V& b) {
     return differ == 0;
 }
 
-bool SameRect(const RectData& a, const RectData& b) {
-    return SameBits(a.anchorMin, b.anchorMin) && SameBits(a.anchorMax, b.anchorMax) && SameBits(a.pivot, b.pivot) &&
-           SameBits(a.anchoredPosition, b.anchoredPosition) && SameBits(a.sizeDelta, b.sizeDelta) &&
-           SameBits(a.derivedPosition, b.derivedPosition) && a.derived == b.derived;
-}
-
 Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
 // The node's place in the world's tree, for ordering canvases of different branches.
@@ -220,7 +214,7 @@ bool Canvas::PlacementHolds() const {
         return false;
     const RectData* r = node.Rect();
     return r && SameBits(node.LocalPosition(), p.localPosition) && SameBits(node.LocalRotation(), p.localRotation) &&
-           SameBits(node.LocalScale(), p.localScale) && SameRect(*r, p.rect);
+           SameBits(node.LocalScale(), p.localScale) && SameRectBits(*r, p.rect);
 }
 
 void Canvas::PlaceOnScreen() {
@@ -561,7 +555,7 @@ std::optional<Vec3> GraphicHitPoint(const GraphicEntry& entry, Vec2 screen) {
 
 std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     std::vector<TopUnit> units;
-    units.reserve(8);
+    units.reserve(8);  // a few root canvases and the nested ones that sort on their own
     for (Canvas* root : ActiveRootCanvases()) {
         Camera* camera = EventCameraOfRoot(*root);  // the list holds root canvases only
         const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup

@@ -106,6 +106,8 @@ void PlaceFromEdge(RectData& r, RectEdge edge, float inset, float size) {
 
 }  // namespace
 
+bool SameRectBits(const RectData& a, const RectData& b) { return Same(a, b); }
+
 Vec2 GetRectSize(const Node& node) {
     const RectData* r = node.Rect();
     return r ? SizeIn(*r, ParentSize(node)) : Vec2{};

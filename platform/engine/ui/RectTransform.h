@@ -65,5 +65,7 @@ void SyncRectNode(Node& node, Vec2 parentSize);
 // True when deriving the node again would change nothing: it has been derived and not moved through its
 // transform since (a NaN position never settles).
 bool RectNodeSettled(const Node& node);
+// Every field of the two rectangles, bit for bit: what a placement that holds must find unchanged.
+bool SameRectBits(const RectData& a, const RectData& b);
 
 }  // namespace forge::eng

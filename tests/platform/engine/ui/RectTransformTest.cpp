@@ -147,8 +147,7 @@ struct PlacedState {
     bool operator==(const PlacedState& o) const {
         return std::memcmp(&position, &o.position, sizeof position) == 0 &&
                std::memcmp(&rotation, &o.rotation, sizeof rotation) == 0 &&
-               std::memcmp(&scale, &o.scale, sizeof scale) == 0 && rect == o.rect &&
-               std::memcmp(&rect.derivedPosition, &o.rect.derivedPosition, sizeof(Vec2)) == 0 &&
+               std::memcmp(&scale, &o.scale, sizeof scale) == 0 && SameRectBits(rect, o.rect) &&
                std::memcmp(&child, &o.child, sizeof child) == 0;
     }
 };
