@@ -70,12 +70,25 @@ void ViewServices::Recycle(const Entity* owner, eng::Ref<eng::Node>& obj) {
     }
 }
 
-CoTask<std::shared_ptr<eng::Sprite>> ViewServices::LoadSprite(Ref<Entity> owner, int64_t ownerId, std::string path) {
+namespace {
+
+CoTask<std::shared_ptr<eng::Sprite>> LoadSpriteAsync(Ref<Entity> owner, int64_t ownerId, std::string path) {
     if (path.empty()) co_return nullptr;
-    AddressableContainerComponent* assets = Assets(owner.get());
+    AddressableContainerComponent* assets = ViewServices::Assets(owner.get());
     std::shared_ptr<eng::Sprite> sprite =
         co_await AddressableContainerComponentSystem::LoadAsset<eng::Sprite>(assets, ownerId, std::move(path));
     co_return owner->IsDisposed() ? nullptr : sprite;
+}
+
+}  // namespace
+
+CoTask<std::shared_ptr<eng::Sprite>> ViewServices::LoadSprite(Ref<Entity> owner, int64_t ownerId, std::string path) {
+    // A sprite already loaded for the owner answers at once, without the frames of the load.
+    std::shared_ptr<eng::Sprite> loaded;
+    AddressableContainerComponent* assets = path.empty() ? nullptr : TryAssets(owner.get());
+    if (assets && AddressableContainerComponentSystem::TryGetLoaded(assets, ownerId, path, loaded))
+        return CoTask<std::shared_ptr<eng::Sprite>>::FromResult(owner->IsDisposed() ? nullptr : std::move(loaded));
+    return LoadSpriteAsync(std::move(owner), ownerId, std::move(path));
 }
 
 void ViewServices::ReleaseSprite(const Entity* owner, int64_t ownerId, const std::string& path) {

@@ -178,6 +178,16 @@ public:
         return CoTask(new State(fromPool));
     }
 
+    // A pooled task completed with `result`: what the task builder hands back from a body that returns
+    // without waiting, made without a coroutine frame.
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    static CoTask FromResult(std::type_identity_t<U> result) {
+        CoTask t = Create(true);
+        t.SetResult(std::move(result));
+        return t;
+    }
+
     CoTask& GetAwaiter() { return *this; }
     explicit operator bool() const { return s_ != nullptr; }
     bool IsCompleted() const { return state().state != AwaiterStatus::Pending; }

@@ -54,6 +54,15 @@ CoTask<std::shared_ptr<eng::Asset>> AddressableContainerComponentSystem::LoadAny
     co_return done.Result();
 }
 
+bool AddressableContainerComponentSystem::TryGetLoaded(AddressableContainerComponent* self, int64_t id,
+                                                       const std::string& path, std::shared_ptr<eng::Asset>& out) {
+    if (!self) return false;
+    const eng::AssetHandle* found = self->handles.Find(GetKey(id, path));
+    if (!found || !found->IsValid() || !found->IsDone()) return false;
+    out = found->Result();
+    return true;
+}
+
 bool AddressableContainerComponentSystem::TryGetAny(AddressableContainerComponent* self, int64_t id,
                                                     const std::string& path, std::shared_ptr<eng::Asset>& out) {
     HandleKey key = GetKey(id, path);

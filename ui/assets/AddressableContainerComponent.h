@@ -37,16 +37,34 @@ public:
     // once, one still loading is waited for. The result is none when the load gave no asset or not a T;
     // a load that the asset service failed throws AssetLoadException (the entry stays recorded, so later
     // requests for the key answer none until it is released).
+    // A finished load answers with a task that is complete already, as the coroutines below would leave it,
+    // without making their frames: sprites are asked for again on every refresh of a view.
     template <class T>
     static CoTask<std::shared_ptr<T>> LoadAssetAsync(AddressableContainerComponent* self, int64_t id, std::string path) {
-        std::shared_ptr<eng::Asset> asset = co_await LoadAnyAsync(self, id, std::move(path));
-        co_return std::dynamic_pointer_cast<T>(asset);
+        std::shared_ptr<eng::Asset> loaded;
+        if (TryGetLoaded(self, id, path, loaded))
+            return CoTask<std::shared_ptr<T>>::FromResult(std::dynamic_pointer_cast<T>(loaded));
+        return LoadAssetAsyncSlow<T>(self, id, std::move(path));
     }
     template <class T>
     static CoTask<std::shared_ptr<T>> LoadAsset(AddressableContainerComponent* self, int64_t id, std::string path) {
-        std::shared_ptr<T> asset = co_await LoadAssetAsync<T>(self, id, std::move(path));
-        co_return asset;
+        std::shared_ptr<eng::Asset> loaded;
+        if (TryGetLoaded(self, id, path, loaded))
+            return CoTask<std::shared_ptr<T>>::FromResult(std::dynamic_pointer_cast<T>(loaded));
+        return LoadAssetSlow<T>(self, id, std::move(path));
     }
+    // The asset of a recorded load that has ended, exactly what LoadAnyAsync answers at once for the key;
+    // false when LoadAnyAsync would start a load or wait for one (no key, a released handle, still loading).
+    template <class T>
+    static bool TryGetLoaded(AddressableContainerComponent* self, int64_t id, const std::string& path,
+                             std::shared_ptr<T>& out) {
+        std::shared_ptr<eng::Asset> asset;
+        if (!TryGetLoaded(self, id, path, asset)) return false;
+        out = std::dynamic_pointer_cast<T>(asset);
+        return true;
+    }
+    static bool TryGetLoaded(AddressableContainerComponent* self, int64_t id, const std::string& path,
+                             std::shared_ptr<eng::Asset>& out);
     // The asset of a recorded key as it stands now (none while still loading, after a failure, or not a T).
     // False when the key is not recorded; a recorded key whose handle is no longer valid is forgotten.
     template <class T>
@@ -94,6 +112,18 @@ public:
     static AddressableContainerComponent* RequireOfScene(Entity* entity);
     // Records `handle` under `key` unless the key is recorded already (the first handle stays).
     static void AddHandle(AddressableContainerComponent* self, const HandleKey& key, const eng::AssetHandle& handle);
+
+private:
+    template <class T>
+    static CoTask<std::shared_ptr<T>> LoadAssetAsyncSlow(AddressableContainerComponent* self, int64_t id, std::string path) {
+        std::shared_ptr<eng::Asset> asset = co_await LoadAnyAsync(self, id, std::move(path));
+        co_return std::dynamic_pointer_cast<T>(asset);
+    }
+    template <class T>
+    static CoTask<std::shared_ptr<T>> LoadAssetSlow(AddressableContainerComponent* self, int64_t id, std::string path) {
+        std::shared_ptr<T> asset = co_await LoadAssetAsyncSlow<T>(self, id, std::move(path));
+        co_return asset;
+    }
 };
 
 }  // namespace forge
