@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/UiFixture.h"
+#include "ui/assets/AddressableContainerComponent.h"
 #include "ui/l10n/L10NHelper.h"
 #include "ui/widgets/UIUnlockButtonTemplate.h"
 
@@ -51,7 +52,14 @@ TEST_F(UnlockButtonTest, ForbiddenWinsAndTheLatestLookIsTheOneShown) {
     EXPECT_FALSE(PriceShown());
     EXPECT_EQ(SpriteName(), kUnlockSpriteLocked) << "forbidden wins over affordable";
 
-    // The green sprite is not loaded yet while the grey one is: the late green load must still win.
+    // The green sprite is not loaded yet while the grey one is: a grey look asked for later still wins
+    // when the green load finishes, and so does a late green load asked for after the grey.
+    Sign::RefreshView(sign_, false, true);
+    Sign::RefreshView(sign_, false, false);
+    EXPECT_EQ(SpriteName(), kUnlockSpriteLocked);
+    Step(2);
+    EXPECT_EQ(SpriteName(), kUnlockSpriteLocked) << "the earlier green load came in late";
+    AddressableContainerComponentSystem::Release(ClientAssets(), sign_->spriteOwner, kUnlockSpriteAffordable);
     Sign::RefreshView(sign_, false, false);
     Sign::RefreshView(sign_, false, true);
     Step(2);

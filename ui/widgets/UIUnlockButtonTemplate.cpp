@@ -28,6 +28,21 @@ CoTask<> LoadSprite(Ref<UIUnlockButtonTemplate> self, std::string path) {
     if (eng::Image* image = self->_unlockBtnImg.Get()) image->sprite = std::move(sprite);
 }
 
+// The load above, done inside the call when the sprite has finished loading already (every refresh after the
+// first asks for one of the same two sprites).
+void ShowSprite(UIUnlockButtonTemplate* self, const std::string& path) {
+    AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self);
+    std::shared_ptr<eng::Sprite> sprite;
+    if (!assets || path.empty() ||
+        !AddressableContainerComponentSystem::TryGetLoaded(assets, self->spriteOwner, path, sprite)) {
+        LoadSprite(self, path).StartDetached();
+        return;
+    }
+    ++self->spriteRequest;
+    if (self->IsDisposed() || !sprite) return;
+    if (eng::Image* image = self->_unlockBtnImg.Get()) image->sprite = std::move(sprite);
+}
+
 }  // namespace
 
 FORGE_AWAKE_SYSTEM(UIUnlockButtonTemplateAwakeSystem, UIUnlockButtonTemplate) { self->spriteOwner = self->InstanceId(); }
@@ -101,11 +116,11 @@ void UIUnlockButtonTemplateSystem::ShowAsCanUnlock(UIUnlockButtonTemplate* self)
 }
 
 void UIUnlockButtonTemplateSystem::SetUnlockImg(UIUnlockButtonTemplate* self) {
-    if (self && self->_unlockBtnImg) LoadSprite(self, self->_unlockImgPath).StartDetached();
+    if (self && self->_unlockBtnImg) ShowSprite(self, self->_unlockImgPath);
 }
 
 void UIUnlockButtonTemplateSystem::SetLockImg(UIUnlockButtonTemplate* self) {
-    if (self && self->_unlockBtnImg) LoadSprite(self, self->_lockImgPath).StartDetached();
+    if (self && self->_unlockBtnImg) ShowSprite(self, self->_lockImgPath);
 }
 
 void UIUnlockButtonTemplateSystem::Destroy(UIUnlockButtonTemplate* self) {
