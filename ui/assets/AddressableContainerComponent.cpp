@@ -57,7 +57,11 @@ CoTask<std::shared_ptr<eng::Asset>> AddressableContainerComponentSystem::LoadAny
 bool AddressableContainerComponentSystem::TryGetLoaded(AddressableContainerComponent* self, int64_t id,
                                                        const std::string& path, std::shared_ptr<eng::Asset>& out) {
     if (!self) return false;
-    const eng::AssetHandle* found = self->handles.Find(GetKey(id, path));
+    // One key reused for every look-up: the address is copied into its buffer instead of a new string.
+    static HandleKey probe;
+    probe.Item1 = id;
+    probe.Item2.assign(path);
+    const eng::AssetHandle* found = self->handles.Find(probe);
     if (!found || !found->IsValid() || !found->IsDone()) return false;
     out = found->Result();
     return true;
