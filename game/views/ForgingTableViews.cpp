@@ -34,6 +34,7 @@
 #include "runtime/util/RandomGenerator.h"
 #include "platform/services/Services.h"
 #include "store/model/AdComponent.h"
+#include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/view/UIFindHelper.h"
@@ -349,23 +350,45 @@ void ForgingTableViewComponentSystem::RefreshView(ForgingTableViewComponent* sel
     RefreshFirstGuideFinger(self);
 }
 
-CoTask<> ForgingTableViewComponentSystem::RefreshRedDot(ForgingTableViewComponent* self) {
-    Ref<ForgingTableViewComponent> keep = self;
-    ForgingTable* table = keep->ModelEntity();
-    if (!table) co_return;
-    if (ForgingTableSystem::CanResetUpgrade(table)) {
-        std::shared_ptr<eng::Sprite> blue = co_await ViewServices::LoadSprite(keep, keep->Id, kUpgradeBlueDot);
-        if (keep->IsDisposed()) co_return;
-        if (eng::SpriteRenderer* dot = keep->upgradeRedDotSpriteRender.Get(); dot && blue) dot->sprite = blue;
-        if (eng::Node* dot = keep->upgradeRedDotTransform.Get()) dot->SetActive(true);
-        co_return;
+namespace {
+
+// The dot once its sprite is had: blue and shown while a reset is due, else red and shown while a level
+// can be bought.
+void ShowRedDot(ForgingTableViewComponent* self, bool reset, const std::shared_ptr<eng::Sprite>& sprite) {
+    if (eng::SpriteRenderer* dot = self->upgradeRedDotSpriteRender.Get(); dot && sprite) dot->sprite = sprite;
+    if (reset) {
+        if (eng::Node* dot = self->upgradeRedDotTransform.Get()) dot->SetActive(true);
+        return;
     }
-    std::shared_ptr<eng::Sprite> red = co_await ViewServices::LoadSprite(keep, keep->Id, kUpgradeRedDot);
-    if (keep->IsDisposed()) co_return;
-    if (eng::SpriteRenderer* dot = keep->upgradeRedDotSpriteRender.Get(); dot && red) dot->sprite = red;
-    table = keep->ModelEntity();
-    if (eng::Node* dot = keep->upgradeRedDotTransform.Get())
+    ForgingTable* table = self->ModelEntity();
+    if (eng::Node* dot = self->upgradeRedDotTransform.Get())
         dot->SetActive(table && ForgingTableSystem::CanLevelUpgrade(table));
+}
+
+CoTask<> LoadRedDot(Ref<ForgingTableViewComponent> self, bool reset) {
+    std::shared_ptr<eng::Sprite> sprite =
+        co_await ViewServices::LoadSprite(self, self->Id, reset ? kUpgradeBlueDot : kUpgradeRedDot);
+    if (self->IsDisposed()) co_return;
+    ShowRedDot(self.get(), reset, sprite);
+}
+
+}  // namespace
+
+CoTask<> ForgingTableViewComponentSystem::RefreshRedDot(ForgingTableViewComponent* self) {
+    ForgingTable* table = self->ModelEntity();
+    const bool reset = table && ForgingTableSystem::CanResetUpgrade(table);
+    // Every money refresh asks again; a sprite loaded already is put on inside the call, as the load's
+    // task would do, and a completed task is handed back.
+    AddressableContainerComponent* assets = table ? ViewServices::TryAssets(self) : nullptr;
+    std::shared_ptr<eng::Sprite> sprite;
+    if (!table || (assets && AddressableContainerComponentSystem::TryGetLoaded(
+                                 assets, self->Id, reset ? kUpgradeBlueDot : kUpgradeRedDot, sprite))) {
+        if (table && !self->IsDisposed()) ShowRedDot(self, reset, sprite);
+        CoTask<> done = CoTask<>::Create(true);
+        done.SetResult();
+        return done;
+    }
+    return LoadRedDot(self, reset);
 }
 
 void ForgingTableViewComponentSystem::RefreshGuideFinger(ForgingTableViewComponent* self) {

@@ -42,6 +42,14 @@ bool Shown(const eng::Behaviour* element) {
     return element && element->GetNode().ActiveInHierarchy();
 }
 
+// The sprite of a table's upgrade dot while the dot is shown, else "".
+std::string DotOf(const ForgingTableViewComponent* view) {
+    const eng::Node* dot = view->upgradeRedDotTransform.Get();
+    const eng::SpriteRenderer* picture = view->upgradeRedDotSpriteRender.Get();
+    if (!dot || !dot->ActiveSelf() || !picture || !picture->sprite) return "";
+    return picture->sprite->Name();
+}
+
 class UpgradePanelTest : public test::NewGameTest {
 protected:
     // A new game with its first table confirmed, and the wallet emptied.
@@ -259,9 +267,11 @@ TEST_F(UpgradePanelTest, TheButtonFollowsTheWalletAndALateSpriteNeverOverridesAN
     SetMoney(price);
     driver_->Step(3);
     EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeAffordableSprite);
+    EXPECT_EQ(DotOf(TableView(1)), kUpgradeRedDot) << "the table's dot follows the wallet as well";
     SetMoney(price - 1);
     driver_->Step(3);
     EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeGreySprite);
+    EXPECT_EQ(DotOf(TableView(1)), "");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -311,6 +321,13 @@ TEST_F(UpgradePanelTest, AtTheMaximumLevelTheResetButtonOpensTheMedalWindowUntil
     EXPECT_EQ(SpriteOf(panel->resetButtonImage.Get()), kUpgradeResetSprite);
     EXPECT_FLOAT_EQ(panel->levelProgressImage->FillAmount(), 1.0f);
     EXPECT_FALSE(Shown(panel->levelProgressEndImage.Get()));
+    // A due reset shows the blue dot, whatever the wallet holds: once its sprite has loaded, and again
+    // when the loaded sprite answers at once.
+    SetMoney(1);
+    driver_->Step(2);
+    EXPECT_EQ(DotOf(TableView(1)), kUpgradeBlueDot);
+    SetMoney(0);
+    EXPECT_EQ(DotOf(TableView(1)), kUpgradeBlueDot);
 
     driver_->Click(panel->resetButton->GetNode());
     driver_->Step(3);
