@@ -136,7 +136,7 @@ private:
     SceneFactor scene_[2];
 };
 
-float Research(PassFactors* pass, World* world, ResearchType type, int32_t conditionValue) {
+float ResearchFactor(PassFactors* pass, World* world, ResearchType type, int32_t conditionValue) {
     return pass ? pass->Research(world, type, conditionValue) : ResearchSum(world, type, conditionValue);
 }
 
@@ -193,7 +193,7 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
 
     World* world = at.world;
     Scene* scene = SceneHelper::DomainScene(table);
-    float onePlusP = 1.0f + Research(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
+    float onePlusP = 1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
     const double worldMul = world ? WorldSystem::GetMulValue(world) : 1.0;
     return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
            static_cast<double>(ChosenTableIncomeMul(world, table, at)) * ProfitBoostFactor(pass, scene) * worldMul;
@@ -217,8 +217,8 @@ int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at) {
 float HammerSpeed(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
     float speed = GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul;
     if (at.rare) speed *= static_cast<float>(UniversalConfigTable().RareItemHammerSpeedMul());
-    float all = Research(pass, at.world, ResearchType::all_forging_speed_up, 0);
-    float line = Research(pass, at.world, ResearchType::produline_forging_speed_up, at.LineId());
+    float all = ResearchFactor(pass, at.world, ResearchType::all_forging_speed_up, 0);
+    float line = ResearchFactor(pass, at.world, ResearchType::produline_forging_speed_up, at.LineId());
     return speed * (all + 1.0f + line);
 }
 
