@@ -135,7 +135,7 @@ double EaseValue(Ease ease, double t) {
     // The formulas only come close to the ends in floating point; pin them so a finished tween lands exactly.
     if (!(t > 0.0)) return 0.0;
     if (t >= 1.0) return 1.0;
-    // The default ease, and most tweens keep it: straight to its formula, past the table of the others.
+    // The default ease, and most tweens keep it: straight to its formula, before the switch over the others.
     if (ease == Ease::OutQuad) return OutQuad(t);
     return Curve(ease, t);
 }
