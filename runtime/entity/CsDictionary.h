@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +30,8 @@ namespace detail {
 template <typename Key, typename Item, typename KeyOf, typename Hash, typename Eq>
 class OrderedSlots {
 public:
-    size_t Count() const { return index_.size(); }
-    bool Empty() const { return index_.empty(); }
+    size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
     uint64_t Version() const { return version_; }
 
     Item* FindItem(const Key& key) {
@@ -47,7 +46,7 @@ public:
     // Adds a new entry; returns null when the key is present (nothing changes then).
     template <typename... Args>
     Item* TryEmplace(const Key& key, Args&&... args) {
-        if (index_.count(key)) return nullptr;
+        if (SlotOf(key) >= 0) return nullptr;
         int slot;
         if (!freeSlots_.empty()) {
             slot = freeSlots_.back();
@@ -57,16 +56,29 @@ public:
             slots_.emplace_back();
         }
         slots_[slot].emplace(std::forward<Args>(args)...);
-        index_.emplace(key, slot);
+        ++count_;
         ++version_;
+        if (!table_.empty()) {
+            Insert(slot, HashOf(key));
+        } else if (slots_.size() > kScanned) {
+            Rebuild(kScanned * 4);
+        }
         return &*slots_[slot];
     }
 
     bool Erase(const Key& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        int slot = it->second;
-        index_.erase(it);
+        int slot = -1;
+        if (table_.empty()) {
+            slot = ScanFor(key);
+        } else {
+            const size_t at = BucketOf(key);
+            if (at != kNone) {
+                slot = table_[at].slot;
+                Unlink(at);
+            }
+        }
+        if (slot < 0) return false;
+        --count_;
         ++version_;
         // Detach before destroying: the item's destructor may release the last hold on other objects.
         [[maybe_unused]] std::optional<Item> gone = std::move(slots_[slot]);
@@ -79,8 +91,9 @@ public:
         if (slots_.empty() && freeSlots_.empty()) return;
         [[maybe_unused]] std::vector<std::optional<Item>> gone = std::move(slots_);
         slots_.clear();
-        index_.clear();
+        table_.clear();
         freeSlots_.clear();
+        count_ = 0;
         ++version_;
     }
 
@@ -132,21 +145,82 @@ public:
 
 private:
     // A few slots are searched in place, which costs less than hashing; most maps (an entity's components
-    // and children) hold a few entries.
+    // and children) hold a few entries. Past that the slots get an index: an open-addressed table of slot
+    // numbers (linear probing, at most half full), which, unlike a node-based map, allocates nothing per
+    // entry. The index only finds slots; the order of the entries is the slots' own.
     static constexpr size_t kScanned = 8;
-    int SlotOf(const Key& key) const {
-        if (slots_.size() <= kScanned) {
-            for (size_t i = 0; i < slots_.size(); ++i)
-                if (slots_[i] && Eq{}(KeyOf{}(*slots_[i]), key)) return static_cast<int>(i);
-            return -1;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    struct Bucket {
+        int slot = -1;  // -1: empty
+        uint32_t hash = 0;
+    };
+
+    static uint32_t HashOf(const Key& key) {
+        // The high half of a Fibonacci product: identity hashes (integers, pointers) spread over the table.
+        return static_cast<uint32_t>((static_cast<uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    const Key& KeyAt(int slot) const { return KeyOf{}(*slots_[slot]); }
+
+    int ScanFor(const Key& key) const {
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i] && Eq{}(KeyOf{}(*slots_[i]), key)) return static_cast<int>(i);
+        return -1;
+    }
+    // The bucket holding `key`, or kNone.
+    size_t BucketOf(const Key& key) const {
+        const uint32_t hash = HashOf(key);
+        const size_t mask = table_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Bucket& b = table_[i];
+            if (b.slot < 0) return kNone;
+            if (b.hash == hash && Eq{}(KeyAt(b.slot), key)) return i;
         }
-        auto it = index_.find(key);
-        return it == index_.end() ? -1 : it->second;
+    }
+    int SlotOf(const Key& key) const {
+        if (table_.empty()) return ScanFor(key);
+        const size_t at = BucketOf(key);
+        return at == kNone ? -1 : table_[at].slot;
+    }
+
+    void Insert(int slot, uint32_t hash) {
+        if ((count_ + 1) * 2 > table_.size()) {
+            Rebuild(table_.size() * 2);  // indexes every live slot, the new one included
+            return;
+        }
+        Place(slot, hash);
+    }
+    void Place(int slot, uint32_t hash) {
+        const size_t mask = table_.size() - 1;
+        size_t i = hash & mask;
+        while (table_[i].slot >= 0) i = (i + 1) & mask;
+        table_[i] = Bucket{slot, hash};
+    }
+    // A table of `size` buckets (a power of two) over every live slot.
+    void Rebuild(size_t size) {
+        while (size < count_ * 2 + 2) size *= 2;
+        table_.assign(size, Bucket{});
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i]) Place(static_cast<int>(i), HashOf(KeyAt(static_cast<int>(i))));
+    }
+    // Empties bucket `at` and moves later buckets of the probe run back, so that no search stops short.
+    void Unlink(size_t at) {
+        const size_t mask = table_.size() - 1;
+        size_t hole = at;
+        for (size_t i = (at + 1) & mask; table_[i].slot >= 0; i = (i + 1) & mask) {
+            const size_t home = table_[i].hash & mask;
+            // The entry may fill the hole when its home does not lie in (hole, i], cyclically.
+            if (((i - home) & mask) >= ((i - hole) & mask)) {
+                table_[hole] = table_[i];
+                hole = i;
+            }
+        }
+        table_[hole] = Bucket{};
     }
 
     std::vector<std::optional<Item>> slots_;
-    std::unordered_map<Key, int, Hash, Eq> index_;
+    std::vector<Bucket> table_;  // empty while the slots are few enough to scan
     std::vector<int> freeSlots_;  // most recently freed last
+    size_t count_ = 0;
     uint64_t version_ = 0;
 };
 

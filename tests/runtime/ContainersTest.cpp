@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,49 @@ TEST(CsDictionaryTest, ChangingItWhileEnumeratingThrowsAtTheNextStep) {
         d.Remove(k);
         break;
     }
+}
+
+// Past a few entries the dictionary finds keys through an index of its own; removals must leave every other
+// key findable (the probe runs close up behind a removed key) and the order must stay the slots' one.
+template <typename Hash>
+void CheckAgainstAMap() {
+    CsDictionary<int, int, Hash> d;
+    std::map<int, int> expected;
+    std::mt19937 random(7);
+    for (int step = 0; step < 4000; ++step) {
+        const int key = static_cast<int>(random() % 300) * 64;
+        if (random() % 3 == 0) {
+            ASSERT_EQ(d.Remove(key), expected.erase(key) == 1) << "step " << step;
+        } else {
+            ASSERT_EQ(d.TryAdd(key, step), expected.emplace(key, step).second) << "step " << step;
+        }
+        if (step % 97 == 0) {
+            for (int k = 0; k < 300 * 64; k += 64) {
+                const int* found = d.Find(k);
+                auto it = expected.find(k);
+                ASSERT_EQ(found != nullptr, it != expected.end()) << "key " << k << " step " << step;
+                if (found) {
+                    ASSERT_EQ(*found, it->second);
+                }
+            }
+            ASSERT_EQ(d.Count(), expected.size());
+        }
+    }
+    d.Clear();
+    EXPECT_EQ(d.Find(64), nullptr);
+    for (int k = 0; k < 20; ++k) d.Add(k, k);
+    std::vector<int> order;
+    for (const auto& [k, v] : d) order.push_back(k);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(order[k], k);
+}
+
+struct OneBucketHash {
+    size_t operator()(int) const { return 42; }
+};
+
+TEST(CsDictionaryTest, LargeDictionariesFindEveryKeyThroughRemovals) {
+    CheckAgainstAMap<std::hash<int>>();
+    CheckAgainstAMap<OneBucketHash>();  // every key in one probe run
 }
 
 struct Record {
