@@ -125,6 +125,25 @@ TEST_F(EventSystemTest, UpdatePassesRunRegisteredEntitiesInOrder) {
                                                  "late spawned"}));
 }
 
+TEST_F(EventSystemTest, TheOrderHoldsWhenAQueueGrowsInThePass) {
+    // A full queue that grows in the middle of a pass, its front already moved on: the spawned entity
+    // still stands right behind its spawner, and everyone else keeps their turn.
+    constexpr int kTickers = 128;
+    std::vector<Ref<EsTicker>> tickers;
+    for (int i = 0; i < kTickers; ++i) tickers.push_back(Ticker("t" + std::to_string(i)));
+    tickers[40]->act = EsTicker::Act::Spawn;
+    Game::Update();
+    tickers[40]->act = EsTicker::Act::None;
+    EsTrace().clear();
+    Game::Update();
+    std::vector<std::string> expected;
+    for (int i = 0; i < kTickers; ++i) {
+        expected.push_back("update t" + std::to_string(i));
+        if (i == 40) expected.push_back("update spawned");
+    }
+    EXPECT_EQ(EsTrace(), expected);
+}
+
 TEST_F(EventSystemTest, DisposedEntitiesLeaveAndFailuresAreLoggedEveryFrame) {
     Ref<EsTicker> a = Ticker("a");
     Ref<EsTicker> b = Ticker("b");
