@@ -74,8 +74,9 @@ bool ScaleTimerComponent::IsPaused() {
 }
 
 void ScaleTimerComponent::Update() {
-    if (IsPaused()) return;
+    // Both only read: the cheaper one first.
     if (core_->TimeId.empty()) return;
+    if (IsPaused()) return;
     float delta = 0;
     if (useUnscaleTime) {
         delta = eng::Time().unscaledDeltaTime;

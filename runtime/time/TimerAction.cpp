@@ -25,6 +25,8 @@ void TimerAction::Recycle(std::unique_ptr<TimerAction> action) {
     action->TimerClass = forge::TimerClass::None;
     action->Object.reset();
     action->Task = CoTask<>();
+    action->CancelToken.reset();
+    action->CancelCallback = 0;
     action->StartTime = 0;
     action->Time = 0;
     action->Type = 0;

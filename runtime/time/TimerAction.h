@@ -6,6 +6,7 @@
 
 #include "runtime/core/Ref.h"
 #include "runtime/entity/Object.h"
+#include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
 
 namespace forge {
@@ -29,8 +30,11 @@ public:
     forge::TimerClass TimerClass = forge::TimerClass::None;
     // The handler argument of once and repeated timers.
     Ref<forge::Object> Object;
-    // The task a once-wait timer completes.
+    // The task a once-wait timer completes, and the token that may end it early with the callback it
+    // registered there (taken off the token as the wait ends).
     CoTask<> Task;
+    std::shared_ptr<CoCancellationToken> CancelToken;
+    CoCancellationToken::CallbackId CancelCallback = 0;
     // The clock value at which the current period began; the timer is due at StartTime + Time.
     int64_t StartTime = 0;
     int64_t Time = 0;

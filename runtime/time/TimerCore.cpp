@@ -28,7 +28,7 @@ int64_t TimerCore::New(TimerClass timerClass, int64_t start, int64_t period, int
 void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
     int64_t due = timer->DueTime();
     int64_t id = timer->Id;
-    TimeId.Add(due, id);
+    TimeId.push(due, id);
     timerActions[id] = std::move(timer);
     if (due < minTime) minTime = due;
 }
@@ -65,26 +65,43 @@ CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancel
     std::unique_ptr<TimerAction> timer =
         TimerAction::Create(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
     timer->Task = tcs;
+    TimerAction* action = timer.get();
     AddTimer(std::move(timer));
 
-    CoCancellationToken::CallbackId callback = 0;
     if (token) {
         // The token must not keep the service (and through it this wait) alive.
         std::weak_ptr<TimerCore> core = weak_from_this();
-        callback = token->Add([core, id] {
-            if (std::shared_ptr<TimerCore> c = core.lock()) c->CancelWait(id);
-        });
+        try {
+            action->CancelCallback = token->Add([core, id] {
+                if (std::shared_ptr<TimerCore> c = core.lock()) c->CancelWait(id);
+            });
+        } catch (...) {
+            // A cancelled token: the wait fails, and its timer still runs out unawaited.
+            CoTask<> failed = CoTask<>::Create(true);
+            failed.SetException(std::current_exception());
+            return failed;
+        }
+        action->CancelToken = std::move(token);
     }
-    // Awaiting hands our handle over: while suspended, only the timer holds this wait.
-    co_await tcs;
+    return tcs;
+}
+
+void TimerCore::EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> token,
+                        CoCancellationToken::CallbackId callback) {
+    if (!task) return;
     if (token) token->Remove(callback);
+    // The waiter resumes here, inside the pass or the cancel.
+    task.SetResult();
 }
 
 void TimerCore::CancelWait(int64_t id) {
     auto it = timerActions.find(id);
     if (it == timerActions.end()) return;
-    CoTask<> task = std::move(it->second->Task);
-    if (Remove(id) && task) task.SetResult();
+    TimerAction& action = *it->second;
+    CoTask<> task = std::move(action.Task);
+    std::shared_ptr<CoCancellationToken> token = std::move(action.CancelToken);
+    const CoCancellationToken::CallbackId callback = action.CancelCallback;
+    if (Remove(id)) EndWait(std::move(task), std::move(token), callback);
 }
 
 void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
@@ -98,9 +115,10 @@ void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
         }
         case TimerClass::OnceWaitTimer: {
             CoTask<> task = std::move(timer->Task);
+            std::shared_ptr<CoCancellationToken> token = std::move(timer->CancelToken);
+            const CoCancellationToken::CallbackId callback = timer->CancelCallback;
             TimerAction::Recycle(std::move(timer));
-            // The waiter resumes here, inside the pass.
-            if (task) task.SetResult();
+            EndWait(std::move(task), std::move(token), callback);
             break;
         }
         case TimerClass::RepeatedTimer: {
@@ -122,7 +140,6 @@ void TimerCore::Clear() {
     auto actions = std::move(timerActions);
     timerActions.clear();
     TimeId.clear();
-    timeOutTime.clear();
     timeOutTimerIds.clear();
     minTime = std::numeric_limits<int64_t>::max();
     actions.clear();

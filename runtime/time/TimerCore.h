@@ -2,14 +2,15 @@
 // The timer bookkeeping that the real-time service and the two game-time services share; each service
 // brings its own clock. Times are milliseconds on the service's clock.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/core/Ref.h"
-#include "runtime/entity/MultiMap.h"
 #include "runtime/entity/Object.h"
 #include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
@@ -19,12 +20,38 @@ namespace forge {
 
 class TimerCore : public std::enable_shared_from_this<TimerCore> {
 public:
-    // Pending due times in ascending order; the ids sharing a due time in order of adding. May still hold
-    // ids of removed timers: they are skipped when their time comes.
-    MultiMap<int64_t, int64_t> TimeId;
-    // Scratch of the running pass: due times collected, then ids in firing order. Ids left here by a failed
-    // handler fire first in the next pass.
-    std::deque<int64_t> timeOutTime;
+    // The pending ids by due time: the earliest first, ids sharing a due time in order of adding. A heap
+    // on one vector, so that arming a timer allocates nothing once it has grown.
+    class DueQueue {
+    public:
+        struct Entry {
+            int64_t due;
+            uint64_t order;
+            int64_t id;
+        };
+        bool empty() const { return heap_.empty(); }
+        const Entry& top() const { return heap_.front(); }
+        void push(int64_t due, int64_t id) {
+            heap_.push_back({due, ++added_, id});
+            std::push_heap(heap_.begin(), heap_.end(), Later);
+        }
+        void pop() {
+            std::pop_heap(heap_.begin(), heap_.end(), Later);
+            heap_.pop_back();
+        }
+        void clear() { heap_.clear(); }
+
+    private:
+        static bool Later(const Entry& a, const Entry& b) {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+        std::vector<Entry> heap_;
+        uint64_t added_ = 0;
+    };
+    // May still hold ids of removed timers: they are skipped when their time comes.
+    DueQueue TimeId;
+    // Scratch of the running pass: the ids in firing order. Ids left here by a failed handler fire first in
+    // the next pass.
     std::deque<int64_t> timeOutTimerIds;
     // The live timers: a timer exists exactly while its id is a key here.
     std::unordered_map<int64_t, std::unique_ptr<TimerAction>> timerActions;
@@ -49,6 +76,7 @@ public:
     bool RemoveAndClear(int64_t& id);
 
     // A once-wait timer of `period` from `start`, completed early (and normally) when `token` is cancelled.
+    // The returned task is the timer's own: its waiter resumes straight from the pass (or the cancel).
     CoTask<> Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token);
 
     // Steps of a pass: collect what is due at `now` (compared in Now's arithmetic), then fire it.
@@ -68,22 +96,21 @@ public:
 private:
     void Run(std::unique_ptr<TimerAction> timer, int64_t restart);
     void CancelWait(int64_t id);
+    // Takes the wait's callback off its token, then completes the wait.
+    static void EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> token,
+                        CoCancellationToken::CallbackId callback);
 };
 
 template <typename Now>
 void TimerCore::Collect(Now now) {
-    for (const auto& [due, ids] : TimeId) {
-        if (due > now) {
-            minTime = due;
+    while (!TimeId.empty()) {
+        const DueQueue::Entry& next = TimeId.top();
+        if (next.due > now) {
+            minTime = next.due;
             break;
         }
-        timeOutTime.push_back(due);
-    }
-    while (!timeOutTime.empty()) {
-        int64_t due = timeOutTime.front();
-        timeOutTime.pop_front();
-        for (int64_t id : TimeId[due]) timeOutTimerIds.push_back(id);
-        TimeId.erase(due);
+        timeOutTimerIds.push_back(next.id);
+        TimeId.pop();
     }
 }
 
