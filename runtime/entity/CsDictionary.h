@@ -30,6 +30,31 @@ namespace detail {
 template <typename Key, typename Item, typename KeyOf, typename Hash, typename Eq>
 class OrderedSlots {
 public:
+    OrderedSlots() = default;
+    OrderedSlots(const OrderedSlots&) = default;
+    OrderedSlots& operator=(const OrderedSlots&) = default;
+    // A container moved from is left empty, as the standard containers are in practice.
+    OrderedSlots(OrderedSlots&& o) noexcept
+        : slots_(std::move(o.slots_)),
+          table_(std::move(o.table_)),
+          freeSlots_(std::move(o.freeSlots_)),
+          count_(std::exchange(o.count_, 0)),
+          version_(o.version_++) {
+        o.slots_.clear();
+        o.table_.clear();
+        o.freeSlots_.clear();
+    }
+    OrderedSlots& operator=(OrderedSlots&& o) noexcept {
+        if (this == &o) return *this;
+        OrderedSlots taken(std::move(o));
+        std::swap(slots_, taken.slots_);
+        std::swap(table_, taken.table_);
+        std::swap(freeSlots_, taken.freeSlots_);
+        std::swap(count_, taken.count_);
+        ++version_;
+        return *this;
+    }
+
     size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
     uint64_t Version() const { return version_; }

@@ -116,6 +116,18 @@ void CheckAgainstAMap() {
     std::vector<int> order;
     for (const auto& [k, v] : d) order.push_back(k);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(order[k], k);
+
+    // Moved from, it is empty and usable; the new owner finds everything.
+    CsDictionary<int, int, Hash> taken = std::move(d);
+    EXPECT_EQ(taken.Count(), 20u);
+    EXPECT_EQ(*taken.Find(19), 19);
+    EXPECT_EQ(d.Count(), 0u);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(d.Find(19), nullptr);
+    d.Add(19, 1);
+    EXPECT_EQ(*d.Find(19), 1);
+    taken = std::move(d);
+    EXPECT_EQ(taken.Count(), 1u);
+    EXPECT_TRUE(d.Empty());
 }
 
 struct OneBucketHash {
