@@ -218,15 +218,18 @@ void EventSystem::RunPass(InstanceQueueIndex index) {
     while (count > 0) {
         --count;
         const QueueEntry entry = queue.front();
-        queue.pop_front();
         Slot& slot = slots_[entry.slot];
-        if (slot.generation != entry.generation) continue;  // its entity is gone
+        if (slot.generation != entry.generation) {  // its entity is gone
+            queue.pop_front();
+            continue;
+        }
         const std::vector<ISystemType*>* list = slot.systems[q];
         if (!list || slot.asleep[q]) {
+            queue.pop_front();
             slot.queued[q] = false;
             continue;
         }
-        queue.push_back(entry);
+        queue.rotate_front();
         // Keep the entity alive while its systems run, even if one of them disposes it. The slot is not
         // touched after the first run: a system may register entities, which moves the slots.
         Ref<Entity> keep(slot.entity);

@@ -40,9 +40,22 @@ public:
     forge::IEvent* IEvent() const { return iEvent_; }
     forge::SceneType SceneType() const { return sceneType_; }
 
+    // The handler as an AEvent<E>, or null when it is of another class. The cast is made once: the entry
+    // and its handler live as long as the table that made them.
+    template <typename E>
+    AEvent<E>* As() const {
+        if (castFor_ != &typeid(E)) {
+            cast_ = dynamic_cast<AEvent<E>*>(iEvent_);
+            castFor_ = &typeid(E);
+        }
+        return static_cast<AEvent<E>*>(cast_);
+    }
+
 private:
     forge::IEvent* iEvent_;
     forge::SceneType sceneType_;
+    mutable const std::type_info* castFor_ = nullptr;
+    mutable void* cast_ = nullptr;
 };
 
 class OneTypeSystems {
@@ -154,7 +167,7 @@ private:
     // The entry's handler as an AEvent<E>; null (with "event error: " logged) when it is of another class.
     template <typename E>
     static AEvent<E>* HandlerOf(const EventInfo& info) {
-        auto* handler = dynamic_cast<AEvent<E>*>(info.IEvent());
+        auto* handler = info.As<E>();
         if (!handler) Log::Error("event error: " + info.IEvent()->GetType().shortName);
         return handler;
     }
@@ -206,17 +219,22 @@ private:
         size_t size() const { return size_; }
         const QueueEntry& front() const { return ring_[head_]; }
         void pop_front() {
-            head_ = (head_ + 1) & (ring_.size() - 1);
+            head_ = (head_ + 1) & mask_;
             --size_;
+        }
+        // The front entry goes to the back: a pop and a push, in place even when the ring is full.
+        void rotate_front() {
+            ring_[(head_ + size_) & mask_] = ring_[head_];
+            head_ = (head_ + 1) & mask_;
         }
         void push_back(QueueEntry e) {
             if (size_ == ring_.size()) Grow();
-            ring_[(head_ + size_) & (ring_.size() - 1)] = e;
+            ring_[(head_ + size_) & mask_] = e;
             ++size_;
         }
         void push_front(QueueEntry e) {
             if (size_ == ring_.size()) Grow();
-            head_ = (head_ + ring_.size() - 1) & (ring_.size() - 1);
+            head_ = (head_ + mask_) & mask_;
             ring_[head_] = e;
             ++size_;
         }
@@ -224,11 +242,13 @@ private:
     private:
         void Grow() {
             std::vector<QueueEntry> bigger(ring_.empty() ? 64 : ring_.size() * 2);
-            for (size_t i = 0; i < size_; ++i) bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+            for (size_t i = 0; i < size_; ++i) bigger[i] = ring_[(head_ + i) & mask_];
             ring_ = std::move(bigger);
+            mask_ = ring_.size() - 1;
             head_ = 0;
         }
         std::vector<QueueEntry> ring_;
+        size_t mask_ = 0;
         size_t head_ = 0;
         size_t size_ = 0;
     };
