@@ -29,7 +29,7 @@ void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
     int64_t due = timer->DueTime();
     int64_t id = timer->Id;
     TimeId.push(due, id);
-    timerActions[id] = std::move(timer);
+    timerActions.Set(id, std::move(timer));
     if (due < minTime) minTime = due;
 }
 
@@ -51,10 +51,10 @@ bool TimerCore::RemoveAndClear(int64_t& id) {
 
 bool TimerCore::Remove(int64_t id) {
     if (id == 0) return false;
-    auto it = timerActions.find(id);
-    if (it == timerActions.end()) return false;
-    std::unique_ptr<TimerAction> timer = std::move(it->second);
-    timerActions.erase(it);
+    std::unique_ptr<TimerAction>* held = timerActions.Find(id);
+    if (!held) return false;
+    std::unique_ptr<TimerAction> timer = std::move(*held);
+    timerActions.Remove(id);
     TimerAction::Recycle(std::move(timer));
     return true;
 }
@@ -95,9 +95,9 @@ void TimerCore::EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> toke
 }
 
 void TimerCore::CancelWait(int64_t id) {
-    auto it = timerActions.find(id);
-    if (it == timerActions.end()) return;
-    TimerAction& action = *it->second;
+    std::unique_ptr<TimerAction>* held = timerActions.Find(id);
+    if (!held) return;
+    TimerAction& action = **held;
     CoTask<> task = std::move(action.Task);
     std::shared_ptr<CoCancellationToken> token = std::move(action.CancelToken);
     const CoCancellationToken::CallbackId callback = action.CancelCallback;
@@ -138,11 +138,11 @@ void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
 void TimerCore::Clear() {
     // Moved out first: dropping a wait destroys its waiting frames, which may call back into this core.
     auto actions = std::move(timerActions);
-    timerActions.clear();
+    timerActions.Clear();
     TimeId.clear();
     timeOutTimerIds.clear();
     minTime = std::numeric_limits<int64_t>::max();
-    actions.clear();
+    actions.Clear();
 }
 
 CoTask<> TimerCore::CompletedTask() {

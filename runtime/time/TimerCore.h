@@ -7,10 +7,10 @@
 #include <deque>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/Ref.h"
+#include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Object.h"
 #include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
@@ -54,7 +54,7 @@ public:
     // the next pass.
     std::deque<int64_t> timeOutTimerIds;
     // The live timers: a timer exists exactly while its id is a key here.
-    std::unordered_map<int64_t, std::unique_ptr<TimerAction>> timerActions;
+    CsDictionary<int64_t, std::unique_ptr<TimerAction>> timerActions;
     int64_t idGenerator = 0;
     // Nothing is due below this clock value.
     int64_t minTime = std::numeric_limits<int64_t>::max();
@@ -121,10 +121,10 @@ void TimerCore::Fire(RestartTime restartTime) {
     while (!timeOutTimerIds.empty()) {
         int64_t id = timeOutTimerIds.front();
         timeOutTimerIds.pop_front();
-        auto it = timerActions.find(id);
-        if (it == timerActions.end()) continue;
-        std::unique_ptr<TimerAction> timer = std::move(it->second);
-        timerActions.erase(it);
+        std::unique_ptr<TimerAction>* held = timerActions.Find(id);
+        if (!held) continue;
+        std::unique_ptr<TimerAction> timer = std::move(*held);
+        timerActions.Remove(id);
         int64_t restart = timer->TimerClass == TimerClass::RepeatedTimer ? restartTime() : 0;
         Run(std::move(timer), restart);
     }
