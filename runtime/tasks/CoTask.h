@@ -345,10 +345,12 @@ private:
     void Retain() {
         if (s_) ++s_->refs;
     }
-    void Release() {
-        if (s_ && --s_->refs == 0) delete s_;
+    // Inline: most handles released are empty (moved on or awaited); only freeing a state is a call.
+    [[gnu::always_inline]] void Release() {
+        if (s_ && --s_->refs == 0) Free(s_);
         s_ = nullptr;
     }
+    [[gnu::noinline]] static void Free(State* s) { delete s; }
     void swap(CoTask& other) noexcept { std::swap(s_, other.s_); }
 
     State* s_ = nullptr;
