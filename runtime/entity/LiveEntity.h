@@ -18,7 +18,7 @@ namespace forge {
 template <class T>
 T* FindLive(int64_t instanceId) {
     Root* root = Root::Instance();
-    return root ? dynamic_cast<T*>(root->Get(instanceId)) : nullptr;
+    return root ? Entity::Cast<T>(root->Get(instanceId)) : nullptr;
 }
 
 // A callable that finds `self` again by its InstanceId at every call and runs action(self, args...) on it;
