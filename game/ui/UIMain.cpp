@@ -151,9 +151,11 @@ void OnClickAsync(eng::Button* button, UIMain* self, F action) {
 }
 
 // The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
-void CountDown(eng::Image* image, eng::Text* text, bool running, float restMs) {
+// The text is looked up only while the count-down runs: most of them are hidden most of the time.
+template <class TextOf>
+void CountDown(eng::Image* image, TextOf text, bool running, float restMs) {
     Ext::SetActive(image, running);
-    if (running) SetText(text, TimeFormat::MinuteSecondFormat(restMs / 1000.0f));
+    if (running) SetText(text(), TimeFormat::MinuteSecondFormat(restMs / 1000.0f));
 }
 
 // The shared rule of the two ad boost buttons.
@@ -317,19 +319,19 @@ void UIMainSystem::Update(UIMain* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     World* world = CurrentWorld(self);
     auto* speedUp = scene ? scene->GetComponent<TransportSpeedUpComponent>() : nullptr;
-    CountDown(view->E_TransportSpeedUpCountDownImage(), view->E_TransportSpeedUpCountDownTextText(),
+    CountDown(view->E_TransportSpeedUpCountDownImage(), [view] { return view->E_TransportSpeedUpCountDownTextText(); },
               speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0);
     auto* doubleIncome = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
-    CountDown(view->E_DoubleIncomeCountDownImage(), view->E_DoubleIncomeCountDownTextText(),
+    CountDown(view->E_DoubleIncomeCountDownImage(), [view] { return view->E_DoubleIncomeCountDownTextText(); },
               doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0);
     auto* crazy = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
-    CountDown(view->E_CrazyForgingCountDownImage(), view->E_CrazyForgingCountDownTextText(),
+    CountDown(view->E_CrazyForgingCountDownImage(), [view] { return view->E_CrazyForgingCountDownTextText(); },
               crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0);
     auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
-    CountDown(view->E_ReduceCountCountDownImage(), view->E_ReduceCountCountDownTextText(),
+    CountDown(view->E_ReduceCountCountDownImage(), [view] { return view->E_ReduceCountCountDownTextText(); },
               reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0);
     auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
-    CountDown(view->E_ClockInEnvironmentActionImageImage(), view->E_ClockInEnvironmentActionImageTimeTextText(),
+    CountDown(view->E_ClockInEnvironmentActionImageImage(), [view] { return view->E_ClockInEnvironmentActionImageTimeTextText(); },
               clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0);
 }
 

@@ -475,8 +475,10 @@ void ForgingItemViewComponentSystem::TakeBackView(ForgingItemViewComponent* self
 }
 
 void ForgingItemViewComponentSystem::RefreshItemProgress(ForgingItemViewComponent* self, float value) {
-    if (!HasSprite(self->itemObject)) return;
-    RendererOf(self->itemObject)->GetMaterial().SetFloat(self->FadeAmount, value);
+    // Found once: the fade eases every frame while an item is being forged.
+    eng::SpriteRenderer* renderer = RendererOf(self->itemObject);
+    if (!renderer || !renderer->sprite) return;
+    renderer->GetMaterial().SetFloat(self->FadeAmount, value);
 }
 
 void ForgingItemViewComponentSystem::RefreshItemProgressAsShow(ForgingItemViewComponent* self) {
