@@ -32,6 +32,19 @@
 
 #include "runtime/core/Exception.h"
 
+#ifndef FORGE_FRAME_POOL_OFF
+#if defined(__SANITIZE_ADDRESS__)
+#define FORGE_FRAME_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORGE_FRAME_POOL_OFF 1
+#endif
+#endif
+#endif
+#ifndef FORGE_FRAME_POOL_OFF
+#define FORGE_FRAME_POOL_OFF 0
+#endif
+
 namespace forge {
 
 enum class AwaiterStatus : std::uint8_t {
@@ -385,10 +398,93 @@ private:
 
 namespace detail {
 
+// Coroutine frames come and go by the hundred each frame; freed ones are kept per size class (of 64 bytes,
+// up to 2 KiB) for the next frame of that size, per thread. Under AddressSanitizer frames go straight to the
+// global heap, so that a use after free is still caught.
+class FramePool {
+public:
+    static void* Allocate(std::size_t size) {
+#if !FORGE_FRAME_POOL_OFF
+        if (const std::size_t c = ClassOf(size); c < kClasses) {
+            Lists& lists = Local();
+            if (Block* b = lists.free[c]) {
+                lists.free[c] = b->next;
+                --lists.count[c];
+                return b;
+            }
+            return ::operator new((c + 1) * kGrain);
+        }
+#endif
+        return ::operator new(size);
+    }
+    static void Free(void* p, std::size_t size) noexcept {
+#if !FORGE_FRAME_POOL_OFF
+        if (const std::size_t c = ClassOf(size); c < kClasses) {
+            Lists& lists = Local();
+            if (lists.count[c] < kKept && !lists.closed) {
+                if (!lists.guarded) Guard();
+                auto* b = static_cast<Block*>(p);
+                b->next = lists.free[c];
+                lists.free[c] = b;
+                ++lists.count[c];
+                return;
+            }
+            ::operator delete(p, (c + 1) * kGrain);
+            return;
+        }
+#endif
+        ::operator delete(p, size);
+    }
+
+private:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 32;
+    static constexpr std::uint32_t kKept = 512;
+    struct Block {
+        Block* next;
+    };
+    // Trivially destructible, so that frames freed while the thread ends (static destructors included) still
+    // find it; the guard below gives the kept blocks back at the end of the thread and closes the lists.
+    struct Lists {
+        Block* free[kClasses];
+        std::uint32_t count[kClasses];
+        bool guarded;
+        bool closed;
+    };
+    struct Closer {
+        ~Closer() {
+            Lists& lists = Local();
+            lists.closed = true;
+            for (std::size_t c = 0; c < kClasses; ++c) {
+                while (Block* b = lists.free[c]) {
+                    lists.free[c] = b->next;
+                    ::operator delete(b, (c + 1) * kGrain);
+                }
+                lists.count[c] = 0;
+            }
+        }
+    };
+    static void Guard() {
+        static thread_local Closer closer;
+        Local().guarded = true;
+    }
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    static Lists& Local() {
+        static thread_local Lists lists{};
+        return lists;
+    }
+};
+
+// The allocation of every task builder's frame.
+struct PooledFrame {
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
+};
+
 // The builder of operations that nothing can wait for: a normal end does nothing, a failure escaping the body
 // is reported.
 template <typename Result>
-struct ReportingBuilder {
+struct ReportingBuilder : PooledFrame {
     Result get_return_object() const noexcept { return {}; }
     std::suspend_never initial_suspend() const noexcept { return {}; }
     std::suspend_never final_suspend() const noexcept { return {}; }
@@ -432,7 +528,7 @@ namespace detail {
 // The promise parts shared by both task builders: the task comes from the pool, the body starts at once, and
 // the frame frees itself when the body ends. The builder keeps no reference to a suspended frame.
 template <typename T>
-class TaskBuilderBase {
+class TaskBuilderBase : public PooledFrame {
 public:
     CoTask<T> get_return_object() { return tcs; }
     std::suspend_never initial_suspend() const noexcept { return {}; }

@@ -55,6 +55,41 @@ struct MachineCase {
     std::size_t pooledAfter;
 };
 
+// A frame of a given size whose locals must come through its wait unchanged.
+template <size_t N>
+CoTask<> HoldPattern(CoTask<> gate, int seed, int* intact) {
+    unsigned char bytes[N];
+    for (size_t i = 0; i < N; ++i) bytes[i] = static_cast<unsigned char>(seed + i * 7);
+    co_await gate;
+    for (size_t i = 0; i < N; ++i) {
+        if (bytes[i] != static_cast<unsigned char>(seed + i * 7)) co_return;
+    }
+    ++*intact;
+}
+
+// Frames are recycled by size: many live at once, of several sizes (one beyond what is kept), ended in a
+// scrambled order and made again, must never share memory.
+TEST_F(TaskTest, FramesAliveAtOnceNeverShareMemory) {
+    constexpr int kFrames = 600;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<CoTask<>> gates;
+        std::vector<CoTask<>> frames;
+        int intact = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            gates.push_back(CoTask<>::Create());
+            switch (i % 4) {
+                case 0: frames.push_back(HoldPattern<8>(gates.back(), i, &intact)); break;
+                case 1: frames.push_back(HoldPattern<100>(gates.back(), i, &intact)); break;
+                case 2: frames.push_back(HoldPattern<700>(gates.back(), i, &intact)); break;
+                default: frames.push_back(HoldPattern<3000>(gates.back(), i, &intact)); break;
+            }
+        }
+        for (int i = 0; i < kFrames; ++i) gates[(i * 7 + round) % kFrames].SetResult();
+        EXPECT_EQ(intact, kFrames) << "round " << round;
+        for (const CoTask<>& frame : frames) EXPECT_TRUE(frame.IsCompleted());
+    }
+}
+
 TEST_F(TaskTest, StateMachineFollowsItsTable) {
     const std::vector<MachineCase> cases = {
         {"pending result is refused", true, {{Op::Take, kPendingT}}, AwaiterStatus::Pending, 0},
