@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/time/FrameTime.h"
+#include "runtime/entity/Markers.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/TimeHelper.h"
@@ -69,6 +70,14 @@ CoTask<> ScaleTimerComponent::WaitAsync(int64_t time, std::shared_ptr<CoCancella
 bool ScaleTimerComponent::IsPaused() {
     Scene* scene = SceneHelper::DomainScene(this);
     if (!scene) return false;
+    // The owner is, while it is attached to the scene as its TimeScaleComponent, the one the scene holds
+    // under that class: asked every frame by both services, it answers without the look-up.
+    Entity* owner = Parent();
+    if (owner && owner->Parent() == scene && &owner->ExactType() == &TimeScaleComponent::StaticType() &&
+        (static_cast<uint8_t>(owner->Status()) & static_cast<uint8_t>(EntityStatus::IsComponent)) != 0 &&
+        !scene->ExactType().HasMarkers(kGetComponentMarker)) {
+        return static_cast<TimeScaleComponent*>(owner)->isTimePause;
+    }
     auto* timeScale = scene->GetComponent<TimeScaleComponent>();
     return timeScale && timeScale->isTimePause;
 }

@@ -84,6 +84,24 @@ TEST_F(TimeScaleComponentTest, APauseHoldsGameTimeAndNotRealTime) {
     EXPECT_EQ(offer, (std::vector<int64_t>{armed + 15000}));
 }
 
+TEST_F(TimeScaleComponentTest, ServicesFollowThePauseOfTheScenesOwnTimeScale) {
+    // A second TimeScaleComponent that is only a child of the scene: its services still hold while the
+    // scene's own one is paused, and its own pause holds nothing.
+    TimeScaleComponent* scenes = timeScale.get();
+    Ref<TimeScaleComponent> other = client->AddChild<TimeScaleComponent>();
+    other->ScaleTimerComponent->NewRepeatedTimer(1000, kProbeTimer, Probe("other"));
+    timeScale->ScaleTimerComponent->NewRepeatedTimer(1000, kProbeTimer, Probe("own"));
+    TimeScaleComponentSystem::Pause(scenes);
+    trace.clear();
+    Run(3000, 100);
+    EXPECT_TRUE(trace.empty());
+    TimeScaleComponentSystem::Restart(scenes);
+    TimeScaleComponentSystem::Pause(other.get());
+    trace.clear();
+    Run(1000, 100);
+    EXPECT_EQ(trace, (std::vector<std::string>{"own", "other"}));
+}
+
 TEST_F(TimeScaleComponentTest, TheScaledClockFollowsTheEngineTimeScale) {
     eng::Time().timeScale = 0.5f;
     int64_t from = Now();
