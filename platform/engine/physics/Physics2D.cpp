@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/Node.h"
@@ -124,8 +125,7 @@ void Physics2D::Enable(Rigidbody2D& rb) {
         world_.SetRotation(link.body, ZAngle(n.Rotation()));
         world_.SetSimulated(link.body, rb.def_.simulated);
     }
-    link.syncedPosition = n.Position();
-    link.syncedRotation = n.Rotation();
+    NoteSynced(rb, n);
     link.syncedAngle = world_.Rotation(link.body);
     // Colliders already enabled on this node or below now move with this body.
     ReconcileAround(n);
@@ -145,18 +145,32 @@ void Physics2D::Release(Rigidbody2D& rb) {
     ReconcileAround(rb.GetNode());
 }
 
+// A node's placement holds while its version stays (see Node::PlacementVersion), as long as it was worked
+// out when the version was read: here it was, for the values just read.
+void Physics2D::NoteSynced(Rigidbody2D& rb, const Node& n) {
+    auto& link = rb.link_;
+    link.syncedPosition = n.Position();
+    link.syncedRotation = n.Rotation();
+    link.syncedPlacement = n.PlacementVersion();
+    link.syncedHolds = link.syncedPosition == link.syncedPosition && link.syncedRotation == link.syncedRotation;
+}
+
 // A body not enabled is out of the simulation; enabling it again places it where its node is then.
 void Physics2D::PushBodies() {
     for (Rigidbody2D* rb : enabledBodies_) {
         auto& link = rb->link_;
         const Node& n = rb->GetNode();
+        if (link.syncedHolds && n.PlacementVersion() == link.syncedPlacement) continue;
         const Vec3 p = n.Position();
         const Quat q = n.Rotation();
-        if (p == link.syncedPosition && q == link.syncedRotation) continue;
+        if (p == link.syncedPosition && q == link.syncedRotation) {
+            link.syncedPlacement = n.PlacementVersion();
+            link.syncedHolds = true;
+            continue;
+        }
         world_.SetPosition(link.body, p.XY());
         world_.SetRotation(link.body, ZAngle(q));
-        link.syncedPosition = p;
-        link.syncedRotation = q;
+        NoteSynced(*rb, n);
         link.syncedAngle = world_.Rotation(link.body);
     }
 }
@@ -164,14 +178,11 @@ void Physics2D::PushBodies() {
 void Physics2D::PullBodies() {
     for (Rigidbody2D* rb : enabledBodies_) {
         auto& link = rb->link_;
-        if (!rb->IsActiveAndEnabled() || !world_.IsSimulated(link.body) ||
-            world_.Type(link.body) == BodyType::Static) {
-            continue;
-        }
+        Vec2 pos;
+        float angle;
+        if (!rb->IsActiveAndEnabled() || !world_.MovingPlacement(link.body, pos, angle)) continue;
         Node& n = rb->GetNode();
-        const Vec2 pos = world_.Position(link.body);
         const Vec3 p = n.Position();
-        const float angle = world_.Rotation(link.body);
         const bool moved = pos != p.XY();
         const bool turned = angle != link.syncedAngle;
         // A body that only moved leaves the shapes of its colliders in its own frame as they were: those
@@ -183,8 +194,7 @@ void Physics2D::PullBodies() {
             n.SetRotation(Quat::Euler(e.x, e.y, angle));
             link.syncedAngle = angle;
         }
-        link.syncedPosition = n.Position();
-        link.syncedRotation = n.Rotation();
+        NoteSynced(*rb, n);
         if (moved && !turned) KeepReconciled();
     }
 }
@@ -193,7 +203,7 @@ void Physics2D::PullBodies() {
 void Physics2D::NoteCarried(BodyId body) {
     carried_.clear();
     for (ColliderId id : world_.Colliders(body)) {
-        Collider2D* c = Resolve(id);
+        Collider2D* c = ResolveHandedOut(id);
         if (!c || c->link_.physics != this || !c->link_.reconciled) continue;
         const Node& n = c->GetNode();
         if (c->link_.placement != n.PlacementVersion() || c->link_.layer != n.Layer()) continue;
@@ -241,7 +251,18 @@ void Physics2D::Release(Collider2D& c) {
 void Physics2D::ReconcileAll(bool everything) {
     for (size_t i = 0; i < enabledColliders_.size(); ++i) {
         Collider2D& c = *enabledColliders_[i];
-        if (c.IsActiveAndEnabled() && (everything || ReconcileDue(c))) Reconcile(c);
+        if (!c.IsActiveAndEnabled()) continue;
+        if (!everything) {
+            // What ReconcileDue answers at once for a collider on a static body of its own.
+            const auto& link = c.link_;
+            const Node& n = c.GetNode();
+            if (link.reconciled && link.placement == n.PlacementVersion() && link.layer == n.Layer() &&
+                !link.carrier.Id()) {
+                continue;
+            }
+            if (!ReconcileDue(c)) continue;
+        }
+        Reconcile(c);
     }
 }
 
@@ -340,7 +361,12 @@ void Physics2D::Reconcile(Collider2D& c) {
         link.collider = world_.CreateCollider(body, def);
         if (link.collider) {
             if (hearers_.size() <= link.collider.index) hearers_.resize(link.collider.index + 1);
-            hearers_[link.collider.index] = {link.collider.generation, &c, &n, rb ? &rb->GetNode() : nullptr};
+            Hearers& h = hearers_[link.collider.index];
+            h = Hearers{};
+            h.generation = link.collider.generation;
+            h.collider = &c;
+            h.node = &n;
+            h.carrier = rb ? &rb->GetNode() : nullptr;
         }
         return;
     }
@@ -390,20 +416,20 @@ namespace {
 class Hearing {
 public:
     Hearing(const Node& node, uint8_t step) {
-        for (const auto& b : node.Behaviours()) {
-            if (!(kinds::Triggers(b->Kind()) & step) || !b->IsAlive()) continue;
-            if (count_ < kFew)
-                few_[count_] = b.get();
-            else
-                many_.emplace_back(b.get());
-            ++count_;
-        }
+        for (const auto& b : node.Behaviours())
+            if ((kinds::Triggers(b->Kind()) & step) && b->IsAlive()) Add(b->Id());
+    }
+    // The same, from what a node's ears hold while its list is as they found it.
+    template <class Members>
+    Hearing(const Members& members, uint8_t step) {
+        for (const auto& [b, heard] : members)
+            if ((heard & step) && b.Get()) Add(b.Id());
     }
     bool Empty() const { return count_ == 0; }
     // Each of them still there hears of `other`, while it is there.
     void Tell(TriggerPhase phase, const Ref<Collider2D>& other) const {
         for (size_t i = 0; i < count_; ++i) {
-            Behaviour* b = (i < kFew ? few_[i] : many_[i - kFew]).Get();
+            auto* b = static_cast<Behaviour*>(ResolveObject(i < kFew ? few_[i] : many_[i - kFew]));
             Collider2D* o = other.Get();
             if (!b || !o) continue;
             GuardedCall([&] {
@@ -417,9 +443,16 @@ public:
     }
 
 private:
-    static constexpr size_t kFew = 8;
-    std::array<Ref<Behaviour>, kFew> few_;
-    std::vector<Ref<Behaviour>> many_;
+    void Add(ObjectId id) {
+        if (count_ < kFew)
+            few_[count_] = id;
+        else
+            many_.push_back(id);
+        ++count_;
+    }
+    static constexpr size_t kFew = 4;
+    ObjectId few_[kFew];  // the first count_ of them
+    std::vector<ObjectId> many_;
     size_t count_ = 0;
 };
 
@@ -429,20 +462,108 @@ bool Hears(const Node& node, uint8_t step) {
     return false;
 }
 
+template <class Members>
+bool Hears(const Members& members, uint8_t step) {
+    for (const auto& [b, heard] : members)
+        if ((heard & step) && b.Get()) return true;
+    return false;
+}
+
+uint8_t StepOf(TriggerPhase phase) {
+    if (phase == TriggerPhase::Stay) return kinds::kTriggerStay;
+    if (phase == TriggerPhase::Exit) return kinds::kTriggerExit;
+    return kinds::kTriggerEnter;
+}
+
 }  // namespace
 
+bool Physics2D::Unchanged(const Ears& ears, const Node& node) {
+    const auto& list = node.Behaviours();
+    return ears.count == list.size() && (list.empty() || list.back()->Id() == ears.last);
+}
+
+void Physics2D::Listen(Ears& ears, const Node& node) {
+    if (Unchanged(ears, node)) return;
+    const auto& list = node.Behaviours();
+    ears.count = list.size();
+    ears.last = list.empty() ? ObjectId{} : list.back()->Id();
+    ears.steps = 0;
+    ears.members.clear();
+    for (const auto& b : list) {
+        const uint8_t heard = kinds::Triggers(b->Kind());
+        if (!heard || !b->IsAlive()) continue;
+        ears.members.emplace_back(b.get(), heard);
+        ears.steps |= heard;
+    }
+}
+
+// The world hands out events of colliders in it only, so a collider made here is known by its slot alone.
+Collider2D* Physics2D::ResolveHandedOut(ColliderId id) const {
+    if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation) {
+        Collider2D* c = hearers_[id.index].collider;
+        return c->link_.listed || c->IsAlive() ? c : nullptr;  // an enabled one is alive
+    }
+    return Resolve(id);
+}
+
+// The behaviours on the collider's node hear first, then those on its rigid body's node when that is
+// another one; the rigid body's node is asked who hears once the collider's own have heard. Most overlaps
+// concern nodes where nothing hears the step: nothing would run for them.
+//
+// A collider in the world stays on the body it was made on (a reconcile that finds another one makes it
+// anew), so the rigid body it moves with is the one noted when it was made, or none once that is gone.
 void Physics2D::Deliver(const TriggerEvent& e) {
-    uint8_t step = kinds::kTriggerEnter;
-    if (e.phase == TriggerPhase::Stay) step = kinds::kTriggerStay;
-    if (e.phase == TriggerPhase::Exit) step = kinds::kTriggerExit;
+    const uint8_t step = StepOf(e.phase);
+    const uint32_t index = e.self.index;
+    if (index >= hearers_.size() || hearers_[index].generation != e.self.generation) {
+        DeliverUnlisted(e, step);
+        return;
+    }
+    Hearers& h = hearers_[index];
+    if (Unchanged(h.ears, *h.node) && !(h.ears.steps & step) &&
+        (!h.carrier || h.carrier == h.node || (Unchanged(h.carrierEars, *h.carrier) && !(h.carrierEars.steps & step)))) {
+        return;
+    }
+    DeliverListed(e, step, h);
+}
+
+void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
+    Collider2D* collider = h.collider;
+    if (!collider->link_.listed && !collider->IsAlive()) return;
+    const Node& node = *h.node;
+    Rigidbody2D* rb = CarrierOf(*collider);  // AttachedRigidbody, the collider being in the world
+    Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
+    Listen(h.ears, node);
+    const bool noted = carrier && carrier == h.carrier;
+    if (noted) Listen(h.carrierEars, *carrier);
+    const Hearing here(h.ears.members, step);
+    if (here.Empty() && !(carrier && (noted ? Hears(h.carrierEars.members, step) : Hears(*carrier, step)))) return;
+    Ref<Collider2D> other = ResolveHandedOut(e.other);
+    if (!other) return;
+    Ref<Node> bodyNode = carrier;
+    const ColliderId self = e.self;
+    here.Tell(e.phase, other);
+    Node* n = bodyNode.Get();
+    if (!n) return;
+    // The handlers may have made colliders (moving the list) or remade this one.
+    if (self.index < hearers_.size() && hearers_[self.index].generation == self.generation &&
+        hearers_[self.index].carrier == n) {
+        Ears& ears = hearers_[self.index].carrierEars;
+        Listen(ears, *n);
+        Hearing(ears.members, step).Tell(e.phase, other);
+    } else {
+        Hearing(*n, step).Tell(e.phase, other);
+    }
+}
+
+// Events of colliders not made here (a behaviour of another physics on the node's behalf).
+void Physics2D::DeliverUnlisted(const TriggerEvent& e, uint8_t step) {
     if (!MayBeHeard(e.self, step)) return;
     Collider2D* collider = Resolve(e.self);
     if (!collider) return;
     Node& node = collider->GetNode();
     Rigidbody2D* rb = collider->AttachedRigidbody();
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
-    // Most overlaps concern nodes where nothing hears this step: nothing would run for them. The rigid
-    // body's node is asked who hears once the collider's own have heard.
     const Hearing here(node, step);
     if (here.Empty() && !(carrier && Hears(*carrier, step))) return;
     Ref<Collider2D> other = Resolve(e.other);

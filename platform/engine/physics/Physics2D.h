@@ -4,9 +4,11 @@
 // The first Physics2D made becomes the current one; bodies and colliders join the current one when they
 // are first enabled and stay with it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -80,6 +82,8 @@ private:
     void ReconcileAround(const Node& bodyNode);
     void NoteCarried(BodyId body);
     void KeepReconciled();
+    // Notes the node's placement now as the one the body was last synced with.
+    static void NoteSynced(Rigidbody2D& rb, const Node& n);
     void PushBodies();
     void PullBodies();
     void Deliver(const TriggerEvent& e);
@@ -105,12 +109,29 @@ private:
     std::vector<Collider2D*> carried_;  // scratch of PullBodies
     // By collider slot: the collider made there last, and the nodes that might hear its trigger events
     // (its own and its rigid body's), so that events cost few lookups and most, which nobody hears, none.
+    // Who on a node may hear trigger steps: its behaviours whose class hears one, live when worked out, in
+    // the node's order. Behaviours join a node's list only at its end and leave it only once destroyed, so
+    // while the list has the length and the last member it had then, none joined since (those destroyed
+    // since are passed over when told).
+    struct Ears {
+        size_t count = SIZE_MAX;  // the list's length when worked out (none yet)
+        ObjectId last;            // its last member then
+        uint8_t steps = 0;        // every step some member hears
+        std::vector<std::pair<Ref<Behaviour>, uint8_t>> members;  // with the steps each hears
+    };
     struct Hearers {
         uint32_t generation = 0;
         Collider2D* collider = nullptr;
         const Node* node = nullptr;
         const Node* carrier = nullptr;
+        Ears ears;         // of node
+        Ears carrierEars;  // of carrier
     };
+    static bool Unchanged(const Ears& ears, const Node& node);
+    static void Listen(Ears& ears, const Node& node);
+    void DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h);
+    void DeliverUnlisted(const TriggerEvent& e, uint8_t step);
+    Collider2D* ResolveHandedOut(ColliderId id) const;
     std::vector<Hearers> hearers_;
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;

@@ -785,6 +785,14 @@ void PhysicsWorld::SetRotation(BodyId id, float degrees) {
     s->body->SetTransform(s->body->GetPosition(), degrees * kRadiansPerDegree);
 }
 
+bool PhysicsWorld::MovingPlacement(BodyId id, Vec2& position, float& degrees) const {
+    auto* s = impl_->Get(id);
+    if (!s || !s->def.simulated || s->def.type == BodyType::Static) return false;
+    position = FromB2(s->body->GetPosition());
+    degrees = s->body->GetAngle() / kRadiansPerDegree;
+    return true;
+}
+
 Vec2 PhysicsWorld::Velocity(BodyId id) const {
     auto* s = impl_->Get(id);
     return s ? FromB2(s->body->GetLinearVelocity()) : Vec2{};

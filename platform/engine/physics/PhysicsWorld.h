@@ -43,7 +43,8 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
 
-    // Called with every trigger event (one call per side of an overlap, see TriggerEvent).
+    // Called with every trigger event (one call per side of an overlap, see TriggerEvent); both of its
+    // colliders are valid when the call begins.
     void SetTriggerHandler(TriggerHandler handler);
     // Run just before and just after each Box2D step (the node binding syncs transforms here).
     void SetStepHooks(StepHook before, StepHook after);
@@ -63,6 +64,9 @@ public:
     void SetPosition(BodyId body, Vec2 position);
     float Rotation(BodyId body) const;  // degrees
     void SetRotation(BodyId body, float degrees);
+    // For a simulated body that is not static: its Position and Rotation, and true. False for any other,
+    // leaving both as they were.
+    bool MovingPlacement(BodyId body, Vec2& position, float& degrees) const;
     Vec2 Velocity(BodyId body) const;
     void SetVelocity(BodyId body, Vec2 velocity);
     float Mass(BodyId body) const;

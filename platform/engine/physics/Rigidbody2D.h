@@ -4,6 +4,8 @@
 // writes its position (x, y; z is kept) and rotation (about z) back to the node. Colliders on the node
 // or below it attach to the nearest such body; without one they are static.
 
+#include <cstdint>
+
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/PhysicsTypes.h"
@@ -56,6 +58,10 @@ private:
         BodyId body;
         Vec3 syncedPosition;  // the node's world placement as last synced with the body
         Quat syncedRotation;
+        // The node's placement version when the two were read from it, and whether they equal themselves
+        // (no NaN): while both hold, the node is where they say.
+        uint32_t syncedPlacement = 0;
+        bool syncedHolds = false;
         float syncedAngle = 0.0f;  // the body's angle as last written to the node
         uint64_t serial = 0;       // when it joined the physics: the order of the per-step passes
         bool listed = false;       // among the physics' enabled bodies
@@ -66,6 +72,7 @@ private:
             physics = nullptr;
             body = {};
             listed = false;
+            syncedHolds = false;
         }
     };
     BodyDef def_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Layers.h"
@@ -133,6 +134,49 @@ TEST_F(Physics2DTest, TriggerStepsReachOverridesDeclaredAnywhere) {
     const std::vector<std::string> expected{"enter:cart", "stay", "exit:cart"};
     EXPECT_EQ(own->heard, expected);
     EXPECT_EQ(inherited->heard, expected);
+}
+
+// Who hears a node's overlaps is worked out again whenever its behaviours change: on the trigger's node,
+// on the node of the collider it overlaps, and on that collider's rigid body's node.
+TEST_F(Physics2DTest, BehavioursJoiningANodeHearItsNextOverlaps) {
+    struct Stays : Behaviour {
+        int heard = 0;
+        std::function<void()> then;
+        void OnTriggerStay2D(Collider2D&) override {
+            ++heard;
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    Node* zone = Trigger("zone", nullptr, {0, 0}, {4, 4});
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    cart->Get<BoxCollider2D>()->SetEnabled(false);
+    Node* shape = Node::Create("shape", cart);
+    shape->Add<BoxCollider2D>();
+    Frames(2);  // the overlap is heard of (by nobody) every step
+
+    for (Node* n : {zone, shape, cart}) {
+        SCOPED_TRACE(n->Name());
+        Stays* first = n->Add<Stays>();
+        Frames(1);
+        EXPECT_EQ(first->heard, 1);
+        // Destroyed, and gone at the end of the frame: a newcomer leaves the list as long as it was.
+        world.Destroy(first);
+        Frames(1);
+        EXPECT_EQ(first->heard, 1);
+        Stays* next = n->Add<Stays>();
+        Frames(1);
+        EXPECT_EQ(next->heard, 1);
+        world.Destroy(next);
+        Frames(1);
+    }
+
+    // One that joins the rigid body's node while the collider's own hear of the overlap hears of it at once.
+    Stays* own = shape->Add<Stays>();
+    Stays* joined = nullptr;
+    own->then = [&] { joined = cart->Add<Stays>(); };
+    Frames(1);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->heard, 1);
 }
 
 TEST_F(Physics2DTest, DragSetsCartSpeedInverselyAndRareCartRollsAtAThird) {
