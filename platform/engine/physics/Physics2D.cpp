@@ -411,6 +411,8 @@ bool Physics2D::MayBeHeard(ColliderId id, uint8_t step) const {
 
 namespace {
 
+void TellOne(Behaviour& b, TriggerPhase phase, Collider2D& other);
+
 // The behaviours of a node that can hear a trigger step now (a handler may add or destroy some); most
 // nodes have a few, and most of those hear no trigger at all.
 class Hearing {
@@ -431,14 +433,7 @@ public:
         for (size_t i = 0; i < count_; ++i) {
             auto* b = static_cast<Behaviour*>(ResolveObject(i < kFew ? few_[i] : many_[i - kFew]));
             Collider2D* o = other.Get();
-            if (!b || !o) continue;
-            GuardedCall([&] {
-                switch (phase) {
-                    case TriggerPhase::Enter: b->OnTriggerEnter2D(*o); break;
-                    case TriggerPhase::Stay: b->OnTriggerStay2D(*o); break;
-                    case TriggerPhase::Exit: b->OnTriggerExit2D(*o); break;
-                }
-            });
+            if (b && o) TellOne(*b, phase, *o);
         }
     }
 
@@ -483,7 +478,6 @@ bool Physics2D::Unchanged(const Ears& ears, const Node& node) {
 }
 
 void Physics2D::Listen(Ears& ears, const Node& node) {
-    if (Unchanged(ears, node)) return;
     const auto& list = node.Behaviours();
     ears.count = list.size();
     ears.last = list.empty() ? ObjectId{} : list.back()->Id();
@@ -520,36 +514,66 @@ void Physics2D::Deliver(const TriggerEvent& e) {
         return;
     }
     Hearers& h = hearers_[index];
-    if (Unchanged(h.ears, *h.node) && !(h.ears.steps & step) &&
-        (!h.carrier || h.carrier == h.node || (Unchanged(h.carrierEars, *h.carrier) && !(h.carrierEars.steps & step)))) {
-        return;
-    }
+    if (!Unchanged(h.ears, *h.node)) Listen(h.ears, *h.node);
+    const bool carried = h.carrier && h.carrier != h.node;
+    if (carried && !Unchanged(h.carrierEars, *h.carrier)) Listen(h.carrierEars, *h.carrier);
+    if (!((h.ears.steps | (carried ? h.carrierEars.steps : 0)) & step)) return;
     DeliverListed(e, step, h);
 }
 
+namespace {
+
+void TellOne(Behaviour& b, TriggerPhase phase, Collider2D& other) {
+    GuardedCall([&] {
+        switch (phase) {
+            case TriggerPhase::Enter: b.OnTriggerEnter2D(other); break;
+            case TriggerPhase::Stay: b.OnTriggerStay2D(other); break;
+            case TriggerPhase::Exit: b.OnTriggerExit2D(other); break;
+        }
+    });
+}
+
+constexpr size_t kFewHearers = 4;
+
+}  // namespace
+
+// With the ears of both nodes as their lists are now.
 void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
     Collider2D* collider = h.collider;
     if (!collider->link_.listed && !collider->IsAlive()) return;
     const Node& node = *h.node;
     Rigidbody2D* rb = CarrierOf(*collider);  // AttachedRigidbody, the collider being in the world
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
-    Listen(h.ears, node);
+    // Who on the collider's node hears, as they are now: the usual one or two kept here, more the long way.
+    ObjectId here[kFewHearers];
+    size_t count = 0;
+    for (const auto& [b, heard] : h.ears.members) {
+        if (!(heard & step) || !b.Get()) continue;
+        if (count == kFewHearers) {
+            DeliverUnlisted(e, step);
+            return;
+        }
+        here[count++] = b.Id();
+    }
     const bool noted = carrier && carrier == h.carrier;
-    if (noted) Listen(h.carrierEars, *carrier);
-    const Hearing here(h.ears.members, step);
-    if (here.Empty() && !(carrier && (noted ? Hears(h.carrierEars.members, step) : Hears(*carrier, step)))) return;
-    Ref<Collider2D> other = ResolveHandedOut(e.other);
-    if (!other) return;
+    if (count == 0 && !(carrier && (noted ? Hears(h.carrierEars.members, step) : Hears(*carrier, step)))) return;
+    Collider2D* resolved = ResolveHandedOut(e.other);
+    if (!resolved) return;  // else alive: an enabled collider is
+    const Ref<Collider2D> other = resolved;
     Ref<Node> bodyNode = carrier;
     const ColliderId self = e.self;
-    here.Tell(e.phase, other);
+    for (size_t i = 0; i < count; ++i) {
+        auto* b = static_cast<Behaviour*>(ResolveObject(here[i]));
+        Collider2D* o = other.Get();
+        if (b && o) TellOne(*b, e.phase, *o);
+    }
     Node* n = bodyNode.Get();
     if (!n) return;
     // The handlers may have made colliders (moving the list) or remade this one.
     if (self.index < hearers_.size() && hearers_[self.index].generation == self.generation &&
         hearers_[self.index].carrier == n) {
         Ears& ears = hearers_[self.index].carrierEars;
-        Listen(ears, *n);
+        if (!Unchanged(ears, *n)) Listen(ears, *n);
         Hearing(ears.members, step).Tell(e.phase, other);
     } else {
         Hearing(*n, step).Tell(e.phase, other);

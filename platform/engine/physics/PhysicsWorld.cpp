@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <numbers>
@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // A trigger pair, keyed by the two colliders' serials (lower first).
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Pair {
+        PairKey key;
         ColliderId a, b;
         bool entered = false;  // Enter has been handed out
     };
@@ -211,7 +212,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<uint32_t> resting;  // bodies set aside from the steps (and some woken since)
     std::vector<BodyId> disturbed;  // bodies changed since the last step while some were set aside
 
-    std::map<PairKey, Pair> pairs;
+    std::vector<Pair> pairs;  // by key: a few dozen at most, walked every step, rarely changed
     std::vector<std::pair<ColliderId, ColliderId>> exits;
     uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
     std::unique_ptr<const TriggerHandler> handler;
@@ -232,6 +233,17 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         return s.live && s.generation == id.generation ? &s : nullptr;
     }
     const ColliderSlot* Get(ColliderId id) const { return const_cast<Impl*>(this)->Get(id); }
+
+    // Where the pair of that key is, or would go.
+    size_t PairAt(const PairKey& key) const {
+        return static_cast<size_t>(std::lower_bound(pairs.begin(), pairs.end(), key,
+                                                    [](const Pair& p, const PairKey& k) { return p.key < k; }) -
+                                   pairs.begin());
+    }
+    bool Paired(const PairKey& key) const {
+        const size_t at = PairAt(key);
+        return at < pairs.size() && pairs[at].key == key;
+    }
 
     ColliderId IdOf(b2Fixture* f) const {
         auto index = static_cast<uint32_t>(f->GetUserData().pointer);
@@ -338,18 +350,23 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             std::swap(a, b);
             std::swap(sa, sb);
         }
-        if (pairs.try_emplace({sa, sb}, Pair{a, b, false}).second) ++pairEdits;
+        const PairKey key{sa, sb};
+        const size_t at = PairAt(key);
+        if (at < pairs.size() && pairs[at].key == key) return;
+        pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(at), Pair{key, a, b, false});
+        ++pairEdits;
     }
 
     void EndContact(b2Contact* contact) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         uint64_t sa = colliders[IdOf(fa).index].serial, sb = colliders[IdOf(fb).index].serial;
-        auto it = pairs.find({std::min(sa, sb), std::max(sa, sb)});
-        if (it == pairs.end()) return;
+        const PairKey key{std::min(sa, sb), std::max(sa, sb)};
+        const size_t at = PairAt(key);
+        if (at == pairs.size() || pairs[at].key != key) return;
         // A pair that ends before its Enter was handed out is dropped whole: nobody hears of it.
-        if (it->second.entered) exits.emplace_back(it->second.a, it->second.b);
-        pairs.erase(it);
+        if (pairs[at].entered) exits.emplace_back(pairs[at].a, pairs[at].b);
+        pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(at));
         ++pairEdits;
     }
 
@@ -362,7 +379,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         const uint64_t edits = pairEdits;
         Call({phase, a, b});
         if (!Get(a) || !Get(b)) return;
-        if (stillPaired && pairEdits != edits && !pairs.contains(*stillPaired)) return;
+        if (stillPaired && pairEdits != edits && !Paired(*stillPaired)) return;
         Call({phase, b, a});
     }
 
@@ -376,29 +393,27 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // meets exactly the pairs there were when it began, less those a handler has ended; while no pair
         // was dropped the walk's place still stands, otherwise it goes on after the key last handed out.
         uint64_t edits = pairEdits;
-        auto it = pairs.begin();
-        while (it != pairs.end()) {
-            const PairKey key = it->first;
-            if (!it->second.entered) {
-                it->second.entered = true;
-                Pair p = it->second;
+        size_t at = 0;
+        while (at < pairs.size()) {
+            const PairKey key = pairs[at].key;
+            if (!pairs[at].entered) {
+                pairs[at].entered = true;
+                const Pair p = pairs[at];
                 Deliver(TriggerPhase::Enter, p.a, p.b, nullptr);
                 if (pairEdits != edits) {
                     edits = pairEdits;
-                    it = pairs.find(key);
-                    if (it == pairs.end()) {
-                        it = pairs.upper_bound(key);
-                        continue;
-                    }
+                    at = PairAt(key);  // or the first one after it, when it is gone
+                    if (at == pairs.size() || pairs[at].key != key) continue;
                 }
             }
-            Pair p = it->second;
+            const Pair p = pairs[at];
             Deliver(TriggerPhase::Stay, p.a, p.b, &key);
             if (pairEdits != edits) {
                 edits = pairEdits;
-                it = pairs.upper_bound(key);
+                at = PairAt(key);
+                if (at < pairs.size() && pairs[at].key == key) ++at;
             } else {
-                ++it;
+                ++at;
             }
         }
     }
