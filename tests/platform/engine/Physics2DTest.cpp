@@ -179,6 +179,25 @@ TEST_F(Physics2DTest, BehavioursJoiningANodeHearItsNextOverlaps) {
     EXPECT_EQ(joined->heard, 1);
 }
 
+// However many behaviours a node holds, each hears in the order they were added.
+TEST_F(Physics2DTest, EveryBehaviourOfACrowdedNodeHearsInOrder) {
+    struct Entry : Behaviour {
+        std::vector<int>* heard = nullptr;
+        int index = 0;
+        void OnTriggerEnter2D(Collider2D&) override { heard->push_back(index); }
+    };
+    std::vector<int> heard;
+    Node* zone = Trigger("zone", nullptr, {0, 0}, {2, 2});
+    for (int i = 0; i < 7; ++i) {
+        Entry* e = zone->Add<Entry>();
+        e->heard = &heard;
+        e->index = i;
+    }
+    Cart("cart", {0, 0}, 0.0f);
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(Physics2DTest, DragSetsCartSpeedInverselyAndRareCartRollsAtAThird) {
     Node* lanes = Node::Create("lanes");
     Trigger("laneA", lanes, {0, 50}, {2, 200})->Add<Belt>();
