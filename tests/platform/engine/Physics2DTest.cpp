@@ -140,12 +140,17 @@ TEST_F(Physics2DTest, TriggerStepsReachOverridesDeclaredAnywhere) {
 // on the node of the collider it overlaps, and on that collider's rigid body's node.
 TEST_F(Physics2DTest, BehavioursJoiningANodeHearItsNextOverlaps) {
     struct Stays : Behaviour {
-        int heard = 0;
+        int* heard = nullptr;  // outlives the behaviour
         std::function<void()> then;
         void OnTriggerStay2D(Collider2D&) override {
-            ++heard;
+            ++*heard;
             if (then) std::exchange(then, nullptr)();
         }
+    };
+    auto add = [](Node* n, int& heard) {
+        Stays* s = n->Add<Stays>();
+        s->heard = &heard;
+        return s;
     };
     Node* zone = Trigger("zone", nullptr, {0, 0}, {4, 4});
     Node* cart = Cart("cart", {0, 0}, 0.0f);
@@ -156,27 +161,27 @@ TEST_F(Physics2DTest, BehavioursJoiningANodeHearItsNextOverlaps) {
 
     for (Node* n : {zone, shape, cart}) {
         SCOPED_TRACE(n->Name());
-        Stays* first = n->Add<Stays>();
+        int first = 0, next = 0;
+        Stays* one = add(n, first);
         Frames(1);
-        EXPECT_EQ(first->heard, 1);
+        EXPECT_EQ(first, 1);
         // Destroyed, and gone at the end of the frame: a newcomer leaves the list as long as it was.
-        world.Destroy(first);
+        world.Destroy(one);
         Frames(1);
-        EXPECT_EQ(first->heard, 1);
-        Stays* next = n->Add<Stays>();
+        EXPECT_EQ(first, 1);
+        Stays* other = add(n, next);
         Frames(1);
-        EXPECT_EQ(next->heard, 1);
-        world.Destroy(next);
+        EXPECT_EQ(next, 1);
+        world.Destroy(other);
         Frames(1);
     }
 
     // One that joins the rigid body's node while the collider's own hear of the overlap hears of it at once.
-    Stays* own = shape->Add<Stays>();
-    Stays* joined = nullptr;
-    own->then = [&] { joined = cart->Add<Stays>(); };
+    int own = 0, joined = 0;
+    add(shape, own)->then = [&] { add(cart, joined); };
     Frames(1);
-    ASSERT_NE(joined, nullptr);
-    EXPECT_EQ(joined->heard, 1);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(joined, 1);
 }
 
 // However many behaviours a node holds, each hears in the order they were added.
