@@ -89,6 +89,11 @@ struct TweenManager::Entry {
     int size = 1;
     RawGet get;
     RawSet set;
+    // Instead of get and set: the object's accessors (see CreateOnObject).
+    ObjectGet objectGet = nullptr;
+    ObjectSet objectSet = nullptr;
+    ObjectId object;
+    bool aliveIsObject = false;  // alive by the object the accessors work on: the step's check resolves it
     std::function<bool()> alive;
     bool aliveByObject = false;  // alive while `aliveObject` resolves (instead of `alive`)
     ObjectId aliveObject;
@@ -113,6 +118,17 @@ struct TweenManager::Entry {
     // State.
     Values from{};
     Values to{};
+    // The first loop, where most steps fall, per component: its ends as every step of it works them out (a
+    // zero incremental offset added) and what std::lerp takes from the ends alone. Kept from when `from` or
+    // `to` last changed (see SetFirstLoopEnds).
+    struct FirstLoopEnds {
+        double from = 0.0;
+        double to = 0.0;
+        double span = 0.0;     // to - from
+        bool crosses = false;  // the ends are on either side of zero (or one is zero)
+        bool rising = false;   // to > from
+    };
+    std::array<FirstLoopEnds, 4> first{};
     bool captured = false;
     double position = 0.0;  // seconds since the start, delay included
     bool started = false;   // has been stepped at least once (a sequence only takes fresh tweens)
@@ -172,10 +188,9 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
         index = static_cast<uint32_t>(entries_.size());
         entries_.push_back(std::make_unique<Entry>());
     }
+    // The slot is fresh: a new one is, and a reclaimed one was reset when it was given back (nothing writes
+    // to a free slot; every list checks an entry's serial before it touches it).
     Entry& e = *entries_[index];
-    const uint32_t generation = e.generation;
-    e = Entry{};
-    e.generation = generation;
     e.index = index;
     e.serial = ++nextSerial_;
     e.used = true;
@@ -190,12 +205,25 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
 Tween TweenManager::Create(Mode mode, TweenTarget target, int size, RawGet get, RawSet set,
                            const double* value, float duration) {
     Scope scope(*this);
-    const uint32_t index = Allocate(target);
-    Entry& e = *entries_[index];
-    e.mode = mode;
-    e.size = std::clamp(size, 1, 4);
+    Entry& e = *entries_[Allocate(target)];
     e.get = std::move(get);
     e.set = std::move(set);
+    return Setup(e, mode, size, value, duration);
+}
+
+Tween TweenManager::CreateOnObject(Mode mode, TweenTarget target, int size, ObjectId object, ObjectGet get,
+                                   ObjectSet set, const double* value, float duration) {
+    Scope scope(*this);
+    Entry& e = *entries_[Allocate(target)];
+    e.objectGet = get;
+    e.objectSet = set;
+    e.object = object;
+    return Setup(e, mode, size, value, duration);
+}
+
+Tween TweenManager::Setup(Entry& e, Mode mode, int size, const double* value, float duration) {
+    e.mode = mode;
+    e.size = std::clamp(size, 1, 4);
     std::copy(value, value + e.size, e.arg.begin());
     e.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     Retime(e);
@@ -205,7 +233,7 @@ Tween TweenManager::Create(Mode mode, TweenTarget target, int size, RawGet get, 
         // A from tween shows its from value at once, not one frame late.
         if (Capture(e)) SetValueAt(e, 0, 0.0);
     }
-    return Tween(this, index, e.generation);
+    return Tween(this, e.index, e.generation);
 }
 
 Tween TweenManager::SetPunchShape(Tween tween, int vibrato, float elasticity) {
@@ -300,7 +328,7 @@ double TweenManager::ChildLength(const Entry& e) const {
 bool TweenManager::Capture(Entry& e) {
     if (e.captured) return true;
     Values current{};
-    if (!Guarded("target getter", [&] { e.get(current.data()); })) {
+    if (!ReadValue(e, current.data())) {
         Fail(e);
         return false;
     }
@@ -323,10 +351,27 @@ bool TweenManager::Capture(Entry& e) {
             break;
     }
     e.captured = true;
+    SetFirstLoopEnds(e);
     return true;
 }
 
+void TweenManager::SetFirstLoopEnds(Entry& e) {
+    for (int i = 0; i < e.size; ++i) {
+        const double offset = 0.0 * (e.to[i] - e.from[i]);
+        Entry::FirstLoopEnds& c = e.first[i];
+        c.from = e.from[i] + offset;
+        c.to = e.to[i] + offset;
+        c.span = c.to - c.from;
+        c.crosses = (c.from <= 0 && c.to >= 0) || (c.from >= 0 && c.to <= 0);
+        c.rising = c.to > c.from;
+    }
+}
+
 void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
+    if (loop == 0 && e.mode != Mode::Punch) {
+        SetFirstLoopValue(e, t);
+        return;
+    }
     Values v{};
     if (e.mode == Mode::Punch) {
         const double shape = PunchShape(t, e.vibrato, e.elasticity);
@@ -340,7 +385,55 @@ void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
             v[i] = std::lerp(e.from[i] + offset, e.to[i] + offset, p);
         }
     }
-    if (!Guarded("target setter", [&] { e.set(v.data()); })) Fail(e);
+    WriteValue(e, v.data());
+}
+
+// Loop 0 of a To, By or From tween: no yoyo turn and no incremental offset, so the ends are the kept ones.
+// Each component is std::lerp(from, to, p), step for step as the standard library works it out, with the
+// tests on the ends alone made once: the same operations on the same values, so the same bits.
+void TweenManager::SetFirstLoopValue(Entry& e, double t, Object* resolved) {
+    const double p = EaseValue(e.ease, t);
+    const bool atEnd = p == 1;
+    const bool beyond = p > 1;
+    const double rest = 1 - p;
+    Values v{};
+    for (int i = 0; i < e.size; ++i) {
+        const Entry::FirstLoopEnds& c = e.first[i];
+        if (c.crosses) {
+            v[i] = p * c.to + rest * c.from;
+        } else if (atEnd) {
+            v[i] = c.to;
+        } else {
+            const double x = c.from + p * c.span;
+            v[i] = beyond == c.rising ? (c.to < x ? x : c.to) : (c.to > x ? x : c.to);
+        }
+    }
+    WriteValue(e, v.data(), resolved);
+}
+
+bool TweenManager::ReadValue(Entry& e, double* v) {
+    return Guarded("target getter", [&] {
+        if (!e.objectGet) {
+            e.get(v);
+        } else if (Object* o = ResolveObject(e.object)) {
+            e.objectGet(*o, v);
+        }
+    });
+}
+
+// Every step ends here, so the guard is spelt out instead of going through Guarded.
+void TweenManager::WriteValue(Entry& e, const double* v, Object* resolved) {
+    try {
+        if (!e.objectSet) {
+            e.set(v);
+        } else if (Object* o = resolved ? resolved : ResolveObject(e.object)) {
+            e.objectSet(*o, v);
+        }
+        return;
+    } catch (const std::exception& ex) {
+        EngineLogError(std::string("Tween target setter failed: ") + ex.what());
+    }
+    Fail(e);
 }
 
 void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
@@ -478,10 +571,15 @@ void TweenManager::ApplyChild(Child& c, double local, bool backward) {
     }
 }
 
-void TweenManager::GoTo(Entry& e, double position, bool backward) {
+double TweenManager::Placed(const Entry& e, double position) const {
     const double total = TotalLength(e);
     position = std::clamp(position, 0.0, total);
     if (std::isfinite(total) && total - position < kEndSnap) position = total;
+    return position;
+}
+
+void TweenManager::GoTo(Entry& e, double position, bool backward) {
+    position = Placed(e, position);
     const double old = e.position;
     e.position = position;
     if (e.isSequence) {
@@ -502,9 +600,26 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.autoKill && !e.killed && e.parent < 0) DoKill(e, false);
 }
 
-void TweenManager::Advance(Entry& e, double seconds) {
+void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
     e.started = true;
-    GoTo(e, e.position + std::max(0.0, seconds), false);
+    if (e.isSequence) {
+        GoTo(e, e.position + std::max(0.0, seconds), false);
+    } else {
+        // GoTo and ApplyTweener forward, with the usual step (past the delay, inside the first loop) in line.
+        const double position = Placed(e, e.position + std::max(0.0, seconds));
+        e.position = position;
+        if (position >= e.delay && e.captured && e.duration > 0.0 && e.mode != Mode::Punch) {
+            const double progress = (position - e.delay) / e.duration;
+            if (progress < 1.0) {
+                // Nothing runs between the frame's check of the object and this write.
+                SetFirstLoopValue(e, progress, resolved);
+            } else {
+                ApplyTweener(e, position, false);
+            }
+        } else {
+            ApplyTweener(e, position, false);
+        }
+    }
     // Most steps end short of the end; only the one that does not pays for the call.
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
 }
@@ -535,11 +650,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (!Current(l)) continue;
         Entry& e = *entries_[l.index];
         if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
+        Object* object = nullptr;
         if (e.aliveByObject) {
-            if (!ResolveObject(e.aliveObject)) {
+            object = ResolveObject(e.aliveObject);
+            if (!object) {
                 DoKill(e, false);
                 continue;
             }
+            if (!e.aliveIsObject) object = nullptr;
         } else if (e.alive) {
             bool alive = false;
             Guarded("target check", [&] { alive = e.alive(); });
@@ -549,7 +667,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             }
         }
         const double dt = static_cast<double>(e.unscaled ? unscaledDeltaTime : deltaTime) * timeScale_;
-        Advance(e, dt);
+        Advance(e, dt, object);
     }
     updating_ = false;
     // What stopped playing leaves the list (it comes back when played again).
@@ -910,6 +1028,7 @@ Tween& Tween::SetRelative(bool relative) {
     if (e->mode == TweenManager::Mode::From && e->captured && !e->started) {
         // The from value was shown at creation; show it again as an offset.
         for (int i = 0; i < e->size; ++i) e->from[i] = relative ? e->to[i] + e->arg[i] : e->arg[i];
+        manager_->SetFirstLoopEnds(*e);
         manager_->SetValueAt(*e, 0, 0.0);
     }
     return *this;
@@ -956,6 +1075,7 @@ Tween& Tween::SetAliveWhile(ObjectId object) {
         e->alive = nullptr;
         e->aliveByObject = true;
         e->aliveObject = object;
+        e->aliveIsObject = e->objectSet && object == e->object;
     }
     return *this;
 }

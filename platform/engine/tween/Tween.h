@@ -21,6 +21,7 @@
 namespace forge::eng {
 
 struct ObjectId;
+class Object;
 
 enum class LoopType {
     Restart,      // every loop runs from the start again
@@ -222,6 +223,13 @@ public:
     enum class Mode { To, By, From, Punch };
     Tween Create(Mode mode, TweenTarget target, int size, RawGet get, RawSet set, const double* value,
                  float duration);
+    // The same for a value of an engine object, read and written by plain functions of the object: the
+    // manager resolves `object` before each call and makes none once it is gone (the getter then reads
+    // zeros). A step costs no std::function call and no second look-up of the handle.
+    using ObjectGet = void (*)(Object& object, double* out);
+    using ObjectSet = void (*)(Object& object, const double* in);
+    Tween CreateOnObject(Mode mode, TweenTarget target, int size, ObjectId object, ObjectGet get, ObjectSet set,
+                         const double* value, float duration);
     Tween SetPunchShape(Tween tween, int vibrato, float elasticity);
 
 private:
@@ -233,10 +241,11 @@ private:
 
     template <class T, class Get, class Set>
     Tween Make(Mode mode, TweenTarget target, Get get, Set set, T value, float duration);
+    Tween Setup(Entry& e, Mode mode, int size, const double* value, float duration);
     Entry* Resolve(const Tween& handle) const;
     Entry* ResolveTopLevel(const Tween& handle) const;
     uint32_t Allocate(TweenTarget target);
-    void Advance(Entry& e, double seconds);
+    void Advance(Entry& e, double seconds, Object* resolved);
     void GoTo(Entry& e, double position, bool backward);
     void ApplyTweener(Entry& e, double position, bool backward);
     void ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward);
@@ -244,6 +253,13 @@ private:
     void ApplyChild(Child& child, double local, bool backward);
     bool Capture(Entry& e);
     void SetValueAt(Entry& e, int64_t loop, double t);
+    void SetFirstLoopEnds(Entry& e);
+    // `resolved`, when given, is the object of the entry's accessors, resolved by the caller just before.
+    void SetFirstLoopValue(Entry& e, double t, Object* resolved = nullptr);
+    bool ReadValue(Entry& e, double* v);
+    void WriteValue(Entry& e, const double* v, Object* resolved = nullptr);
+    // Where a move to `position` lands: within the tween's length, snapped to its end when a hair short.
+    double Placed(const Entry& e, double position) const;
     void FinishIfDone(Entry& e, bool force);
     void DoRewind(Entry& e);
     void DoComplete(Entry& e);

@@ -93,5 +93,23 @@ TEST_F(NodeTweenTest, ADestroyedNodeEndsItsTweensQuietly) {
     EXPECT_EQ(Tweens().ActiveCount(), 0);
 }
 
+// A tween kept alive by another object than the one it moves: the frame's check of that object says
+// nothing of the moved one, which is looked up itself, and nothing is written once it is gone.
+TEST_F(NodeTweenTest, ATweenAliveByAnotherObjectStillLooksUpItsOwn) {
+    Node* coin = Node::Create("coin");
+    Node* keeper = Node::Create("keeper");
+    keeper->SetLocalPosition({1, 2, 3});
+    Tween t = TweenLocalPosition(*coin, {0, 8, 0}, 1.0f).SetEase(Ease::Linear).SetAliveWhile(keeper->Id());
+    Run(0.25);
+    ExpectNear(coin->LocalPosition(), {0, 2, 0}, "moving");
+    world.Destroy(coin);
+    Run(0.25);
+    EXPECT_TRUE(t.IsActive());
+    ExpectNear(keeper->LocalPosition(), {1, 2, 3}, "the keeper stays put");
+    world.Destroy(keeper);
+    Run(0.125);
+    EXPECT_FALSE(t.IsActive());
+}
+
 }  // namespace
 }  // namespace forge::eng

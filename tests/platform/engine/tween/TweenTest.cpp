@@ -60,6 +60,60 @@ TEST_F(TweenTest, EveryEaseStartsAndLandsExactly) {
     EXPECT_FALSE(ParseEase("outback").has_value());
 }
 
+// The first loop is interpolated with what depends on the ends alone worked out once; every step must still
+// be std::lerp of the ends to the bit, on both sides of zero, at zero, backwards, and past the ends when the
+// ease overshoots.
+TEST_F(TweenTest, FirstLoopStepsAreExactlyTheStandardLerp) {
+    const double ends[][2] = {{2.0, 10.0}, {10.0, 2.0},  {-3.0, 4.0}, {4.0, -3.0}, {-8.0, -1.5},
+                              {0.0, 5.0},  {-0.0, -2.0}, {7.0, 7.0},  {-0.0, 0.0}, {1e-300, 3.0}};
+    const Ease eases[] = {Ease::Linear, Ease::OutQuad, Ease::InBack, Ease::OutBack, Ease::OutElastic};
+    for (const auto& [a, b] : ends) {
+        for (Ease ease : eases) {
+            double v = a;
+            m.To(kA, [&v] { return v; }, [&v](double d) { v = d; }, b, 1.0f).SetEase(ease);
+            // Every loop's ends carry the incremental offset, zero times the range in the first.
+            const double offset = 0.0 * (b - a);
+            for (int k = 1; k <= 8; ++k) {
+                m.Update(0.125f, 0.125f);
+                const double want = std::lerp(a + offset, b + offset, EaseValue(ease, k * 0.125));
+                EXPECT_EQ(std::signbit(v), std::signbit(want)) << a << " " << b << " ease " << int(ease) << " " << k;
+                EXPECT_EQ(v, want) << a << " " << b << " ease " << int(ease) << " step " << k;
+            }
+        }
+    }
+}
+
+// A from tween made relative after it showed its from value starts from the new one.
+TEST_F(TweenTest, RelativeFromMovesTheStartOfTheFirstLoop) {
+    double v = 5.0;
+    m.From(kA, [&v] { return v; }, [&v](double d) { v = d; }, 2.0, 1.0f).SetEase(Ease::Linear).SetRelative();
+    EXPECT_EQ(v, 7.0);
+    m.Update(0.25f, 0.25f);
+    EXPECT_EQ(v, std::lerp(7.0, 5.0, 0.25));
+}
+
+// A slot given back is handed out again as new: nothing of the tween that held it carries over.
+TEST_F(TweenTest, AReusedSlotStartsFresh) {
+    int completions = 0;
+    Tween old = To(x, 8.0f, 1.0f)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(3, LoopType::Yoyo)
+                    .SetDelay(0.5f)
+                    .OnComplete([&] { ++completions; });
+    Step(0.75);
+    old.Kill();
+    x = 0.0f;
+    Tween t = To(x, 4.0f, 0.5f);
+    EXPECT_EQ(t.Duration(true), 0.5f);
+    EXPECT_EQ(t.Delay(), 0.0f);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(x, 3.0f);  // the default ease, from the value at the start
+    Step(0.25);
+    EXPECT_EQ(x, 4.0f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, FloatFrameStepsFinishOnTheLastFrame) {
     // 75 frames of 0.02 s add up to a little less than 1.5 s in floats; the move still ends on frame 75.
     bool done = false;
