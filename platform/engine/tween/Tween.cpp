@@ -600,7 +600,8 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.autoKill && !e.killed && e.parent < 0) DoKill(e, false);
 }
 
-void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
+// In line in the frame's loop, its only caller: every playing tween passes here every frame.
+inline void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
     e.started = true;
     if (e.isSequence) {
         GoTo(e, e.position + std::max(0.0, seconds), false);
