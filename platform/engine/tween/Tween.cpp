@@ -601,7 +601,7 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
 }
 
 // In line in the frame's loop, its only caller: every playing tween passes here every frame.
-inline void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
+void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
     e.started = true;
     if (e.isSequence) {
         GoTo(e, e.position + std::max(0.0, seconds), false);
@@ -609,13 +609,15 @@ inline void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
         // GoTo and ApplyTweener forward, with the usual step (past the delay, inside the first loop) in line.
         const double position = Placed(e, e.position + std::max(0.0, seconds));
         e.position = position;
-        if (position >= e.delay && e.captured && e.duration > 0.0 && e.mode != Mode::Punch) {
+        if (position >= e.delay && e.captured && e.duration > 0.0) {
             const double progress = (position - e.delay) / e.duration;
-            if (progress < 1.0) {
+            if (progress >= 1.0) {
+                ApplyTweener(e, position, false);
+            } else if (e.mode == Mode::Punch) {
+                SetValueAt(e, 0, progress);
+            } else {
                 // Nothing runs between the frame's check of the object and this write.
                 SetFirstLoopValue(e, progress, resolved);
-            } else {
-                ApplyTweener(e, position, false);
             }
         } else {
             ApplyTweener(e, position, false);
@@ -771,8 +773,10 @@ void TweenManager::Fail(Entry& e) {
 void TweenManager::Reclaim() {
     reclaimPending_ = false;
     // Given back in slot order.
-    std::vector<uint32_t> dead = std::move(killed_);
-    killed_.clear();
+    // Resetting a slot ends its callbacks, which may kill tweens again and come back here: the list is taken
+    // out first, and its buffer handed back afterwards when the list is still empty.
+    std::vector<uint32_t> dead;
+    dead.swap(killed_);
     std::sort(dead.begin(), dead.end());
     for (uint32_t i : dead) {
         Entry& e = *entries_[i];
@@ -781,6 +785,10 @@ void TweenManager::Reclaim() {
         e = Entry{};
         e.generation = generation;
         free_.push_back(i);
+    }
+    if (killed_.empty()) {
+        dead.clear();
+        killed_.swap(dead);
     }
     // Killed and nested entries are skipped wherever the list is read; it is compacted once they are half.
     if (activeStale_ * 2 < active_.size()) return;

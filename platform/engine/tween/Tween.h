@@ -245,7 +245,8 @@ private:
     Entry* Resolve(const Tween& handle) const;
     Entry* ResolveTopLevel(const Tween& handle) const;
     uint32_t Allocate(TweenTarget target);
-    void Advance(Entry& e, double seconds, Object* resolved);
+    // Defined, and called only, in Tween.cpp: in line in the frame's loop.
+    inline void Advance(Entry& e, double seconds, Object* resolved);
     void GoTo(Entry& e, double position, bool backward);
     void ApplyTweener(Entry& e, double position, bool backward);
     void ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward);

@@ -488,6 +488,32 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     EXPECT_EQ(m.Count(kB), 4);
 }
 
+// Giving a slot back ends the callbacks it held; what they owned may kill other tweens on the way, which
+// gives those slots back from inside the first giving back.
+TEST_F(TweenTest, CallbacksEndedWithTheirSlotMayKillOtherTweens) {
+    struct KillsWhenGone {
+        Tween victim;
+        ~KillsWhenGone() { victim.Kill(); }
+    };
+    Tween victim = To(y, 1.0f, 4.0f, kB);
+    auto owner = std::make_shared<KillsWhenGone>();
+    owner->victim = victim;
+    To(x, 1.0f, 0.25f).OnComplete([owner] {});
+    owner.reset();
+    EXPECT_TRUE(victim.IsActive());
+    Step(0.25);
+    EXPECT_FALSE(victim.IsActive());
+    EXPECT_EQ(m.ActiveCount(), 0);
+    // Both slots serve again, and the old handles stay dead.
+    Tween a = To(x, 2.0f, 0.25f).SetEase(Ease::Linear);
+    Tween b = To(y, 3.0f, 0.25f, kB).SetEase(Ease::Linear);
+    Step(0.25);
+    EXPECT_EQ(x, 2.0f);
+    EXPECT_EQ(y, 3.0f);
+    EXPECT_FALSE(victim.IsActive());
+    EXPECT_FALSE(a.IsActive() || b.IsActive());
+}
+
 // A frame walks only the playing tweens, yet in creation order: one paused and played again goes back to
 // its place, and one killed or played by a callback of the frame steps in it or not as its place says.
 TEST_F(TweenTest, PlayedAgainOrKilledMidFrameKeepsCreationOrder) {
