@@ -1,6 +1,8 @@
 #include "game/model/NumberUnitConversion.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "game/model/GameTables.h"
 #include "runtime/util/CsFormat.h"
@@ -8,18 +10,57 @@
 
 namespace forge {
 
+namespace {
+
+// The digits ToUnit wrote for one value and step, and how many steps it divided by.
+struct WrittenNumber {
+    uint64_t bits = 0;
+    int32_t g = 0;
+    bool used = false;
+    int32_t steps = 0;
+    std::string digits;
+};
+
+// The labels ask for the same few values again and again (a money change refreshes every table's panel,
+// and each refresh writes the same income and cost), and writing a double is the costly part. The digits
+// depend on nothing but the value and the step, so they are kept by the value's bits; the unit symbol is
+// still read from the table on every call.
+constexpr size_t kWrittenSlots = 64;  // the top six bits of the mixed value pick one
+
+// One value has one place whatever the step, so a value asked with another step replaces it.
+WrittenNumber& WrittenSlot(uint64_t bits) {
+    thread_local WrittenNumber slots[kWrittenSlots];
+    return slots[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+}
+
+}  // namespace
+
 std::string NumberUnitConversion::ToUnit(double value, int32_t g) {
     // Dividing infinity never brings it below g, and NaN has no digits: both get a sign of their own.
     if (std::isnan(value)) return "-";
     if (std::isinf(value)) return value > 0 ? "∞" : "-∞";
-    if (value <= g) return CsFormat("{0}", RoundHalfToEven(value));
-    int32_t n = 0;
-    while (value >= g) {
-        ++n;
-        value /= g;
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    WrittenNumber& slot = WrittenSlot(bits);
+    if (!slot.used || slot.bits != bits || slot.g != g) {
+        int32_t n = 0;
+        std::string digits;
+        if (value <= g) {
+            digits = CsFormat("{0}", RoundHalfToEven(value));
+        } else {
+            while (value >= g) {
+                ++n;
+                value /= g;
+            }
+            digits = CsFormat("{0}", CutOffDecimal(value, 3));
+        }
+        slot.digits = std::move(digits);
+        slot.steps = n;
+        slot.bits = bits;
+        slot.g = g;
+        slot.used = true;
     }
-    value = CutOffDecimal(value, 3);
-    return CsFormat("{0}", value) + GetUnit(n);
+    if (slot.steps == 0) return slot.digits;
+    return slot.digits + GetUnit(slot.steps);
 }
 
 namespace {

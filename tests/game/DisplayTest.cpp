@@ -63,6 +63,23 @@ TEST_F(DisplayTest, NumbersPrintThreeDigitsAndTheirUnit) {
     EXPECT_EQ(NumberUnitConversion::KeepDecimalPlace(1e20, 1), 2147483647 / 10.0);
 }
 
+// The written digits are kept by value: many values asked in turn (more than are kept, so they share
+// places), and one value with two steps, each print as their own.
+TEST_F(DisplayTest, NumbersAskedInTurnKeepTheirOwnText) {
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i < 1000; ++i) {
+            ASSERT_EQ(NumberUnitConversion::ToUnit(i, 1000), std::to_string(i)) << i;
+            ASSERT_EQ(NumberUnitConversion::ToUnit(1000.0 * i + 0.5, 1000), std::to_string(i) + "K") << i;
+            ASSERT_EQ(NumberUnitConversion::ToUnit(1e6 * i + 1.0, 1000), std::to_string(i) + "M") << i;
+        }
+    }
+    EXPECT_EQ(NumberUnitConversion::ToUnit(5000, 1000), "5K");
+    EXPECT_EQ(NumberUnitConversion::ToUnit(5000, 10000), "5000");
+    EXPECT_EQ(NumberUnitConversion::ToUnit(5000, 1000), "5K");
+    EXPECT_EQ(NumberUnitConversion::ToUnit(0.0, 1000), "0");
+    EXPECT_EQ(NumberUnitConversion::ToUnit(-0.0, 1000), CsFormat("{0}", -0.0));
+}
+
 // The cut counts the digits before the point without writing the number: it must agree with the written
 // form on both sides of every power of ten, and outside the counted range.
 TEST(NumberCutTest, DigitCountAgreesWithTheWrittenNumber) {
