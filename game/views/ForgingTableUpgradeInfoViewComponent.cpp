@@ -103,6 +103,19 @@ std::function<void()> OnPanel(ForgingTableUpgradeInfoViewComponent* self,
     return WhileAlive(self, step);
 }
 
+// Which button the panel offers for its table.
+enum class PanelButton { Reset, Max, Upgrade };
+
+PanelButton ButtonOf(ForgingTable* t) {
+    if (ForgingTableSystem::RequireResetUpgrade(t)) return PanelButton::Reset;
+    if (ForgingTableSystem::IsMaxReset(t) && ForgingTableSystem::IsMaxLevel(t)) return PanelButton::Max;
+    return PanelButton::Upgrade;
+}
+
+const char* UpgradeSpriteOf(ForgingTable* t) {
+    return ForgingTableSystem::CanLevelUpgrade(t) ? kUpgradeAffordableSprite : kUpgradeGreySprite;
+}
+
 // Puts the sprite on the image once it is loaded, unless a later refresh has asked for another one since.
 CoTask<> SetButtonSprite(Ref<ForgingTableUpgradeInfoViewComponent> self, eng::Ref<eng::Image> image,
                          const char* address) {
@@ -363,28 +376,47 @@ void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgrade
     if (eng::Text* text = self->upgradeCostText.Get())
         text->SetText(NumberUnitConversion::ToUnit(ForgingTableSystem::GetLevelUpgradeCost(t), 1000));
 
-    if (ForgingTableSystem::RequireResetUpgrade(t)) {
+    switch (ButtonOf(t)) {
+    case PanelButton::Reset:
         Ext::SetActive(self->upgradeButton.Get(), false);
         Ext::SetActive(self->resetButton.Get(), true);
         TextFieldHelper::SetTextL10N(self->resetButtonText.Get(), kUpgradeResetKey);
         if (fill) fill->SetFillAmount(1.0f);
         SetButtonSprite(keep, self->resetButtonImage, kUpgradeResetSprite).StartDetached();
         Ext::SetActive(self->levelProgressEndImage.Get(), false);
-    } else if (ForgingTableSystem::IsMaxReset(t) && ForgingTableSystem::IsMaxLevel(t)) {
+        break;
+    case PanelButton::Max:
         Ext::SetActive(self->upgradeButton.Get(), false);
         Ext::SetActive(self->resetButton.Get(), true);
         if (eng::Text* text = self->resetButtonText.Get()) text->SetText("MAX");
         if (fill) fill->SetFillAmount(1.0f);
         SetButtonSprite(keep, self->resetButtonImage, kUpgradeGreySprite).StartDetached();
         Ext::SetActive(self->levelProgressEndImage.Get(), false);
-    } else {
+        break;
+    case PanelButton::Upgrade:
         Ext::SetActive(self->upgradeButton.Get(), true);
-        SetButtonSprite(
-            keep, self->upgradeButtonImage,
-            ForgingTableSystem::CanLevelUpgrade(t) ? kUpgradeAffordableSprite : kUpgradeGreySprite)
-            .StartDetached();
+        SetButtonSprite(keep, self->upgradeButtonImage, UpgradeSpriteOf(t)).StartDetached();
         Ext::SetActive(self->resetButton.Get(), false);
         Ext::SetActive(self->levelProgressEndImage.Get(), true);
+        break;
+    }
+}
+
+void ForgingTableUpgradeInfoViewComponentSystem::RefreshViewAgain(ForgingTableUpgradeInfoViewComponent* self) {
+    ForgingTable* t = self->modelEntity.get();
+    if (!self->isShow || !t || t->IsDisposed()) return;
+    Ref<ForgingTableUpgradeInfoViewComponent> keep = self;
+    ++self->refreshCount;
+    switch (ButtonOf(t)) {
+    case PanelButton::Reset:
+        SetButtonSprite(keep, self->resetButtonImage, kUpgradeResetSprite).StartDetached();
+        break;
+    case PanelButton::Max:
+        SetButtonSprite(keep, self->resetButtonImage, kUpgradeGreySprite).StartDetached();
+        break;
+    case PanelButton::Upgrade:
+        SetButtonSprite(keep, self->upgradeButtonImage, UpgradeSpriteOf(t)).StartDetached();
+        break;
     }
 }
 

@@ -83,6 +83,10 @@ public:
     static void Hide(ForgingTableUpgradeInfoViewComponent* self);
     // Sets the open panel from its table (nothing while closed); the button sprite follows once loaded.
     static void RefreshView(ForgingTableUpgradeInfoViewComponent* self);
+    // The refresh once more where nothing it shows can have changed since the last one (one pass of the
+    // table views over a wallet change): the button's sprite is asked for, and counted, as a full refresh
+    // does; the texts, stars and buttons stay as they are.
+    static void RefreshViewAgain(ForgingTableUpgradeInfoViewComponent* self);
     // The upgrade button's action: buys one level when the table can; a purchase after which the table
     // cannot level up any more ends the held press.
     static void OnUpgrade(ForgingTableUpgradeInfoViewComponent* self);

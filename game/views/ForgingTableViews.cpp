@@ -1,5 +1,6 @@
 #include "game/views/ForgingTableViews.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -336,19 +337,36 @@ void ForgingTableViewComponentSystem::Show(ForgingTableViewComponent* self) {
     RefreshView(self);
 }
 
-void ForgingTableViewComponentSystem::RefreshView(ForgingTableViewComponent* self) {
+namespace {
+
+// The upgrade panels refreshed in one pass of the table views over a wallet change. Every unlocked table
+// refreshes its world's panel, and nothing the pass does changes what a panel shows, so after the first
+// refresh a panel only asks for its button sprite again. Compared, never followed.
+using PanelPass = std::vector<const ForgingTableUpgradeInfoViewComponent*>;
+
+void RefreshTableView(ForgingTableViewComponent* self, PanelPass* pass) {
     ForgingTable* table = self->ModelEntity();
     if (!table) return;
     if (table->isUnlock && ForgingTableSystem::GetWorld(table)) {
-        if (auto* panel = WorldViewComponentSystem::UpgradePanelOf(ForgingTableSystem::GetWorld(table)))
-            ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);
-        RefreshRedDot(self).StartDetached();
+        if (auto* panel = WorldViewComponentSystem::UpgradePanelOf(ForgingTableSystem::GetWorld(table))) {
+            if (pass && std::find(pass->begin(), pass->end(), panel) != pass->end()) {
+                ForgingTableUpgradeInfoViewComponentSystem::RefreshViewAgain(panel);
+            } else {
+                ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);
+                if (pass) pass->push_back(panel);
+            }
+        }
+        TableView::RefreshRedDot(self).StartDetached();
     }
     if (auto* sign = self->GetComponent<UIUnlockButtonTemplate>())
         UIUnlockButtonTemplateSystem::RefreshView(sign, !ForgingTableSystem::IsPreUnlock(table), ForgingTableSystem::CanUnlock(table));
-    RefreshGuideFinger(self);
-    RefreshFirstGuideFinger(self);
+    TableView::RefreshGuideFinger(self);
+    TableView::RefreshFirstGuideFinger(self);
 }
+
+}  // namespace
+
+void ForgingTableViewComponentSystem::RefreshView(ForgingTableViewComponent* self) { RefreshTableView(self, nullptr); }
 
 namespace {
 
@@ -489,15 +507,21 @@ void ForEachTableView(Scene* scene, bool unlockedOnly, const std::function<void(
 
 void TrackTable(const char* event, std::vector<int32_t> values) { eng::Analytics().TrackCustomEvent(event, std::move(values)); }
 
+// Every table view over one wallet change, each world's panel refreshed in full once.
+void RefreshEveryTableView(Scene* scene) {
+    PanelPass pass;
+    ForEachTableView(scene, false, [&pass](ForgingTableViewComponent* v) { RefreshTableView(v, &pass); });
+}
+
 }  // namespace
 
 FORGE_EVENT(MoneyRefreshEventForgingTableRefresh, SceneType::Client, MoneyRefreshEvent) {
-    ForEachTableView(scene, false, [](ForgingTableViewComponent* v) { TableView::RefreshView(v); });
+    RefreshEveryTableView(scene);
     co_return;
 }
 
 FORGE_EVENT(DiamondRefreshEventForgingTableRefresh, SceneType::Client, DiamondRefreshEvent) {
-    ForEachTableView(scene, false, [](ForgingTableViewComponent* v) { TableView::RefreshView(v); });
+    RefreshEveryTableView(scene);
     co_return;
 }
 

@@ -275,6 +275,36 @@ TEST_F(UpgradePanelTest, TheButtonFollowsTheWalletAndALateSpriteNeverOverridesAN
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Every unlocked table of the world refreshes the panel on a wallet change: each change shows the table as
+// it is then (a level set behind the panel's back included), and asks for the button sprite once per table.
+TEST_F(UpgradePanelTest, EachWalletChangeShowsTheTableAsItIsNow) {
+    Begin();
+    SetMoney(1e12);
+    ASSERT_TRUE(ForgingTableSystem::Unlock(Table(2)));
+    driver_->Step(5);
+    if (UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(UI())) driver_->Click(kUnlockYes);
+    driver_->Step(2);
+    ForgingTable* table = Table(1);
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+    for (int level : {30, 31}) {
+        table->level = level;
+        const uint64_t asked = panel->refreshCount;
+        SetMoney(PriceOf(table, 1) - 1);
+        driver_->Step(3);
+        EXPECT_EQ(panel->refreshCount - asked, 2u) << "one refresh per unlocked table";
+        EXPECT_NE(panel->levelText->text.find(std::to_string(level)), std::string::npos) << panel->levelText->text;
+        EXPECT_EQ(panel->upgradeCostText->text,
+                  NumberUnitConversion::ToUnit(ForgingTableSystem::GetLevelUpgradeCost(table), 1000));
+        EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeGreySprite);
+        SetMoney(PriceOf(table, 1));
+        driver_->Step(3);
+        EXPECT_EQ(SpriteOf(panel->upgradeButtonImage.Get()), kUpgradeAffordableSprite);
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(UpgradePanelTest, TheSecondResetIsPaidByAWatchedAdOnce) {
     Begin();
     ForgingTable* table = Table(1);
