@@ -171,7 +171,9 @@ bool ForgingTableSystem::IsPreUnlock(ForgingTable* table) {
 }
 
 bool ForgingTableSystem::CanUnlock(ForgingTable* table) {
-    return !table->isUnlock && WalletOf(table)->money >= GetUnlockCost(table) && IsPreUnlock(table);
+    // Every wallet change asks this of every locked table; most wait for the table before them, which is
+    // found without working out the price.
+    return !table->isUnlock && IsPreUnlock(table) && WalletOf(table)->money >= GetUnlockCost(table);
 }
 
 bool ForgingTableSystem::Unlock(ForgingTable* table) {
