@@ -1,5 +1,7 @@
 #include "platform/engine/template/Template.h"
 
+#include <cstring>
+
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/World.h"
@@ -75,6 +77,8 @@ void ReadPlacement(const ParseContext& ctx, const std::string& path, const Json&
         n.position = {r.anchoredPosition.x, r.anchoredPosition.y, z};
         n.rect = r;
     }
+    n.rotationOf = n.euler;
+    n.rotation = Quat::Euler(n.euler);
 }
 
 // Takes the behaviours' fields out of `j` (moved, not copied). `path` holds the parent's path on the way in
@@ -147,6 +151,11 @@ TemplateNode ParseNode(const ParseContext& ctx, Json& j, std::string& path, bool
     return n;
 }
 
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 struct BuildContext {
     Node* root;
     AssetSystem* assets;
@@ -158,7 +167,10 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
     node->SetLayer(t.layer.empty() ? inheritedLayer : NameToLayer(t.layer));
     node->SetTag(t.tag);
     node->SetLocalPosition(t.position);
-    node->SetLocalEulerAngles(t.euler);
+    // Most nodes are not turned: their rotation is the new node's already, and setting it would change
+    // nothing.
+    const Quat rotation = SameBits(t.euler, t.rotationOf) ? t.rotation : Quat::Euler(t.euler);
+    if (!SameBits(node->LocalRotation(), rotation)) node->SetLocalEulerAngles(t.euler);
     node->SetLocalScale(t.scale);
     if (t.rect) node->EnsureRect() = *t.rect;
     for (const auto& comp : t.components) {

@@ -44,6 +44,10 @@ struct TemplateNode {
     bool keepAlive = false;
     Vec3 position;
     Vec3 euler;
+    // The rotation worked out from `rotationOf` when the node was read, so that a build need not turn the
+    // angles into a rotation again; a node whose `euler` is no longer `rotationOf` works it out anew.
+    Vec3 rotationOf;
+    Quat rotation = Quat::Euler(Vec3{});
     Vec3 scale{1.0f, 1.0f, 1.0f};
     std::optional<RectData> rect;
     std::vector<TemplateComponent> components;

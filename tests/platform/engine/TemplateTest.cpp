@@ -84,6 +84,24 @@ TEST_F(TemplateTest, TreeIsCompleteWhenItWakesAndInactivePartsWaitForActivation)
     EXPECT_EQ(hidden->awakes, 1);
 }
 
+// A read node is built turned by the angles it was read with; one whose angles were set afterwards (here a
+// tree put together by hand) by its own.
+TEST_F(TemplateTest, NodesAreBuiltTurnedByTheirOwnAngles) {
+    std::shared_ptr<Template> read = Template::Parse(
+        Json::parse(R"({"name": "Read", "t": {"r": [0, 30, 0]}, "children": [{"name": "Still"}]})"), "Read",
+        "read.json", nullptr);
+    Node* built = read->Instantiate(nullptr, false, &assets);
+    EXPECT_EQ(built->LocalRotation(), Quat::Euler({0, 30, 0}));
+    EXPECT_EQ(built->Find("Still")->LocalRotation(), Quat::Identity());
+
+    TemplateNode byHand = read->Root();
+    byHand.euler = {0, 0, 90};
+    byHand.children[0].euler = {45, 0, 0};
+    built = BuildTemplateTree(byHand, nullptr, false, &assets);
+    EXPECT_EQ(built->LocalRotation(), Quat::Euler({0, 0, 90}));
+    EXPECT_EQ(built->Find("Still")->LocalRotation(), Quat::Euler({45, 0, 0}));
+}
+
 TEST_F(TemplateTest, BadTemplatesAreClearErrors) {
     struct Case {
         const char* json;
