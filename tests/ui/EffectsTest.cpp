@@ -221,6 +221,19 @@ TEST_F(EffectsTest, ABeltPushesTheBodiesOnItAlongItsDirection) {
     }
 }
 
+// The line sets its belts' speed as it goes faster; the push follows the speed and the direction it has now.
+TEST_F(EffectsTest, ABeltPushesWithTheSpeedAndDirectionItHasNow) {
+    auto* conveyor = eng::Node::Create("Belt")->Add<Conveyor2D>();
+    conveyor->direction = {3, 4};
+    EXPECT_EQ(conveyor->Push(), (eng::Vec2{3, 4}.Normalized() * 2.0f));
+    conveyor->speed = 5.0f;
+    EXPECT_EQ(conveyor->Push(), (eng::Vec2{3, 4}.Normalized() * 5.0f));
+    conveyor->direction = {0, -2};
+    EXPECT_EQ(conveyor->Push(), (eng::Vec2{0, -5}));
+    conveyor->direction = {0, 0};
+    EXPECT_EQ(conveyor->Push(), (eng::Vec2{0, 0}));
+}
+
 TEST_F(EffectsTest, AnAtlasCutIsWrittenAsFractionsOfItsTexture) {
     eng::Node* item = eng::Node::Create("物品");
     auto* renderer = item->Add<eng::SpriteRenderer>();

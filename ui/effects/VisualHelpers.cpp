@@ -1,6 +1,7 @@
 #include "ui/effects/VisualHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/physics/Rigidbody2D.h"
 #include "platform/engine/render/Material.h"
@@ -87,6 +88,17 @@ void ShowIncomeText::ReStart() {
 void ShowIncomeText::ReWind() {
     for (const auto& t : tweenAnimations)
         if (eng::TweenAnimation* a = t.Get()) a->Rewind();
+}
+
+eng::Vec2 Conveyor2D::Push() const {
+    if (!pushKnown_ || std::memcmp(&pushDirection_, &direction, sizeof direction) != 0 ||
+        std::memcmp(&pushSpeed_, &speed, sizeof speed) != 0) {
+        push_ = direction.Normalized() * speed;
+        pushDirection_ = direction;
+        pushSpeed_ = speed;
+        pushKnown_ = true;
+    }
+    return push_;
 }
 
 void Conveyor2D::OnTriggerStay2D(eng::Collider2D& other) {

@@ -75,10 +75,18 @@ public:
     float speed = 2.0f;
     eng::Vec2 direction{0.0f, 1.0f};
 
-    // The unit push direction; zero for a direction of length 1e-5 or less.
-    eng::Vec2 Push() const { return direction.Normalized() * speed; }
+    // The unit push direction times the speed; zero for a direction of length 1e-5 or less.
+    eng::Vec2 Push() const;
 
     void OnTriggerStay2D(eng::Collider2D& other) override;
+
+private:
+    // A belt pushes every body on it every step, and its speed and direction change seldom: the push is
+    // kept with the speed and direction it was worked out from, and worked out again when either differs.
+    mutable eng::Vec2 push_;
+    mutable eng::Vec2 pushDirection_;
+    mutable float pushSpeed_ = 0.0f;
+    mutable bool pushKnown_ = false;
 };
 
 // Writes a sprite's normalised atlas rectangle into the material properties "_MinXUV", "_MaxXUV",
