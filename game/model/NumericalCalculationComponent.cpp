@@ -113,6 +113,15 @@ public:
         sums_.push_back({world, type, conditionValue, value});
         return value;
     }
+    // The world of a line, found once for the run of tables on that line.
+    World* WorldOf(ProductionLine* line) {
+        if (!lineKnown_ || line != line_) {
+            line_ = line;
+            lineWorld_ = ProductionLineSystem::GetWorld(line);
+            lineKnown_ = true;
+        }
+        return lineWorld_;
+    }
     template <class F>
     auto OfScene(Scene* scene, int slot, F compute) {
         SceneFactor& f = scene_[slot];
@@ -134,7 +143,19 @@ private:
     };
     std::vector<Sum> sums_;
     SceneFactor scene_[2];
+    ProductionLine* line_ = nullptr;
+    World* lineWorld_ = nullptr;
+    bool lineKnown_ = false;
 };
+
+// PlaceOf over a pass: the same walks, the world taken from the pass.
+TablePlace PlaceOf(ForgingTable* table, PassFactors& pass) {
+    TablePlace at;
+    at.line = LineOf(table);
+    at.world = at.line ? pass.WorldOf(at.line) : nullptr;
+    at.rare = NumericalCalculationComponentSystem::IsForgingRareItem(table);
+    return at;
+}
 
 float ResearchFactor(PassFactors* pass, World* world, ResearchType type, int32_t conditionValue) {
     return pass ? pass->Research(world, type, conditionValue) : ResearchSum(world, type, conditionValue);
@@ -277,7 +298,7 @@ double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
         auto* tables = line->GetComponent<ForgingTableComponent>();
         if (!tables) continue;
         for (auto& [tableId, table] : tables->childWithConfigIdDictIsUnlock) {
-            const TablePlace at = PlaceOf(table);
+            const TablePlace at = PlaceOf(table, pass);
             // The seconds per item stay in single precision.
             float perItem =
                 1.0f / HammerSpeedOf(table, at, &pass) * static_cast<float>(IncomeHammerCount(table, at));

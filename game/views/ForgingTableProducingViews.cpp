@@ -545,7 +545,7 @@ CoTask<> ForgingTableTextViewComponentSystem::Show(ForgingTableTextViewComponent
     auto* canvas = scene ? scene->GetComponent<CanvasViewComponent>() : nullptr;
     ViewObjectPoolContainer* pools = ViewServices::Pools(self);
     eng::Ref<eng::Node> fetched =
-        co_await ViewObjectPoolContainerSystem::FetchAsync(pools, path, canvas ? canvas->threeDCanvasTrans.Get() : nullptr);
+        co_await ViewObjectPoolContainerSystem::FetchAsync(pools, std::move(path), canvas ? canvas->threeDCanvasTrans.Get() : nullptr);
     eng::Node* obj = fetched.Get();
     if (!obj) co_return;
     if (keep->IsDisposed()) {
