@@ -117,8 +117,10 @@ namespace {
 CoTask<> HammerOnceStep(Ref<ForgingTableProducingComponent> self, int32_t maxCount) {
     ForgingTable* table = Producing::Table(self);
     if (!table) co_return;
-    self->speed = Numeric::GetHammerSpeed(Numerical(), table);
-    self->onceTime = 1.0f / Numeric::GetHammerSpeed(Numerical(), table);
+    // One reading of the speed serves both: nothing between them changes it.
+    const float speed = Numeric::GetHammerSpeed(Numerical(), table);
+    self->speed = speed;
+    self->onceTime = 1.0f / speed;
     CoTask<bool> stroke =
         Producing::HammerOnce(self, Numeric::GetIncomeHammerCount(Numerical(), table), 0.4f);
     bool struck = co_await stroke;
