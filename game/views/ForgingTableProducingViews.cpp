@@ -47,8 +47,22 @@ bool HasSprite(const eng::Ref<eng::Node>& node) {
     return r && r->sprite;
 }
 
+// Every stroke restarts the punch: the node's animations are listed first, as GetAll lists them, but on the
+// stack while they are few.
 void RestartPunch(eng::Node* node) {
-    for (eng::TweenAnimation* animation : node->GetAll<eng::TweenAnimation>()) animation->Restart();
+    constexpr size_t kFew = 8;
+    eng::TweenAnimation* few[kFew];
+    size_t count = 0;
+    for (const auto& b : node->Behaviours()) {
+        eng::TweenAnimation* animation = b->As<eng::TweenAnimation>();
+        if (!animation || !b->IsAlive()) continue;
+        if (count == kFew) {
+            for (eng::TweenAnimation* each : node->GetAll<eng::TweenAnimation>()) each->Restart();
+            return;
+        }
+        few[count++] = animation;
+    }
+    for (size_t i = 0; i < count; ++i) few[i]->Restart();
 }
 
 }  // namespace
