@@ -21,8 +21,9 @@ constexpr int64_t kBoostClaimAfterFrames = 30000;
 
 }  // namespace
 
-bool AutoPlayer::BoostRunsOnScreen(const std::string& countDown) const {
-    for (eng::Button* b : eng::Button::Awoken()) {
+bool AutoPlayer::BoostRunsOnScreen(std::string_view countDown) const {
+    // The first live button of that name in the order buttons woke, as the lists of names keep them.
+    for (eng::Button* b : ButtonsNamed("E_DoubleIncomeButton")) {
         const eng::Node& n = b->GetNode();
         if (!b->IsAlive() || n.Name() != "E_DoubleIncomeButton" || !n.Parent()) continue;
         const eng::Node* shown = n.Parent()->Find(countDown);
@@ -31,7 +32,7 @@ bool AutoPlayer::BoostRunsOnScreen(const std::string& countDown) const {
     return false;
 }
 
-bool AutoPlayer::TapBoostButton(const Move& move) {
+bool AutoPlayer::TapBoostButton(const Sought& move) {
     eng::Node* button = FindShownButton(move);
     if (!button) return false;
     if (!driver_.TryClick(*button)) return false;  // covered or off the screen

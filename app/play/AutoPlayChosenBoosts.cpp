@@ -13,7 +13,7 @@ constexpr int64_t kChosenAdPatienceFrames = 300;
 
 }  // namespace
 
-bool AutoPlayer::ChosenBoostWindowShows(const std::string& window) const {
+bool AutoPlayer::ChosenBoostWindowShows(std::string_view window) const {
     return FindShownButton({"E_Ad", window, ""}) || FindShownButton({"E_GemButton", window, ""}) ||
            FindShownButton({"E_GemGrayButton", window, ""}) || FindShownButton({"E_NoThanks", window, ""});
 }

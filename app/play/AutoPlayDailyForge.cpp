@@ -12,12 +12,9 @@ bool ForgeNodeShown(const eng::Node* node) { return node && node->ActiveInHierar
 
 // A row shows its reward and no check mark: a tap claims it. A pass row also shows no lock of the pass.
 bool ForgeRowClaimable(const eng::Node& row) {
-    const eng::Node* lock = row.Find("EG_Lock");
-    const eng::Node* gained = row.Find("EG_AlreadyGained");
-    const eng::Node* reward = row.Find("EG_Unlock");
-    const eng::Node* passLock = row.Find("EG_BPLock");
-    if (ForgeNodeShown(lock) || ForgeNodeShown(gained) || ForgeNodeShown(passLock)) return false;
-    return ForgeNodeShown(reward);
+    // The reward first: most rows hide it (not reached yet, or claimed).
+    return ForgeNodeShown(row.Find("EG_Unlock")) && !ForgeNodeShown(row.Find("EG_Lock")) &&
+           !ForgeNodeShown(row.Find("EG_AlreadyGained")) && !ForgeNodeShown(row.Find("EG_BPLock"));
 }
 
 }  // namespace
@@ -45,12 +42,12 @@ bool AutoPlayer::DailyForgeTurn() {
     }
     // Rewards first, the items' rows before the pass's.
     for (const char* group : {"EG_ForgeReward", "EG_BPReward"}) {
-        const std::vector<eng::Button*> rows = ButtonsNamed("E_Bg");  // a tap may change the lists
+        const Sought row{"E_Bg", group, ""};
+        const std::vector<eng::Button*> rows = ButtonsNamed(row.name);  // a tap may change the lists
         for (eng::Button* button : rows) {
-            eng::Node& row = button->GetNode();
-            if (!button->IsAlive() || !row.ActiveInHierarchy() || !Matches(row, {"E_Bg", group, ""}) || !ForgeRowClaimable(row))
-                continue;
-            if (!tap(row)) continue;
+            eng::Node& n = button->GetNode();
+            if (!button->IsAlive() || !n.ActiveInHierarchy() || !ForgeRowClaimable(n) || !Matches(n, row)) continue;
+            if (!tap(n)) continue;
             ++dailyForgeClaims_;
             return true;
         }

@@ -28,7 +28,7 @@ eng::Node* AutoPlayer::ShownWindowRoot(const char* window) const {
     return up;
 }
 
-bool AutoPlayer::TapWheelOrLogin(const Move& move) {
+bool AutoPlayer::TapWheelOrLogin(const Sought& move) {
     eng::Node* button = FindShownButton(move);
     if (!button) return false;
     if (!driver_.TryClick(*button)) return false;

@@ -11,17 +11,17 @@ namespace forge::app {
 
 namespace {
 
-// The tavern's own ad offer (the other buildings' ad buttons bear the same name).
-eng::Node* TavernAdButton() {
-    for (eng::Button* b : eng::Button::Awoken()) {
+// The tavern's own ad offer (the other buildings' ad buttons bear the same name), the first of the live
+// buttons named so, in the order they woke.
+eng::Node* TavernAdButton(const std::vector<eng::Button*>& named) {
+    for (eng::Button* b : named) {
         eng::Node& n = b->GetNode();
-        if (!b->IsAlive() || n.Get<eng::Button>() != b || n.Name() != "E_Btn" || !b->IsInteractable() ||
-            !n.ActiveInHierarchy())
-            continue;
+        if (!b->IsAlive() || n.Name() != "E_Btn" || n.Get<eng::Button>() != b || !n.ActiveInHierarchy()) continue;
         const eng::Node* offer = n.Parent();
         if (!offer || offer->Name() != "ES_AdButton") continue;
-        for (const eng::Node* up = offer->Parent(); up; up = up->Parent())
-            if (up->Name() == "ES_Tavern") return &n;
+        const eng::Node* up = offer->Parent();
+        while (up && up->Name() != "ES_Tavern") up = up->Parent();
+        if (up && b->IsInteractable()) return &n;  // last: it asks every group above
     }
     return nullptr;
 }
@@ -29,7 +29,7 @@ eng::Node* TavernAdButton() {
 }  // namespace
 
 bool AutoPlayer::VillageBuildingsTurn() {
-    const auto tapped = [this](const Move& move) {
+    const auto tapped = [this](const Sought& move) {
         eng::Node* node = FindShownButton(move);
         if (!node) return false;
         if (!driver_.TryClick(*node)) return false;  // Covered for now.
@@ -49,7 +49,7 @@ bool AutoPlayer::VillageBuildingsTurn() {
             return true;
         };
         if (asked(FindShownButton({"E_Btn", "ES_FirstFenceAdButton", ""})) ||
-            asked(FindShownButton({"E_Btn", "ES_SecondFenceAdButton", ""})) || asked(TavernAdButton()))
+            asked(FindShownButton({"E_Btn", "ES_SecondFenceAdButton", ""})) || asked(TavernAdButton(ButtonsNamed("E_Btn"))))
             return true;
     }
     if (tapped({"E_Collect", "ES_RepairShop", ""})) {

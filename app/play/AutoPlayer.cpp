@@ -15,8 +15,6 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EnabledLookup.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/PointerDispatcher.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/services/Services.h"
@@ -155,21 +153,20 @@ void AutoPlayer::Pan() {
     if (std::abs(camera->GetNode().Position().y - before) < 0.01f) panDirection_ = -panDirection_;
 }
 
-bool AutoPlayer::Matches(const eng::Node& node, const Move& move) const {
+bool AutoPlayer::Matches(const eng::Node& node, const Sought& move) const {
     if (node.Name() != move.name) return false;
     auto* button = node.Get<eng::Button>();
     if (!button) return false;
+    if (!move.face.empty()) {
+        auto* image = node.Get<eng::Image>();
+        if (!image || !image->sprite || image->sprite->Name() != move.face) return false;
+    }
     if (!move.within.empty()) {
         const eng::Node* up = node.Parent();
         while (up && up->Name() != move.within) up = up->Parent();
         if (!up) return false;
     }
-    if (!button->IsInteractable()) return false;  // after the window: it asks every group above
-    if (!move.face.empty()) {
-        auto* image = node.Get<eng::Image>();
-        if (!image || !image->sprite || image->sprite->Name() != move.face) return false;
-    }
-    return true;
+    return button->IsInteractable();  // last: it asks every group above
 }
 
 std::optional<double> AutoPlayer::ReadAmount(std::string_view marked) {
@@ -226,128 +223,71 @@ std::vector<int> TreePath(const eng::Node& n) {
     return path;
 }
 
-// Every active node with a button on an enabled canvas, in tree order (a button can only be tapped on a
-// canvas). Taken from the live buttons, not from a walk of the scene with its racks of items and carts.
-std::vector<eng::Node*> ButtonsOnScreen() {
-    std::vector<std::pair<std::vector<int>, eng::Node*>> listed;
-    for (eng::Button* b : eng::Button::Awoken()) {
-        eng::Node& n = b->GetNode();
-        // A node is listed once, by its first button.
-        if (!b->IsAlive() || !n.ActiveInHierarchy() || n.Get<eng::Button>() != b) continue;
-        if (!eng::EnabledInParents<eng::Canvas>(n)) continue;
-        listed.emplace_back(TreePath(n), &n);
-    }
-    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<eng::Node*> buttons;
-    buttons.reserve(listed.size());
-    for (auto& [path, node] : listed) buttons.push_back(node);
-    return buttons;
+// A node listed for a look: active, with this button as its first, on an enabled canvas (a button can only
+// be tapped on a canvas).
+bool ListedOnScreen(eng::Button& b) {
+    eng::Node& n = b.GetNode();
+    return b.IsAlive() && n.ActiveInHierarchy() && n.Get<eng::Button>() == &b && eng::EnabledInParents<eng::Canvas>(n);
 }
-
-// What a finger would hit on the screen during one look: the drawn graphics are listed once, when the
-// first button is aimed at, and every aim of the look tests its point against that list, topmost first,
-// as the pointer dispatcher's raycast does.
-class ScreenLook {
-public:
-    // The centre of the button when a tap there would click it (the driver's click rules: active,
-    // interactable, on a canvas, on the screen, not covered); none otherwise.
-    std::optional<eng::Vec2> Aim(eng::Node& node) {
-        if (!node.ActiveInHierarchy()) return std::nullopt;
-        eng::Selectable* button = node.Get<eng::Selectable>();
-        if (!button || !button->IsInteractable()) return std::nullopt;
-        eng::Canvas* canvas = eng::EnabledInParents<eng::Canvas>(node);
-        if (!canvas) return std::nullopt;
-        if (!listed_) {
-            eng::UpdateCanvases(true);  // the layout a player would see
-            graphics_ = eng::CollectGraphicsInDrawOrder();
-            listed_ = true;
-        }
-        const eng::Vec2 centre = eng::WorldToScreenPoint(canvas->EventCamera(), eng::WorldRectPoint(node, {0.5f, 0.5f}));
-        if (!(centre.x >= 0 && centre.y >= 0 && centre.x < eng::Screen().width && centre.y < eng::Screen().height))
-            return std::nullopt;
-        if (!eng::PointerDispatcher::Current()) return std::nullopt;
-        eng::Node* top = TopAt(centre);
-        if (!top || eng::PointerDispatcher::HandlerFor(top, eng::pointer_event::kClick) != &node) return std::nullopt;
-        return centre;
-    }
-
-private:
-    static bool InsideMasks(eng::Node& node, eng::Vec2 screen, const eng::Camera* camera) {
-        for (eng::Node* n = &node; n; n = n->Parent()) {
-            if (eng::EnabledOn<eng::RectMask2D>(*n) && !eng::RectangleContainsScreenPoint(*n, screen, camera))
-                return false;
-        }
-        return true;
-    }
-
-    eng::Node* TopAt(eng::Vec2 screen) {
-        for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
-            eng::Graphic* g = it->graphic;
-            if (!g->raycastTarget) continue;
-            eng::Node& node = g->GetNode();
-            if (!eng::EffectiveGroup(node).blocksRaycasts) continue;
-            const std::optional<eng::Vec3> world = eng::ScreenPointToWorldPointInRectangle(node, screen, it->camera);
-            if (!world) continue;
-            if (!eng::GetRect(node).Contains(node.InverseTransformPoint(*world).XY())) continue;
-            if (!InsideMasks(node, screen, it->camera)) continue;
-            return &node;
-        }
-        return nullptr;
-    }
-
-    bool listed_ = false;
-    std::vector<eng::GraphicEntry> graphics_;
-};
 
 }  // namespace
 
 std::string AutoPlayer::Act() {
-    const std::vector<eng::Node*> buttons = ButtonsOnScreen();
-    ScreenLook look;
-
+    // The buttons are taken from the live buttons of each move's name, not from a walk of the scene with its
+    // racks of items and carts; the matches of a move are weighed in tree order.
     // The cheapest table or line still to buy, as its lock sign says.
     std::optional<double> cheapestSign;
-    for (const eng::Node* n : buttons) {
-        if (n->Name() != "解锁按钮") continue;
-        if (auto price = PriceOf(*n); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
+    for (eng::Button* b : ButtonsNamed("解锁按钮")) {
+        if (!ListedOnScreen(*b) || b->GetNode().Name() != "解锁按钮") continue;
+        if (auto price = PriceOf(b->GetNode()); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
     }
 
+    std::vector<std::pair<std::vector<int>, eng::Node*>> found;
     for (size_t m = 0; m < moves_.size(); ++m) {
         const Move& move = moves_[m];
         if (driver_.FramesRun() < restUntil_[m]) continue;
-        std::vector<eng::Node*> found;
-        for (eng::Node* n : buttons)
-            if (Matches(*n, move)) found.push_back(n);
+        found.clear();
+        for (eng::Button* b : ButtonsNamed(move.name))
+            if (ListedOnScreen(*b) && Matches(b->GetNode(), move)) found.emplace_back(std::vector<int>{}, &b->GetNode());
+        if (found.size() > 1) {
+            for (auto& [path, node] : found) path = TreePath(*node);
+            std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
         if (move.takeTurns && !found.empty())
             std::rotate(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(turn_[m] % found.size()), found.end());
-        for (eng::Node* node : found) {
+        for (const auto& [path, node] : found) {
             if (move.thriftShare > 0.0 && cheapestSign) {
                 const std::optional<double> price = PriceOf(*node);
                 if (price && *price > move.thriftShare * *cheapestSign) continue;
             }
             // Covered, off the screen or not where a finger can reach it: a person would not tap it either.
-            const std::optional<eng::Vec2> centre = look.Aim(*node);
+            const std::optional<eng::Vec2> centre = driver_.ClickPoint(*node);
             if (!centre) continue;
-            const std::string path = eng::HeadlessDriver::PathOf(*node);
+            const std::string tapped = eng::HeadlessDriver::PathOf(*node);
             // By the point: the tables of a line have buttons of the same path.
             driver_.Tap(*centre);
             ++taps_;
             restUntil_[m] = driver_.FramesRun() + move.restFrames;
             ++turn_[m];
             lastTapBrowsed_ = move.browse;
-            return path;
+            return tapped;
         }
     }
     return {};
 }
 
-const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(const std::string& name) const {
+const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(std::string_view name) const {
     // Sorted again only when buttons came or went: a node keeps its name once built, and the buttons destroyed
     // but not yet freed that the lists may hold are passed over by their callers.
     if (buttonsNamedVersion_ != eng::Button::AwokenVersion()) {
         for (auto& [named, buttons] : buttonsNamed_) buttons.clear();
         for (eng::Button* b : eng::Button::Awoken())
-            if (b->IsAlive()) buttonsNamed_[b->GetNode().Name()].push_back(b);
+            if (b->IsAlive()) {
+                const std::string& named = b->GetNode().Name();
+                auto it = buttonsNamed_.find(named);
+                if (it == buttonsNamed_.end()) it = buttonsNamed_.emplace(named, std::vector<eng::Button*>{}).first;
+                it->second.push_back(b);
+            }
         buttonsNamedVersion_ = eng::Button::AwokenVersion();
     }
     static const std::vector<eng::Button*> kNoButtonsNamed;
@@ -355,19 +295,24 @@ const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(const std::string& nam
     return it == buttonsNamed_.end() ? kNoButtonsNamed : it->second;
 }
 
-eng::Node* AutoPlayer::FindShownButton(const Move& move) const {
+eng::Node* AutoPlayer::FindShownButton(const Sought& move) const {
     // The first match in tree order, taken from the live buttons of that name rather than from a walk of the
     // whole scene with its racks of items and carts.
     eng::Node* found = nullptr;
-    std::vector<int> foundPath;
+    std::vector<int> foundPath;  // taken once a second match asks which comes first
     for (eng::Button* b : ButtonsNamed(move.name)) {
         eng::Node& n = b->GetNode();
         // The cheap checks first: most buttons of a name are in hidden windows or pooled rows.
         if (!b->IsAlive() || !n.ActiveInHierarchy() || n.Name() != move.name || n.Get<eng::Button>() != b ||
             !Matches(n, move))
             continue;
+        if (!found) {
+            found = &n;
+            continue;
+        }
+        if (foundPath.empty()) foundPath = TreePath(*found);
         std::vector<int> path = TreePath(n);
-        if (!found || path < foundPath) {
+        if (path < foundPath) {
             found = &n;
             foundPath = std::move(path);
         }

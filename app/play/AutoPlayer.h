@@ -214,7 +214,17 @@ public:
     int64_t ClocksClaimed() const { return clocksClaimed_; }
 
 private:
-    bool TapWheelOrLogin(const Move& move);
+    // A button looked for as a Move names it, the texts only viewed: a look asks for many of them, and a
+    // Sought holds nothing of its own (it lives no longer than the call it is made for).
+    struct Sought {
+        std::string_view name;
+        std::string_view within;
+        std::string_view face;
+        Sought(std::string_view n, std::string_view w, std::string_view f) : name(n), within(w), face(f) {}
+        // A move is sought as it stands.
+        Sought(const Move& move) : name(move.name), within(move.within), face(move.face) {}
+    };
+    bool TapWheelOrLogin(const Sought& move);
     // A world turn (on to the next world, or a look back) comes within `frames`.
     bool WorldTurnDueWithin(int64_t frames);
     // The root of the shown window of that name, or null.
@@ -239,13 +249,18 @@ private:
 
     // The first active, tappable button of that name under a shown node named `within` whose image shows
     // `face` (when given).
-    eng::Node* FindShownButton(const Move& move) const;
-    bool Matches(const eng::Node& node, const Move& move) const;
+    eng::Node* FindShownButton(const Sought& move) const;
+    bool Matches(const eng::Node& node, const Sought& move) const;
     // The live buttons whose node has that name. A look asks for many names, so the buttons are sorted by
     // name when first asked after buttons came or went.
-    const std::vector<eng::Button*>& ButtonsNamed(const std::string& name) const;
+    const std::vector<eng::Button*>& ButtonsNamed(std::string_view name) const;
+    // Found by a view of the name: no text is built for a look-up.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     mutable uint64_t buttonsNamedVersion_ = ~uint64_t{0};
-    mutable std::unordered_map<std::string, std::vector<eng::Button*>> buttonsNamed_;
+    mutable std::unordered_map<std::string, std::vector<eng::Button*>, NameHash, std::equal_to<>> buttonsNamed_;
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
     eng::Node* FindVisitStep(const VisitStep& step) const;
@@ -299,10 +314,10 @@ private:
     // The boosts' turn: a tap on a button matching `move`; its counts; the frame until which an ad it asked
     // for is awaited.
     // A window it has tapped in is counted once it has closed, by the last tap made in it.
-    bool TapBoostButton(const Move& move);
+    bool TapBoostButton(const Sought& move);
     void CountClosedBoostWindow();
     // The main screen shows that boost's countdown (by the countdown's name).
-    bool BoostRunsOnScreen(const std::string& countDown) const;
+    bool BoostRunsOnScreen(std::string_view countDown) const;
     // The open offer window is to be taken (a boost could be taken when it showed), else declined.
     bool boostWindowTakes_ = false;
     enum class BoostTap { None, Ad, Plain, Decline };
@@ -320,7 +335,7 @@ private:
     int64_t lastBoostClaimFrame_ = 0;
     bool boostClaimedOnce_ = false;
     // The chosen-table boosts' turn: the offer window tapped in, its last tap, the ad's patience, the counts.
-    bool ChosenBoostWindowShows(const std::string& window) const;
+    bool ChosenBoostWindowShows(std::string_view window) const;
     std::string chosenWindow_;
     BoostTap chosenLastTap_ = BoostTap::None;
     int64_t chosenAdTriedUntil_ = 0;

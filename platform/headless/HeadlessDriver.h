@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ public:
     void Click(Node& node);
     // Click, or false (and no tap) where Click would throw: for a player that looks whether it can tap.
     bool TryClick(Node& node);
+    // The screen point Click would tap, or none where Click would throw; nothing is tapped.
+    std::optional<Vec2> ClickPoint(Node& node);
     // The absolute path "Root/a/b" of a node, as Click takes it.
     static std::string PathOf(const Node& node);
 

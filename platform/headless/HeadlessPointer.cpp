@@ -83,11 +83,17 @@ void HeadlessDriver::Click(Node& target) {
 }
 
 bool HeadlessDriver::TryClick(Node& target) {
+    const std::optional<Vec2> centre = ClickPoint(target);
+    if (!centre) return false;
+    Tap(*centre);
+    return true;
+}
+
+std::optional<Vec2> HeadlessDriver::ClickPoint(Node& target) {
     Vec2 centre;
     Node* cover = nullptr;
-    if (Unclickable(target, centre, cover)) return false;
-    Tap(centre);
-    return true;
+    if (Unclickable(target, centre, cover)) return std::nullopt;
+    return centre;
 }
 
 }  // namespace forge::eng

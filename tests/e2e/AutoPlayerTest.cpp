@@ -82,6 +82,20 @@ TEST_F(AutoPlayerTest, ForgetsButtonsThatAreFreed) {
     EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"], 0);
 }
 
+// A window built after a look is in the next look (the player keeps its buttons listed by name).
+TEST_F(AutoPlayerTest, SeesButtonsThatWokeAfterALook) {
+    Node("UI_ForgeTableUnlock")->SetActive(false);
+    AutoPlayer player(*driver_);
+    EXPECT_NE(player.Act().find("UI_Main/E_SaleButton"), std::string::npos);
+    eng::Ref<eng::Node> again = Await(AddressableContainerComponentSystem::InstantiateAsync(
+        ClientAssets(), "Test_AutoplayScreen", UI()->NormalRoot.Get()));
+    ASSERT_TRUE(again);
+    int confirmed = 0;
+    again->Find("UI_ForgeTableUnlock/E_Bg/Image/E_YesButton")->Get<eng::Button>()->onClick.AddListener([&] { ++confirmed; });
+    EXPECT_NE(player.Act().find("UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"), std::string::npos);
+    EXPECT_EQ(confirmed, 1);
+}
+
 // The tables of a line carry lock signs of one path: the green one is found among the grey ones.
 TEST_F(AutoPlayerTest, TellsApartButtonsOfOnePath) {
     Node("UI_ForgeTableUnlock")->SetActive(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,12 @@ TEST_F(HeadlessPointerTest, ClickReachesANestedButtonAndRefusesWhatAPlayerCouldN
     World& w = driver.GetWorld();
     EXPECT_FALSE(driver.TryClick(*w.Find("Global/UIRoot/Panel/E_Covered")));
     EXPECT_FALSE(driver.TryClick(*w.Find("Global/UIRoot/Panel/Locked/E_Buy")));
-    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_FALSE(driver.ClickPoint(*w.Find("Global/UIRoot/Panel/E_Covered")));
+    const std::optional<Vec2> point = driver.ClickPoint(*w.Find("Global/UIRoot/Panel/Group/E_YesButton"));
+    ASSERT_TRUE(point);
+    EXPECT_FLOAT_EQ(point->x, 540);
+    EXPECT_FLOAT_EQ(point->y, 960 + 500);
+    EXPECT_EQ(clicks.size(), 1u) << "asking where a click would go presses nothing";
     EXPECT_TRUE(driver.TryClick(*w.Find("Global/UIRoot/Panel/Group/E_YesButton")));
     EXPECT_EQ(clicks.size(), 2u);
     const size_t clicked = clicks.size();
