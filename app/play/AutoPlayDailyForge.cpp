@@ -17,6 +17,13 @@ bool ForgeRowClaimable(const eng::Node& row) {
            !ForgeNodeShown(row.Find("EG_AlreadyGained")) && !ForgeNodeShown(row.Find("EG_BPLock"));
 }
 
+// A node named so is above the row.
+bool RowUnder(const eng::Node& row, std::string_view group) {
+    const eng::Node* up = row.Parent();
+    while (up && up->Name() != group) up = up->Parent();
+    return up != nullptr;
+}
+
 }  // namespace
 
 bool AutoPlayer::DailyForgeTurn() {
@@ -46,7 +53,10 @@ bool AutoPlayer::DailyForgeTurn() {
         const std::vector<eng::Button*> rows = ButtonsNamed(row.name);  // a tap may change the lists
         for (eng::Button* button : rows) {
             eng::Node& n = button->GetNode();
-            if (!button->IsAlive() || !n.ActiveInHierarchy() || !ForgeRowClaimable(n) || !Matches(n, row)) continue;
+            // The rows of the other group are passed over before their marks are looked at.
+            if (!button->IsAlive() || !n.ActiveInHierarchy() || !RowUnder(n, group) || !ForgeRowClaimable(n) ||
+                !Matches(n, row))
+                continue;
             if (!tap(n)) continue;
             ++dailyForgeClaims_;
             return true;

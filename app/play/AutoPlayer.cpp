@@ -290,9 +290,13 @@ const std::vector<eng::Button*>& AutoPlayer::ButtonsNamed(std::string_view name)
             }
         buttonsNamedVersion_ = eng::Button::AwokenVersion();
     }
-    static const std::vector<eng::Button*> kNoButtonsNamed;
-    const auto it = buttonsNamed_.find(name);
-    return it == buttonsNamed_.end() ? kNoButtonsNamed : it->second;
+    const auto text = reinterpret_cast<uintptr_t>(name.data());
+    NamedSlot& slot = namedSlots_[(text * 0x9E3779B97F4A7C15ull) >> 56];
+    if (slot.text == name.data() && slot.entry->first == name) return slot.entry->second;
+    auto it = buttonsNamed_.find(name);
+    if (it == buttonsNamed_.end()) it = buttonsNamed_.emplace(std::string(name), std::vector<eng::Button*>{}).first;
+    slot = {name.data(), &*it};
+    return it->second;
 }
 
 eng::Node* AutoPlayer::FindShownButton(const Sought& move) const {

@@ -18,6 +18,7 @@
 // vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
 // it does there changes the play.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -259,8 +260,18 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    using NamedButtons = std::unordered_map<std::string, std::vector<eng::Button*>, NameHash, std::equal_to<>>;
     mutable uint64_t buttonsNamedVersion_ = ~uint64_t{0};
-    mutable std::unordered_map<std::string, std::vector<eng::Button*>, NameHash, std::equal_to<>> buttonsNamed_;
+    // Every name asked has an entry (empty while no button bears it), kept for the player's life: the lists
+    // are emptied and filled again in place, so an entry found stays the entry of its name.
+    mutable NamedButtons buttonsNamed_;
+    // The entries found last, by where the asked name's text lies: a look asks for the same texts look
+    // after look. A slot is taken only when its entry bears the name asked, so a text that moved is a miss.
+    struct NamedSlot {
+        const char* text = nullptr;
+        const NamedButtons::value_type* entry = nullptr;
+    };
+    mutable std::array<NamedSlot, 256> namedSlots_{};
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
     eng::Node* FindVisitStep(const VisitStep& step) const;
