@@ -31,8 +31,11 @@ eng::Node* FindShownPickup(eng::Node* node) {
     return nullptr;
 }
 
-bool PickupWindowShows(const char* window) {
-    eng::Node* root = eng::World::Current().Find(std::string("Global/UIRoot/NormalRoot/") + window);
+// The cask's window or the clock's, by its path (written out once, not on every look).
+bool PickupWindowShows(bool cask) {
+    static const std::string kCaskPath = std::string("Global/UIRoot/NormalRoot/") + kPickupCaskWindow;
+    static const std::string kClockPath = std::string("Global/UIRoot/NormalRoot/") + kPickupClockWindow;
+    eng::Node* root = eng::World::Current().Find(cask ? kCaskPath : kClockPath);
     return root && root->ActiveInHierarchy();
 }
 
@@ -42,7 +45,7 @@ bool AutoPlayer::PickupWindowTurn() {
     const int64_t now = driver_.FramesRun();
     // The window dealt with last has closed: what the player tapped there decides what it got.
     if (pickupWindow_ != PickupTap::None &&
-        !PickupWindowShows(pickupWindow_ == PickupTap::Cask ? kPickupCaskWindow : kPickupClockWindow)) {
+        !PickupWindowShows(pickupWindow_ == PickupTap::Cask)) {
         if (pickupClaimTapped_) ++(pickupWindow_ == PickupTap::Cask ? casksClaimed_ : clocksClaimed_);
         pickupWindow_ = PickupTap::None;
         pickupClaimTapped_ = false;
@@ -50,7 +53,7 @@ bool AutoPlayer::PickupWindowTurn() {
     }
     for (const PickupTap kind : {PickupTap::Cask, PickupTap::Clock}) {
         const char* window = kind == PickupTap::Cask ? kPickupCaskWindow : kPickupClockWindow;
-        if (!PickupWindowShows(window)) continue;
+        if (!PickupWindowShows(kind == PickupTap::Cask)) continue;
         pickupTapped_ = PickupTap::None;  // the tap in the world opened this window
         pickupWindow_ = kind;
         if (TapBoostButton({"E_FirstTime", window, ""}) || TapBoostButton({"E_RemoveAd", window, ""})) {
