@@ -12,7 +12,7 @@ bool ForgeNodeShown(const eng::Node* node) { return node && node->ActiveInHierar
 
 // A row shows its reward and no check mark: a tap claims it. A pass row also shows no lock of the pass.
 bool ForgeRowClaimable(const eng::Node& row) {
-    // The reward first: most rows hide it (not reached yet, or claimed).
+    // The reward first: a row that hides it needs no other look.
     return ForgeNodeShown(row.Find("EG_Unlock")) && !ForgeNodeShown(row.Find("EG_Lock")) &&
            !ForgeNodeShown(row.Find("EG_AlreadyGained")) && !ForgeNodeShown(row.Find("EG_BPLock"));
 }
