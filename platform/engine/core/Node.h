@@ -165,9 +165,10 @@ public:
     // Counts of enabled behaviours at or below each node, which they keep themselves: +1 on their node when
     // they start to count, -1 when they stop (a node that moves takes its counts along). Move listeners must
     // hear of moves of their node or of a node above it; the others let the interface's walks pass over the
-    // branches without any: layout drivers (layout groups, fitters) and drawables (graphics, masks). The
-    // node itself keeps the last: tagged nodes (any tag but "Untagged") active in the hierarchy.
-    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables, ActiveTagged };
+    // branches without any: layout drivers (layout groups, fitters), drawables (graphics, masks) and what a
+    // hit test acts on (graphics that are raycast targets, masks). The node itself keeps the tagged nodes
+    // (any tag but "Untagged") active in the hierarchy.
+    enum class Counted : uint8_t { MoveListeners, LayoutDrivers, Drawables, ActiveTagged, RaycastTargets };
     void CountBelow(Counted what, int delta) {
         const auto i = static_cast<size_t>(what);
         for (Node* n = this; n; n = n->parent_) n->below_[i] += delta;
@@ -296,7 +297,7 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
-    std::array<int, 4> below_{};  // by Counted
+    std::array<int, 5> below_{};  // by Counted
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;
 };

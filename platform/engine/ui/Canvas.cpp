@@ -148,8 +148,14 @@ void Canvas::OnDisable() {
     GetNode().CountBelow(Node::Counted::MoveListeners, -1);
 }
 
-void RectMask2D::OnEnable() { GetNode().CountBelow(Node::Counted::Drawables, 1); }
-void RectMask2D::OnDisable() { GetNode().CountBelow(Node::Counted::Drawables, -1); }
+void RectMask2D::OnEnable() {
+    GetNode().CountBelow(Node::Counted::Drawables, 1);
+    GetNode().CountBelow(Node::Counted::RaycastTargets, 1);  // hit tests place masks on their way
+}
+void RectMask2D::OnDisable() {
+    GetNode().CountBelow(Node::Counted::Drawables, -1);
+    GetNode().CountBelow(Node::Counted::RaycastTargets, -1);
+}
 
 bool Canvas::IsRootCanvas() const { return ParentCanvas(GetNode()) == nullptr; }
 
@@ -420,10 +426,11 @@ public:
 
 private:
     // SearchTopDown of the generic walk: the last child's branch first, the node's own graphics last;
-    // branches of nested units that sort on their own are theirs.
+    // branches of nested units that sort on their own are theirs. A branch with no raycast target and no
+    // mask is passed over: nothing in it would be tested or placed.
     bool Search(HitFrame& f) {
         Node& node = *f.node;
-        if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0) return false;
+        if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::RaycastTargets) == 0) return false;
         if (f.up && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
             Canvas* c = EnabledOn<Canvas>(node);
             if (c && c->overrideSorting) return false;
@@ -449,7 +456,7 @@ private:
             const Vec2 size = RectSizeIn(node, f.parentSize);
             for (auto it = children.rbegin(); it != children.rend(); ++it) {
                 Node* c = *it;
-                if (!c->ActiveInHierarchy() || c->CountedBelow(Node::Counted::Drawables) == 0) continue;
+                if (!c->ActiveInHierarchy() || c->CountedBelow(Node::Counted::RaycastTargets) == 0) continue;
                 HitFrame child{c, &f, size};
                 if (Search(child)) return true;
             }

@@ -41,8 +41,25 @@ Color Graphic::EffectiveColor() const {
 
 Canvas* Graphic::GetCanvas() const { return EnabledInParents<Canvas>(GetNode()); }
 
-void Graphic::OnEnable() { GetNode().CountBelow(Node::Counted::Drawables, 1); }
-void Graphic::OnDisable() { GetNode().CountBelow(Node::Counted::Drawables, -1); }
+void Graphic::OnEnable() {
+    Node& node = GetNode();
+    node.CountBelow(Node::Counted::Drawables, 1);
+    raycastTarget.countedOn_ = &node;
+    if (raycastTarget.on_) node.CountBelow(Node::Counted::RaycastTargets, 1);
+}
+void Graphic::OnDisable() {
+    Node& node = GetNode();
+    node.CountBelow(Node::Counted::Drawables, -1);
+    raycastTarget.countedOn_ = nullptr;
+    if (raycastTarget.on_) node.CountBelow(Node::Counted::RaycastTargets, -1);
+}
+
+RaycastTargetFlag& RaycastTargetFlag::operator=(bool on) {
+    if (on == on_) return *this;
+    on_ = on;
+    if (countedOn_) countedOn_->CountBelow(Node::Counted::RaycastTargets, on ? 1 : -1);
+    return *this;
+}
 
 void Image::SetFillAmount(float amount) { fillAmount_ = amount >= 0.0f ? std::min(amount, 1.0f) : 0.0f; }
 
@@ -102,7 +119,8 @@ namespace {
 
 void ReadGraphic(Graphic& g, FieldReader& f) {
     f.Read("color", g.color);
-    f.Read("raycastTarget", g.raycastTarget);
+    bool target = g.raycastTarget;
+    if (f.Read("raycastTarget", target)) g.raycastTarget = target;
 }
 
 void ReadImage(Image& i, FieldReader& f) {

@@ -16,11 +16,28 @@
 namespace forge::eng {
 
 class Canvas;
+class Node;
+
+// Whether a graphic takes pointer events: reads and writes as a bool. While its graphic is enabled it is
+// counted below the graphic's node when on, so that hit tests pass over the branches with no target.
+class RaycastTargetFlag {
+public:
+    RaycastTargetFlag(bool on = true) : on_(on) {}
+    RaycastTargetFlag(const RaycastTargetFlag& o) : on_(o.on_) {}  // a copy counts once its graphic is enabled
+    RaycastTargetFlag& operator=(const RaycastTargetFlag& o) { return *this = o.on_; }
+    RaycastTargetFlag& operator=(bool on);
+    operator bool() const { return on_; }
+
+private:
+    friend class Graphic;
+    bool on_;
+    Node* countedOn_ = nullptr;  // the graphic's node while the graphic is enabled
+};
 
 class Graphic : public Behaviour {
 public:
     Color color;
-    bool raycastTarget = true;
+    RaycastTargetFlag raycastTarget = true;
     // A second alpha, apart from the colour, that controls set (a toggle's check mark).
     float canvasAlpha = 1.0f;
 

@@ -1,6 +1,8 @@
 #include <bit>
+#include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -313,6 +315,49 @@ TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
     holder->SetSiblingIndex(0);
     Tap(At(0, 0));
     EXPECT_EQ(low, 3) << "a move of a node above the canvas reorders it too";
+}
+
+// Hit tests pass over branches with no raycast target: a graphic turned into one (or out of one) at any
+// time, enabled, disabled, copied or destroyed, is found or passed over at the very next tap.
+TEST_F(PointerDispatchTest, RaycastTargetsTurnedOnOrOffCountAtTheNextTap) {
+    Box("Under", root, {0, 0}, {400, 400})->Add<Image>();
+    Node* holder = Box("Holder", root, {0, 0}, {400, 400});
+    Node* cover = Box("Cover", holder, {0, 0}, {400, 400});
+    Image* image = cover->Add<Image>();
+    image->raycastTarget = false;
+    Node* copy = nullptr;
+    const auto hit = [&] {
+        const std::optional<RaycastResult> r = dispatcher->Raycast(At(0, 0));
+        return r ? r->node->Name() : std::string("-");
+    };
+    const std::vector<std::tuple<const char*, std::function<void()>, const char*>> steps{
+        {"off from the start", [] {}, "Under"},
+        {"turned on", [&] { image->raycastTarget = true; }, "Cover"},
+        {"turned off again", [&] { image->raycastTarget = false; }, "Under"},
+        {"turned on while disabled", [&] {
+             image->SetEnabled(false);
+             image->raycastTarget = true;
+         }, "Under"},
+        {"enabled again", [&] { image->SetEnabled(true); }, "Cover"},
+        {"turned off while its node is inactive", [&] {
+             cover->SetActive(false);
+             image->raycastTarget = false;
+             cover->SetActive(true);
+         }, "Under"},
+        {"copied while off", [&] { copy = cover->Clone(holder); }, "Under"},
+        {"the copy turned on", [&] { copy->Get<Image>()->raycastTarget = true; }, "Cover"},
+        {"the copy destroyed", [&] { world.Destroy(copy); }, "Under"},
+        {"the cover turned on, then moved away", [&] {
+             image->raycastTarget = true;
+             cover->SetParent(nullptr);
+         }, "Under"},
+        {"moved back", [&] { cover->SetParent(holder); }, "Cover"},
+    };
+    for (const auto& [what, change, expected] : steps) {
+        change();
+        Step();
+        EXPECT_EQ(hit(), expected) << what;
+    }
 }
 
 TEST_F(PointerDispatchTest, DragDeltasArriveInOrderAndADragClicksNothing) {
