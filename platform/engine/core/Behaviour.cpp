@@ -62,10 +62,11 @@ Behaviour::Behaviour(const Behaviour& other)
 
 Behaviour::~Behaviour() {
     // Normally a behaviour is disabled before it is freed; this covers one freed with its world.
-    if (node_ && (startIndex_ >= 0 || stepIndex_ >= 0 || animateIndex_ >= 0)) {
+    if (node_ && (startIndex_ >= 0 || updateIndex_ >= 0 || lateIndex_ >= 0 || animateIndex_ >= 0)) {
         World& w = node_->GetWorld();
         w.Unregister(w.startList_, startIndex_);
-        w.Unregister(w.stepList_, stepIndex_);
+        w.Unregister(w.updateList_, updateIndex_);
+        w.Unregister(w.lateList_, lateIndex_);
         w.Unregister(w.animateList_, animateIndex_);
     }
 }

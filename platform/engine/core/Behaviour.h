@@ -156,7 +156,8 @@ private:
     // only those behaviours are listed for the update steps.
     uint8_t steps_ = kUpdateStep | kLateUpdateStep;
     int startIndex_ = -1;
-    int stepIndex_ = -1;
+    int updateIndex_ = -1;
+    int lateIndex_ = -1;
     int animateIndex_ = -1;
 
     static constexpr uint8_t kUpdateStep = 1;

@@ -87,7 +87,8 @@ void World::WakeAndEnable(Behaviour* b) {
     if (!b->IsAlive() || !b->node_->ActiveInHierarchy() || !b->enabled_ || b->enableCalled_) return;
     b->enableCalled_ = true;
     if (!b->started_) Register(startList_, b->startIndex_, b);
-    if (b->steps_) Register(stepList_, b->stepIndex_, b);
+    if (b->steps_ & Behaviour::kUpdateStep) Register(updateList_, b->updateIndex_, b);
+    if (b->steps_ & Behaviour::kLateUpdateStep) Register(lateList_, b->lateIndex_, b);
     if (b->animated_) Register(animateList_, b->animateIndex_, b);
     GuardedCall([b] { b->OnEnable(); });
 }
@@ -96,7 +97,8 @@ void World::DisableIfEnabled(Behaviour* b) {
     if (!b->enableCalled_) return;
     b->enableCalled_ = false;
     Unregister(startList_, b->startIndex_);
-    Unregister(stepList_, b->stepIndex_);
+    Unregister(updateList_, b->updateIndex_);
+    Unregister(lateList_, b->lateIndex_);
     if (b->animated_) Unregister(animateList_, b->animateIndex_);
     GuardedCall([b] { b->OnDisable(); });
 }
@@ -126,7 +128,8 @@ void World::CompactLists() {
         list.resize(out);
     };
     compact(startList_, &Behaviour::startIndex_);
-    compact(stepList_, &Behaviour::stepIndex_);
+    compact(updateList_, &Behaviour::updateIndex_);
+    compact(lateList_, &Behaviour::lateIndex_);
     compact(animateList_, &Behaviour::animateIndex_);
 }
 
@@ -153,16 +156,16 @@ void World::RunUpdate() {
         GuardedCall([b] { b->Start(); });
     }
     startList_.clear();
-    RunPass(stepList_, [](Behaviour* b) {
-        if (b->started_ && (b->steps_ & Behaviour::kUpdateStep)) b->Update();
+    RunPass(updateList_, [](Behaviour* b) {
+        if (b->started_) b->Update();
     });
     --iterating_;
     CompactLists();
 }
 
 void World::RunLateUpdate() {
-    RunPass(stepList_, [](Behaviour* b) {
-        if (b->started_ && (b->steps_ & Behaviour::kLateUpdateStep)) b->LateUpdate();
+    RunPass(lateList_, [](Behaviour* b) {
+        if (b->started_) b->LateUpdate();
     });
 }
 

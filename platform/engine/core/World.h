@@ -82,8 +82,10 @@ private:
     // The enabled behaviours whose Start has not run, in the order they were enabled: the order of their
     // Starts. Emptied by each update pass.
     std::vector<Behaviour*> startList_;
-    // The enabled behaviours whose class has an Update or a LateUpdate, in the order they were enabled.
-    std::vector<Behaviour*> stepList_;
+    // The enabled behaviours whose class has an Update, and those whose class has a LateUpdate, each in the
+    // order they were enabled.
+    std::vector<Behaviour*> updateList_;
+    std::vector<Behaviour*> lateList_;
     std::vector<Behaviour*> animateList_;
     int iterating_ = 0;
     bool needsCompact_ = false;
