@@ -49,14 +49,15 @@ void Absorb(Node& node) {
     if (!r || !r->derived) return;
     const Vec2 local = node.LocalPosition().XY();
     if (local == r->derivedPosition) return;
-    Write(node, [&](RectData& d) {
-        d.anchoredPosition += local - d.derivedPosition;
-        d.derivedPosition = local;
-    });
+    // What Write would do: only positions change here, never the shape.
+    const Vec2 anchored = r->anchoredPosition, derived = r->derivedPosition;
+    r->anchoredPosition += local - r->derivedPosition;
+    r->derivedPosition = local;
+    if (!Same(anchored, r->anchoredPosition) || !Same(derived, r->derivedPosition)) node.MarkLayoutChanged();
 }
 
 // Where the anchored position is measured from, in the parent's space.
-Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
+[[gnu::always_inline]] inline Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
     const Node* p = node.Parent();
     if (!p || !p->Rect()) return {};
     const Vec2 parentMin = -Mul(p->Rect()->pivot, parentSize);

@@ -60,7 +60,8 @@ void ScrollRect::UpdateBounds() {
     }
     // The content's corners in the viewport's space.
     const auto corners = GetWorldCorners(*c);
-    SyncRectChain(view);
+    // A content below the view (as it is as a rule) has just had the view's chain placed with its own.
+    if (!c->IsChildOf(&view)) SyncRectChain(view);
     const Affine toView = view.LocalToWorld().Inverse();
     Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vec2 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
