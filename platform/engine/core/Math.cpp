@@ -118,13 +118,6 @@ Affine Affine::operator*(const Affine& o) const {
     return out;
 }
 
-Vec3 Affine::TransformVector(Vec3 v) const {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-}
-
-Vec3 Affine::TransformPoint(Vec3 p) const { return TransformVector(p) + t; }
-
 Affine Affine::Inverse() const {
     const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];

@@ -124,8 +124,12 @@ struct Affine {
 
     static Affine FromTRS(Vec3 position, const Quat& rotation, Vec3 scale);
     Affine operator*(const Affine& o) const;
-    Vec3 TransformPoint(Vec3 p) const;
-    Vec3 TransformVector(Vec3 v) const;  // no translation
+    // Inline: placements run them for every node that moves.
+    Vec3 TransformPoint(Vec3 p) const { return TransformVector(p) + t; }
+    Vec3 TransformVector(Vec3 v) const {  // no translation
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
     // The inverse; a singular matrix (a zero scale) gives the identity's linear part, so nothing divides by 0.
     Affine Inverse() const;
 };
