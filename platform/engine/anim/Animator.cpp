@@ -151,6 +151,11 @@ void Animator::Animate(float deltaTime) {
         graph_.Evaluate(deltaTime);
         return;
     }
+    if (!triggers_.empty()) TakeTrigger();  // apart, so the step without a trigger stays small
+    stateTime_ += deltaTime * speed;
+}
+
+void Animator::TakeTrigger() {
     for (auto it = triggers_.begin(); it != triggers_.end(); ++it) {
         const Clip* target = nullptr;
         for (const auto& c : clips)
@@ -160,7 +165,6 @@ void Animator::Animate(float deltaTime) {
         triggers_.erase(it);
         break;  // one transition per step
     }
-    stateTime_ += deltaTime * speed;
 }
 
 void TimedPlayback::Begin(float fromTime, bool resume) {

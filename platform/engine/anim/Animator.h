@@ -74,6 +74,8 @@ protected:
 
 private:
     void Enter(const std::string& state);
+    // Moves to the state of the first trigger that names one, and uses that trigger up.
+    [[gnu::noinline]] void TakeTrigger();
     PlayableGraph graph_;
     std::string state_;
     float stateTime_ = 0.0f;
