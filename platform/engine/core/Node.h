@@ -141,6 +141,7 @@ public:
     // node's activity, its children or the behaviours enabled on it. Marks the node and its ancestors with
     // the current layout round, so a canvas can tell whether anything below it changed since its last pass.
     void MarkLayoutChanged() {
+        ++markCount;
         const uint32_t round = layoutRound;
         for (Node* n = this; n && n->layoutMark_ != round; n = n->parent_) n->layoutMark_ = round;
         MarkChanged();
@@ -159,6 +160,8 @@ public:
     uint32_t ShapeMark() const { return shapeMark_; }
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
+    // Moves on with every layout or change mark, in any world: equal numbers mean no node was marked.
+    static uint32_t MarkCount() { return markCount; }
     // Moves on whenever a node with a move listener at or below it changes its parent or its place among
     // its siblings, in any world.
     static uint32_t MoveRound() { return moveRound; }
@@ -233,11 +236,13 @@ private:
         TransformChanged();
     }
     void MarkChanged() {
+        ++markCount;
         const uint32_t round = layoutRound;
         for (Node* n = this; n && n->changeMark_ != round; n = n->parent_) n->changeMark_ = round;
     }
     static inline uint32_t layoutRound = 1;
     static inline uint32_t moveRound = 1;
+    static inline uint32_t markCount = 0;
 
     template <class T>
     static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);

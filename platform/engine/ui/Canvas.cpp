@@ -587,6 +587,28 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     return std::nullopt;
 }
 
+namespace {
+
+// What UpdateCanvases saw at the end of its last whole pass.
+struct Settled {
+    bool valid = false;
+    bool calledBack = false;
+    uint32_t marks = 0;
+    uint32_t moves = 0;
+    uint32_t registry = 0;
+    bool Holds() const {
+        return valid && marks == Node::MarkCount() && moves == Node::MoveRound() && registry == registryRound;
+    }
+    void Note() {
+        valid = !calledBack;
+        marks = Node::MarkCount();
+        moves = Node::MoveRound();
+        registry = registryRound;
+    }
+};
+
+}  // namespace
+
 void UpdateCanvases(bool rebuildLayouts) {
     NoteLayoutSettingChanges();
     // A copy, as a pass may enable or disable canvases; kept for its capacity, unless a pass calls back in.
@@ -603,6 +625,17 @@ void UpdateCanvases(bool rebuildLayouts) {
     inPass = true;
     for (Canvas* c : roots)
         if (c->renderMode != RenderMode::WorldSpace) c->PlaceOnScreen();
+    // A pass that only syncs, with no node marked and the same roots since the last pass ended, would go
+    // over what that pass left synced: every rectangle it met is where another sync puts it. (Each pass
+    // keeps to its own root's tree, and calls nothing that could mark another's.)
+    static Settled settled;
+    const bool outermost = !scope.was;
+    if (!outermost) {
+        settled.calledBack = true;  // the outer pass may have marked after this one
+    } else {
+        if (!rebuildLayouts && settled.Holds()) return;
+        settled.calledBack = false;
+    }
     for (Canvas* c : roots) {
         Node& node = c->GetNode();
         Canvas::Rest& rest = c->rest_;
@@ -630,6 +663,7 @@ void UpdateCanvases(bool rebuildLayouts) {
         SyncRectTransformsChangedSince(node, since, !sameAbove);
         rest.atRest = node.LayoutMark() < rest.round;
     }
+    if (outermost) settled.Note();
 }
 
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {

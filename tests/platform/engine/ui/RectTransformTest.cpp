@@ -136,6 +136,42 @@ TEST_F(RectTransformTest, ScreenCanvasRectIsTheScaledScreen) {
     ExpectNear(topRight, {540, 1200, 100}, "top-right");
 }
 
+// Reads where a node lies in the frame's update step: after the input step's sync, before the layout step.
+class PositionReader : public Behaviour {
+public:
+    Node* target = nullptr;
+    Vec3 seen;
+    void Update() override { seen = target->LocalPosition(); }
+};
+
+// A change made between frames is placed by the next frame's first sync, before its update step reads it,
+// although that sync passes over frames that changed nothing since the last one.
+TEST_F(RectTransformTest, TheInputStepPlacesWhatChangedSinceTheLastFrame) {
+    Node* panel = Box("Panel", root, {0, 0}, {600, 600});
+    Node* leaf = Box("Leaf", panel, {10, 10}, {50, 50});
+    auto* reader = Node::Create("Reader")->Add<PositionReader>();
+    reader->target = leaf;
+    Step(2);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"its anchored position written", [&] { leaf->Rect()->anchoredPosition = {40, -20}; }},
+        {"nothing again", [] {}},
+        {"its parent's pivot written", [&] { panel->Rect()->pivot = {0, 0}; }},
+        {"its anchors written", [&] { leaf->Rect()->anchorMin = leaf->Rect()->anchorMax = {1, 1}; }},
+        {"a sibling made before it", [&] {
+             Box("Sibling", panel, {0, 0}, {10, 10})->SetAsFirstSibling();
+             leaf->Rect()->sizeDelta = {70, 70};
+             leaf->Rect()->pivot = {0, 0};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(reader->seen, leaf->LocalPosition()) << what;
+    }
+    EXPECT_EQ(leaf->LocalPosition(), (Vec3{600 + 40, 600 - 20, 0})) << "at the parent's top-right corner";
+}
+
 // What a screen canvas's placement leaves, bit for bit: the node's transform and rectangle, and where a
 // child of it lies in the world.
 struct PlacedState {
