@@ -593,14 +593,16 @@ namespace {
 struct Settled {
     bool valid = false;
     bool calledBack = false;
+    bool allAtRest = false;  // every root was left at rest
     uint32_t marks = 0;
     uint32_t moves = 0;
     uint32_t registry = 0;
     bool Holds() const {
         return valid && marks == Node::MarkCount() && moves == Node::MoveRound() && registry == registryRound;
     }
-    void Note() {
+    void Note(bool atRest) {
         valid = !calledBack;
+        allAtRest = atRest;
         marks = Node::MarkCount();
         moves = Node::MoveRound();
         registry = registryRound;
@@ -626,16 +628,18 @@ void UpdateCanvases(bool rebuildLayouts) {
     for (Canvas* c : roots)
         if (c->renderMode != RenderMode::WorldSpace) c->PlaceOnScreen();
     // A pass that only syncs, with no node marked and the same roots since the last pass ended, would go
-    // over what that pass left synced: every rectangle it met is where another sync puts it. (Each pass
-    // keeps to its own root's tree, and calls nothing that could mark another's.)
+    // over what that pass left synced: every rectangle it met is where another sync puts it. A layout pass
+    // would pass over every root when that pass left them all at rest. (Each pass keeps to its own root's
+    // tree, and calls nothing that could mark another's.)
     static Settled settled;
     const bool outermost = !scope.was;
     if (!outermost) {
         settled.calledBack = true;  // the outer pass may have marked after this one
     } else {
-        if (!rebuildLayouts && settled.Holds()) return;
+        if ((!rebuildLayouts || settled.allAtRest) && settled.Holds()) return;
         settled.calledBack = false;
     }
+    bool allAtRest = true;
     for (Canvas* c : roots) {
         Node& node = c->GetNode();
         Canvas::Rest& rest = c->rest_;
@@ -653,6 +657,7 @@ void UpdateCanvases(bool rebuildLayouts) {
         const uint32_t since = rest.round;
         if (!rebuildLayouts) {
             SyncRectTransformsChangedSince(node, since, !sameAbove);
+            allAtRest = false;
             continue;
         }
         rest.round = Node::NewLayoutRound();
@@ -662,8 +667,9 @@ void UpdateCanvases(bool rebuildLayouts) {
         RebuildLayoutChangedSince(node, since, !sameAbove);
         SyncRectTransformsChangedSince(node, since, !sameAbove);
         rest.atRest = node.LayoutMark() < rest.round;
+        allAtRest = allAtRest && rest.atRest;
     }
-    if (outermost) settled.Note();
+    if (outermost) settled.Note(allAtRest);
 }
 
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
