@@ -356,25 +356,6 @@ struct TopUnit {
     Camera* camera;
 };
 
-// The nested sorting units below `node`, in the order Visit meets them: only the branches with a canvas
-// are walked. The masks on the way are placed, as drawing them would place them.
-void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
-    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0 ||
-        node.CountedBelow(Node::Counted::MoveListeners) == 0)
-        return;
-    if (&node != &within.canvas->GetNode()) {
-        Canvas* c = EnabledOn<Canvas>(node);
-        if (c && c->overrideSorting) {
-            units.push_back({c, within.group, c->sortingOrder, within.camera});
-            const TopUnit nested = units.back();  // a copy: the list grows below
-            FindNestedTopUnits(node, nested, units);
-            return;
-        }
-    }
-    if (EnabledOn<RectMask2D>(node)) SyncRectChain(node);
-    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, units);
-}
-
 // What a hit search asks of a behaviour's class, found once per class (kinds are small numbers).
 enum HitTraits : uint8_t { kHitGraphic = 1, kHitGroup = 2, kHitMask = 4, kHitKnown = 8 };
 std::vector<uint8_t> traitsByKind;
@@ -392,6 +373,32 @@ inline uint8_t TraitsOf(Behaviour& b) {
     const BehaviourKind kind = b.Kind();
     if (kind != 0 && kind < traitsByKind.size() && traitsByKind[kind]) return traitsByKind[kind];
     return FindTraits(b);
+}
+
+// An enabled mask on the node (what EnabledOn<RectMask2D> finds), told by the classes' traits.
+bool HasEnabledMask(const Node& node) {
+    for (const auto& b : node.Behaviours())
+        if ((TraitsOf(*b) & kHitMask) && b->IsActiveAndEnabled() && b->IsAlive()) return true;
+    return false;
+}
+
+// The nested sorting units below `node`, in the order Visit meets them: only the branches with a canvas
+// are walked. The masks on the way are placed, as drawing them would place them.
+void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
+    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0 ||
+        node.CountedBelow(Node::Counted::MoveListeners) == 0)
+        return;
+    if (&node != &within.canvas->GetNode()) {
+        Canvas* c = EnabledOn<Canvas>(node);
+        if (c && c->overrideSorting) {
+            units.push_back({c, within.group, c->sortingOrder, within.camera});
+            const TopUnit nested = units.back();  // a copy: the list grows below
+            FindNestedTopUnits(node, nested, units);
+            return;
+        }
+    }
+    if (HasEnabledMask(node)) SyncRectChain(node);
+    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, units);
 }
 
 // One node on the way down a unit: what its graphics' hit tests need from above, found once for all of
