@@ -56,6 +56,9 @@ public:
     };
 
     explicit AutoPlayer(eng::HeadlessDriver& driver, int periodFrames = 10);
+    // The name slots point into this player's own lists, so a copy would point into another's.
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
 
     // The moves in the order a greedy new player weighs them.
     static std::vector<Move> GreedyMoves();
