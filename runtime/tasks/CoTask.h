@@ -470,11 +470,12 @@ public:
                 ++lists.count[c];
                 return;
             }
-            ::operator delete(p, (c + 1) * kGrain);
+            ::operator delete(p);
             return;
         }
 #endif
-        ::operator delete(p, size);
+        static_cast<void>(size);
+        ::operator delete(p);
     }
 
 private:
@@ -499,7 +500,7 @@ private:
             for (std::size_t c = 0; c < kClasses; ++c) {
                 while (Block* b = lists.free[c]) {
                     lists.free[c] = b->next;
-                    ::operator delete(b, (c + 1) * kGrain);
+                    ::operator delete(b);
                 }
                 lists.count[c] = 0;
             }
