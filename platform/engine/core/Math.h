@@ -3,8 +3,27 @@
 // precision, as the scene graph and the content files are.
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace forge::eng {
+
+// Whether two values hold the same bits (so -0 differs from 0 and a NaN equals itself), word by word where
+// they are made of words: a call to memcmp costs more than these few words.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    if constexpr (sizeof(V) % sizeof(uint32_t) == 0) {
+        uint32_t x[sizeof(V) / sizeof(uint32_t)], y[sizeof(V) / sizeof(uint32_t)];
+        std::memcpy(x, &a, sizeof(V));
+        std::memcpy(y, &b, sizeof(V));
+        uint32_t differ = 0;
+        for (size_t i = 0; i < sizeof(V) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
+        return differ == 0;
+    } else {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+}
 
 struct Vec2 {
     float x = 0.0f;

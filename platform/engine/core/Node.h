@@ -258,10 +258,6 @@ private:
         bool linearValid = false;
         bool inverseValid = false;
     };
-    template <class V>
-    static bool SameBits(const V& a, const V& b) {
-        return std::memcmp(&a, &b, sizeof(V)) == 0;
-    }
     void AssignLocalRotation(Quat q) {
         if (SameBits(localRotation_, q)) return;
         localRotation_ = q;

@@ -151,11 +151,6 @@ TemplateNode ParseNode(const ParseContext& ctx, Json& j, std::string& path, bool
     return n;
 }
 
-template <class V>
-bool BitwiseSame(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
 struct BuildContext {
     Node* root;
     AssetSystem* assets;
@@ -169,8 +164,8 @@ void BuildNode(BuildContext& ctx, const TemplateNode& t, Node* node, int inherit
     node->SetLocalPosition(t.position);
     // Most nodes are not turned: their rotation is the new node's already, and setting it would change
     // nothing.
-    const Quat rotation = BitwiseSame(t.euler, t.rotationOf) ? t.rotation : Quat::Euler(t.euler);
-    if (!BitwiseSame(node->LocalRotation(), rotation)) node->SetLocalEulerAngles(t.euler);
+    const Quat rotation = SameBits(t.euler, t.rotationOf) ? t.rotation : Quat::Euler(t.euler);
+    if (!SameBits(node->LocalRotation(), rotation)) node->SetLocalEulerAngles(t.euler);
     node->SetLocalScale(t.scale);
     if (t.rect) node->EnsureRect() = *t.rect;
     for (const auto& comp : t.components) {

@@ -27,18 +27,6 @@ std::vector<Canvas*>& Registry() {
 // may have changed.
 uint32_t registryRound = 0;
 
-// The same bits, word by word (a call to memcmp costs more than these few words).
-template <class V>
-bool SameBits(const V& a, const V& b) {
-    static_assert(sizeof(V) % sizeof(uint32_t) == 0);
-    uint32_t x[sizeof(V) / sizeof(uint32_t)], y[sizeof(V) / sizeof(uint32_t)];
-    std::memcpy(x, &a, sizeof(V));
-    std::memcpy(y, &b, sizeof(V));
-    uint32_t differ = 0;
-    for (size_t i = 0; i < sizeof(V) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
-    return differ == 0;
-}
-
 Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
 // The node's place in the world's tree, for ordering canvases of different branches.
