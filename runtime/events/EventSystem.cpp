@@ -210,7 +210,7 @@ void EventSystem::Wake(Entity* component, InstanceQueueIndex index) {
 template <typename Interface>
 void EventSystem::RunPass(InstanceQueueIndex index) {
     const auto q = static_cast<size_t>(index);
-    EntryRing& queue = queues_[q];
+    Ring<QueueEntry>& queue = queues_[q];
     // Entries queued during the pass wait behind this count for the next pass.
     size_t& count = passLeft_[q];
     const size_t outer = count;  // a pass run from inside one of its own systems ends before it goes on

@@ -28,6 +28,7 @@
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTask.h"
 #include "runtime/tasks/CoTaskHelper.h"
+#include "runtime/util/Ring.h"
 
 namespace forge {
 
@@ -212,51 +213,11 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
-    // A double-ended queue of entries on one ring of power-of-two size: the passes pop every entry at the
-    // front and push it back, which a std::deque does at a cost of its own block bookkeeping per entry.
-    class EntryRing {
-    public:
-        size_t size() const { return size_; }
-        const QueueEntry& front() const { return ring_[head_]; }
-        void pop_front() {
-            head_ = (head_ + 1) & mask_;
-            --size_;
-        }
-        // The front entry goes to the back: a pop and a push, in place even when the ring is full.
-        void rotate_front() {
-            ring_[(head_ + size_) & mask_] = ring_[head_];
-            head_ = (head_ + 1) & mask_;
-        }
-        void push_back(QueueEntry e) {
-            if (size_ == ring_.size()) Grow();
-            ring_[(head_ + size_) & mask_] = e;
-            ++size_;
-        }
-        void push_front(QueueEntry e) {
-            if (size_ == ring_.size()) Grow();
-            head_ = (head_ + mask_) & mask_;
-            ring_[head_] = e;
-            ++size_;
-        }
-
-    private:
-        void Grow() {
-            std::vector<QueueEntry> bigger(ring_.empty() ? 64 : ring_.size() * 2);
-            for (size_t i = 0; i < size_; ++i) bigger[i] = ring_[(head_ + i) & mask_];
-            ring_ = std::move(bigger);
-            mask_ = ring_.size() - 1;
-            head_ = 0;
-        }
-        std::vector<QueueEntry> ring_;
-        size_t mask_ = 0;
-        size_t head_ = 0;
-        size_t size_ = 0;
-    };
     Slot* SlotOf(Entity* component);
     void ResolveSystems(Slot& slot);
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::array<EntryRing, kQueues> queues_;
+    std::array<Ring<QueueEntry>, kQueues> queues_;
     // Per queue, while its pass runs: the entries still to run in it.
     std::array<size_t, kQueues> passLeft_{};
     // Every system and handler instance Add made.

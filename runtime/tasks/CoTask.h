@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "runtime/core/Exception.h"
+#include "runtime/util/Ring.h"
 
 #ifndef FORGE_FRAME_POOL_OFF
 #if defined(__SANITIZE_ADDRESS__)
@@ -154,47 +155,6 @@ class CoTaskAwaiter;
 template <typename T>
 CoVoid Detached(CoTask<T> task);
 
-// A first-in first-out queue on one ring of power-of-two size: the task pools take from the front and give
-// back at the end for every task, which a std::deque does at a cost of its own block bookkeeping.
-template <typename T>
-class FifoRing {
-public:
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
-    T take_front() {
-        T t = std::move(ring_[head_]);
-        head_ = (head_ + 1) & mask_;
-        --size_;
-        return t;
-    }
-    void push_back(T t) {
-        if (size_ == ring_.size()) Grow();
-        ring_[(head_ + size_) & mask_] = std::move(t);
-        ++size_;
-    }
-    // Drops the elements front first.
-    void clear() {
-        for (; size_ > 0; --size_) {
-            T gone = std::move(ring_[head_]);
-            head_ = (head_ + 1) & mask_;
-        }
-        head_ = 0;
-    }
-
-private:
-    void Grow() {
-        std::vector<T> bigger(ring_.empty() ? 64 : ring_.size() * 2);
-        for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(ring_[(head_ + i) & mask_]);
-        ring_ = std::move(bigger);
-        mask_ = ring_.size() - 1;
-        head_ = 0;
-    }
-    std::vector<T> ring_;
-    std::size_t mask_ = 0;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-};
-
 }  // namespace detail
 
 // The awaitable result of an async operation, without (CoTask<>) or with (CoTask<T>) a value. A cheap
@@ -225,7 +185,7 @@ public:
     // A Pending task: a new one, or with fromPool the oldest recycled task of this result type.
     static CoTask Create(bool fromPool = false) {
         if (fromPool) {
-            detail::FifoRing<CoTask>& pool = Pool();
+            Ring<CoTask>& pool = Pool();
             if (!pool.empty()) return pool.take_front();
         }
         return CoTask(new State(fromPool));
@@ -314,9 +274,9 @@ private:
 
     explicit CoTask(State* s) : s_(s) { Retain(); }
 
-    static detail::FifoRing<CoTask>& Pool() {
-        static detail::FifoRing<CoTask>& pool = [] () -> detail::FifoRing<CoTask>& {
-            static detail::FifoRing<CoTask> queue;
+    static Ring<CoTask>& Pool() {
+        static Ring<CoTask>& pool = [] () -> Ring<CoTask>& {
+            static Ring<CoTask> queue;
             PoolClearers().push_back([] { Pool().clear(); });
             return queue;
         }();
@@ -391,7 +351,7 @@ private:
         s.state = AwaiterStatus::Pending;
         s.callback = std::monostate{};
         s.value = detail::TaskValue<T>{};
-        detail::FifoRing<CoTask>& pool = Pool();
+        Ring<CoTask>& pool = Pool();
         if (pool.size() > kPoolLimit) return;  // at most 1001 kept per type
         pool.push_back(CoTask(&s));
     }
