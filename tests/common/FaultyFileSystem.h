@@ -2,6 +2,7 @@
 // The machine's file system with one step made to fail: either an input/output error, or a kill (the process
 // stops right there; nothing after it runs, not even the store's own clean-up).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     std::vector<std::string> steps;
     // False: the folder holds no hard links (as on a FAT drive); every link fails after its step.
     bool canLink = true;
+    // Run just before each link, as another program acting between the store's look and its link.
+    std::function<void()> beforeLink;
     bool Failed() const { return !failedStep.empty(); }
     std::string failedStep;
 
@@ -57,6 +60,7 @@ public:
     }
     void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
         Step("link " + from.filename().string() + " -> " + to.filename().string());
+        if (beforeLink) beforeLink();
         if (!canLink) throw FileStoreError("cannot link " + to.string() + ": Operation not permitted");
         real_.Link(from, to);
     }

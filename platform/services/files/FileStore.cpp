@@ -92,12 +92,24 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
         if (options.keepBackup && fs_->IsFile(target)) {
             // A write killed before its rename left this name taken, and a link needs it free.
             fs_->Remove(backupTemp);
+            bool backedUp = true;
             try {
                 fs_->Link(target, backupTemp);
-            } catch (const FileStoreError&) {
-                WriteFlushed(backupTemp, fs_->ReadAll(target, kMaxGameFileBytes));
+            } catch (const FileStoreError& linkError) {
+                // Another program may remove the old file after the look above: with nothing left to keep,
+                // the old backup stays and the write goes on.
+                if (linkError.NotFound() && !fs_->IsFile(target)) {
+                    backedUp = false;
+                } else {
+                    try {
+                        WriteFlushed(backupTemp, fs_->ReadAll(target, kMaxGameFileBytes));
+                    } catch (const FileStoreError& copyError) {
+                        if (!copyError.NotFound()) throw;
+                        backedUp = false;
+                    }
+                }
             }
-            fs_->Rename(backupTemp, backup);
+            if (backedUp) fs_->Rename(backupTemp, backup);
         }
         fs_->Rename(temp, target);
     } catch (const FileStoreError&) {

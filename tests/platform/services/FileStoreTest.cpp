@@ -109,6 +109,26 @@ TEST(FileStore, WhereTheFolderHoldsNoHardLinksTheBackupIsACopy) {
     EXPECT_NE(std::find(fs->steps.begin(), fs->steps.end(), "open SaveFile1.data.bak.tmp"), fs->steps.end());
 }
 
+// The old file removed by someone else between the store's look and its backup: there is nothing to keep, so
+// the earlier backup stays and the write goes through, with or without hard links.
+TEST(FileStore, AnOldFileRemovedDuringTheWriteLeavesTheEarlierBackup) {
+    for (const bool canLink : {true, false}) {
+        SCOPED_TRACE(canLink ? "link" : "copy");
+        TempFolder dir;
+        dir.WriteText(kSave, "old");
+        dir.WriteText(kBackup, "older");
+        auto fs = std::make_shared<FaultyFileSystem>();
+        fs->canLink = canLink;
+        fs->beforeLink = [&] { std::filesystem::remove(dir.Path() / kSave); };
+        FileStore store(dir.Path(), fs);
+        store.Write(kSave, Bytes("new"), {.keepBackup = true});
+        EXPECT_EQ(dir.ReadText(kSave), "new");
+        EXPECT_EQ(dir.ReadText(kBackup), "older");
+        EXPECT_FALSE(dir.Has("Save/SaveFile1.data.tmp"));
+        EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp"));
+    }
+}
+
 // Runs a write that fails at step 0, then 1, 2, ... until one gets through untouched, each on a fresh copy of
 // the folder holding the old file and the backup of the one before, and hands the folder after each failure
 // (and whether the write threw) to `check`.
