@@ -546,19 +546,28 @@ void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
     // Who on the collider's node hears, as they are now: the usual one or two kept here, more the long way.
     ObjectId here[kFewHearers];
+    Behaviour* first = nullptr;
     size_t count = 0;
     for (const auto& [b, heard] : h.ears.members) {
-        if (!(heard & step) || !b.Get()) continue;
+        if (!(heard & step)) continue;
+        Behaviour* live = b.Get();
+        if (!live) continue;
         if (count == kFewHearers) {
             DeliverUnlisted(e, step);
             return;
         }
+        if (count == 0) first = live;
         here[count++] = b.Id();
     }
     const bool noted = carrier && carrier == h.carrier;
     if (count == 0 && !(carrier && (noted ? Hears(h.carrierEars.members, step) : Hears(*carrier, step)))) return;
     Collider2D* resolved = ResolveHandedOut(e.other);
     if (!resolved) return;  // else alive: an enabled collider is
+    if (count == 1 && !carrier) {
+        // A belt: one behaviour hears, and nothing has run since both were found alive.
+        TellOne(*first, e.phase, *resolved);
+        return;
+    }
     const Ref<Collider2D> other = resolved;
     Ref<Node> bodyNode = carrier;
     const ColliderId self = e.self;

@@ -67,8 +67,13 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
     const auto& b = static_cast<const b2PolygonShape&>(shapeB);
     const float scale = std::max(Magnitude(xfA.p), Magnitude(xfB.p)) +
                         std::max(Magnitude(a.m_centroid), Magnitude(b.m_centroid));
-    if (DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale) ||
-        DeepInside(b, b2MulT(xfB, b2Mul(xfA, a.m_centroid)), scale)) {
+    // The centre of the smaller one is the likelier to lie inside the other (a cart on a belt), so it is
+    // asked first; both answers are Box2D's, and the order only spares work.
+    const bool aFirst =
+        b2DistanceSquared(a.m_vertices[0], a.m_centroid) < b2DistanceSquared(b.m_vertices[0], b.m_centroid);
+    const b2Vec2 aInB = b2MulT(xfB, b2Mul(xfA, a.m_centroid));
+    if (aFirst ? DeepInside(b, aInB, scale) || DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale)
+               : DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale) || DeepInside(b, aInB, scale)) {
         return true;
     }
     const b2AABB boxA = CoreBox(a, xfA), boxB = CoreBox(b, xfB);
@@ -383,6 +388,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         Call({phase, b, a});
     }
 
+    // The same for a pair that is in `pairs` as the call begins. Its colliders are live while it is there:
+    // what ends one (destroying, disabling, rebuilding it) ends its touching contacts first, and so the pair.
+    // Only a handler that changed the pairs can have changed anything the checks above look at.
+    void DeliverPaired(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
+        const uint64_t edits = pairEdits;
+        Call({phase, a, b});
+        if (pairEdits != edits) {
+            if (!Get(a) || !Get(b)) return;
+            if (stillPaired && !Paired(*stillPaired)) return;
+        }
+        Call({phase, b, a});
+    }
+
     // Exits first (those of the last step and those caused since by changes), then Enter for new pairs
     // and Stay for every pair that overlaps after the step, in the pairs' creation order.
     void Dispatch() {
@@ -399,7 +417,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (!pairs[at].entered) {
                 pairs[at].entered = true;
                 const Pair p = pairs[at];
-                Deliver(TriggerPhase::Enter, p.a, p.b, nullptr);
+                DeliverPaired(TriggerPhase::Enter, p.a, p.b, nullptr);
                 if (pairEdits != edits) {
                     edits = pairEdits;
                     at = PairAt(key);  // or the first one after it, when it is gone
@@ -407,7 +425,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
                 }
             }
             const Pair p = pairs[at];
-            Deliver(TriggerPhase::Stay, p.a, p.b, &key);
+            DeliverPaired(TriggerPhase::Stay, p.a, p.b, &key);
             if (pairEdits != edits) {
                 edits = pairEdits;
                 at = PairAt(key);
