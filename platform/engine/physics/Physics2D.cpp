@@ -253,14 +253,15 @@ void Physics2D::ReconcileAll(bool everything) {
         Collider2D& c = *enabledColliders_[i];
         if (!c.IsActiveAndEnabled()) continue;
         if (!everything) {
-            // What ReconcileDue answers at once for a collider on a static body of its own.
+            // What ReconcileDue answers, inline: nothing to do while the node is as it was and the collider
+            // is on its own static body, or on a rigid body that is still there.
             const auto& link = c.link_;
             const Node& n = c.GetNode();
-            if (link.reconciled && link.placement == n.PlacementVersion() && link.layer == n.Layer() &&
-                !link.carrier.Id()) {
-                continue;
+            if (link.reconciled && link.placement == n.PlacementVersion() && link.layer == n.Layer()) {
+                if (!link.carrier.Id()) continue;
+                const Rigidbody2D* rb = link.carrier.Get();
+                if (rb && rb->link_.physics == this && world_.IsValid(rb->link_.body)) continue;
             }
-            if (!ReconcileDue(c)) continue;
         }
         Reconcile(c);
     }
@@ -514,8 +515,11 @@ void Physics2D::Deliver(const TriggerEvent& e) {
         return;
     }
     Hearers& h = hearers_[index];
-    if (!Unchanged(h.ears, *h.node)) Listen(h.ears, *h.node);
     const bool carried = h.carrier && h.carrier != h.node;
+    // What the nodes' lists may hear, destroyed members included, answers most events (a cart's side of
+    // its belt) before the ears are looked at; they are brought up to date when next asked.
+    if (!((h.node->TriggerSteps() | (carried ? h.carrier->TriggerSteps() : 0)) & step)) return;
+    if (!Unchanged(h.ears, *h.node)) Listen(h.ears, *h.node);
     if (carried && !Unchanged(h.carrierEars, *h.carrier)) Listen(h.carrierEars, *h.carrier);
     if (!((h.ears.steps | (carried ? h.carrierEars.steps : 0)) & step)) return;
     DeliverListed(e, step, h);
@@ -541,33 +545,42 @@ constexpr size_t kFewHearers = 4;
 void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
     Collider2D* collider = h.collider;
     if (!collider->link_.listed && !collider->IsAlive()) return;
+    if (!collider->link_.carrierBody) {
+        // On no rigid body (a belt): its own node's behaviours alone hear, most often one, told at once.
+        Behaviour* only = nullptr;
+        bool more = false;
+        for (const auto& [b, heard] : h.ears.members) {
+            if (!(heard & step)) continue;
+            Behaviour* live = b.Get();
+            if (!live) continue;
+            more = only != nullptr;
+            if (more) break;
+            only = live;
+        }
+        if (!more) {
+            if (!only) return;
+            if (Collider2D* other = ResolveHandedOut(e.other)) TellOne(*only, e.phase, *other);
+            return;
+        }
+    }
     const Node& node = *h.node;
     Rigidbody2D* rb = CarrierOf(*collider);  // AttachedRigidbody, the collider being in the world
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
     // Who on the collider's node hears, as they are now: the usual one or two kept here, more the long way.
     ObjectId here[kFewHearers];
-    Behaviour* first = nullptr;
     size_t count = 0;
     for (const auto& [b, heard] : h.ears.members) {
-        if (!(heard & step)) continue;
-        Behaviour* live = b.Get();
-        if (!live) continue;
+        if (!(heard & step) || !b.Get()) continue;
         if (count == kFewHearers) {
             DeliverUnlisted(e, step);
             return;
         }
-        if (count == 0) first = live;
         here[count++] = b.Id();
     }
     const bool noted = carrier && carrier == h.carrier;
     if (count == 0 && !(carrier && (noted ? Hears(h.carrierEars.members, step) : Hears(*carrier, step)))) return;
     Collider2D* resolved = ResolveHandedOut(e.other);
     if (!resolved) return;  // else alive: an enabled collider is
-    if (count == 1 && !carrier) {
-        // A belt: one behaviour hears, and nothing has run since both were found alive.
-        TellOne(*first, e.phase, *resolved);
-        return;
-    }
     const Ref<Collider2D> other = resolved;
     Ref<Node> bodyNode = carrier;
     const ColliderId self = e.self;

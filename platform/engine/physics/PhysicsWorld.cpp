@@ -57,6 +57,35 @@ b2AABB CoreBox(const b2PolygonShape& p, const b2Transform& xf) {
     return box;
 }
 
+// The side normals of a box that is not turned in its body's frame, as b2PolygonShape::SetAsBox makes them.
+constexpr float kUprightNormals[8] = {0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f};
+static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
+
+// A box whose sides run along its frame's axes, in a frame that is not turned: its core is the box between
+// its first and third corners, with the same sums CoreBox makes (turning by an exact zero adds nothing).
+bool Upright(const b2PolygonShape& p, const b2Transform& xf) {
+    return p.m_count == 4 && xf.q.s == 0.0f && xf.q.c == 1.0f &&
+           std::memcmp(p.m_normals, kUprightNormals, sizeof kUprightNormals) == 0;
+}
+
+// Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
+// the band, whose middle is then a point clearly inside both; clearly out as ClearOverlap's gap says.
+std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
+                                        const b2Transform& xfB) {
+    if (!Upright(a, xfA) || !Upright(b, xfB)) return std::nullopt;
+    const b2Vec2 a0 = b2Mul(xfA, a.m_vertices[0]), a2 = b2Mul(xfA, a.m_vertices[2]);
+    const b2Vec2 c0 = b2Mul(xfB, b.m_vertices[0]), c2 = b2Mul(xfB, b.m_vertices[2]);
+    const b2Vec2 loA = b2Min(a0, a2), hiA = b2Max(a0, a2), loB = b2Min(c0, c2), hiB = b2Max(c0, c2);
+    const b2Vec2 far = b2Max(b2Max(b2Abs(loA), b2Abs(hiA)), b2Max(b2Abs(loB), b2Abs(hiB)));
+    const float band = kOverlapBand * (1.0f + Magnitude(far));
+    const float wide = std::min(hiA.x, hiB.x) - std::max(loA.x, loB.x);
+    const float tall = std::min(hiA.y, hiB.y) - std::max(loA.y, loB.y);
+    if (wide > band && tall > band) return true;
+    const float gap = std::max({loB.x - hiA.x, loA.x - hiB.x, loB.y - hiA.y, loA.y - hiB.y});
+    if (gap > a.m_radius + b.m_radius + band) return false;
+    return std::nullopt;
+}
+
 // Whether two polygons clearly overlap or clearly lie apart, or nothing near the edge. The centre of one
 // inside the other is a point of both; a gap between their boxes wider than the two skins is a distance
 // between them.
@@ -67,13 +96,8 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
     const auto& b = static_cast<const b2PolygonShape&>(shapeB);
     const float scale = std::max(Magnitude(xfA.p), Magnitude(xfB.p)) +
                         std::max(Magnitude(a.m_centroid), Magnitude(b.m_centroid));
-    // The centre of the smaller one is the likelier to lie inside the other (a cart on a belt), so it is
-    // asked first; both answers are Box2D's, and the order only spares work.
-    const bool aFirst =
-        b2DistanceSquared(a.m_vertices[0], a.m_centroid) < b2DistanceSquared(b.m_vertices[0], b.m_centroid);
-    const b2Vec2 aInB = b2MulT(xfB, b2Mul(xfA, a.m_centroid));
-    if (aFirst ? DeepInside(b, aInB, scale) || DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale)
-               : DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale) || DeepInside(b, aInB, scale)) {
+    if (DeepInside(a, b2MulT(xfA, b2Mul(xfB, b.m_centroid)), scale) ||
+        DeepInside(b, b2MulT(xfB, b2Mul(xfA, a.m_centroid)), scale)) {
         return true;
     }
     const b2AABB boxA = CoreBox(a, xfA), boxB = CoreBox(b, xfB);
@@ -90,6 +114,24 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
     return std::nullopt;
 }
 
+// ClearOverlap's answer, or else Box2D's own test; kept apart from the upright test, which it would only slow
+// down.
+[[gnu::noinline]] bool TestOverlapSlowly(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
+                                         const b2Transform& xfA, const b2Transform& xfB) {
+    if (const std::optional<bool> clear = ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;
+    b2DistanceInput input;
+    input.proxyA.Set(shapeA, indexA);
+    input.proxyB.Set(shapeB, indexB);
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
+
 }  // namespace
 
 }  // namespace forge::eng
@@ -103,18 +145,12 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
 // answers, only slower.
 bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
                    const b2Transform& xfA, const b2Transform& xfB) {
-    if (const std::optional<bool> clear = forge::eng::ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;
-    b2DistanceInput input;
-    input.proxyA.Set(shapeA, indexA);
-    input.proxyB.Set(shapeB, indexB);
-    input.transformA = xfA;
-    input.transformB = xfB;
-    input.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput output;
-    b2Distance(&output, &cache, &input);
-    return output.distance < 10.0f * b2_epsilon;
+    if (shapeA->GetType() == b2Shape::e_polygon && shapeB->GetType() == b2Shape::e_polygon) {
+        const std::optional<bool> upright = forge::eng::ClearUprightOverlap(
+            static_cast<const b2PolygonShape&>(*shapeA), static_cast<const b2PolygonShape&>(*shapeB), xfA, xfB);
+        if (upright) return *upright;
+    }
+    return forge::eng::TestOverlapSlowly(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }
 
 namespace forge::eng {

@@ -399,6 +399,11 @@ TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
         {"far from the origin", {3, 0.4f}, {0.5f, 0.5f}, 1.5707963f, 0.2f, {517.25f, -311.5f}, {-0.8f, 0.6f}},
         {"tiny against tiny", {0.001f, 0.001f}, {0.002f, 0.001f}, 0, 0.4f, {3, 4}, {1, 0}},
         {"box off its body's centre", {2, 1}, {0.6f, 0.4f}, 0.2f, 0.9f, {-7.5f, 2}, {0.6f, -0.8f}, {0.3f, -0.2f}},
+        // Neither turned: a cart on a belt, settled by the boxes alone.
+        {"upright corner to corner", {2, 1}, {0.5f, 0.3f}, 0, 0, {0, 0}, {0.70710678f, 0.70710678f}},
+        {"upright cart off the belt's end", {11.7f, 0.8f}, {0.6f, 0.4f}, 0, 0, {517.25f, -311.5f}, {0.6f, -0.8f},
+         {0.3f, -0.2f}},
+        {"upright sliver", {0.001f, 5.8f}, {0.6f, 0.4f}, 0, 0, {3, 4}, {1, 0.01f}},
     };
     for (const Case& c : cases) {
         b2PolygonShape a, b;
