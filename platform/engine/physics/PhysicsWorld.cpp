@@ -61,27 +61,33 @@ b2AABB CoreBox(const b2PolygonShape& p, const b2Transform& xf) {
 constexpr float kUprightNormals[8] = {0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f};
 static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
 
-// A box whose sides run along its frame's axes, in a frame that is not turned: its core is the box between
-// its first and third corners, with the same sums CoreBox makes (turning by an exact zero adds nothing).
+// A box whose sides run along its frame's axes, in a frame that is not turned: its core is the box from its
+// first corner to its third, placed by adding the frame's position (turning by an exact zero adds nothing).
 bool Upright(const b2PolygonShape& p, const b2Transform& xf) {
     return p.m_count == 4 && xf.q.s == 0.0f && xf.q.c == 1.0f &&
            std::memcmp(p.m_normals, kUprightNormals, sizeof kUprightNormals) == 0;
 }
+
+float Magnitude(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 // Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
 // the band, whose middle is then a point clearly inside both; clearly out as ClearOverlap's gap says.
 std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
                                         const b2Transform& xfB) {
     if (!Upright(a, xfA) || !Upright(b, xfB)) return std::nullopt;
-    const b2Vec2 a0 = b2Mul(xfA, a.m_vertices[0]), a2 = b2Mul(xfA, a.m_vertices[2]);
-    const b2Vec2 c0 = b2Mul(xfB, b.m_vertices[0]), c2 = b2Mul(xfB, b.m_vertices[2]);
-    const b2Vec2 loA = b2Min(a0, a2), hiA = b2Max(a0, a2), loB = b2Min(c0, c2), hiB = b2Max(c0, c2);
-    const b2Vec2 far = b2Max(b2Max(b2Abs(loA), b2Abs(hiA)), b2Max(b2Abs(loB), b2Abs(hiB)));
-    const float band = kOverlapBand * (1.0f + Magnitude(far));
-    const float wide = std::min(hiA.x, hiB.x) - std::max(loA.x, loB.x);
-    const float tall = std::min(hiA.y, hiB.y) - std::max(loA.y, loB.y);
+    const b2Vec2 a0 = xfA.p + a.m_vertices[0], a2 = xfA.p + a.m_vertices[2];
+    const b2Vec2 c0 = xfB.p + b.m_vertices[0], c2 = xfB.p + b.m_vertices[2];
+    const float loAx = std::min(a0.x, a2.x), hiAx = std::max(a0.x, a2.x);
+    const float loAy = std::min(a0.y, a2.y), hiAy = std::max(a0.y, a2.y);
+    const float loBx = std::min(c0.x, c2.x), hiBx = std::max(c0.x, c2.x);
+    const float loBy = std::min(c0.y, c2.y), hiBy = std::max(c0.y, c2.y);
+    const float far = std::max({Magnitude(loAx, hiAx), Magnitude(loAy, hiAy), Magnitude(loBx, hiBx),
+                                Magnitude(loBy, hiBy)});
+    const float band = kOverlapBand * (1.0f + far);
+    const float wide = std::min(hiAx, hiBx) - std::max(loAx, loBx);
+    const float tall = std::min(hiAy, hiBy) - std::max(loAy, loBy);
     if (wide > band && tall > band) return true;
-    const float gap = std::max({loB.x - hiA.x, loA.x - hiB.x, loB.y - hiA.y, loA.y - hiB.y});
+    const float gap = std::max({loBx - hiAx, loAx - hiBx, loBy - hiAy, loAy - hiBy});
     if (gap > a.m_radius + b.m_radius + band) return false;
     return std::nullopt;
 }
