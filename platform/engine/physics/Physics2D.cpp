@@ -563,6 +563,12 @@ void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
             return;
         }
     }
+    DeliverToEach(e, step, h);
+}
+
+// DeliverListed the long way: the collider's node with more than one behaviour hearing, or a rigid body's.
+[[gnu::noinline]] void Physics2D::DeliverToEach(const TriggerEvent& e, uint8_t step, Hearers& h) {
+    Collider2D* collider = h.collider;
     const Node& node = *h.node;
     Rigidbody2D* rb = CarrierOf(*collider);  // AttachedRigidbody, the collider being in the world
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
