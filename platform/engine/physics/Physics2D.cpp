@@ -559,7 +559,8 @@ void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
         }
         if (!more) {
             if (!only) return;
-            if (Collider2D* other = ResolveHandedOut(e.other)) TellOne(*only, e.phase, *other);
+            Collider2D* other = ResolveHandedOut(e.other);
+            if (other && other->IsAlive()) TellOne(*only, e.phase, *other);
             return;
         }
     }
