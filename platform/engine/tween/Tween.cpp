@@ -75,68 +75,144 @@ struct TweenManager::Child {
     double lastLocal = kBeforeStart;  // local time last applied
 };
 
+namespace {
+
+// The ends of one loop as std::lerp sees them, with what it works out from the ends alone made once: per
+// component the ends and their span, and a bit each for ends on either side of zero (or one at zero) and for
+// a rising span.
+struct LoopEnds {
+    struct Component {
+        double from = 0.0;
+        double to = 0.0;
+        double span = 0.0;  // to - from
+    };
+    std::array<Component, 4> c{};
+    uint8_t crosses = 0;
+    uint8_t rising = 0;
+
+    void Set(int size, const double* from, const double* to, double steps) {
+        crosses = 0;
+        rising = 0;
+        for (int i = 0; i < size; ++i) {
+            const double offset = steps * (to[i] - from[i]);
+            Component& k = c[i];
+            k.from = from[i] + offset;
+            k.to = to[i] + offset;
+            k.span = k.to - k.from;
+            if ((k.from <= 0 && k.to >= 0) || (k.from >= 0 && k.to <= 0)) crosses |= 1u << i;
+            if (k.to > k.from) rising |= 1u << i;
+        }
+    }
+};
+
+// std::lerp(from, to, p) for each of the first N components, step for step as the standard library works it
+// out, with the tests on the ends alone taken from `ends`: the same operations on the same values, so the
+// same bits.
+template <int N>
+[[gnu::always_inline]] inline void Lerp(const LoopEnds& ends, double p, double* v) {
+    const double rest = 1 - p;
+    if (p == 1) {
+#pragma GCC unroll 4
+        for (int i = 0; i < N; ++i) {
+            const LoopEnds::Component& k = ends.c[i];
+            v[i] = ends.crosses & (1u << i) ? p * k.to + rest * k.from : k.to;
+        }
+        return;
+    }
+    // Where the ends do not cross zero: the larger of x and the end when the progress is past the end on the
+    // side the span points to, the smaller otherwise.
+    const unsigned larger = p > 1 ? ends.rising : ~unsigned{ends.rising};
+#pragma GCC unroll 4
+    for (int i = 0; i < N; ++i) {
+        const LoopEnds::Component& k = ends.c[i];
+        if (ends.crosses & (1u << i)) {
+            v[i] = p * k.to + rest * k.from;
+        } else {
+            const double x = k.from + p * k.span;
+            v[i] = larger & (1u << i) ? (k.to < x ? x : k.to) : (k.to > x ? x : k.to);
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void Lerp(int size, const LoopEnds& ends, double p, double* v) {
+    switch (size) {
+        case 1:
+            Lerp<1>(ends, p, v);
+            break;
+        case 2:
+            Lerp<2>(ends, p, v);
+            break;
+        case 3:
+            Lerp<3>(ends, p, v);
+            break;
+        default:
+            Lerp<4>(ends, p, v);
+            break;
+    }
+}
+
+}  // namespace
+
 struct TweenManager::Entry {
+    // What a frame's step reads, together at the front.
+    uint64_t serial = 0;    // creation order
+    int64_t parent = -1;    // owning sequence
+    double position = 0.0;  // seconds since the start, delay included
+    double delay = 0.0;
+    double duration = 0.0;
+    // Timing that follows from the settings (see Retime). The defaults fit a fresh entry.
+    double totalLength = 0.0;
+    // Instead of get and set: the object's accessors (see CreateOnObject).
+    ObjectSet objectSet = nullptr;
+    ObjectId object;
+    ObjectId aliveObject;
+    // Only ever set for a used entry that is not killed (see Allocate and MarkPlaying), so that a step
+    // reads this alone.
+    bool playing = false;
+    bool aliveByObject = false;  // alive while `aliveObject` resolves (instead of `alive`)
+    bool aliveIsObject = false;  // alive by the object the accessors work on: the step's check resolves it
+    bool unscaled = false;
+    bool isSequence = false;
+    bool started = false;  // has been stepped at least once (a sequence only takes fresh tweens)
+    bool captured = false;
+    Mode mode = Mode::To;
+    Ease ease = kDefaultEase;
+    int size = 1;
+    // The first loop, where most steps fall: its ends as every step of it works them out (a zero incremental
+    // offset added). Kept from when `from` or `to` last changed (see SetFirstLoopEnds).
+    LoopEnds first;
+
     uint32_t generation = 1;
     uint32_t index = 0;
-    uint64_t serial = 0;  // creation order
     bool used = false;
     bool listed = false;  // in playing_
-    bool isSequence = false;
 
     // Settings.
     TweenTarget target;
-    Mode mode = Mode::To;
-    int size = 1;
     RawGet get;
     RawSet set;
-    // Instead of get and set: the object's accessors (see CreateOnObject).
     ObjectGet objectGet = nullptr;
-    ObjectSet objectSet = nullptr;
-    ObjectId object;
-    bool aliveIsObject = false;  // alive by the object the accessors work on: the step's check resolves it
     std::function<bool()> alive;
-    bool aliveByObject = false;  // alive while `aliveObject` resolves (instead of `alive`)
-    ObjectId aliveObject;
     Values arg{};
-    double duration = 0.0;
-    double delay = 0.0;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
     bool relative = false;
     bool autoKill = true;
-    bool unscaled = false;
     bool shortestAngles = false;
     int vibrato = 10;
     double elasticity = 1.0;
-
-    // Timing that follows from the settings (see Retime), read every step. The defaults fit a fresh entry.
     int loopCount = 1;
     double loopLength = 0.0;
-    double totalLength = 0.0;
 
     // State.
     Values from{};
     Values to{};
-    // The first loop, where most steps fall, per component: its ends as every step of it works them out (a
-    // zero incremental offset added) and what std::lerp takes from the ends alone. Kept from when `from` or
-    // `to` last changed (see SetFirstLoopEnds).
-    struct FirstLoopEnds {
-        double from = 0.0;
-        double to = 0.0;
-        double span = 0.0;     // to - from
-        bool crosses = false;  // the ends are on either side of zero (or one is zero)
-        bool rising = false;   // to > from
-    };
-    std::array<FirstLoopEnds, 4> first{};
-    bool captured = false;
-    double position = 0.0;  // seconds since the start, delay included
-    bool started = false;   // has been stepped at least once (a sequence only takes fresh tweens)
-    bool playing = true;
+    // The ends of loop `laterLoop` of an incremental tween, past the first (0: none yet).
+    LoopEnds later;
+    int64_t laterLoop = 0;
     bool complete = false;
     bool killed = false;
     bool completing = false;  // jumping to the end: a loop boundary shows the loop's end
-    int64_t parent = -1;      // owning sequence
 
     std::function<void()> onComplete;
     std::function<void()> onKill;
@@ -194,11 +270,13 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
     e.index = index;
     e.serial = ++nextSerial_;
     e.used = true;
+    e.playing = true;
     e.listed = true;
     e.target = target;
     active_.push_back({{index, e.serial}, target});
     byTarget_[target].push_back({index, e.serial});
     playing_.push_back({index, e.serial});
+    ++playingEdits_;  // the list may have moved
     return index;
 }
 
@@ -259,6 +337,7 @@ void TweenManager::Reserve(int tweens, int sequences) {
     entries_.reserve(n);
     active_.reserve(n);
     playing_.reserve(n);
+    ++playingEdits_;
     free_.reserve(n);
 }
 
@@ -356,20 +435,14 @@ bool TweenManager::Capture(Entry& e) {
 }
 
 void TweenManager::SetFirstLoopEnds(Entry& e) {
-    for (int i = 0; i < e.size; ++i) {
-        const double offset = 0.0 * (e.to[i] - e.from[i]);
-        Entry::FirstLoopEnds& c = e.first[i];
-        c.from = e.from[i] + offset;
-        c.to = e.to[i] + offset;
-        c.span = c.to - c.from;
-        c.crosses = (c.from <= 0 && c.to >= 0) || (c.from >= 0 && c.to <= 0);
-        c.rising = c.to > c.from;
-    }
+    // Every loop's ends carry the incremental offset: zero times the range in the first.
+    e.first.Set(e.size, e.from.data(), e.to.data(), 0.0);
+    e.laterLoop = 0;
 }
 
-void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
+void TweenManager::SetValueAt(Entry& e, int64_t loop, double t, Object* resolved) {
     if (loop == 0 && e.mode != Mode::Punch) {
-        SetFirstLoopValue(e, t);
+        SetFirstLoopValue(e, t, resolved);
         return;
     }
     Values v{};
@@ -379,35 +452,25 @@ void TweenManager::SetValueAt(Entry& e, int64_t loop, double t) {
     } else {
         const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
         const double p = EaseValue(e.ease, backwards ? 1.0 - t : t);
-        const double steps = e.loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
-        for (int i = 0; i < e.size; ++i) {
-            const double offset = steps * (e.to[i] - e.from[i]);
-            v[i] = std::lerp(e.from[i] + offset, e.to[i] + offset, p);
+        if (e.loopType != LoopType::Incremental) {
+            // No offset: the ends of every loop are the first loop's.
+            Lerp(e.size, e.first, p, v.data());
+        } else {
+            // Each loop moves on by the range; its ends are worked out when it begins.
+            if (e.laterLoop != loop) {
+                e.later.Set(e.size, e.from.data(), e.to.data(), static_cast<double>(loop));
+                e.laterLoop = loop;
+            }
+            Lerp(e.size, e.later, p, v.data());
         }
     }
-    WriteValue(e, v.data());
+    WriteValue(e, v.data(), resolved);
 }
 
 // Loop 0 of a To, By or From tween: no yoyo turn and no incremental offset, so the ends are the kept ones.
-// Each component is std::lerp(from, to, p), step for step as the standard library works it out, with the
-// tests on the ends alone made once: the same operations on the same values, so the same bits.
 void TweenManager::SetFirstLoopValue(Entry& e, double t, Object* resolved) {
-    const double p = EaseValue(e.ease, t);
-    const bool atEnd = p == 1;
-    const bool beyond = p > 1;
-    const double rest = 1 - p;
     Values v{};
-    for (int i = 0; i < e.size; ++i) {
-        const Entry::FirstLoopEnds& c = e.first[i];
-        if (c.crosses) {
-            v[i] = p * c.to + rest * c.from;
-        } else if (atEnd) {
-            v[i] = c.to;
-        } else {
-            const double x = c.from + p * c.span;
-            v[i] = beyond == c.rising ? (c.to < x ? x : c.to) : (c.to > x ? x : c.to);
-        }
-    }
+    Lerp(e.size, e.first, EaseValue(e.ease, t), v.data());
     WriteValue(e, v.data(), resolved);
 }
 
@@ -422,7 +485,7 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
 }
 
 // Every step ends here, so the guard is spelt out instead of going through Guarded.
-void TweenManager::WriteValue(Entry& e, const double* v, Object* resolved) {
+[[gnu::always_inline]] inline void TweenManager::WriteValue(Entry& e, const double* v, Object* resolved) {
     try {
         if (!e.objectSet) {
             e.set(v);
@@ -436,13 +499,16 @@ void TweenManager::WriteValue(Entry& e, const double* v, Object* resolved) {
     Fail(e);
 }
 
-void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
+void TweenManager::ApplyTweener(Entry& e, double position, bool backward, Object* resolved) {
     if (position < e.delay || (position <= 0.0 && backward)) {
         // Inside the delay the target keeps its value; going back into it shows the start again.
-        if (backward && e.captured) SetValueAt(e, 0, 0.0);
+        if (backward && e.captured) SetValueAt(e, 0, 0.0, resolved);
         return;
     }
-    if (!e.captured && !Capture(e)) return;
+    if (!e.captured) {
+        if (!Capture(e)) return;
+        resolved = nullptr;  // the getter ran since the caller's check
+    }
     const double local = position - e.delay;
     int64_t loop = 0;
     double t = 1.0;
@@ -467,7 +533,7 @@ void TweenManager::ApplyTweener(Entry& e, double position, bool backward) {
             }
         }
     }
-    SetValueAt(e, loop, t);
+    SetValueAt(e, loop, t, resolved);
 }
 
 void TweenManager::ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward) {
@@ -600,24 +666,27 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.autoKill && !e.killed && e.parent < 0) DoKill(e, false);
 }
 
-// In line in the frame's loop, its only caller: every playing tween passes here every frame.
-void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
+// In line in the frame's loop, its only caller: every playing tween passes here every frame. `seconds` is
+// never negative (see RefreshSteps).
+[[gnu::always_inline]] inline void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
     e.started = true;
     if (e.isSequence) {
-        GoTo(e, e.position + std::max(0.0, seconds), false);
+        GoTo(e, e.position + seconds, false);
     } else {
         // GoTo and ApplyTweener forward, with the usual step (past the delay, inside the first loop) in line.
-        const double position = Placed(e, e.position + std::max(0.0, seconds));
+        // Nothing runs between the frame's check of the object and the write of a captured tween.
+        const double position = Placed(e, e.position + seconds);
         e.position = position;
         if (position >= e.delay && e.captured && e.duration > 0.0) {
             const double progress = (position - e.delay) / e.duration;
             if (progress >= 1.0) {
-                ApplyTweener(e, position, false);
+                ApplyTweener(e, position, false, resolved);
             } else if (e.mode == Mode::Punch) {
-                SetValueAt(e, 0, progress);
+                SetValueAt(e, 0, progress, resolved);
             } else {
-                // Nothing runs between the frame's check of the object and this write.
-                SetFirstLoopValue(e, progress, resolved);
+                Values v{};
+                Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
+                WriteValue(e, v.data(), resolved);
             }
         } else {
             ApplyTweener(e, position, false);
@@ -627,6 +696,10 @@ void TweenManager::Advance(Entry& e, double seconds, Object* resolved) {
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
 }
 
+void TweenManager::RefreshSteps() {
+    for (int i = 0; i < 2; ++i) steps_[i] = std::max(0.0, static_cast<double>(frameTimes_[i]) * timeScale_);
+}
+
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating_) {
         EngineLogWarning("TweenManager::Update called from inside a tween callback; ignored");
@@ -634,25 +707,29 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     Scope scope(*this);
     updating_ = true;
+    frameTimes_[0] = deltaTime;
+    frameTimes_[1] = unscaledDeltaTime;
+    RefreshSteps();
     // Tweens made inside this call start on the next frame; one played again by a callback is met when it
     // comes after the one running, as in creation order.
     const uint64_t limit = nextSerial_;
     uint64_t cursor = 0;
-    uint64_t inserts = playingInserts_;
-    for (size_t i = 0;;) {
-        if (inserts != playingInserts_) {
-            inserts = playingInserts_;
-            i = static_cast<size_t>(
-                std::upper_bound(playing_.begin(), playing_.end(), cursor,
-                                 [](uint64_t serial, const Listed& l) { return serial < l.serial; }) -
-                playing_.begin());
+    uint64_t edits = playingEdits_;
+    const Listed* at = playing_.data();
+    const Listed* end = at + playing_.size();
+    for (;;) {
+        if (edits != playingEdits_) {
+            edits = playingEdits_;
+            at = std::upper_bound(playing_.data(), playing_.data() + playing_.size(), cursor,
+                                  [](uint64_t serial, const Listed& l) { return serial < l.serial; });
+            end = playing_.data() + playing_.size();
         }
-        if (i >= playing_.size() || playing_[i].serial > limit) break;
-        const Listed l = playing_[i++];
+        if (at == end || at->serial > limit) break;
+        const Listed l = *at++;
         cursor = l.serial;
-        if (!Current(l)) continue;
         Entry& e = *entries_[l.index];
-        if (!e.used || e.killed || e.parent >= 0 || !e.playing) continue;
+        // A playing entry is used and not killed (see MarkPlaying).
+        if (e.serial != l.serial || !e.playing || e.parent >= 0) continue;
         Object* object = nullptr;
         if (e.aliveByObject) {
             object = ResolveObject(e.aliveObject);
@@ -669,8 +746,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 continue;
             }
         }
-        const double dt = static_cast<double>(e.unscaled ? unscaledDeltaTime : deltaTime) * timeScale_;
-        Advance(e, dt, object);
+        Advance(e, steps_[e.unscaled], object);
     }
     updating_ = false;
     // What stopped playing leaves the list (it comes back when played again).
@@ -679,7 +755,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     std::erase_if(playing_, [&](const Listed& l) {
         if (!Current(l)) return true;
         Entry& e = *entries_[l.index];
-        if (e.used && !e.killed && e.parent < 0 && e.playing) return false;
+        if (e.playing && e.parent < 0) return false;
         e.listed = false;
         return true;
     });
@@ -704,13 +780,15 @@ bool TweenManager::Current(const Listed& l) const {
 }
 
 void TweenManager::MarkPlaying(Entry& e) {
+    // A restart whose rewind failed has killed the tween; it stays stopped.
+    if (e.killed) return;
     e.playing = true;
     if (e.listed) return;
     e.listed = true;
     const auto at = std::upper_bound(playing_.begin(), playing_.end(), e.serial,
                                      [](uint64_t serial, const Listed& l) { return serial < l.serial; });
     playing_.insert(at, {e.index, e.serial});
-    ++playingInserts_;
+    ++playingEdits_;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -200,7 +200,10 @@ public:
     void Update(float deltaTime, float unscaledDeltaTime);
 
     // The global tween time scale (the game's time-scale refresh sets it); 1 at start.
-    void SetTimeScale(float scale) { timeScale_ = scale; }
+    void SetTimeScale(float scale) {
+        timeScale_ = scale;
+        RefreshSteps();
+    }
     float TimeScale() const { return timeScale_; }
 
     // By target: top-level tweens and sequences whose target is `target`. Each returns how many it touched.
@@ -248,17 +251,18 @@ private:
     // Defined, and called only, in Tween.cpp: in line in the frame's loop.
     inline void Advance(Entry& e, double seconds, Object* resolved);
     void GoTo(Entry& e, double position, bool backward);
-    void ApplyTweener(Entry& e, double position, bool backward);
+    // `resolved`, when given, is the object of the entry's accessors, resolved by the caller just before.
+    void ApplyTweener(Entry& e, double position, bool backward, Object* resolved = nullptr);
     void ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward);
     void MoveChildren(Entry& seq, double from, double to, bool backward);
     void ApplyChild(Child& child, double local, bool backward);
     bool Capture(Entry& e);
-    void SetValueAt(Entry& e, int64_t loop, double t);
+    void SetValueAt(Entry& e, int64_t loop, double t, Object* resolved = nullptr);
     void SetFirstLoopEnds(Entry& e);
-    // `resolved`, when given, is the object of the entry's accessors, resolved by the caller just before.
     void SetFirstLoopValue(Entry& e, double t, Object* resolved = nullptr);
     bool ReadValue(Entry& e, double* v);
-    void WriteValue(Entry& e, const double* v, Object* resolved = nullptr);
+    // Defined, and called only, in Tween.cpp.
+    inline void WriteValue(Entry& e, const double* v, Object* resolved = nullptr);
     // Where a move to `position` lands: within the tween's length, snapped to its end when a hair short.
     double Placed(const Entry& e, double position) const;
     void FinishIfDone(Entry& e, bool force);
@@ -271,6 +275,8 @@ private:
     void Reclaim();
     // Sets the entry playing and lists it among the playing ones (in creation order) when it is not.
     void MarkPlaying(Entry& e);
+    // Works out what this frame adds to the position of a playing tween, scaled and unscaled.
+    void RefreshSteps();
     // An entry of a list, checked by its creation serial: a slot reused by a newer tween does not match.
     struct Listed {
         uint32_t index;
@@ -308,7 +314,7 @@ private:
     // The entries that may be playing, in creation order: what a frame walks. Entries that stop playing
     // leave it at the end of the frame; one played again goes back in its place.
     std::vector<Listed> playing_;
-    uint64_t playingInserts_ = 0;  // moves the positions in playing_
+    uint64_t playingEdits_ = 0;  // moves the positions in playing_, or its storage
     // Set whenever a listed entry may have stopped playing (paused, rewound, completed, killed or nested):
     // until then every entry in playing_ still plays, and the frame's sweep of the list has nothing to do.
     bool playingStale_ = false;
@@ -316,6 +322,10 @@ private:
     // Killed since the last reclaim, to be given back.
     std::vector<uint32_t> killed_;
     float timeScale_ = 1.0f;
+    // The frame's engine times while Update runs, and what they add to a position: the time scale applied,
+    // never negative. Index 1 is the unscaled one.
+    float frameTimes_[2] = {};
+    double steps_[2] = {};
     int depth_ = 0;  // nesting of public calls; slots are reclaimed when it returns to 0
     bool updating_ = false;
     bool reclaimPending_ = false;

@@ -83,6 +83,36 @@ TEST_F(TweenTest, FirstLoopStepsAreExactlyTheStandardLerp) {
     }
 }
 
+// Later loops take their ends from the first loop's (restart, yoyo) or from ends worked out once per loop
+// (incremental); each step must still be std::lerp of the loop's ends to the bit, also when a restart runs
+// the loops again from the first.
+TEST_F(TweenTest, LaterLoopStepsAreExactlyTheStandardLerp) {
+    const double ends[][2] = {{2.0, 10.0}, {10.0, 2.0}, {-3.0, 4.0}, {-8.0, -1.5}, {-0.0, -2.0}, {7.0, 7.0}};
+    const LoopType types[] = {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental};
+    for (const auto& [a, b] : ends) {
+        for (LoopType type : types) {
+            double v = a;
+            Tween t = m.To(kA, [&v] { return v; }, [&v](double d) { v = d; }, b, 1.0f)
+                          .SetEase(Ease::OutBack)
+                          .SetLoops(-1, type);
+            for (int run = 0; run < 2; ++run) {
+                for (int k = 1; k <= 28; ++k) {
+                    m.Update(0.125f, 0.125f);
+                    const int loop = k / 8;
+                    double time = (k % 8) * 0.125;
+                    if (type == LoopType::Yoyo && loop % 2 == 1) time = 1.0 - time;
+                    const double offset = (type == LoopType::Incremental ? loop : 0.0) * (b - a);
+                    const double want = std::lerp(a + offset, b + offset, EaseValue(Ease::OutBack, time));
+                    EXPECT_EQ(std::signbit(v), std::signbit(want)) << a << " " << b << " " << int(type) << " " << k;
+                    EXPECT_EQ(v, want) << a << " " << b << " loops " << int(type) << " run " << run << " step " << k;
+                }
+                t.Restart();
+            }
+            t.Kill();
+        }
+    }
+}
+
 // A from tween made relative after it showed its from value starts from the new one.
 TEST_F(TweenTest, RelativeFromMovesTheStartOfTheFirstLoop) {
     double v = 5.0;
