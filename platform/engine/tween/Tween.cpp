@@ -151,9 +151,11 @@ template <int N>
     }
 }
 
-}  // namespace
+// What a tween holds apart from its accessors and callbacks: plain values, reset in one go when the slot is
+// given back.
+struct EntryValues {
+    using Mode = TweenManager::Mode;
 
-struct TweenManager::Entry {
     // What a frame's step reads, together at the front.
     uint64_t serial = 0;    // creation order
     int64_t parent = -1;    // owning sequence
@@ -163,7 +165,7 @@ struct TweenManager::Entry {
     // Timing that follows from the settings (see Retime). The defaults fit a fresh entry.
     double totalLength = 0.0;
     // Instead of get and set: the object's accessors (see CreateOnObject).
-    ObjectSet objectSet = nullptr;
+    TweenManager::ObjectSet objectSet = nullptr;
     ObjectId object;
     ObjectId aliveObject;
     // Only ever set for a used entry that is not killed (see Allocate and MarkPlaying), so that a step
@@ -189,10 +191,7 @@ struct TweenManager::Entry {
 
     // Settings.
     TweenTarget target;
-    RawGet get;
-    RawSet set;
-    ObjectGet objectGet = nullptr;
-    std::function<bool()> alive;
+    TweenManager::ObjectGet objectGet = nullptr;
     Values arg{};
     int loops = 1;
     LoopType loopType = LoopType::Restart;
@@ -214,15 +213,29 @@ struct TweenManager::Entry {
     bool killed = false;
     bool completing = false;  // jumping to the end: a loop boundary shows the loop's end
 
+    // Sequence.
+    double intervalEnd = 0.0;  // end of the timeline as intervals extend it
+    double lastAddedStart = 0.0;
+    double seqLocal = kBeforeStart;
+};
+
+// Empties a callback or a list of them the way assigning an empty one over it does: what it held ends
+// after it reads as empty.
+template <class T>
+void Drop(T& held) {
+    T().swap(held);
+}
+
+}  // namespace
+
+struct TweenManager::Entry : EntryValues {
+    RawGet get;
+    RawSet set;
+    std::function<bool()> alive;
     std::function<void()> onComplete;
     std::function<void()> onKill;
     std::vector<std::function<void(bool)>> onFinished;
-
-    // Sequence.
-    std::vector<Child> children;  // sorted by start, insertion order among equal starts
-    double intervalEnd = 0.0;     // end of the timeline as intervals extend it
-    double lastAddedStart = 0.0;
-    double seqLocal = kBeforeStart;
+    std::vector<Child> children;  // of a sequence: sorted by start, insertion order among equal starts
 };
 
 // Keeps slots alive while a public call runs: callbacks may kill tweens (even their own) or make new ones,
@@ -860,7 +873,16 @@ void TweenManager::Reclaim() {
         Entry& e = *entries_[i];
         if (e.parent < 0) ++activeStale_;
         const uint32_t generation = e.generation + 1;
-        e = Entry{};
+        // As a fresh entry assigned over it, without making one: the values, then what the accessors and
+        // callbacks held, in the order of the fields.
+        static_cast<EntryValues&>(e) = EntryValues{};
+        Drop(e.get);
+        Drop(e.set);
+        Drop(e.alive);
+        Drop(e.onComplete);
+        Drop(e.onKill);
+        Drop(e.onFinished);
+        Drop(e.children);
         e.generation = generation;
         free_.push_back(i);
     }
