@@ -520,6 +520,23 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
 
 // Giving a slot back ends the callbacks it held; what they owned may kill other tweens on the way, which
 // gives those slots back from inside the first giving back.
+// Tweens made by a callback mid-frame may move the list the frame walks: the tweens after the one that
+// completed still take this frame's step, and the new ones start on the next.
+TEST_F(TweenTest, TweensMadeMidFrameLeaveTheFrameWalkIntact) {
+    std::vector<float> made(64, 0.0f);
+    To(x, 1.0f, 0.125f).SetEase(Ease::Linear).OnComplete([&] {
+        for (float& v : made) To(v, 1.0f, 0.125f).SetEase(Ease::Linear);
+    });
+    To(y, 1.0f, 0.25f).SetEase(Ease::Linear);
+    m.Update(0.125f, 0.125f);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(y, 0.5f);
+    EXPECT_EQ(made.back(), 0.0f);
+    m.Update(0.125f, 0.125f);
+    EXPECT_EQ(y, 1.0f);
+    for (float v : made) EXPECT_EQ(v, 1.0f);
+}
+
 TEST_F(TweenTest, CallbacksEndedWithTheirSlotMayKillOtherTweens) {
     struct KillsWhenGone {
         Tween victim;
