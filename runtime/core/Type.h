@@ -8,6 +8,7 @@
 //
 // Libraries that declare classes must be linked whole (forge_link), or the linker drops their registrars.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -143,18 +144,26 @@ TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t ma
 }  // namespace forge
 
 // The members every declared class gets. `MakeExpr` builds its TypeInfo (parenthesised, commas allowed).
+// The record is made at the first call, out of line: StaticType is asked on every component look-up, and a
+// function-local static in it made each call save and restore registers around its guard check.
 #define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                            \
 public:                                                                                \
     using ForgeSelf = Name;                                                            \
     static const ::forge::TypeInfo& StaticType() {                                     \
-        static const ::forge::TypeInfo forgeTypeInfo = MakeExpr;                       \
-        return forgeTypeInfo;                                                          \
+        const ::forge::TypeInfo* made = forgeTypeInfo_.load(std::memory_order_acquire); \
+        return made ? *made : ForgeMakeTypeInfo_();                                    \
     }                                                                                  \
     const ::forge::TypeInfo& GetType() const override {                                \
         return StaticType();                                                           \
     }                                                                                  \
                                                                                        \
 private:                                                                               \
+    inline static std::atomic<const ::forge::TypeInfo*> forgeTypeInfo_{nullptr};      \
+    [[gnu::noinline, gnu::cold]] static const ::forge::TypeInfo& ForgeMakeTypeInfo_() { \
+        static const ::forge::TypeInfo made = MakeExpr;                                \
+        forgeTypeInfo_.store(&made, std::memory_order_release);                        \
+        return made;                                                                   \
+    }                                                                                  \
     inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType}; \
                                                                                        \
 public:
