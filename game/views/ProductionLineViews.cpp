@@ -21,6 +21,7 @@
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "platform/services/Services.h"
@@ -325,6 +326,12 @@ FORGE_DESTROY_SYSTEM(ProductionLineCostTimeViewComponentDestroySystem, Productio
 }
 
 FORGE_UPDATE_SYSTEM(ProductionLineCostTimeViewComponentUpdateSystem, ProductionLineCostTimeViewComponent) {
+    // A hidden panel has nothing to count down: it leaves the frame queue until Show wakes it. Most floors'
+    // panels stay hidden for good, and each would cost the pass a turn in every frame.
+    if (!self->isShow) {
+        EventSystem::Instance()->Sleep(self);
+        return;
+    }
     CostTime::Tick(self);
 }
 
@@ -354,6 +361,7 @@ CoTask<> ProductionLineCostTimeViewComponentSystem::Load(ProductionLineCostTimeV
 void ProductionLineCostTimeViewComponentSystem::Show(ProductionLineCostTimeViewComponent* self) {
     if (eng::Node* obj = self->templateObjTransform.Get()) obj->SetActive(true);
     self->isShow = true;
+    if (EventSystem* events = EventSystem::Instance()) events->Wake(self);
     RefreshButton(self).StartDetached();
     WriteGemPrice(self);
 }

@@ -41,6 +41,7 @@
 #include "ui/window/UIComponent.h"
 #include "ui/windows/UILoading.h"
 #include "game/model/NumberUnitConversion.h"
+#include "game/model/TimeFormat.h"
 
 namespace forge {
 namespace {
@@ -313,6 +314,38 @@ TEST_F(WorldViewsTest, TheHandOffWaitsForALoadingCartAndNeverRollsACartWithoutAV
     driver_->Step(1);
     EXPECT_TRUE(lost->IsDisposed());
     EXPECT_EQ(MineCarComponentViewComponentSystem::GetACar(cars, broken->InstanceId()), nullptr);
+}
+
+TEST_F(WorldViewsTest, ABoughtFloorsCountdownPanelCountsDownAfterFramesHidden) {
+    StartGame();
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);
+    std::vector<Ref<ForgingTable>> tables;
+    for (auto& [id, table] : Line(1, 1)->GetComponent<ForgingTableComponent>()->childWithConfigIdDict) tables.push_back(table);
+    for (Ref<ForgingTable>& table : tables)
+        if (!table->isUnlock) ForgingTableSystem::Unlock(table);
+    Ref<ProductionLine> line = Line(1, 2);
+    ProductionLineViewComponent* floor = ProductionLineViewComponentSystem::Of(line);
+    ASSERT_NE(floor, nullptr);
+    auto* panel = floor->GetComponent<ProductionLineCostTimeViewComponent>();
+    ASSERT_NE(panel, nullptr);
+    // Hidden for many frames first: the panel has nothing to count down then.
+    driver_->Step(30);
+    ASSERT_FALSE(panel->isShow);
+
+    ProductionLineViewComponentSystem::Unlock(floor);
+    ASSERT_FALSE(line->isUnlock);
+    ASSERT_GT(line->unlockCostTime, 2.0f);
+    ASSERT_TRUE(panel->isShow);
+    eng::Text* rest = panel->esProductionLineUnlockInfo->GetComponent<ESProductionLineUnlockInfoViewComponent>()->E_RestTime();
+    ASSERT_NE(rest, nullptr);
+    // Shown, it writes the time left in each frame, the seconds as they go down included.
+    driver_->Step(3);
+    EXPECT_EQ(rest->text, TimeFormat::HourMinuteSecondFormat(line->unlockCostTime));
+    const float before = line->unlockCostTime;
+    driver_->RunUntil([&] { return line->unlockCostTime < before; }, 200);
+    driver_->Step(1);
+    ASSERT_LT(line->unlockCostTime, before);
+    EXPECT_EQ(rest->text, TimeFormat::HourMinuteSecondFormat(line->unlockCostTime));
 }
 
 TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
