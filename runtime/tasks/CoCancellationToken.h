@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace forge {
 
@@ -34,7 +35,9 @@ public:
 private:
     void Invoke();
 
-    std::optional<std::map<CallbackId, Callback>> actions;
+    // In the order added, which is the order of their ids. Most tokens hold one wait's callback at a time, for
+    // which a vector costs less to add to and take from than an ordered map.
+    std::optional<std::vector<std::pair<CallbackId, Callback>>> actions;
     CallbackId nextId = 1;
 };
 
