@@ -203,15 +203,34 @@ void CheckDocument(std::span<const uint8_t> bytes) {
 
 // --- writing ------------------------------------------------------------------------------------------------
 
+// The document is laid out by hand, as libbson would lay it out: a save appends thousands of elements, and
+// libbson's checks and growth steps on each append cost more than the bytes themselves. The rules it applies
+// stay: a key holding a NUL byte, or a document past the BSON size limit, is refused.
 struct WriteState {
     std::vector<std::string_view> path;  // keys of the open documents and arrays below the top
+    std::vector<uint8_t> out;            // the whole top-level document, nested ones inside it
 };
 
 namespace {
 
-bson_t* Doc(void* doc) { return static_cast<bson_t*>(doc); }
+constexpr uint8_t kTypeDouble = 0x01;
+constexpr uint8_t kTypeUtf8 = 0x02;
+constexpr uint8_t kTypeDocument = 0x03;
+constexpr uint8_t kTypeArray = 0x04;
+constexpr uint8_t kTypeBool = 0x08;
+constexpr uint8_t kTypeNull = 0x0A;
+constexpr uint8_t kTypeInt32 = 0x10;
+constexpr uint8_t kTypeInt64 = 0x12;
 
-int KeyLength(std::string_view key) { return static_cast<int>(key.size()); }
+// Little-endian, as BSON stores every number.
+template <typename U>
+void PutLe(std::vector<uint8_t>& out, U value) {
+    for (size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PatchLe32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
 
 }  // namespace
 
@@ -229,20 +248,36 @@ void BsonWriter::TooLarge(std::string_view key) const {
     throw BsonSerializationException("the document grows past the BSON size limit at " + Path(key));
 }
 
+void BsonWriter::Begin(uint8_t type, std::string_view key, size_t valueSize) {
+    if (!key.empty() && std::memchr(key.data(), '\0', key.size())) TooLarge(key);
+    std::vector<uint8_t>& out = state_->out;
+    const size_t limit = static_cast<size_t>(INT32_MAX);
+    if (key.size() > limit || valueSize > limit || 2 + key.size() + valueSize > limit - out.size()) TooLarge(key);
+    out.push_back(type);
+    out.insert(out.end(), key.begin(), key.end());
+    out.push_back(0);
+}
+
 void BsonWriter::Int32(std::string_view key, int32_t value) {
-    if (!bson_append_int32(Doc(doc_), key.data(), KeyLength(key), value)) TooLarge(key);
+    Begin(kTypeInt32, key, 4);
+    PutLe(state_->out, static_cast<uint32_t>(value));
 }
 
 void BsonWriter::Int64(std::string_view key, int64_t value) {
-    if (!bson_append_int64(Doc(doc_), key.data(), KeyLength(key), value)) TooLarge(key);
+    Begin(kTypeInt64, key, 8);
+    PutLe(state_->out, static_cast<uint64_t>(value));
 }
 
 void BsonWriter::Double(std::string_view key, double value) {
-    if (!bson_append_double(Doc(doc_), key.data(), KeyLength(key), value)) TooLarge(key);
+    Begin(kTypeDouble, key, 8);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutLe(state_->out, bits);
 }
 
 void BsonWriter::Bool(std::string_view key, bool value) {
-    if (!bson_append_bool(Doc(doc_), key.data(), KeyLength(key), value)) TooLarge(key);
+    Begin(kTypeBool, key, 1);
+    state_->out.push_back(value ? 1 : 0);
 }
 
 void BsonWriter::String(std::string_view key, std::string_view value) {
@@ -251,14 +286,14 @@ void BsonWriter::String(std::string_view key, std::string_view value) {
         throw BsonSerializationException("the text at " + Path(key) + " is not valid UTF-8");
     }
     if (value.size() > static_cast<size_t>(INT32_MAX) - 8) TooLarge(key);
-    if (!bson_append_utf8(Doc(doc_), key.data(), KeyLength(key), value.data(), static_cast<int>(value.size()))) {
-        TooLarge(key);
-    }
+    Begin(kTypeUtf8, key, 4 + value.size() + 1);
+    std::vector<uint8_t>& out = state_->out;
+    PutLe(out, static_cast<uint32_t>(value.size() + 1));
+    out.insert(out.end(), value.begin(), value.end());
+    out.push_back(0);
 }
 
-void BsonWriter::Null(std::string_view key) {
-    if (!bson_append_null(Doc(doc_), key.data(), KeyLength(key))) TooLarge(key);
-}
+void BsonWriter::Null(std::string_view key) { Begin(kTypeNull, key, 0); }
 
 void BsonWriter::Document(std::string_view key, FunctionRef<void(BsonWriter&)> body) { Nested(key, false, body); }
 
@@ -270,18 +305,18 @@ void BsonWriter::Nested(std::string_view key, bool array, FunctionRef<void(BsonW
                                          " exceeded at " + Path(key) +
                                          " (does the object lead back to itself?)");
     }
-    // The child lives in this frame and writes into the parent's buffer; after a failure below nothing closes
-    // it, and the whole top-level document is thrown away by WriteDocument.
-    bson_t child;
-    bool opened = array ? bson_append_array_begin(Doc(doc_), key.data(), KeyLength(key), &child)
-                        : bson_append_document_begin(Doc(doc_), key.data(), KeyLength(key), &child);
-    if (!opened) TooLarge(key);
+    // The child writes into the same buffer; after a failure below nothing closes it, and the whole
+    // top-level document is thrown away by WriteDocument.
+    Begin(array ? kTypeArray : kTypeDocument, key, 5);
+    std::vector<uint8_t>& out = state_->out;
+    const size_t start = out.size();
+    PutLe(out, uint32_t{0});
     state_->path.push_back(key);
-    BsonWriter writer(&child, depth_ + 1, state_);
+    BsonWriter writer(depth_ + 1, state_);
     body(writer);
     state_->path.pop_back();
-    bool closed = array ? bson_append_array_end(Doc(doc_), &child) : bson_append_document_end(Doc(doc_), &child);
-    if (!closed) TooLarge(key);
+    out.push_back(0);
+    PatchLe32(out, start, static_cast<uint32_t>(out.size() - start));
 }
 
 std::string_view BsonWriter::NextKey() {
@@ -291,17 +326,14 @@ std::string_view BsonWriter::NextKey() {
 }
 
 std::vector<uint8_t> WriteDocument(FunctionRef<void(BsonWriter&)> body) {
-    struct Top {
-        bson_t doc;
-        Top() { bson_init(&doc); }
-        ~Top() { bson_destroy(&doc); }
-    };
-    auto top = std::make_unique<Top>();
     WriteState state;
-    BsonWriter writer(&top->doc, 1, &state);
+    state.out.reserve(size_t{1} << 12);
+    PutLe(state.out, uint32_t{0});
+    BsonWriter writer(1, &state);
     body(writer);
-    const uint8_t* data = bson_get_data(&top->doc);
-    return std::vector<uint8_t>(data, data + top->doc.len);
+    state.out.push_back(0);
+    PatchLe32(state.out, 0, static_cast<uint32_t>(state.out.size()));
+    return std::move(state.out);
 }
 
 // --- reading ------------------------------------------------------------------------------------------------

@@ -87,11 +87,12 @@ public:
 
 private:
     friend std::vector<uint8_t> WriteDocument(FunctionRef<void(BsonWriter&)> body);
-    BsonWriter(void* doc, int depth, WriteState* state) : doc_(doc), depth_(depth), state_(state) {}
+    explicit BsonWriter(int depth, WriteState* state) : depth_(depth), state_(state) {}
     void Nested(std::string_view key, bool array, FunctionRef<void(BsonWriter&)> body);
+    // Appends the type and key of an element whose value takes `valueSize` bytes.
+    void Begin(uint8_t type, std::string_view key, std::size_t valueSize);
     [[noreturn]] void TooLarge(std::string_view key) const;
 
-    void* doc_;  // the bson_t being appended to
     int depth_;
     WriteState* state_;
     uint32_t nextIndex_ = 0;
