@@ -105,12 +105,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     for (Node* n = parent_; n && counted; n = n->parent_)
         for (size_t i = 0; i < below_.size(); ++i) n->below_[i] -= below_[i];
     parent_ = parent;
-    if (parent)
-        parent->children_.push_back(this);
-    else {
-        scene_ = scene;
-        world_->roots_.push_back(this);
-    }
+    std::vector<Node*>& list = parent ? parent->children_ : world_->roots_;
+    placeHint_ = static_cast<uint32_t>(list.size());
+    list.push_back(this);
+    if (!parent) scene_ = scene;
     for (Node* n = parent_; n && counted; n = n->parent_)
         for (size_t i = 0; i < below_.size(); ++i) n->below_[i] += below_[i];
 
@@ -135,19 +133,33 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     RefreshActive();
 }
 
-int Node::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find(list.begin(), list.end(), this);
-    return static_cast<int>(it - list.begin());
+size_t Node::PlaceIn(const std::vector<Node*>& list) const {
+    const size_t size = list.size();
+    if (size == 0) return 0;
+    const size_t hint = std::min<size_t>(placeHint_, size - 1);
+    for (size_t i = hint + 1; i-- > 0;)
+        if (list[i] == this) {
+            placeHint_ = static_cast<uint32_t>(i);
+            return i;
+        }
+    for (size_t i = hint + 1; i < size; ++i)
+        if (list[i] == this) {
+            placeHint_ = static_cast<uint32_t>(i);
+            return i;
+        }
+    return size;
 }
+
+int Node::SiblingIndex() const { return static_cast<int>(PlaceIn(parent_ ? parent_->children_ : world_->roots_)); }
 
 void Node::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
+    const size_t at = PlaceIn(list);
+    if (at == list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    placeHint_ = static_cast<uint32_t>(index);
     MarkLayoutChanged();
     if (CountedBelow(Counted::MoveListeners)) ++moveRound;
 }
@@ -287,6 +299,7 @@ Node* Node::CloneTree(CloneMap& map, std::vector<Behaviour*>& copies) const {
     for (const Node* c : children_) {
         Node* cc = c->CloneTree(map, copies);
         cc->parent_ = copy;
+        cc->placeHint_ = static_cast<uint32_t>(copy->children_.size());
         copy->children_.push_back(cc);
     }
     return copy;
@@ -301,6 +314,7 @@ Node* Node::Clone(Node* parent, bool worldPositionStays) const {
     const bool active = copy->activeSelf_;
     copy->activeSelf_ = false;
     copy->scene_ = world_->ActiveScene();
+    copy->placeHint_ = static_cast<uint32_t>(world_->roots_.size());
     world_->roots_.push_back(copy);
     for (Behaviour* b : copies) GuardedCall([&] { b->OnCloned(map); });
     if (!parent || worldPositionStays) {

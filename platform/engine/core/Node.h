@@ -273,6 +273,10 @@ private:
     // As TransformChanged, when only the node's local position changed: its world rotation and scale, and
     // those of everything below it, still hold.
     void PositionChanged();
+    // Where the node stands in its parent's child list (or the roots): its place there, found from the
+    // place it was put at (a hint, checked before it is used; the places below it first, as nodes taken
+    // out before it move it down). The list's size when it is not there.
+    size_t PlaceIn(const std::vector<Node*>& list) const;
     void RefreshActive();
     void Activate();
     void Deactivate();
@@ -290,6 +294,7 @@ private:
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     mutable int16_t triggerSteps_ = -1;  // TriggerSteps(), worked out again after the list changed
+    mutable uint32_t placeHint_ = 0;     // see PlaceIn
     DestructionWatcher* destructionWatcher_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_;

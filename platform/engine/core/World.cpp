@@ -56,6 +56,7 @@ Node* World::CreateNode(std::string name, Node* parent) {
         throw MissingObjectError("cannot create '" + name + "' under a destroyed node");
     Node* n = new Node(*this, std::move(name));
     n->parent_ = parent;
+    n->placeHint_ = static_cast<uint32_t>(parent ? parent->children_.size() : roots_.size());
     if (parent) {
         parent->children_.push_back(n);
         parent->MarkChanged();
@@ -206,8 +207,8 @@ void World::DestroyBehaviour(Behaviour* b) {
 
 void World::DetachFromParent(Node* n) {
     auto& list = n->parent_ ? n->parent_->children_ : roots_;
-    auto it = std::find(list.begin(), list.end(), n);
-    if (it != list.end()) list.erase(it);
+    const size_t at = n->PlaceIn(list);
+    if (at != list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void World::ReclaimDestroyed() {
