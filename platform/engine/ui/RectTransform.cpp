@@ -43,17 +43,21 @@ Vec2 ParentSize(const Node& node) {
 
 Vec2 SizeIn(const RectData& r, Vec2 parentSize) { return Mul(parentSize, r.anchorMax - r.anchorMin) + r.sizeDelta; }
 
-// A move through the transform since the last derivation becomes part of the anchored position.
-void Absorb(Node& node) {
-    RectData* r = RectAccess::Of(node);
-    if (!r || !r->derived) return;
+// A move through the transform since the last derivation becomes part of the anchored position. Inline: the
+// canvases' syncs run it (and Derive) for every node that changed.
+[[gnu::always_inline]] inline void Absorb(Node& node, RectData& r) {
+    if (!r.derived) return;
     const Vec2 local = node.LocalPosition().XY();
-    if (local == r->derivedPosition) return;
+    if (local == r.derivedPosition) return;
     // What Write would do: only positions change here, never the shape.
-    const Vec2 anchored = r->anchoredPosition, derived = r->derivedPosition;
-    r->anchoredPosition += local - r->derivedPosition;
-    r->derivedPosition = local;
-    if (!Same(anchored, r->anchoredPosition) || !Same(derived, r->derivedPosition)) node.MarkLayoutChanged();
+    const Vec2 anchored = r.anchoredPosition, derived = r.derivedPosition;
+    r.anchoredPosition += local - r.derivedPosition;
+    r.derivedPosition = local;
+    if (!Same(anchored, r.anchoredPosition) || !Same(derived, r.derivedPosition)) node.MarkLayoutChanged();
+}
+
+void Absorb(Node& node) {
+    if (RectData* r = RectAccess::Of(node)) Absorb(node, *r);
 }
 
 // Where the anchored position is measured from, in the parent's space.
@@ -65,26 +69,31 @@ void Absorb(Node& node) {
     return parentMin + Mul(parentSize, anchor);
 }
 
-void Derive(Node& node, Vec2 parentSize) {
-    RectData* r = RectAccess::Of(node);
-    if (!r) return;
-    const Vec2 local = AnchorPoint(node, *r, parentSize) + r->anchoredPosition;
+[[gnu::always_inline]] inline void Derive(Node& node, RectData& r, Vec2 parentSize) {
+    const Vec2 local = AnchorPoint(node, r, parentSize) + r.anchoredPosition;
     const Vec3 old = node.LocalPosition();
-    node.SetLocalPosition({local.x, local.y, old.z});
+    // The z stays the node's own, so the bits of x and y tell whether SetLocalPosition would change anything.
+    if (!SameBits(old.XY(), local)) node.SetLocalPosition({local.x, local.y, old.z});
     const Vec2 derived = node.LocalPosition().XY();
-    if (r->derived && Same(r->derivedPosition, derived)) return;
-    r->derivedPosition = derived;
-    r->derived = true;
+    if (r.derived && Same(r.derivedPosition, derived)) return;
+    r.derivedPosition = derived;
+    r.derived = true;
     node.MarkLayoutChanged();
+}
+
+void Derive(Node& node, Vec2 parentSize) {
+    if (RectData* r = RectAccess::Of(node)) Derive(node, *r, parentSize);
 }
 
 // Derives the node and the children that changed since `since` (all of them when the node's shape, or one
 // above it, changed since then: shapeChanged).
 void SyncTree(Node& node, Vec2 parentSize, uint32_t since, bool shapeChanged) {
-    Absorb(node);
-    Derive(node, parentSize);
-    const RectData* r = RectAccess::Of(node);
-    const Vec2 size = r ? SizeIn(*r, parentSize) : Vec2{};
+    Vec2 size{};
+    if (RectData* r = RectAccess::Of(node)) {
+        Absorb(node, *r);
+        Derive(node, *r, parentSize);
+        size = SizeIn(*r, parentSize);
+    }
     shapeChanged = shapeChanged || node.ShapeMark() >= since;
     for (Node* c : node.Children())
         if (shapeChanged || c->ChangeMark() >= since) SyncTree(*c, size, since, shapeChanged);
@@ -228,8 +237,8 @@ Vec2 SyncChainFrom(Node& node) {
     const Vec2 parentSize = parent ? SyncChainFrom(*parent) : Vec2{};
     RectData* r = RectAccess::Of(node);
     if (!r) return {};
-    Absorb(node);
-    Derive(node, parentSize);
+    Absorb(node, *r);
+    Derive(node, *r, parentSize);
     return SizeIn(*r, parentSize);
 }
 
@@ -238,9 +247,10 @@ Vec2 SyncChainFrom(Node& node) {
 void SyncRectChain(Node& node) { SyncChainFrom(node); }
 
 void SyncRectNode(Node& node, Vec2 parentSize) {
-    if (!RectAccess::Of(node)) return;
-    Absorb(node);
-    Derive(node, parentSize);
+    RectData* r = RectAccess::Of(node);
+    if (!r) return;
+    Absorb(node, *r);
+    Derive(node, *r, parentSize);
 }
 
 bool RectNodeSettled(const Node& node) {
