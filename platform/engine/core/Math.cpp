@@ -31,6 +31,18 @@ void RotationMatrix(const Quat& q, float r[3][3]) {
     r[2][2] = 1 - 2 * (xx + yy);
 }
 
+// The rotation about a unit axis. The sine and cosine of a zero half angle are that zero (its sign kept)
+// and 1, exactly: a rotation about one axis, the common case, calls them for that axis alone.
+Quat AboutUnitAxis(float degrees, Vec3 n) {
+    const float half = degrees * kDegToRad * 0.5f;
+    float s = half, c = 1.0f;
+    if (half != 0.0f) {
+        s = std::sin(half);
+        c = std::cos(half);
+    }
+    return {n.x * s, n.y * s, n.z * s, c};
+}
+
 }  // namespace
 
 Vec2 Vec2::Normalized() const {
@@ -54,17 +66,13 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::Cross(u, t);
 }
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-    const Vec3 n = axis.Normalized();
-    const float half = degrees * kDegToRad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
-}
+Quat Quat::AngleAxis(float degrees, Vec3 axis) { return AboutUnitAxis(degrees, axis.Normalized()); }
 
+// The axes are unit vectors already, which normalising leaves as they are.
 Quat Quat::Euler(Vec3 d) {
-    const Quat qx = AngleAxis(d.x, {1, 0, 0});
-    const Quat qy = AngleAxis(d.y, {0, 1, 0});
-    const Quat qz = AngleAxis(d.z, {0, 0, 1});
+    const Quat qx = AboutUnitAxis(d.x, {1, 0, 0});
+    const Quat qy = AboutUnitAxis(d.y, {0, 1, 0});
+    const Quat qz = AboutUnitAxis(d.z, {0, 0, 1});
     return qy * qx * qz;
 }
 
