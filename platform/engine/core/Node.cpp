@@ -205,7 +205,12 @@ void Node::RefreshPlacement() const {
     if (placement_.linearValid) {
         // Only the origin moved: it is the translation the whole product below would give, the parent's
         // transform of the local position, and the rest of the product is as it was.
-        placement_.matrix.t = parent_ ? parent_->Placement().matrix.TransformPoint(localPosition_) : localPosition_;
+        if (parent_) {
+            placement_.matrix.t = parent_->Placement().matrix.TransformPoint(localPosition_);
+            parent_->placement_.childValid = true;
+        } else {
+            placement_.matrix.t = localPosition_;
+        }
         placement_.valid = true;
         placement_.inverseValid = false;
         return;
@@ -216,6 +221,8 @@ void Node::RefreshPlacement() const {
         placement_.matrix = p.matrix * local;
         placement_.rotation = p.rotation * localRotation_;
         placement_.scale = Vec3::Scale(p.scale, localScale_);
+        parent_->placement_.childValid = true;
+        parent_->placement_.childLinearValid = true;
     } else {
         placement_.matrix = local;
         placement_.rotation = localRotation_;
@@ -242,6 +249,8 @@ void Node::TransformChanged() {
     if (placement_.valid) ++placementVersion_;
     placement_.valid = false;
     placement_.linearValid = false;
+    if (!placement_.childLinearValid) return;
+    placement_.childValid = placement_.childLinearValid = false;
     for (Node* c : children_) c->TransformChanged();
 }
 
@@ -249,6 +258,8 @@ void Node::PositionChanged() {
     if (!placement_.valid) return;
     placement_.valid = false;
     ++placementVersion_;
+    if (!placement_.childValid) return;
+    placement_.childValid = false;
     for (Node* c : children_) c->PositionChanged();
 }
 

@@ -257,6 +257,10 @@ private:
         // since): the refresh places the origin alone. When false, so is every descendant's.
         bool linearValid = false;
         bool inverseValid = false;
+        // Some child's placement may hold (holds whenever one does), and some child's linear part may hold:
+        // changes here pass over the children when none does.
+        bool childValid = false;
+        bool childLinearValid = false;
     };
     void AssignLocalRotation(Quat q) {
         if (SameBits(localRotation_, q)) return;
