@@ -19,6 +19,7 @@ int FrameLoop::AddHook(FramePhase phase, Hook hook) {
         EngineLogError("frame loop: a hook of an unknown phase is never run");
         return id;
     }
+    if (!hook) hooksCleared_ = true;
     hooks_[at].push_back({id, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
     return id;
 }
@@ -27,7 +28,10 @@ void FrameLoop::RemoveHook(int id) {
     // Cleared, not erased: the hook may be removing itself while RunHooks walks the list.
     for (auto& phase : hooks_)
         for (auto& h : phase)
-            if (h.id == id) h.hook = nullptr;
+            if (h.id == id) {
+                h.hook = nullptr;
+                hooksCleared_ = true;
+            }
 }
 
 void FrameLoop::RunHooks(FramePhase phase) {
@@ -58,7 +62,10 @@ void FrameLoop::RunFrame(float unscaledSeconds) {
     world_.ReclaimDestroyed();
     RunHooks(FramePhase::Reclaim);
     RunHooks(FramePhase::Draw);
-    for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return !h.hook; });
+    if (hooksCleared_) {
+        hooksCleared_ = false;
+        for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return !h.hook; });
+    }
     ++framesRun_;
 }
 

@@ -69,6 +69,7 @@ private:
     World& world_;
     std::array<std::vector<HookEntry>, static_cast<size_t>(FramePhase::Draw) + 1> hooks_;  // by phase
     int nextHookId_ = 1;
+    bool hooksCleared_ = false;  // some entry holds no hook: the end of the frame drops such entries
     int64_t framesRun_ = 0;
     std::vector<std::function<void(bool)>> focusListeners_;
     std::vector<std::function<void(bool)>> pauseListeners_;
