@@ -113,12 +113,12 @@ void World::Unregister(std::vector<Behaviour*>& list, int& index) {
     if (index < 0) return;
     list[static_cast<size_t>(index)] = nullptr;
     index = -1;
-    needsCompact_ = true;
+    needsCompact_ |= ListBit(list);
 }
 
 void World::CompactLists() {
     if (iterating_ > 0 || !needsCompact_) return;
-    needsCompact_ = false;
+    const uint8_t lists = std::exchange(needsCompact_, uint8_t{0});
     auto compact = [](std::vector<Behaviour*>& list, int Behaviour::*index) {
         size_t out = 0;
         for (Behaviour* b : list) {
@@ -128,10 +128,10 @@ void World::CompactLists() {
         }
         list.resize(out);
     };
-    compact(startList_, &Behaviour::startIndex_);
-    compact(updateList_, &Behaviour::updateIndex_);
-    compact(lateList_, &Behaviour::lateIndex_);
-    compact(animateList_, &Behaviour::animateIndex_);
+    if (lists & ListBit(startList_)) compact(startList_, &Behaviour::startIndex_);
+    if (lists & ListBit(updateList_)) compact(updateList_, &Behaviour::updateIndex_);
+    if (lists & ListBit(lateList_)) compact(lateList_, &Behaviour::lateIndex_);
+    if (lists & ListBit(animateList_)) compact(animateList_, &Behaviour::animateIndex_);
 }
 
 template <class F>

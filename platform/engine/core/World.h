@@ -88,7 +88,12 @@ private:
     std::vector<Behaviour*> lateList_;
     std::vector<Behaviour*> animateList_;
     int iterating_ = 0;
-    bool needsCompact_ = false;
+    // The lists that hold gaps left by Unregister, by bit (see ListBit): compacting a list without any
+    // would write back what it holds.
+    uint8_t needsCompact_ = 0;
+    uint8_t ListBit(const std::vector<Behaviour*>& list) const {
+        return &list == &startList_ ? 1 : &list == &updateList_ ? 2 : &list == &lateList_ ? 4 : 8;
+    }
     std::vector<Node*> pendingNodes_;
     std::vector<Behaviour*> pendingBehaviours_;
     std::vector<std::string> sceneNames_{"DontDestroyOnLoad", "Untitled"};
