@@ -77,6 +77,8 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
     if (!Upright(a, xfA) || !Upright(b, xfB)) return std::nullopt;
     const b2Vec2 a0 = xfA.p + a.m_vertices[0], a2 = xfA.p + a.m_vertices[2];
     const b2Vec2 c0 = xfB.p + b.m_vertices[0], c2 = xfB.p + b.m_vertices[2];
+    // A corner not finite would slip past the comparisons below; Box2D's own test settles it.
+    if (!std::isfinite(a0.x + a0.y + a2.x + a2.y + c0.x + c0.y + c2.x + c2.y)) return std::nullopt;
     const float loAx = std::min(a0.x, a2.x), hiAx = std::max(a0.x, a2.x);
     const float loAy = std::min(a0.y, a2.y), hiAy = std::max(a0.y, a2.y);
     const float loBx = std::min(c0.x, c2.x), hiBx = std::max(c0.x, c2.x);
@@ -107,6 +109,10 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
         return true;
     }
     const b2AABB boxA = CoreBox(a, xfA), boxB = CoreBox(b, xfB);
+    if (!std::isfinite(boxA.lowerBound.x + boxA.lowerBound.y + boxA.upperBound.x + boxA.upperBound.y +
+                       boxB.lowerBound.x + boxB.lowerBound.y + boxB.upperBound.x + boxB.upperBound.y)) {
+        return std::nullopt;
+    }
     const b2Vec2 far = b2Max(b2Max(b2Abs(boxA.lowerBound), b2Abs(boxA.upperBound)),
                              b2Max(b2Abs(boxB.lowerBound), b2Abs(boxB.upperBound)));
     const float gap = std::max({boxB.lowerBound.x - boxA.upperBound.x, boxA.lowerBound.x - boxB.upperBound.x,

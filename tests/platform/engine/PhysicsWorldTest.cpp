@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -430,6 +431,18 @@ TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
         ASSERT_LT(overlaps, agreed) << c.name;
         const float coarse = edge;
         for (int i = -2000; i <= 2000; ++i) check(coarse + reach * 1e-6f * static_cast<float>(i));
+    }
+    // A body whose place overflowed: the quick answers step aside for Box2D's own.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (const float angle : {0.0f, 0.4f}) {
+        for (const b2Vec2 at : {b2Vec2(0, nan), b2Vec2(nan, 0), b2Vec2(inf, 0), b2Vec2(0, -inf)}) {
+            const b2Transform xa(at, b2Rot(angle)), xb({3, 0}, b2Rot(angle));
+            const bool expected = DistanceSaysOverlap(box, xa, box, xb);
+            EXPECT_EQ(b2TestOverlap(&box, 0, &box, 0, xa, xb), expected) << at.x << ", " << at.y << " turned " << angle;
+            EXPECT_EQ(b2TestOverlap(&box, 0, &box, 0, xb, xa), expected) << at.x << ", " << at.y << " swapped";
+        }
     }
 }
 
