@@ -251,8 +251,10 @@ void BsonWriter::TooLarge(std::string_view key) const {
 void BsonWriter::Begin(uint8_t type, std::string_view key, size_t valueSize) {
     if (!key.empty() && std::memchr(key.data(), '\0', key.size())) TooLarge(key);
     std::vector<uint8_t>& out = state_->out;
-    const size_t limit = static_cast<size_t>(INT32_MAX);
-    if (key.size() > limit || valueSize > limit || 2 + key.size() + valueSize > limit - out.size()) TooLarge(key);
+    if (key.size() > kMaxDocumentBytes || valueSize > kMaxDocumentBytes ||
+        !FitsInDocument(out.size(), 2 + key.size() + valueSize, static_cast<size_t>(depth_))) {
+        TooLarge(key);
+    }
     out.push_back(type);
     out.insert(out.end(), key.begin(), key.end());
     out.push_back(0);

@@ -64,6 +64,17 @@ private:
 
 struct WriteState;
 
+// The largest document the writer makes: libbson's buffer grows by powers of two, and one past 2^30 would
+// pass what its length field holds, so it refused anything larger, and the saves it wrote never were.
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 30;
+
+// Whether `appended` more bytes fit into a document of `written` bytes so far whose `openDocuments` (the top
+// one included) still owe their closing byte.
+constexpr bool FitsInDocument(std::size_t written, std::size_t appended, std::size_t openDocuments) {
+    return written <= kMaxDocumentBytes && appended <= kMaxDocumentBytes - written &&
+           openDocuments <= kMaxDocumentBytes - written - appended;
+}
+
 // Appends elements to one open document or array. Keys inside an array come from NextKey(). Opening a
 // document or an array deeper than kMaxDepth throws BsonSerializationException; so does text that is not
 // UTF-8 and a document that grows past what BSON can hold.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +172,31 @@ TEST_F(BsonTest, WritingFailsLoudlyForLoopsUndeclaredClassesAndBadText) {
     ASSERT_EQ(log_.Errors().size(), 1u);
     EXPECT_EQ(log_.Errors()[0].rfind("BsonHelper2.Serialize Forge.BsonSerializationException: ", 0), 0u)
         << log_.Errors()[0];
+}
+
+// A document never grows past 2^30 bytes, the closing bytes of the documents still open included: a larger
+// one would be refused by the reader, or lose its length.
+TEST(BsonLimit, ADocumentStopsWhereItsClosingBytesStillFit) {
+    constexpr size_t max = bson::kMaxDocumentBytes;
+    const struct {
+        size_t written, appended, open;
+        bool fits;
+    } cases[] = {
+        {4, 12, 1, true},
+        {max - 11, 10, 1, true},       // the top document's closing byte is the last one
+        {max - 11, 10, 2, false},      // one level down, the nested closing byte no longer fits
+        {max - 10, 10, 1, false},
+        {max - 100, 90, 10, true},
+        {max - 100, 91, 10, false},
+        {max, 0, 1, false},
+        {max + 1, 0, 0, false},
+        {8, SIZE_MAX - 4, 1, false},   // no wrap-around
+        {8, 16, SIZE_MAX, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bson::FitsInDocument(c.written, c.appended, c.open), c.fits)
+            << c.written << " + " << c.appended << " + " << c.open;
+    }
 }
 
 TEST_F(BsonTest, JsonTextIsRelaxedExtendedJsonWithTheClassAtTheTop) {
