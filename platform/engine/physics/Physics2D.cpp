@@ -248,21 +248,23 @@ void Physics2D::Release(Collider2D& c) {
     c.link_.Reset();
 }
 
+// Rigid bodies joining or leaving reconcile everything; a collider's own settings reconcile it at once.
+// In line: ReconcileAll asks it of every enabled collider in every step.
+inline bool Physics2D::ReconcileDue(const Collider2D& c) const {
+    const auto& link = c.link_;
+    if (!link.reconciled) return true;
+    const Node& n = c.GetNode();
+    if (link.placement != n.PlacementVersion() || link.layer != n.Layer()) return true;
+    if (!link.carrier.Id()) return false;
+    const Rigidbody2D* rb = link.carrier.Get();
+    return !rb || rb->link_.physics != this || !world_.IsValid(rb->link_.body);
+}
+
 void Physics2D::ReconcileAll(bool everything) {
     for (size_t i = 0; i < enabledColliders_.size(); ++i) {
         Collider2D& c = *enabledColliders_[i];
         if (!c.IsActiveAndEnabled()) continue;
-        if (!everything) {
-            // What ReconcileDue answers, inline: nothing to do while the node is as it was and the collider
-            // is on its own static body, or on a rigid body that is still there.
-            const auto& link = c.link_;
-            const Node& n = c.GetNode();
-            if (link.reconciled && link.placement == n.PlacementVersion() && link.layer == n.Layer()) {
-                if (!link.carrier.Id()) continue;
-                const Rigidbody2D* rb = link.carrier.Get();
-                if (rb && rb->link_.physics == this && world_.IsValid(rb->link_.body)) continue;
-            }
-        }
+        if (!everything && !ReconcileDue(c)) continue;
         Reconcile(c);
     }
 }
@@ -280,17 +282,6 @@ void Physics2D::ReconcileAround(const Node& bodyNode) {
         Collider2D& c = *enabledColliders_[i];
         if (c.IsActiveAndEnabled() && (ReconcileDue(c) || below(c.GetNode()))) Reconcile(c);
     }
-}
-
-// Rigid bodies joining or leaving reconcile everything; a collider's own settings reconcile it at once.
-bool Physics2D::ReconcileDue(const Collider2D& c) const {
-    const auto& link = c.link_;
-    if (!link.reconciled) return true;
-    const Node& n = c.GetNode();
-    if (link.placement != n.PlacementVersion() || link.layer != n.Layer()) return true;
-    if (!link.carrier.Id()) return false;
-    const Rigidbody2D* rb = link.carrier.Get();
-    return !rb || rb->link_.physics != this || !world_.IsValid(rb->link_.body);
 }
 
 void Physics2D::Reconcile(Collider2D& c) {
