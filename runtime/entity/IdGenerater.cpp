@@ -26,6 +26,9 @@ uint32_t AtLeastOne(uint32_t t, const char* name) {
 }
 
 // One step of a 16-bit per-second counter: a later second starts again at 0; a full second borrows the next.
+// Running out of the clock's own second is an error (too many numbers in one second); running out of a second
+// ahead of the clock (reached through a save's Ids, or borrowed already) is how the counter keeps clear of
+// numbers issued before, and passes quietly.
 void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overflowFormat) {
     if (t > lastTime) {
         lastTime = t;
@@ -35,8 +38,9 @@ void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overfl
     ++value;
     if (value == 0xFFFF) {
         value = 0;
+        const bool clocksOwnSecond = lastTime == t;
         ++lastTime;
-        Log::Error(CsFormat(overflowFormat, t, lastTime));
+        if (clocksOwnSecond) Log::Error(CsFormat(overflowFormat, t, lastTime));
     }
 }
 
@@ -63,6 +67,20 @@ int64_t IdGenerater::GenerateId() {
     Count16(TimeSince2020(), value_, lastIdTime_, "id count per sec overflow: {0} {1}");
     uint64_t id = uint64_t{value_} | (uint64_t{1} << 16) | (uint64_t{lastIdTime_ & 0x3FFFFFFFu} << 34);
     return static_cast<int64_t>(id);
+}
+
+void IdGenerater::KeepAbove(int64_t id) {
+    if (id <= 0) return;
+    IdStruct seen(id);
+    if (seen.Process != 1) return;
+    if (seen.Time < lastIdTime_ || (seen.Time == lastIdTime_ && seen.Value <= value_)) return;
+    lastIdTime_ = seen.Time;
+    value_ = seen.Value;
+    // The counter never issues 0xFFFF itself (a full second borrows the next): step past it the same way.
+    if (value_ == 0xFFFF) {
+        ++lastIdTime_;
+        value_ = 0;
+    }
 }
 
 int64_t IdGenerater::GenerateInstanceId() {

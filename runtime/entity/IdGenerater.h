@@ -4,7 +4,7 @@
 // the seconds since 00:00 UTC on 1 January of the local year at start (28 bits), the process 1 (18 bits) and
 // an 18-bit counter. Times come from the frame clock, so numbers issued in one frame share their second and
 // differ in the counter; a second whose counter runs out borrows the next one. Within a run both rise
-// strictly and are never 0.
+// strictly and are never 0, and an Id never repeats one read from a save (see KeepAbove).
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,11 @@ public:
 
     int64_t GenerateId();
     int64_t GenerateInstanceId();
+    // An Id read from a save: the Ids issued from now on come after it. A save written on a clock ahead of
+    // this one (a sped-up headless run, a device clock set back since) holds Ids of seconds this run has
+    // yet to reach; issuing them again would give a new child the Id of a loaded sibling. Ids that are no
+    // Id of ours (negative, or of the process field's other users) change nothing.
+    void KeepAbove(int64_t id);
     // Unit ids for a zone in 0..1023; other zones throw and leave the counters unchanged.
     int64_t GenerateUnitId(int zone);
 

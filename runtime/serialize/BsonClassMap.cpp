@@ -4,6 +4,7 @@
 
 #include "runtime/core/TypeName.h"
 #include "runtime/entity/Entity.h"
+#include "runtime/entity/IdGenerater.h"
 
 namespace forge::bson {
 
@@ -48,7 +49,11 @@ public:
         int64_t id = AsEntity(self).Id;
         if (id != 0) doc.Int64(Name(), id);
     }
-    void Read(void* self, const BsonValue& element) const override { AsEntity(self).Id = element.Int64(); }
+    void Read(void* self, const BsonValue& element) const override {
+        int64_t id = element.Int64();
+        AsEntity(self).Id = id;
+        if (IdGenerater* ids = IdGenerater::Instance()) ids->KeepAbove(id);
+    }
 };
 
 // One of the two saved sets, left out when the entity has none. Its elements are declared as Entity, so each

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BsonFixture.h"
+#include "runtime/entity/IdGenerater.h"
 #include "runtime/serialize/JsonHelper.h"
 
 namespace forge::test {
@@ -87,6 +88,46 @@ TEST_F(BsonTest, SaveTreeIsWrittenToTheGoldenBytesAndReadBackWhole) {
     ASSERT_NE(loaded->GetComponent<BtWallet>(), nullptr);
     EXPECT_EQ(loaded->GetComponent<BtWallet>()->money, 1.5);
     EXPECT_NE(line->InstanceId(), 0);
+}
+
+TEST_F(BsonTest, IdsReadFromASaveAreNeverIssuedAgain) {
+    // A save written on a clock ahead of this run's (a sped-up run, a device clock set back since) holds Ids
+    // of seconds this run has yet to reach. Here the loaded line has the very Id the generator would issue
+    // next: a new sibling must not get it.
+    IdGenerater* ids = IdGenerater::Instance();
+    ASSERT_NE(ids, nullptr);
+    const uint32_t second = ids->LastIdTime();
+    const int64_t next = IdStruct(second, 1, static_cast<uint16_t>(ids->IdValue() + 1)).ToLong();
+    Ref<BtSave> written = ProcessScene()->AddChildWithId<BtSave>(7);
+    written->AddChildWithId<BtForgeLine>(next);
+    Bytes doc = BsonHelper2::Serialize(*written);
+    written->Dispose();
+
+    Ref<BtSave> loaded = BsonHelper2::Deserialize<BtSave>(doc);
+    ProcessScene()->AddChild(loaded);
+    Ref<BtForgeLine> added = loaded->AddChild<BtForgeLine>();
+    EXPECT_GT(added->Id, next);
+    EXPECT_NE(loaded->GetChild<BtForgeLine>(next), nullptr);
+
+    // An Id of a later second moves the generator into it; an older one, and what is no Id of ours (a
+    // negative number, another process field, a counter the generator never issues), change nothing that
+    // would repeat.
+    struct Case {
+        int64_t read;
+        int64_t atLeast;
+    };
+    const Case cases[] = {
+        {IdStruct(second + 600, 1, 3).ToLong(), IdStruct(second + 600, 1, 4).ToLong()},
+        {IdStruct(second - 600, 1, 9).ToLong(), IdStruct(second + 600, 1, 5).ToLong()},
+        {-5, IdStruct(second + 600, 1, 6).ToLong()},
+        {IdStruct(second + 900, 7, 1).ToLong(), IdStruct(second + 600, 1, 7).ToLong()},
+        {IdStruct(second + 700, 1, 0xFFFF).ToLong(), IdStruct(second + 701, 1, 1).ToLong()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IdStruct(c.read).ToString());
+        ids->KeepAbove(c.read);
+        EXPECT_EQ(ids->GenerateId(), c.atLeast);
+    }
 }
 
 TEST_F(BsonTest, IdAndSavedSetsAreLeftOutOnlyWhenAbsent) {

@@ -130,6 +130,17 @@ TEST_F(IdGeneraterTest, AFullSecondBorrowsTheNext) {
               0u);
 }
 
+TEST_F(IdGeneraterTest, ASecondAheadOfTheClockRunsOutQuietly) {
+    // A save's Ids took the counter to second 500 while the clock reads 100: borrowing past it is no error.
+    Start(kEpoch2020 + 100300);
+    ids_->KeepAbove(IdStruct(500, 1, 65000).ToLong());
+    int64_t last = 0;
+    for (int i = 0; i < 534; ++i) last = ids_->GenerateId();
+    EXPECT_EQ(last, IdStruct(500, 1, 65534).ToLong());
+    EXPECT_EQ(ids_->GenerateId(), IdStruct(501, 1, 0).ToLong());
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 TEST_F(IdGeneraterTest, StartInTheFirstSecondOfTheEpochWarnsAndUsesOne) {
     Start(kEpoch2020 + 400);  // second 0 since 2020 and since the start of 2020
     EXPECT_EQ(log_.Texts(eng::LogLevel::Warning),
