@@ -28,11 +28,11 @@ double OutBounce(double t) {
     return n * t * t + 0.984375;
 }
 
-double OutQuad(double t) {
-    return 1.0 - (1.0 - t) * (1.0 - t);
-}
+using ease_detail::OutQuad;
 
-double Curve(Ease ease, double t) {
+}  // namespace
+
+double ease_detail::Curve(Ease ease, double t) {
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -110,6 +110,8 @@ double Curve(Ease ease, double t) {
     return t;
 }
 
+namespace {
+
 constexpr std::array<std::pair<std::string_view, Ease>, 31> kNames{{
     {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
     {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
@@ -130,15 +132,6 @@ constexpr std::array<std::pair<std::string_view, Ease>, 31> kNames{{
 }};
 
 }  // namespace
-
-double EaseValue(Ease ease, double t) {
-    // The formulas only come close to the ends in floating point; pin them so a finished tween lands exactly.
-    if (!(t > 0.0)) return 0.0;
-    if (t >= 1.0) return 1.0;
-    // The default ease, and most tweens keep it: straight to its formula, before the switch over the others.
-    if (ease == Ease::OutQuad) return OutQuad(t);
-    return Curve(ease, t);
-}
 
 std::optional<Ease> ParseEase(std::string_view name) {
     for (const auto& [n, e] : kNames) {

@@ -512,6 +512,27 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
     Fail(e);
 }
 
+// `progress` (at least 1) is the loops played at `position`, `local` the seconds played after the delay.
+[[gnu::always_inline]] inline void TweenManager::SetPastFirstLoop(Entry& e, double position, double local,
+                                                                 double progress, Object* resolved) {
+    const int loops = Loops(e);
+    int64_t loop = 0;
+    double t = 1.0;
+    const double k = std::floor(progress);
+    if (loops >= 0 && k >= loops) {
+        loop = loops - 1;
+    } else {
+        loop = static_cast<int64_t>(std::min(k, 9.0e15));
+        t = (local - k * e.duration) / e.duration;
+        // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
+        if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
+            --loop;
+            t = 1.0;
+        }
+    }
+    SetValueAt(e, loop, t, resolved);
+}
+
 void TweenManager::ApplyTweener(Entry& e, double position, bool backward, Object* resolved) {
     if (position < e.delay || (position <= 0.0 && backward)) {
         // Inside the delay the target keeps its value; going back into it shows the start again.
@@ -523,30 +544,17 @@ void TweenManager::ApplyTweener(Entry& e, double position, bool backward, Object
         resolved = nullptr;  // the getter ran since the caller's check
     }
     const double local = position - e.delay;
-    int64_t loop = 0;
-    double t = 1.0;
-    const int loops = Loops(e);
-    if (e.duration > 0.0) {
-        const double progress = local / e.duration;
-        if (progress < 1.0) {
-            // Inside the first loop, as most steps are: the floor below would give loop 0 and this same t.
-            t = progress;
-        } else {
-            const double k = std::floor(progress);
-            if (loops >= 0 && k >= loops) {
-                loop = loops - 1;
-            } else {
-                loop = static_cast<int64_t>(std::min(k, 9.0e15));
-                t = (local - k * e.duration) / e.duration;
-                // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
-                if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
-                    --loop;
-                    t = 1.0;
-                }
-            }
-        }
+    if (!(e.duration > 0.0)) {
+        SetValueAt(e, 0, 1.0, resolved);
+        return;
     }
-    SetValueAt(e, loop, t, resolved);
+    const double progress = local / e.duration;
+    if (progress < 1.0) {
+        // Inside the first loop, as most steps are: the floor below would give loop 0 and this same t.
+        SetValueAt(e, 0, progress, resolved);
+    } else {
+        SetPastFirstLoop(e, position, local, progress, resolved);
+    }
 }
 
 void TweenManager::ApplySequence(Entry& e, double oldPosition, double newPosition, bool backward) {
@@ -672,7 +680,7 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.killed || e.complete || (!force && e.position < TotalLength(e))) return;
     e.complete = true;
     e.playing = false;
-    playingStale_ = true;
+    NoteStopped(e);
     RunCallback(e.onComplete, "completion callback");
     if (e.killed) return;
     RunWaiters(e.onFinished, true);
@@ -688,12 +696,17 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     } else {
         // GoTo and ApplyTweener forward, with the usual step (past the delay, inside the first loop) in line.
         // Nothing runs between the frame's check of the object and the write of a captured tween.
-        const double position = Placed(e, e.position + seconds);
+        // Placed, for a position that is never negative: past the end, or a hair short of it, is the end (an
+        // endless tween's length is infinite, and nothing finite comes within a hair of it).
+        const double total = e.totalLength;
+        const double moved = e.position + seconds;
+        const double position = total - moved < kEndSnap ? total : moved;
         e.position = position;
         if (position >= e.delay && e.captured && e.duration > 0.0) {
-            const double progress = (position - e.delay) / e.duration;
+            const double local = position - e.delay;
+            const double progress = local / e.duration;
             if (progress >= 1.0) {
-                ApplyTweener(e, position, false, resolved);
+                SetPastFirstLoop(e, position, local, progress, resolved);
             } else if (e.mode == Mode::Punch) {
                 SetValueAt(e, 0, progress, resolved);
             } else {
@@ -762,16 +775,25 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         Advance(e, steps_[e.unscaled], object);
     }
     updating_ = false;
-    // What stopped playing leaves the list (it comes back when played again).
-    if (!playingStale_) return;
-    playingStale_ = false;
-    std::erase_if(playing_, [&](const Listed& l) {
-        if (!Current(l)) return true;
-        Entry& e = *entries_[l.index];
-        if (e.playing && e.parent < 0) return false;
-        e.listed = false;
-        return true;
-    });
+    // What stopped playing leaves the list (it comes back when played again). Everything listed before the
+    // first entry that stopped still plays.
+    if (staleFrom_ == kNoneStale) return;
+    const auto from = std::lower_bound(playing_.begin(), playing_.end(), staleFrom_,
+                                       [](const Listed& l, uint64_t serial) { return l.serial < serial; });
+    staleFrom_ = kNoneStale;
+    playing_.erase(std::remove_if(from, playing_.end(),
+                                  [&](const Listed& l) {
+                                      if (!Current(l)) return true;
+                                      Entry& e = *entries_[l.index];
+                                      if (e.playing && e.parent < 0) return false;
+                                      e.listed = false;
+                                      return true;
+                                  }),
+                   playing_.end());
+}
+
+void TweenManager::NoteStopped(const Entry& e) {
+    staleFrom_ = std::min(staleFrom_, e.serial);
 }
 
 void TweenManager::Retarget(Entry& e, TweenTarget target) {
@@ -817,7 +839,7 @@ void TweenManager::DoRewind(Entry& e) {
     e.position = 0.0;
     e.complete = false;
     e.playing = false;
-    playingStale_ = true;
+    NoteStopped(e);
 }
 
 void TweenManager::DoComplete(Entry& e) {
@@ -844,7 +866,7 @@ void TweenManager::DoKill(Entry& e, bool complete) {
     }
     e.killed = true;
     e.playing = false;
-    playingStale_ = true;
+    NoteStopped(e);
     reclaimPending_ = true;
     killed_.push_back(e.index);
     RunCallback(e.onKill, "kill callback");
@@ -955,7 +977,7 @@ int TweenManager::Kill(TweenTarget target, bool complete) {
 int TweenManager::Pause(TweenTarget target) {
     return ForTarget(target, false, [this](Entry& e) {
         e.playing = false;
-        playingStale_ = true;
+        NoteStopped(e);
         return true;
     });
 }
@@ -1049,7 +1071,7 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
             return;
         }
         t->parent = seq.index_;
-        playingStale_ = true;  // a nested tween leaves the playing list too
+        NoteStopped(*t);  // a nested tween leaves the playing list too
         ++activeStale_;  // it leaves the top-level list
         c.index = tween.index_;
     }
@@ -1220,7 +1242,7 @@ void Tween::Play() {
 void Tween::Pause() {
     if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) {
         e->playing = false;
-        manager_->playingStale_ = true;
+        manager_->NoteStopped(*e);
     }
 }
 

@@ -258,6 +258,8 @@ private:
     void ApplyChild(Child& child, double local, bool backward);
     bool Capture(Entry& e);
     void SetValueAt(Entry& e, int64_t loop, double t, Object* resolved = nullptr);
+    // Defined, and called only, in Tween.cpp.
+    inline void SetPastFirstLoop(Entry& e, double position, double local, double progress, Object* resolved);
     void SetFirstLoopEnds(Entry& e);
     void SetFirstLoopValue(Entry& e, double t, Object* resolved = nullptr);
     bool ReadValue(Entry& e, double* v);
@@ -315,9 +317,12 @@ private:
     // leave it at the end of the frame; one played again goes back in its place.
     std::vector<Listed> playing_;
     uint64_t playingEdits_ = 0;  // moves the positions in playing_, or its storage
-    // Set whenever a listed entry may have stopped playing (paused, rewound, completed, killed or nested):
-    // until then every entry in playing_ still plays, and the frame's sweep of the list has nothing to do.
-    bool playingStale_ = false;
+    // The oldest listed entry that may have stopped playing (paused, rewound, completed, killed or nested)
+    // since the last sweep: every entry in playing_ before it still plays, and the frame's sweep of the list
+    // starts there (it has nothing to do while no entry stopped).
+    static constexpr uint64_t kNoneStale = std::numeric_limits<uint64_t>::max();
+    uint64_t staleFrom_ = kNoneStale;
+    void NoteStopped(const Entry& e);
     uint64_t nextSerial_ = 0;
     // Killed since the last reclaim, to be given back.
     std::vector<uint32_t> killed_;
