@@ -177,6 +177,9 @@ struct EntryValues {
     bool isSequence = false;
     bool started = false;  // has been stepped at least once (a sequence only takes fresh tweens)
     bool captured = false;
+    // The plain step of most tweens: a captured To, By or From tween of an object's value with a length,
+    // alive while that object is. Worked out again whenever one of those settings changes (see Refresh).
+    bool direct = false;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
     int size = 1;
@@ -218,6 +221,11 @@ struct EntryValues {
     double lastAddedStart = 0.0;
     double seqLocal = kBeforeStart;
 };
+
+void RefreshDirect(EntryValues& e) {
+    e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0 &&
+               e.mode != EntryValues::Mode::Punch;
+}
 
 // Empties a callback or a list of them the way assigning an empty one over it does: what it held ends
 // after it reads as empty.
@@ -443,6 +451,7 @@ bool TweenManager::Capture(Entry& e) {
             break;
     }
     e.captured = true;
+    RefreshDirect(e);
     SetFirstLoopEnds(e);
     return true;
 }
@@ -722,6 +731,49 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
 }
 
+// Advance for a direct entry (see EntryValues::direct), `object` being its object, alive.
+[[gnu::always_inline]] inline void TweenManager::StepDirect(Entry& e, double seconds, Object* object) {
+    e.started = true;
+    const double total = e.totalLength;
+    const double moved = e.position + seconds;
+    const double position = total - moved < kEndSnap ? total : moved;
+    e.position = position;
+    // Back inside the delay after a rewind, the target keeps its value.
+    if (position >= e.delay) {
+        const double local = position - e.delay;
+        const double progress = local / e.duration;
+        if (progress >= 1.0) {
+            SetPastFirstLoop(e, position, local, progress, object);
+        } else {
+            Values v{};
+            Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
+            WriteValue(e, v.data(), object);
+        }
+    }
+    if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
+}
+
+// A frame's step of any other entry, apart so that the loop over the direct ones stays small.
+[[gnu::noinline]] void TweenManager::Step(Entry& e) {
+    Object* object = nullptr;
+    if (e.aliveByObject) {
+        object = ResolveObject(e.aliveObject);
+        if (!object) {
+            DoKill(e, false);
+            return;
+        }
+        if (!e.aliveIsObject) object = nullptr;
+    } else if (e.alive) {
+        bool alive = false;
+        Guarded("target check", [&] { alive = e.alive(); });
+        if (!alive) {
+            DoKill(e, false);
+            return;
+        }
+    }
+    Advance(e, steps_[e.unscaled], object);
+}
+
 void TweenManager::RefreshSteps() {
     for (int i = 0; i < 2; ++i) steps_[i] = std::max(0.0, static_cast<double>(frameTimes_[i]) * timeScale_);
 }
@@ -756,23 +808,17 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         Entry& e = *entries_[l.index];
         // A playing entry is used and not killed (see MarkPlaying).
         if (e.serial != l.serial || !e.playing || e.parent >= 0) continue;
-        Object* object = nullptr;
-        if (e.aliveByObject) {
-            object = ResolveObject(e.aliveObject);
+        if (e.direct) {
+            // Its object is the one it is alive by.
+            Object* object = ResolveObject(e.object);
             if (!object) {
                 DoKill(e, false);
                 continue;
             }
-            if (!e.aliveIsObject) object = nullptr;
-        } else if (e.alive) {
-            bool alive = false;
-            Guarded("target check", [&] { alive = e.alive(); });
-            if (!alive) {
-                DoKill(e, false);
-                continue;
-            }
+            StepDirect(e, steps_[e.unscaled], object);
+            continue;
         }
-        Advance(e, steps_[e.unscaled], object);
+        Step(e);
     }
     updating_ = false;
     // What stopped playing leaves the list (it comes back when played again). Everything listed before the
@@ -1174,6 +1220,7 @@ Tween& Tween::From() {
     TweenManager::Scope scope(*manager_);
     e->mode = TweenManager::Mode::From;
     e->captured = false;
+    RefreshDirect(*e);
     if (manager_->Capture(*e)) manager_->SetValueAt(*e, 0, 0.0);
     return *this;
 }
@@ -1197,6 +1244,7 @@ Tween& Tween::SetAlive(std::function<bool()> alive) {
     if (auto* e = manager_ ? manager_->Resolve(*this) : nullptr) {
         e->alive = std::move(alive);
         e->aliveByObject = false;
+        RefreshDirect(*e);
     }
     return *this;
 }
@@ -1207,6 +1255,7 @@ Tween& Tween::SetAliveWhile(ObjectId object) {
         e->aliveByObject = true;
         e->aliveObject = object;
         e->aliveIsObject = e->objectSet && object == e->object;
+        RefreshDirect(*e);
     }
     return *this;
 }

@@ -250,6 +250,8 @@ private:
     uint32_t Allocate(TweenTarget target);
     // Defined, and called only, in Tween.cpp: in line in the frame's loop.
     inline void Advance(Entry& e, double seconds, Object* resolved);
+    inline void StepDirect(Entry& e, double seconds, Object* object);
+    void Step(Entry& e);
     void GoTo(Entry& e, double position, bool backward);
     // `resolved`, when given, is the object of the entry's accessors, resolved by the caller just before.
     void ApplyTweener(Entry& e, double position, bool backward, Object* resolved = nullptr);

@@ -111,5 +111,34 @@ TEST_F(NodeTweenTest, ATweenAliveByAnotherObjectStillLooksUpItsOwn) {
     EXPECT_FALSE(t.IsActive());
 }
 
+// How a step checks and writes follows settings given after the tween began moving.
+TEST_F(NodeTweenTest, ALivenessCheckGivenMidFlightTakesOver) {
+    Node* coin = Node::Create("coin");
+    Tween t = TweenLocalPosition(*coin, {0, 8, 0}, 1.0f).SetEase(Ease::Linear);
+    Run(0.25);
+    bool alive = true;
+    t.SetAlive([&] { return alive; });
+    Run(0.25);
+    ExpectNear(coin->LocalPosition(), {0, 4, 0}, "still moving");
+    alive = false;
+    Run(0.125);
+    EXPECT_FALSE(t.IsActive());
+    ExpectNear(coin->LocalPosition(), {0, 4, 0}, "stopped where the check failed");
+}
+
+TEST_F(NodeTweenTest, ARestartedTweenLeavesItsNodeAloneThroughTheDelay) {
+    Node* coin = Node::Create("coin");
+    Tween t = TweenLocalPosition(*coin, {0, 8, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).SetAutoKill(false);
+    Run(0.5);
+    ExpectNear(coin->LocalPosition(), {0, 2, 0}, "moving after the delay");
+    t.Restart();
+    ExpectNear(coin->LocalPosition(), {0, 0, 0}, "back at the start");
+    coin->SetLocalPosition({5, 5, 5});
+    Run(0.125);
+    ExpectNear(coin->LocalPosition(), {5, 5, 5}, "untouched inside the delay");
+    Run(0.25);
+    ExpectNear(coin->LocalPosition(), {0, 1, 0}, "moving again from the start");
+}
+
 }  // namespace
 }  // namespace forge::eng
