@@ -506,7 +506,8 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
     });
 }
 
-// Every step ends here, so the guard is spelt out instead of going through Guarded.
+// Most steps end here (the direct step calls its object's setter the same way itself), so the guard is
+// spelt out instead of going through Guarded.
 [[gnu::always_inline]] inline void TweenManager::WriteValue(Entry& e, const double* v, Object* resolved) {
     try {
         if (!e.objectSet) {
@@ -745,9 +746,15 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
         if (progress >= 1.0) {
             SetPastFirstLoop(e, position, local, progress, object);
         } else {
-            Values v{};
+            // Only the first `size` components are worked out, and only they are read.
+            Values v;
             Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
-            WriteValue(e, v.data(), object);
+            try {
+                e.objectSet(*object, v.data());
+            } catch (const std::exception& ex) {
+                EngineLogError(std::string("Tween target setter failed: ") + ex.what());
+                Fail(e);
+            }
         }
     }
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
@@ -821,9 +828,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         Step(e);
     }
     updating_ = false;
-    // What stopped playing leaves the list (it comes back when played again). Everything listed before the
-    // first entry that stopped still plays.
-    if (staleFrom_ == kNoneStale) return;
+    // What stopped playing leaves the list (it comes back when played again), once there is enough of it to
+    // be worth the sweep: until then the walk passes over it. Everything listed before the first entry that
+    // stopped still plays.
+    if (staleFrom_ == kNoneStale || stopped_ * 4 < playing_.size()) return;
+    stopped_ = 0;
     const auto from = std::lower_bound(playing_.begin(), playing_.end(), staleFrom_,
                                        [](const Listed& l, uint64_t serial) { return l.serial < serial; });
     staleFrom_ = kNoneStale;
@@ -840,6 +849,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 
 void TweenManager::NoteStopped(const Entry& e) {
     staleFrom_ = std::min(staleFrom_, e.serial);
+    ++stopped_;
 }
 
 void TweenManager::Retarget(Entry& e, TweenTarget target) {

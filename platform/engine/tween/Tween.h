@@ -320,10 +320,11 @@ private:
     std::vector<Listed> playing_;
     uint64_t playingEdits_ = 0;  // moves the positions in playing_, or its storage
     // The oldest listed entry that may have stopped playing (paused, rewound, completed, killed or nested)
-    // since the last sweep: every entry in playing_ before it still plays, and the frame's sweep of the list
-    // starts there (it has nothing to do while no entry stopped).
+    // since the last sweep: every entry in playing_ before it still plays, and the sweep of the list at the
+    // end of a frame starts there (it has nothing to do while no entry stopped).
     static constexpr uint64_t kNoneStale = std::numeric_limits<uint64_t>::max();
     uint64_t staleFrom_ = kNoneStale;
+    size_t stopped_ = 0;  // stops noted since the last sweep (an entry may count more than once)
     void NoteStopped(const Entry& e);
     uint64_t nextSerial_ = 0;
     // Killed since the last reclaim, to be given back.

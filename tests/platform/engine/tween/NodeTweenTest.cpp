@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/engine/core/Node.h"
+#include "platform/engine/log/EngineLog.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "tests/platform/engine/tween/TweenLoopFixture.h"
 
@@ -138,6 +141,29 @@ TEST_F(NodeTweenTest, ARestartedTweenLeavesItsNodeAloneThroughTheDelay) {
     ExpectNear(coin->LocalPosition(), {5, 5, 5}, "untouched inside the delay");
     Run(0.25);
     ExpectNear(coin->LocalPosition(), {0, 1, 0}, "moving again from the start");
+}
+
+// A setter that fails once the tween is under way ends it, logged, like a failing first write does.
+TEST_F(NodeTweenTest, AnObjectSetterFailingMidFlightEndsTheTween) {
+    static int writes;
+    writes = 0;
+    Node* coin = Node::Create("coin");
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    Tween t = TweenObjectValue(
+        *coin, TweenTargetOf(*coin), [](Node& n) { return n.LocalPosition().x; },
+        [](Node& n, float v) {
+            if (++writes == 3) throw std::runtime_error("no room");
+            n.SetLocalPosition({v, 0, 0});
+        },
+        8.0f, 1.0f);
+    t.SetEase(Ease::Linear);
+    Run(0.625);
+    SetLogSink(previous);
+    EXPECT_EQ(writes, 3);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(sink->Count(LogLevel::Error), 1);
+    ExpectNear(coin->LocalPosition(), {2, 0, 0}, "the last good write");
 }
 
 }  // namespace

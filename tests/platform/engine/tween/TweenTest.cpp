@@ -610,6 +610,18 @@ TEST_F(TweenTest, PlayedAgainOrKilledMidFrameKeepsCreationOrder) {
     EXPECT_FALSE(first.IsActive());
     EXPECT_EQ(frame(), (Ids{5, 4, 6}));
     EXPECT_EQ(m.Count(kA), 3);
+    m.KillAll();
+
+    // Among many playing, the few that stop stay listed a while and are passed over: one played again
+    // steps in its place, and a new tween in a killed one's slot steps once, as the newest.
+    std::vector<Tween> many;
+    for (int id = 10; id < 22; ++id) many.push_back(tracked(id, 1.0f));
+    many[1].Pause();
+    many[3].Kill();
+    EXPECT_EQ(frame(), (Ids{10, 12, 14, 15, 16, 17, 18, 19, 20, 21}));
+    tracked(22, 1.0f);
+    many[1].Play();
+    EXPECT_EQ(frame(), (Ids{10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
 }
 
 TEST_F(TweenTest, FailingSetterEndsTheTweenAndIsLogged) {
