@@ -177,8 +177,8 @@ struct EntryValues {
     bool isSequence = false;
     bool started = false;  // has been stepped at least once (a sequence only takes fresh tweens)
     bool captured = false;
-    // The plain step of most tweens: a captured To, By or From tween of an object's value with a length,
-    // alive while that object is. Worked out again whenever one of those settings changes (see Refresh).
+    // The plain step of most tweens: a captured tween of an object's value with a length, alive while that
+    // object is. Worked out again whenever one of those settings changes (see Refresh).
     bool direct = false;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
@@ -223,8 +223,7 @@ struct EntryValues {
 };
 
 void RefreshDirect(EntryValues& e) {
-    e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0 &&
-               e.mode != EntryValues::Mode::Punch;
+    e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0;
 }
 
 // Empties a callback or a list of them the way assigning an empty one over it does: what it held ends
@@ -523,24 +522,30 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
 }
 
 // `progress` (at least 1) is the loops played at `position`, `local` the seconds played after the delay.
-[[gnu::always_inline]] inline void TweenManager::SetPastFirstLoop(Entry& e, double position, double local,
-                                                                 double progress, Object* resolved) {
+[[gnu::always_inline]] inline TweenManager::LoopPoint TweenManager::PastFirstLoop(const Entry& e, double position,
+                                                                                 double local,
+                                                                                 double progress) const {
     const int loops = Loops(e);
-    int64_t loop = 0;
-    double t = 1.0;
+    LoopPoint at{0, 1.0};
     const double k = std::floor(progress);
     if (loops >= 0 && k >= loops) {
-        loop = loops - 1;
+        at.loop = loops - 1;
     } else {
-        loop = static_cast<int64_t>(std::min(k, 9.0e15));
-        t = (local - k * e.duration) / e.duration;
+        at.loop = static_cast<int64_t>(std::min(k, 9.0e15));
+        at.t = (local - k * e.duration) / e.duration;
         // The exact end of a loop shows that loop's end, not the next loop's start, when it is the end.
-        if (t == 0.0 && loop > 0 && (e.completing || position >= TotalLength(e))) {
-            --loop;
-            t = 1.0;
+        if (at.t == 0.0 && at.loop > 0 && (e.completing || position >= TotalLength(e))) {
+            --at.loop;
+            at.t = 1.0;
         }
     }
-    SetValueAt(e, loop, t, resolved);
+    return at;
+}
+
+[[gnu::always_inline]] inline void TweenManager::SetPastFirstLoop(Entry& e, double position, double local,
+                                                                 double progress, Object* resolved) {
+    const LoopPoint at = PastFirstLoop(e, position, local, progress);
+    SetValueAt(e, at.loop, at.t, resolved);
 }
 
 void TweenManager::ApplyTweener(Entry& e, double position, bool backward, Object* resolved) {
@@ -732,6 +737,16 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);
 }
 
+// WriteValue for a direct entry, whose object's setter is known to be there.
+[[gnu::always_inline]] inline void TweenManager::WriteDirect(Entry& e, const double* v, Object* object) {
+    try {
+        e.objectSet(*object, v);
+    } catch (const std::exception& ex) {
+        EngineLogError(std::string("Tween target setter failed: ") + ex.what());
+        Fail(e);
+    }
+}
+
 // Advance for a direct entry (see EntryValues::direct), `object` being its object, alive.
 [[gnu::always_inline]] inline void TweenManager::StepDirect(Entry& e, double seconds, Object* object) {
     e.started = true;
@@ -743,18 +758,20 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (position >= e.delay) {
         const double local = position - e.delay;
         const double progress = local / e.duration;
-        if (progress >= 1.0) {
+        if (e.mode == Mode::Punch) {
+            // As SetValueAt, which a punch reaches with the time in its loop whatever the loop.
+            const double t = progress < 1.0 ? progress : PastFirstLoop(e, position, local, progress).t;
+            const double shape = PunchShape(t, e.vibrato, e.elasticity);
+            Values v;
+            for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
+            WriteDirect(e, v.data(), object);
+        } else if (progress >= 1.0) {
             SetPastFirstLoop(e, position, local, progress, object);
         } else {
             // Only the first `size` components are worked out, and only they are read.
             Values v;
             Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
-            try {
-                e.objectSet(*object, v.data());
-            } catch (const std::exception& ex) {
-                EngineLogError(std::string("Tween target setter failed: ") + ex.what());
-                Fail(e);
-            }
+            WriteDirect(e, v.data(), object);
         }
     }
     if (!(e.position < TotalLength(e))) FinishIfDone(e, false);

@@ -251,6 +251,7 @@ private:
     // Defined, and called only, in Tween.cpp: in line in the frame's loop.
     inline void Advance(Entry& e, double seconds, Object* resolved);
     inline void StepDirect(Entry& e, double seconds, Object* object);
+    inline void WriteDirect(Entry& e, const double* v, Object* object);
     void Step(Entry& e);
     void GoTo(Entry& e, double position, bool backward);
     // `resolved`, when given, is the object of the entry's accessors, resolved by the caller just before.
@@ -261,6 +262,11 @@ private:
     bool Capture(Entry& e);
     void SetValueAt(Entry& e, int64_t loop, double t, Object* resolved = nullptr);
     // Defined, and called only, in Tween.cpp.
+    struct LoopPoint {
+        int64_t loop;
+        double t;  // of the loop, 0 to 1
+    };
+    inline LoopPoint PastFirstLoop(const Entry& e, double position, double local, double progress) const;
     inline void SetPastFirstLoop(Entry& e, double position, double local, double progress, Object* resolved);
     void SetFirstLoopEnds(Entry& e);
     void SetFirstLoopValue(Entry& e, double t, Object* resolved = nullptr);

@@ -114,6 +114,24 @@ TEST_F(NodeTweenTest, ATweenAliveByAnotherObjectStillLooksUpItsOwn) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(NodeTweenTest, AnEndlessPunchSwingsAlikeEveryLoop) {
+    Node* button = Node::Create("button");
+    PunchScale(*button, {0.5f, 0.5f, 0.5f}, 0.5f, 3, 1.0f).SetLoops(-1);
+    auto swing = [&] {
+        std::vector<float> scales;
+        for (int frame = 0; frame < 4; ++frame) {
+            loop.RunFrame(0.125f);
+            scales.push_back(button->LocalScale().x);
+        }
+        return scales;
+    };
+    const std::vector<float> first = swing();
+    EXPECT_NE(first[0], 1.0f) << "it swings";
+    EXPECT_EQ(first[3], 1.0f) << "and settles at the loop's end";
+    EXPECT_EQ(swing(), first);
+    EXPECT_EQ(swing(), first);
+}
+
 // How a step checks and writes follows settings given after the tween began moving.
 TEST_F(NodeTweenTest, ALivenessCheckGivenMidFlightTakesOver) {
     Node* coin = Node::Create("coin");
