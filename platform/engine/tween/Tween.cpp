@@ -178,7 +178,7 @@ struct EntryValues {
     bool started = false;  // has been stepped at least once (a sequence only takes fresh tweens)
     bool captured = false;
     // The plain step of most tweens: a captured tween of an object's value with a length, alive while that
-    // object is. Worked out again whenever one of those settings changes (see Refresh).
+    // object is (and the object's slot is listed, see SlotListed). Worked out again whenever one of those settings changes (see Refresh).
     bool direct = false;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
@@ -222,8 +222,14 @@ struct EntryValues {
     double seqLocal = kBeforeStart;
 };
 
+// The object's slot is in the table (which never shrinks, nor goes away): a step reads the slot in place.
+bool SlotListed(ObjectId id) {
+    return objects::table && id.slot < objects::table->slots.size();
+}
+
 void RefreshDirect(EntryValues& e) {
-    e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0;
+    e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0 &&
+               SlotListed(e.object);
 }
 
 // Empties a callback or a list of them the way assigning an empty one over it does: what it held ends
@@ -833,8 +839,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         // A playing entry is used and not killed (see MarkPlaying).
         if (e.serial != l.serial || !e.playing || e.parent >= 0) continue;
         if (e.direct) {
-            // Its object is the one it is alive by.
-            Object* object = ResolveObject(e.object);
+            // Its object is the one it is alive by; ResolveObject, less the checks SlotListed made once.
+            const objects::Slot& slot = objects::table->slots[e.object.slot];
+            Object* object = slot.alive && slot.generation == e.object.generation ? slot.object : nullptr;
             if (!object) {
                 DoKill(e, false);
                 continue;

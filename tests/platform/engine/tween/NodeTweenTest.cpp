@@ -132,6 +132,23 @@ TEST_F(NodeTweenTest, AnEndlessPunchSwingsAlikeEveryLoop) {
     EXPECT_EQ(swing(), first);
 }
 
+// A from tween captures at once, before any frame: on an id that names no object it reads zeros, writes
+// nowhere, and ends at its first frame.
+TEST_F(NodeTweenTest, AFromTweenOnAnUnknownObjectEndsAtItsFirstFrame) {
+    struct Get {
+        float operator()(Node& n) const { return n.LocalPosition().x; }
+    };
+    struct Set {
+        void operator()(Node& n, float v) const { n.SetLocalPosition({v, 0, 0}); }
+    };
+    const ObjectId unknown{1u << 30, 1};
+    Tween t = tween_detail::OnObject<Node, float, Get, Set>(
+        TweenManager::Mode::From, unknown, {tween_target::kNode, TweenTargetId(unknown)}, 5.0f, 1.0f);
+    EXPECT_TRUE(t.IsActive());
+    Run(0.125);
+    EXPECT_FALSE(t.IsActive());
+}
+
 // How a step checks and writes follows settings given after the tween began moving.
 TEST_F(NodeTweenTest, ALivenessCheckGivenMidFlightTakesOver) {
     Node* coin = Node::Create("coin");
