@@ -178,7 +178,8 @@ struct EntryValues {
     bool started = false;  // has been stepped at least once (a sequence only takes fresh tweens)
     bool captured = false;
     // The plain step of most tweens: a captured tween of an object's value with a length, alive while that
-    // object is (and the object's slot is listed, see SlotListed). Worked out again whenever one of those settings changes (see Refresh).
+    // object is, whose slot is listed (see SlotListed). Worked out again whenever one of those settings
+    // changes (see RefreshDirect).
     bool direct = false;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
@@ -528,9 +529,10 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
 }
 
 // `progress` (at least 1) is the loops played at `position`, `local` the seconds played after the delay.
-[[gnu::always_inline]] inline TweenManager::LoopPoint TweenManager::PastFirstLoop(const Entry& e, double position,
-                                                                                 double local,
-                                                                                 double progress) const {
+[[gnu::always_inline]] inline TweenManager::LoopPoint TweenManager::PastFirstLoop(const Entry& e,
+                                                                                  double position,
+                                                                                  double local,
+                                                                                  double progress) const {
     const int loops = Loops(e);
     LoopPoint at{0, 1.0};
     const double k = std::floor(progress);
@@ -549,7 +551,7 @@ bool TweenManager::ReadValue(Entry& e, double* v) {
 }
 
 [[gnu::always_inline]] inline void TweenManager::SetPastFirstLoop(Entry& e, double position, double local,
-                                                                 double progress, Object* resolved) {
+                                                                  double progress, Object* resolved) {
     const LoopPoint at = PastFirstLoop(e, position, local, progress);
     SetValueAt(e, at.loop, at.t, resolved);
 }

@@ -166,7 +166,8 @@ TEST_F(NodeTweenTest, ALivenessCheckGivenMidFlightTakesOver) {
 
 TEST_F(NodeTweenTest, ARestartedTweenLeavesItsNodeAloneThroughTheDelay) {
     Node* coin = Node::Create("coin");
-    Tween t = TweenLocalPosition(*coin, {0, 8, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).SetAutoKill(false);
+    Tween t =
+        TweenLocalPosition(*coin, {0, 8, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).SetAutoKill(false);
     Run(0.5);
     ExpectNear(coin->LocalPosition(), {0, 2, 0}, "moving after the delay");
     t.Restart();
