@@ -169,6 +169,50 @@ namespace forge::eng {
 
 namespace {
 
+// The b2World stepping now, and every body of it that may carry a force (see b2World::ClearForces).
+struct ForcedBodies {
+    const b2World* world = nullptr;
+    const std::vector<b2Body*>* movers = nullptr;
+    const std::vector<b2Body*>* left = nullptr;
+};
+
+ForcedBodies& SteppingForced() {
+    static ForcedBodies forced;
+    return forced;
+}
+
+}  // namespace
+
+}  // namespace forge::eng
+
+// At the end of every step Box2D sets the force and torque of every body in the world back to zero: a walk
+// of every collider's static body as well, in every step. Forces are only ever added at the centre of a
+// dynamic simulated body (AddForce), so only the bodies that are such now, or were since the last step,
+// can carry one: while a step is under way its world's lists of those are zeroed instead, the others
+// holding zero already. A call from outside a step, or from another world, walks every body as Box2D
+// does. As with the overlap test above, this stands in for the library's own function while its step
+// calls it through its symbol table.
+void b2World::ClearForces() {
+    const forge::eng::ForcedBodies& forced = forge::eng::SteppingForced();
+    if (forced.world == this) {
+        for (const std::vector<b2Body*>* list : {forced.movers, forced.left}) {
+            for (b2Body* body : *list) {
+                body->m_force.SetZero();
+                body->m_torque = 0.0f;
+            }
+        }
+        return;
+    }
+    for (b2Body* body = m_bodyList; body; body = body->GetNext()) {
+        body->m_force.SetZero();
+        body->m_torque = 0.0f;
+    }
+}
+
+namespace forge::eng {
+
+namespace {
+
 // Box2D asserts (and aborts) on degenerate input, so every value from outside is made safe here first.
 constexpr float kMinExtent = 0.001f;
 constexpr float kMinMass = 1e-4f;
@@ -264,6 +308,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<uint32_t> movers;   // the live dynamic simulated bodies, by slot: those Rest looks at
     std::vector<uint32_t> resting;  // bodies set aside from the steps (and some woken since)
     std::vector<BodyId> disturbed;  // bodies changed since the last step while some were set aside
+    // The bodies that may carry a force when a step ends: the movers' Box2D bodies, in the same order,
+    // and those that stopped being movers since the last step while they lived on (some may have gone
+    // since), alive as the step begins.
+    std::vector<b2Body*> moverBodies;
+    std::vector<BodyId> leftMovers;
+    std::vector<b2Body*> leftBodies;
 
     std::vector<Pair> pairs;  // by key: a few dozen at most, walked every step, rarely changed
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -619,10 +669,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         if (mover == s.mover) return;
         s.mover = mover;
         auto at = std::lower_bound(movers.begin(), movers.end(), index);
-        if (mover)
+        const auto body = moverBodies.begin() + (at - movers.begin());
+        if (mover) {
             movers.insert(at, index);
-        else if (at != movers.end() && *at == index)
+            moverBodies.insert(body, s.body);
+        } else if (at != movers.end() && *at == index) {
             movers.erase(at);
+            moverBodies.erase(body);
+            if (s.live) leftMovers.push_back({index, s.generation});
+        }
     }
 
     // After a step: counts the steps each moving body came out of as it went in, and sets aside those that
@@ -660,6 +715,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         stepping = true;
         if (before) before();
         WakeChanged();
+        leftBodies.clear();
+        for (BodyId id : leftMovers)
+            if (const BodySlot* s = Get(id)) leftBodies.push_back(s->body);
+        leftMovers.clear();
+        struct Forced {
+            explicit Forced(Impl& m) : now(SteppingForced()) { now = {&m.world, &m.moverBodies, &m.leftBodies}; }
+            ~Forced() { now = {}; }
+            ForcedBodies& now;
+        } forced(*this);
         world.Step(def.fixedStep, kVelocityIterations, kPositionIterations);
         Rest();
         if (after) after();
@@ -777,10 +841,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     s.push = b2Vec2_zero;
     s.pushed = false;
     s.heldPushed = false;
-    m.Track(index);
     // A new body has no colliders yet: nothing set aside can feel it (its mass comes with them).
     bd.userData.pointer = index;
     s.body = m.world.CreateBody(&bd);
+    m.Track(index);
     m.ApplyMass(s);
     return {index, s.generation};
 }

@@ -365,6 +365,33 @@ TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
     EXPECT_TRUE(std::isfinite(w.Position(b).x));
 }
 
+// A force is felt in the next step only, whatever becomes of the body before that step: one switched
+// off, or made kinematic, keeps no force for later, and a body made in the slot of a pushed one that is
+// gone starts with none.
+TEST(PhysicsWorld, ForceLastsOneStepWhateverBecomesOfTheBody) {
+    enum class Then { Nothing, SwitchedOff, MadeKinematic, Replaced };
+    for (Then then : {Then::Nothing, Then::SwitchedOff, Then::MadeKinematic, Then::Replaced}) {
+        PhysicsWorld w;
+        BodyId b = w.CreateBody({.mass = 2.0f});
+        w.CreateCollider(b, {});
+        w.AddForce(b, {4, 0});
+        if (then == Then::SwitchedOff) w.SetSimulated(b, false);
+        if (then == Then::MadeKinematic) w.SetType(b, BodyType::Kinematic);
+        if (then == Then::Replaced) {
+            w.DestroyBody(b);
+            b = w.CreateBody({.mass = 2.0f});
+            w.CreateCollider(b, {});
+        }
+        w.Step();
+        w.SetSimulated(b, true);
+        w.SetType(b, BodyType::Dynamic);
+        w.Step();
+        w.Step();
+        const float pushed = then == Then::Nothing ? 4.0f / 2.0f * w.FixedStep() : 0.0f;
+        EXPECT_NEAR(w.Velocity(b).x, pushed, 1e-6f) << static_cast<int>(then);
+    }
+}
+
 // Box2D's own trigger overlap test: the distance between the two shapes, skins included, found by GJK.
 bool DistanceSaysOverlap(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
                          const b2Transform& xb) {
