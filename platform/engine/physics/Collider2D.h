@@ -56,6 +56,7 @@ private:
         // that carried it (none: its own static body).
         bool reconciled = false;
         uint32_t placement = 0;
+        uint32_t depth = 0;  // how many ancestors the node had
         int layer = 0;
         Ref<Rigidbody2D> carrier;
         Rigidbody2D* carrierBody = nullptr;  // the same, while the collider is in the world on its body

@@ -273,14 +273,19 @@ void Physics2D::ReconcileAll(bool everything) {
 // are reconciled there too when due, in the same order as a pass over all of them, the rest having
 // nothing to change.
 void Physics2D::ReconcileAround(const Node& bodyNode) {
-    auto below = [&bodyNode](const Node& n) {
-        for (const Node* x = &n; x; x = x->Parent())
-            if (x == &bodyNode) return true;
-        return false;
+    uint32_t bodyDepth = 0;
+    for (const Node* x = bodyNode.Parent(); x; x = x->Parent()) ++bodyDepth;
+    // Asked only of a collider not due, whose node is where its last reconcile found it, as deep as noted
+    // then: it is on the body's node or below when its ancestor at the body node's depth is that node.
+    auto below = [&bodyNode, bodyDepth](const Collider2D& c) {
+        if (c.link_.depth < bodyDepth) return false;
+        const Node* x = &c.GetNode();
+        for (uint32_t d = c.link_.depth; d > bodyDepth && x; --d) x = x->Parent();
+        return x == &bodyNode;
     };
     for (size_t i = 0; i < enabledColliders_.size(); ++i) {
         Collider2D& c = *enabledColliders_[i];
-        if (c.IsActiveAndEnabled() && (ReconcileDue(c) || below(c.GetNode()))) Reconcile(c);
+        if (c.IsActiveAndEnabled() && (ReconcileDue(c) || below(c))) Reconcile(c);
     }
 }
 
@@ -345,6 +350,8 @@ void Physics2D::Reconcile(Collider2D& c) {
 
     link.reconciled = true;
     link.placement = n.PlacementVersion();
+    link.depth = 0;
+    for (const Node* x = n.Parent(); x; x = x->Parent()) ++link.depth;
     link.layer = def.layer;
     link.carrier = rb;
     link.carrierBody = rb;

@@ -319,6 +319,25 @@ TEST_F(Physics2DTest, CastsFollowEveryChangeOfAColliderLeftAlone) {
 
 // A body's own motion leaves its colliders alone; a change of a collider's node while it rides still
 // reaches the physics world.
+// A rigid body switched on takes along at once the colliders already there on its node and at any depth
+// below it, and none of those beside it or above it, however deep.
+TEST_F(Physics2DTest, BodySwitchedOnCarriesTheCollidersBelowItAtOnce) {
+    Node* yard = Node::Create("yard");
+    Node* cart = Node::Create("cart", Node::Create("line", yard));
+    Node* arm = Node::Create("arm", cart);
+    Node* post = Node::Create("post", Node::Create("shed", yard));
+    const std::vector<std::pair<Node*, bool>> cases{
+        {cart, true}, {arm, true}, {Node::Create("hook", arm), true}, {yard, false}, {cart->Parent(), false},
+        {post, false}, {Node::Create("pin", Node::Create("knob", post)), false},
+    };
+    std::vector<BoxCollider2D*> boxes;
+    for (const auto& [node, below] : cases) boxes.push_back(node->Add<BoxCollider2D>());
+    Frames(1);
+    auto* rb = cart->Add<Rigidbody2D>();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(boxes[i]->AttachedRigidbody(), cases[i].second ? rb : nullptr) << cases[i].first->Name();
+}
+
 TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
     Node* cart = Cart("cart", {0, 0}, 0.0f);
     cart->Get<Rigidbody2D>()->SetVelocity({1, 0});
