@@ -146,8 +146,9 @@ void Physics2D::Release(Rigidbody2D& rb) {
 }
 
 // A node's placement holds while its version stays (see Node::PlacementVersion), as long as it was worked
-// out when the version was read: here it was, for the values just read.
-void Physics2D::NoteSynced(Rigidbody2D& rb, const Node& n) {
+// out when the version was read: here it was, for the values just read. In line: the pull after every
+// step asks it of every moving body, as it does the two below.
+[[gnu::always_inline]] inline void Physics2D::NoteSynced(Rigidbody2D& rb, const Node& n) {
     auto& link = rb.link_;
     link.syncedPosition = n.Position();
     link.syncedRotation = n.Rotation();
@@ -200,7 +201,7 @@ void Physics2D::PullBodies() {
 }
 
 // The colliders a body carries, on its node or below, whose last reconcile still holds.
-void Physics2D::NoteCarried(BodyId body) {
+[[gnu::always_inline]] inline void Physics2D::NoteCarried(BodyId body) {
     carried_.clear();
     for (ColliderId id : world_.Colliders(body)) {
         Collider2D* c = ResolveHandedOut(id);
@@ -214,7 +215,7 @@ void Physics2D::NoteCarried(BodyId body) {
 // Moving the body's node changes the placement of every node from it down, but not what a reconcile of
 // its colliders reads: the local values between each collider and the body's node, and world scales. The
 // new placement is worked out here, as a reconcile would, so a later change of the node is seen again.
-void Physics2D::KeepReconciled() {
+[[gnu::always_inline]] inline void Physics2D::KeepReconciled() {
     for (Collider2D* c : carried_) {
         const Node& n = c->GetNode();
         (void)n.LossyScale();
