@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/Node.h"
@@ -526,14 +527,19 @@ void Physics2D::Deliver(const TriggerEvent& e) {
 
 namespace {
 
+// GuardedCall written out: one call for a belt's one hearer instead of two.
 void TellOne(Behaviour& b, TriggerPhase phase, Collider2D& other) {
-    GuardedCall([&] {
+    try {
         switch (phase) {
             case TriggerPhase::Enter: b.OnTriggerEnter2D(other); break;
             case TriggerPhase::Stay: b.OnTriggerStay2D(other); break;
             case TriggerPhase::Exit: b.OnTriggerExit2D(other); break;
         }
-    });
+    } catch (const std::exception& x) {
+        LogCaughtException(x);
+    } catch (...) {
+        LogCaughtUnknown();
+    }
 }
 
 constexpr size_t kFewHearers = 4;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <numbers>
@@ -474,7 +475,17 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     }
 
     void Call(const TriggerEvent& e) {
-        if (const TriggerHandler* h = handler.get()) GuardedCall([&] { (*h)(e); });
+        const TriggerHandler* h = handler.get();
+        if (!h) return;
+        // GuardedCall written out, so that it goes in line in the hand-out, which makes this call for
+        // every side of every overlap in every step.
+        try {
+            (*h)(e);
+        } catch (const std::exception& x) {
+            LogCaughtException(x);
+        } catch (...) {
+            LogCaughtUnknown();
+        }
     }
 
     void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
@@ -720,7 +731,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (const BodySlot* s = Get(id)) leftBodies.push_back(s->body);
         leftMovers.clear();
         struct Forced {
-            explicit Forced(Impl& m) : now(SteppingForced()) { now = {&m.world, &m.moverBodies, &m.leftBodies}; }
+            explicit Forced(Impl& m) : now(SteppingForced()) {
+                now = {&m.world, &m.moverBodies, &m.leftBodies};
+            }
             ~Forced() { now = {}; }
             ForcedBodies& now;
         } forced(*this);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/log/EngineLog.h"
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/physics/Rigidbody2D.h"
@@ -450,6 +453,22 @@ TEST_F(Physics2DTest, PooledCartsRideFromWhereTheyAreSwitchedOn) {
     }
     EXPECT_EQ(carts[1]->Position().y, 0.0f);  // left alone off the belt
     EXPECT_EQ(rack->caught.size(), 4u);        // the three and the fresh one
+}
+
+TEST_F(Physics2DTest, ThrowingCatcherIsLoggedAndTheOthersStillHear) {
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    Catcher* jammed = Trigger("jammed", nullptr, {0, 0}, {2, 2})->Add<Catcher>();
+    jammed->action = [](Collider2D&) { throw std::runtime_error("jammed"); };
+    Catcher* rack = Trigger("rack", nullptr, {0, 0}, {2, 2})->Add<Catcher>();
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    Frames(2);
+    SetLogSink(previous);
+    EXPECT_EQ(jammed->caught.size(), 1u);
+    ASSERT_EQ(rack->caught.size(), 1u);
+    EXPECT_EQ(rack->caught[0].Get(), cart);
+    ASSERT_EQ(sink->Count(LogLevel::Error), 1);
+    EXPECT_EQ(sink->entries[0].text, "jammed");
 }
 
 TEST_F(Physics2DTest, RackMayDestroyCartsAndItselfWhileCatching) {

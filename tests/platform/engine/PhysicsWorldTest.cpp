@@ -8,8 +8,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/engine/log/EngineLog.h"
 
 namespace forge::eng {
 namespace {
@@ -235,6 +238,23 @@ TEST(PhysicsWorld, HandlersMayDestroyWhatTheEventsName) {
     EXPECT_FALSE(f.world.IsValid(carts.back()));
     EXPECT_TRUE(f.world.IsValid(again));
     EXPECT_EQ(f.world.Position(carts.back()), Vec2{});
+}
+
+TEST(PhysicsWorld, ThrowingHandlerIsLoggedAndHearsEveryEventStill) {
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previous = SetLogSink(sink);
+    Floor f;
+    ColliderId rack = f.Rack({0, 0}, {2, 2});
+    ColliderId cart = f.Cart({0, 0}, 0.0f).second;
+    f.world.SetTriggerHandler([&](const TriggerEvent& e) {
+        f.events.push_back(e);
+        throw std::runtime_error("jammed");
+    });
+    f.Run(2);  // Enter and Stay in the first step, Stay in the second, to both sides
+    SetLogSink(previous);
+    EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, cart) + f.Count(TriggerPhase::Enter, cart, rack), 2);
+    EXPECT_EQ(f.Count(TriggerPhase::Stay, rack, cart) + f.Count(TriggerPhase::Stay, cart, rack), 4);
+    EXPECT_EQ(sink->Count(LogLevel::Error), 6);
 }
 
 TEST(PhysicsWorld, HandlerReplacingItselfRunsToItsEndAndTheNewOneHearsTheRest) {
