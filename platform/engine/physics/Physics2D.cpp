@@ -493,7 +493,8 @@ void Physics2D::Listen(Ears& ears, const Node& node) {
 }
 
 // The world hands out events of colliders in it only, so a collider made here is known by its slot alone.
-Collider2D* Physics2D::ResolveHandedOut(ColliderId id) const {
+// In line: a belt's hearer asks it once a step for every cart on the belt.
+[[gnu::always_inline]] inline Collider2D* Physics2D::ResolveHandedOut(ColliderId id) const {
     if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation) {
         Collider2D* c = hearers_[id.index].collider;
         return c->link_.listed || c->IsAlive() ? c : nullptr;  // an enabled one is alive
