@@ -697,7 +697,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         for (uint32_t i : movers) {
             BodySlot& s = bodies[i];
             if (!s.resting) {
-                const std::optional<uint64_t> print = s.body->IsAwake() ? Fingerprint(*s.body) : std::nullopt;
+                // A body still moving has no fingerprint: that is asked here, before the call.
+                const std::optional<uint64_t> print =
+                    s.body->IsAwake() && StandsStill(*s.body) ? Fingerprint(*s.body) : std::nullopt;
                 const bool same = print && *print == s.print && s.pushed == s.heldPushed &&
                                   (!s.pushed || SameBits(s.push, s.heldPush));
                 s.stillSteps = same ? s.stillSteps + 1 : 0;
