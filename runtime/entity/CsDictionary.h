@@ -59,13 +59,25 @@ public:
     bool Empty() const { return count_ == 0; }
     uint64_t Version() const { return version_; }
 
-    Item* FindItem(const Key& key) {
-        const int slot = SlotOf(key);
-        return slot < 0 ? nullptr : &*slots_[slot];
-    }
+    Item* FindItem(const Key& key) { return const_cast<Item*>(std::as_const(*this).FindItem(key)); }
+    // Lookups run for every component and child asked for in every frame: the entry is found in one go,
+    // without going through its slot number.
     const Item* FindItem(const Key& key) const {
-        const int slot = SlotOf(key);
-        return slot < 0 ? nullptr : &*slots_[slot];
+        if (table_.empty()) {
+            for (const std::optional<Item>& s : slots_)
+                if (s && Eq{}(KeyOf{}(*s), key)) return &*s;
+            return nullptr;
+        }
+        const uint32_t hash = HashOf(key);
+        const size_t mask = table_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Bucket& b = table_[i];
+            if (b.slot < 0) return nullptr;
+            if (b.hash == hash) {
+                const Item& item = *slots_[static_cast<size_t>(b.slot)];
+                if (Eq{}(KeyOf{}(item), key)) return &item;
+            }
+        }
     }
 
     // Adds a new entry; returns null when the key is present (nothing changes then).
