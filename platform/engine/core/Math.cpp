@@ -69,10 +69,13 @@ Vec3 Quat::operator*(Vec3 v) const {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) { return AboutUnitAxis(degrees, axis.Normalized()); }
 
 // The axes are unit vectors already, which normalising leaves as they are.
+// With x and y both +0 (a turn in the plane, the common case) qx and qy are the identity with +0 parts,
+// and so is their product, exactly: only the product with qz is left to work out.
 Quat Quat::Euler(Vec3 d) {
+    const Quat qz = AboutUnitAxis(d.z, {0, 0, 1});
+    if ((std::bit_cast<uint32_t>(d.x) | std::bit_cast<uint32_t>(d.y)) == 0) return Quat{} * qz;
     const Quat qx = AboutUnitAxis(d.x, {1, 0, 0});
     const Quat qy = AboutUnitAxis(d.y, {0, 1, 0});
-    const Quat qz = AboutUnitAxis(d.z, {0, 0, 1});
     return qy * qx * qz;
 }
 

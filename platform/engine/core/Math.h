@@ -2,6 +2,7 @@
 // Small value types of the engine: vectors, rotations, colours, rectangles and an affine matrix. All single
 // precision, as the scene graph and the content files are.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -115,6 +116,20 @@ struct Quat {
     // The angle in degrees between two rotations (0 when they are equal).
     static float Angle(const Quat& a, const Quat& b);
 };
+
+// SameBits of the placement values, float by float: the word copies of the general form go through the
+// stack, and the node setters compare every value they are given.
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+    return ((std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+            (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+            (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z))) == 0;
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+    return ((std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+            (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+            (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z)) |
+            (std::bit_cast<uint32_t>(a.w) ^ std::bit_cast<uint32_t>(b.w))) == 0;
+}
 
 struct Color {
     float r = 1.0f;

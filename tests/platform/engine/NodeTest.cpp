@@ -648,5 +648,19 @@ TEST(MathTest, EulerAnglesRoundTrip) {
     EXPECT_NEAR(r.y, 1, 1e-6);
 }
 
+// Euler is the product of the turns about y, x and z, to the bit: the sign of every zero and every rounding,
+// whichever of the three angles are zero.
+TEST(MathTest, EulerIsTheProductOfItsThreeTurnsToTheBit) {
+    const float z = -0.0f;
+    const Vec3 cases[] = {{0, 0, 0},   {0, 0, z},   {0, 0, 45},   {0, 0, -45},   {0, 0, 200}, {0, 0, -200},
+                          {0, 0, 720}, {z, 0, -45}, {0, z, -45},  {z, z, 30},    {30, 0, 0},  {0, 0.5f, -90},
+                          {10, 20, 30}};
+    for (Vec3 e : cases) {
+        const Quat product = Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) *
+                             Quat::AngleAxis(e.z, {0, 0, 1});
+        EXPECT_TRUE(SameBits(Quat::Euler(e), product)) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
 }  // namespace
 }  // namespace forge::eng
