@@ -94,9 +94,15 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent && (!parent->IsAlive() || parent->destroyed_)) throw MissingObjectError("cannot parent '" + name_ + "' to a destroyed node");
     if (parent && parent->IsChildOf(this))
         throw std::invalid_argument("cannot parent '" + name_ + "' to itself or to one of its descendants");
-    const Vec3 worldPos = Position();
-    const Quat worldRot = Rotation();
-    const Vec3 worldScale = LossyScale();
+    Vec3 worldPos, worldScale;
+    Quat worldRot;
+    if (worldPositionStays) {
+        worldPos = Position();
+        worldRot = Rotation();
+        worldScale = LossyScale();
+    } else {
+        HoldAsWorkedOut();  // the move voids it at once: the sums would go unread
+    }
     const int scene = Scene();
 
     MarkLayoutChanged();
@@ -227,6 +233,20 @@ void Node::RefreshPlacement() const {
         placement_.matrix = local;
         placement_.rotation = localRotation_;
         placement_.scale = localScale_;
+    }
+    placement_.valid = true;
+    placement_.linearValid = true;
+    placement_.inverseValid = false;
+}
+
+// The node's placement flags, and its parents' placements, as RefreshPlacement leaves them, without its sums.
+// Only for a caller that voids the placement before anything reads it: its numbers stay as they were.
+void Node::HoldAsWorkedOut() const {
+    if (placement_.valid) return;
+    if (parent_) {
+        parent_->Placement();
+        parent_->placement_.childValid = true;
+        if (!placement_.linearValid) parent_->placement_.childLinearValid = true;
     }
     placement_.valid = true;
     placement_.linearValid = true;

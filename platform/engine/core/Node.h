@@ -272,6 +272,7 @@ private:
         return placement_;
     }
     void RefreshPlacement() const;
+    void HoldAsWorkedOut() const;
     // The node's world placement no longer holds, nor that of anything below it.
     void TransformChanged();
     // As TransformChanged, when only the node's local position changed: its world rotation and scale, and

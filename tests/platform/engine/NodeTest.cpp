@@ -635,6 +635,75 @@ TEST_F(NodeTest, WorldPlacementAfterChangesLeftUnread) {
     }
 }
 
+// A move that keeps the local values works nothing out for the node it moves, and leaves every version, then
+// and after later changes, as a move that keeps the world placement does (which reads the new parent's
+// placement too); the placements read afterwards are still those of the chain. Whatever had been read before.
+TEST_F(NodeTest, MovesNumberPlacementsAlikeWhetherOrNotTheWorldPlacementStays) {
+    using Step = std::function<void(const std::vector<Node*>& n)>;  // top, mid, leaf, under, side
+    const std::vector<std::pair<const char*, Step>> before{
+        {"nothing read", [](const auto&) {}},
+        {"everything read", [](const auto& n) { for (Node* x : n) (void)x->Position(); }},
+        {"read, then the top moved",
+         [](const auto& n) {
+             for (Node* x : n) (void)x->Position();
+             n[0]->SetLocalPosition({3, 1, 0});
+         }},
+        {"read, then mid turned",
+         [](const auto& n) {
+             for (Node* x : n) (void)x->Position();
+             n[1]->SetLocalEulerAngles({0, 0, 20});
+         }},
+        {"only the parent read", [](const auto& n) { (void)n[1]->Position(); }},
+    };
+    const std::vector<Step> after{
+        [](const auto& n) { n[0]->SetLocalPosition({-2, 5, 0}); },
+        [](const auto& n) { n[1]->SetLocalScale({2, 2, 1}); },
+        [](const auto& n) { n[4]->SetLocalEulerAngles({0, 0, 45}); },
+        [](const auto& n) { n[2]->SetLocalPosition({1, 1, 0}); },
+        [](const auto& n) { for (Node* x : n) (void)x->Position(); },
+        [](const auto& n) { n[4]->SetLocalPosition({0, 4, 0}); },
+    };
+    auto build = [] {
+        Node* top = Node::Create("top");
+        Node* mid = Node::Create("mid", top);
+        Node* leaf = Node::Create("leaf", mid);
+        Node* under = Node::Create("under", leaf);
+        Node* side = Node::Create("side");
+        top->SetLocalScale({1.5f, 1.5f, 1});
+        mid->SetLocalEulerAngles({0, 0, 10});
+        side->SetLocalPosition({4, 0, 0});
+        return std::vector<Node*>{top, mid, leaf, under, side};
+    };
+    auto versions = [](const std::vector<Node*>& n) {
+        std::vector<uint32_t> v;
+        for (Node* x : n) v.push_back(x->PlacementVersion());
+        return v;
+    };
+    for (const auto& [what, prepare] : before) {
+        const std::vector<Node*> stays = build(), keeps = build();
+        prepare(stays);
+        prepare(keeps);
+        stays[2]->SetParent(stays[4], true);
+        keeps[2]->SetParent(keeps[4], false);
+        (void)keeps[4]->Position();  // keeping the world placement read the new parent's
+        EXPECT_EQ(versions(stays), versions(keeps)) << what << ", on the move";
+        for (size_t i = 0; i < after.size(); ++i) {
+            after[i](stays);
+            after[i](keeps);
+            EXPECT_EQ(versions(stays), versions(keeps)) << what << ", after step " << i;
+        }
+        for (Node* n : keeps) {
+            EXPECT_TRUE(SameMatrix(n->LocalToWorld(), ChainMatrix(*n))) << n->Name() << ": " << what;
+            EXPECT_EQ(n->Rotation(), ChainRotation(*n)) << n->Name() << ": " << what;
+            EXPECT_EQ(n->LossyScale(), ChainScale(*n)) << n->Name() << ": " << what;
+        }
+        world.Destroy(stays[0]);
+        world.Destroy(stays[4]);
+        world.Destroy(keeps[0]);
+        world.Destroy(keeps[4]);
+    }
+}
+
 TEST(MathTest, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 315}, {30, 0, 0}, {10, 20, 30}, {0, 180, 0}, {80, 45, 10}};
     for (Vec3 e : cases) {
