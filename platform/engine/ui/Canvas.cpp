@@ -312,7 +312,9 @@ Ray ScreenRay(Vec2 screen, const Camera* camera) {
 // Where the ray meets the plane of the node's rectangle, with the node placed as it stands.
 std::optional<Vec3> OnRectPlane(const Node& node, const Ray& ray) {
     const Vec3 planePoint = node.Position();
-    const Vec3 normal = node.Rotation() * Vec3{0, 0, 1};
+    // Unturned, as most interface nodes are: the identity (+0 parts) turns the z axis into exactly itself.
+    const Quat rotation = node.Rotation();
+    const Vec3 normal = SameBits(rotation, Quat{}) ? Vec3{0, 0, 1} : rotation * Vec3{0, 0, 1};
     const float denom = Vec3::Dot(ray.direction, normal);
     if (std::fabs(denom) < 1e-6f) return std::nullopt;
     const float t = Vec3::Dot(planePoint - ray.origin, normal) / denom;
