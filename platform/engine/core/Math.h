@@ -117,18 +117,20 @@ struct Quat {
     static float Angle(const Quat& a, const Quat& b);
 };
 
-// SameBits of the placement values, float by float: the word copies of the general form go through the
-// stack, and the node setters compare every value they are given.
+// SameBits of the placement values without the word arrays of the general form, which go through the
+// stack; the node setters compare every value they are given. A Vec3's x and y are one 8-byte word, as the
+// vector code that works them out holds them.
 inline bool SameBits(const Vec3& a, const Vec3& b) {
-    return ((std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
-            (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
-            (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z))) == 0;
+    uint64_t axy, bxy;
+    std::memcpy(&axy, &a, sizeof axy);
+    std::memcpy(&bxy, &b, sizeof bxy);
+    return ((axy ^ bxy) | (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z))) == 0;
 }
 inline bool SameBits(const Quat& a, const Quat& b) {
-    return ((std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
-            (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
-            (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z)) |
-            (std::bit_cast<uint32_t>(a.w) ^ std::bit_cast<uint32_t>(b.w))) == 0;
+    uint64_t aw[2], bw[2];
+    std::memcpy(aw, &a, sizeof aw);
+    std::memcpy(bw, &b, sizeof bw);
+    return ((aw[0] ^ bw[0]) | (aw[1] ^ bw[1])) == 0;
 }
 
 struct Color {
