@@ -2,6 +2,7 @@
 // What a timer service keeps per timer, and what a timer's handler receives.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "runtime/core/Ref.h"
@@ -23,7 +24,7 @@ struct TimerCallback {
     Ref<forge::Object> Args;
 };
 
-// One timer. Pooled: Create takes a record from the object pool, Recycle empties it and gives it back.
+// One timer. Each timer service keeps the records of its ended timers for the next ones it arms.
 class TimerAction {
 public:
     int64_t Id = 0;
@@ -41,12 +42,17 @@ public:
     // The timer kind (TimerInvokeType); 0 for once-wait timers.
     int32_t Type = 0;
 
-    static std::unique_ptr<TimerAction> Create(int64_t id, forge::TimerClass timerClass, int64_t startTime,
-                                               int64_t time, int32_t type, Ref<forge::Object> obj);
-    static void Recycle(std::unique_ptr<TimerAction> action);
+    // Empties the record: the argument first, then the task, then the token.
+    void Reset();
 
     // StartTime + Time, held at the largest value instead of overflowing.
-    int64_t DueTime() const;
+    int64_t DueTime() const {
+        int64_t due = 0;
+        if (__builtin_add_overflow(StartTime, Time, &due)) {
+            return Time > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+        }
+        return due;
+    }
 };
 
 }  // namespace forge

@@ -21,15 +21,39 @@ EventSystem& TimerEvents() {
 int64_t TimerCore::New(TimerClass timerClass, int64_t start, int64_t period, int32_t type,
                        Ref<forge::Object> args) {
     int64_t id = GetId();
-    AddTimer(TimerAction::Create(id, timerClass, start, period, type, std::move(args)));
+    AddTimer(MakeAction(id, timerClass, start, period, type, std::move(args)));
     return id;
+}
+
+std::unique_ptr<TimerAction> TimerCore::MakeAction(int64_t id, TimerClass timerClass, int64_t start,
+                                                   int64_t period, int32_t type, Ref<forge::Object> args) {
+    std::unique_ptr<TimerAction> action;
+    if (!spareActions_.empty()) {
+        action = std::move(spareActions_.back());
+        spareActions_.pop_back();
+    } else {
+        action = std::make_unique<TimerAction>();
+    }
+    action->Id = id;
+    action->TimerClass = timerClass;
+    action->Object = std::move(args);
+    action->StartTime = start;
+    action->Time = period;
+    action->Type = type;
+    return action;
+}
+
+void TimerCore::Recycle(std::unique_ptr<TimerAction> timer) {
+    timer->Reset();
+    if (spareActions_.size() <= kSpareLimit) spareActions_.push_back(std::move(timer));
 }
 
 void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
     int64_t due = timer->DueTime();
     int64_t id = timer->Id;
     TimeId.push(due, id);
-    timerActions.Set(id, std::move(timer));
+    // Every id added here is absent: a fresh one, or a repeated timer's, taken out for its pass.
+    timerActions.Add(id, std::move(timer));
     if (due < minTime) minTime = due;
 }
 
@@ -55,7 +79,9 @@ bool TimerCore::Remove(int64_t id) {
     if (!held) return false;
     std::unique_ptr<TimerAction> timer = std::move(*held);
     timerActions.Remove(id);
-    TimerAction::Recycle(std::move(timer));
+    // Emptying the record may end frames that drop the service owning this core; the record is kept after.
+    std::shared_ptr<TimerCore> keep = weak_from_this().lock();
+    Recycle(std::move(timer));
     return true;
 }
 
@@ -63,7 +89,7 @@ CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancel
     CoTask<> tcs = CoTask<>::Create(true);
     int64_t id = GetId();
     std::unique_ptr<TimerAction> timer =
-        TimerAction::Create(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
+        MakeAction(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
     timer->Task = tcs;
     TimerAction* action = timer.get();
     AddTimer(std::move(timer));
@@ -110,14 +136,14 @@ void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
             int32_t type = timer->Type;
             TimerCallback callback{timer->Object};
             TimerEvents().Invoke(type, std::move(callback));
-            TimerAction::Recycle(std::move(timer));
+            Recycle(std::move(timer));
             break;
         }
         case TimerClass::OnceWaitTimer: {
             CoTask<> task = std::move(timer->Task);
             std::shared_ptr<CoCancellationToken> token = std::move(timer->CancelToken);
             const CoCancellationToken::CallbackId callback = timer->CancelCallback;
-            TimerAction::Recycle(std::move(timer));
+            Recycle(std::move(timer));
             EndWait(std::move(task), std::move(token), callback);
             break;
         }

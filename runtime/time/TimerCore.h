@@ -3,8 +3,8 @@
 // brings its own clock. Times are milliseconds on the service's clock.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -33,18 +33,21 @@ public:
         const Entry& top() const { return heap_.front(); }
         void push(int64_t due, int64_t id) {
             heap_.push_back({due, ++added_, id});
-            std::push_heap(heap_.begin(), heap_.end(), Later);
+            std::push_heap(heap_.begin(), heap_.end(), Later{});
         }
         void pop() {
-            std::pop_heap(heap_.begin(), heap_.end(), Later);
+            std::pop_heap(heap_.begin(), heap_.end(), Later{});
             heap_.pop_back();
         }
         void clear() { heap_.clear(); }
 
     private:
-        static bool Later(const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
+        // A function object rather than a function, so that the heap steps compare in line.
+        struct Later {
+            bool operator()(const Entry& a, const Entry& b) const {
+                return a.due != b.due ? a.due > b.due : a.order > b.order;
+            }
+        };
         std::vector<Entry> heap_;
         uint64_t added_ = 0;
     };
@@ -52,7 +55,25 @@ public:
     DueQueue TimeId;
     // Scratch of the running pass: the ids in firing order. Ids left here by a failed handler fire first in
     // the next pass.
-    std::deque<int64_t> timeOutTimerIds;
+    class IdQueue {
+    public:
+        bool empty() const { return head_ == ids_.size(); }
+        void push_back(int64_t id) { ids_.push_back(id); }
+        int64_t take_front() {
+            int64_t id = ids_[head_++];
+            if (head_ == ids_.size()) clear();
+            return id;
+        }
+        void clear() {
+            ids_.clear();
+            head_ = 0;
+        }
+
+    private:
+        std::vector<int64_t> ids_;
+        std::size_t head_ = 0;
+    };
+    IdQueue timeOutTimerIds;
     // The live timers: a timer exists exactly while its id is a key here.
     CsDictionary<int64_t, std::unique_ptr<TimerAction>> timerActions;
     int64_t idGenerator = 0;
@@ -94,11 +115,19 @@ public:
     static int64_t SaturatingSub(int64_t a, int64_t b);
 
 private:
+    // A record for a new timer: one this core kept from an ended timer, else a new one.
+    std::unique_ptr<TimerAction> MakeAction(int64_t id, TimerClass timerClass, int64_t start, int64_t period,
+                                            int32_t type, Ref<forge::Object> args);
+    // Empties the record of an ended timer and keeps it for a later one.
+    void Recycle(std::unique_ptr<TimerAction> timer);
     void Run(std::unique_ptr<TimerAction> timer, int64_t restart);
     void CancelWait(int64_t id);
     // Takes the wait's callback off its token, then completes the wait.
     static void EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> token,
                         CoCancellationToken::CallbackId callback);
+
+    static constexpr std::size_t kSpareLimit = 1000;
+    std::vector<std::unique_ptr<TimerAction>> spareActions_;
 };
 
 template <typename Now>
@@ -119,8 +148,7 @@ void TimerCore::Fire(RestartTime restartTime) {
     // A handler may drop the service that owns this core; the walk finishes on the (then empty) core.
     std::shared_ptr<TimerCore> keep = shared_from_this();
     while (!timeOutTimerIds.empty()) {
-        int64_t id = timeOutTimerIds.front();
-        timeOutTimerIds.pop_front();
+        int64_t id = timeOutTimerIds.take_front();
         std::unique_ptr<TimerAction>* held = timerActions.Find(id);
         if (!held) continue;
         std::unique_ptr<TimerAction> timer = std::move(*held);
