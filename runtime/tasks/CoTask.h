@@ -256,7 +256,19 @@ public:
 
     // Waits for the task without a waiting caller: a failure goes to ExceptionHandler (at once when the task
     // already failed, else inside the producer's SetException); a value is dropped. Do not await it as well.
-    void StartDetached() const { detail::Detached(*this); }
+    void StartDetached() const {
+        // A task that has completed needs no waiting frame: its outcome is taken here, as the frame would
+        // take it at once, and a failure goes where the frame's would.
+        if (s_ && s_->state != AwaiterStatus::Pending) {
+            try {
+                static_cast<void>(TakeResult(*s_));
+            } catch (...) {
+                ExceptionHandler(std::current_exception());
+            }
+            return;
+        }
+        detail::Detached(*this);
+    }
 
     friend bool operator==(const CoTask& a, const CoTask& b) { return a.s_ == b.s_; }
 
@@ -295,8 +307,17 @@ private:
     }
 
     static void Complete(State& s) {
+        // Most tasks complete with nobody waiting yet, or with one suspended frame waiting: both without
+        // moving the slot through a temporary.
+        if (std::holds_alternative<std::monostate>(s.callback)) return;
+        if (auto* h = std::get_if<std::coroutine_handle<>>(&s.callback)) {
+            std::coroutine_handle<> frame = *h;
+            s.callback.template emplace<std::monostate>();
+            // From here on the state may be recycled and reused by the frame; it is not touched again.
+            frame.resume();
+            return;
+        }
         typename State::Callback c = s.TakeContinuation();
-        // From here on the state may be recycled and reused by the continuation; it is not touched again.
         State::Run(c);
     }
 

@@ -283,6 +283,10 @@ TEST_F(TaskTest, StartDetachedReportsFailuresOnceAndRecyclesSuccesses) {
     ok.StartDetached();
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(CoTask<int>::PoolCount(), 1u);
+
+    CoTask<> none;
+    EXPECT_NO_THROW(none.StartDetached());
+    EXPECT_EQ(reported.size(), 1u) << "an empty handle is reported, not thrown";
 }
 
 CoVoid FireAndForget(CoTask<> gate) {
