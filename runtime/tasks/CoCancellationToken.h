@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +17,7 @@ public:
     // Identifies a registered callback, in place of comparing callables.
     using CallbackId = std::uint64_t;
 
-    CoCancellationToken() : actions(std::in_place) {}
+    CoCancellationToken() = default;
     CoCancellationToken(const CoCancellationToken&) = delete;
     CoCancellationToken& operator=(const CoCancellationToken&) = delete;
 
@@ -27,7 +26,7 @@ public:
     // Unregisters; an unknown id or a cancelled token is no error.
     void Remove(CallbackId id);
     // True once the token is cancelled.
-    bool IsDispose() const { return !actions.has_value(); }
+    bool IsDispose() const { return cancelled_; }
     // Cancels the token and runs each callback once, in the order added; nothing on a cancelled token. A
     // callback that throws is reported through CoTask<>::ExceptionHandler and the others still run.
     void Cancel();
@@ -35,10 +34,16 @@ public:
 private:
     void Invoke();
 
-    // In the order added, which is the order of their ids. Most tokens hold one wait's callback at a time, for
-    // which a vector costs less to add to and take from than an ordered map.
-    std::optional<std::vector<std::pair<CallbackId, Callback>>> actions;
+    bool cancelled_ = false;
     CallbackId nextId = 1;
+    // The callbacks in the order added, which is the order of their ids. Most tokens hold one wait's
+    // callback at a time: it takes the slot of its own while nothing else is registered, so that such a
+    // token allocates no list. The slot's callback is older than every one in the list (the list is only
+    // added to while the slot is taken or the list is not empty). Declared after the list so that it is
+    // destroyed first, in the order added.
+    std::vector<std::pair<CallbackId, Callback>> rest_;
+    CallbackId firstId_ = 0;  // 0: the slot is empty
+    Callback first_;
 };
 
 }  // namespace forge

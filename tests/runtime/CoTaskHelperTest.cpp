@@ -55,6 +55,38 @@ TEST_F(CombinatorTest, TokenIsOneShot) {
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(CombinatorTest, TokenRunsWhatIsLeftInTheOrderAdded) {
+    // Each step adds the next letter, or (a digit) removes the callback added at that step.
+    struct Case {
+        const char* steps;
+        const char* ran;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"ab1c", "ac"},
+        {"ab0c", "bc"},
+        {"a0bc", "bc"},
+        {"a0b2c", "c"},
+        {"ab0c1d", "cd"},
+    };
+    for (const Case& c : cases) {
+        Token token = std::make_shared<CoCancellationToken>();
+        std::string ran;
+        std::vector<CoCancellationToken::CallbackId> ids;
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step >= '0' && *step <= '9') {
+                token->Remove(ids[*step - '0']);
+                ids.push_back(0);
+            } else {
+                const char name = *step;
+                ids.push_back(token->Add([&ran, name] { ran += name; }));
+            }
+        }
+        token->Cancel();
+        EXPECT_EQ(ran, c.ran) << c.steps;
+    }
+}
+
 // A stand-in for a service wait that takes a token: one callback while waiting, removed when the wait ends;
 // cancelling ends the wait normally.
 struct WaitService {
