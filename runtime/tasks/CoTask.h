@@ -129,6 +129,15 @@ public:
         callback = std::move(continuation);
     }
 
+    // Register for a suspending frame: an empty slot takes it in place.
+    void RegisterFrame(std::coroutine_handle<> frame) {
+        if (std::holds_alternative<std::monostate>(callback)) {
+            callback.template emplace<std::coroutine_handle<>>(frame);
+            return;
+        }
+        Register(frame);
+    }
+
     // Takes the continuation out of the slot; the caller runs it after the state is final.
     Callback TakeContinuation() { return std::exchange(callback, std::monostate{}); }
 
@@ -370,7 +379,8 @@ private:
     static void Recycle(State& s) {
         if (!s.fromPool) return;
         s.state = AwaiterStatus::Pending;
-        s.callback = std::monostate{};
+        // A completed task's slot is already empty once its outcome is taken.
+        if (!std::holds_alternative<std::monostate>(s.callback)) s.callback = std::monostate{};
         s.value = detail::TaskValue<T>{};
         Ring<CoTask>& pool = Pool();
         if (pool.size() > kPoolLimit) return;  // at most 1001 kept per type
@@ -404,7 +414,7 @@ public:
 
     bool await_ready() const noexcept { return s_->state != AwaiterStatus::Pending; }
     void await_suspend(std::coroutine_handle<> frame) {
-        s_->Register(frame);
+        s_->RegisterFrame(frame);
         // The slot now owns this frame; give up our reference so that a task nobody completes frees the frame.
         // If that was the last reference the frame (and this awaiter) is destroyed right here: touch nothing.
         CoTask<T> drop = std::move(task_);
