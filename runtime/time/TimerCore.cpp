@@ -1,6 +1,7 @@
 #include "runtime/time/TimerCore.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "runtime/core/Log.h"
@@ -10,6 +11,14 @@
 namespace forge {
 namespace {
 
+// Never destroyed: a core may end during the static destructors, after a map of static lifetime.
+std::unordered_map<uint64_t, TimerCore*>& LiveCores() {
+    static auto* cores = new std::unordered_map<uint64_t, TimerCore*>();
+    return *cores;
+}
+
+uint64_t lastSerial = 0;
+
 EventSystem& TimerEvents() {
     EventSystem* events = EventSystem::Instance();
     if (!events) throw InvalidOperationException("a timer fired without an EventSystem");
@@ -17,6 +26,20 @@ EventSystem& TimerEvents() {
 }
 
 }  // namespace
+
+TimerCore::TimerCore() : serial_(++lastSerial) {
+    LiveCores().emplace(serial_, this);
+}
+
+TimerCore::~TimerCore() {
+    LiveCores().erase(serial_);
+}
+
+TimerCore* TimerCore::Live(uint64_t serial) {
+    auto& cores = LiveCores();
+    auto it = cores.find(serial);
+    return it == cores.end() ? nullptr : it->second;
+}
 
 int64_t TimerCore::New(TimerClass timerClass, int64_t start, int64_t period, int32_t type,
                        Ref<forge::Object> args) {
@@ -95,11 +118,13 @@ CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancel
     AddTimer(std::move(timer));
 
     if (token) {
-        // The token must not keep the service (and through it this wait) alive.
-        std::weak_ptr<TimerCore> core = weak_from_this();
+        // The token must not keep the service (and through it this wait) alive: it names the core by its
+        // serial number, and the core is held only while the cancel runs, if it is still owned by then.
         try {
-            action->CancelCallback = token->Add([core, id] {
-                if (std::shared_ptr<TimerCore> c = core.lock()) c->CancelWait(id);
+            action->CancelCallback = token->Add([serial = serial_, id] {
+                TimerCore* core = Live(serial);
+                if (!core) return;
+                if (std::shared_ptr<TimerCore> c = core->weak_from_this().lock()) c->CancelWait(id);
             });
         } catch (...) {
             // A cancelled token: the wait fails, and its timer still runs out unawaited.

@@ -20,6 +20,11 @@ namespace forge {
 
 class TimerCore : public std::enable_shared_from_this<TimerCore> {
 public:
+    TimerCore();
+    ~TimerCore();
+    TimerCore(const TimerCore&) = delete;
+    TimerCore& operator=(const TimerCore&) = delete;
+
     // The pending ids by due time: the earliest first, ids sharing a due time in order of adding. A heap
     // on one vector, so that arming a timer allocates nothing once it has grown.
     class DueQueue {
@@ -125,6 +130,11 @@ private:
     // Takes the wait's callback off its token, then completes the wait.
     static void EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> token,
                         CoCancellationToken::CallbackId callback);
+
+    // The core of a serial number while it exists (never reused, unlike an address): what a wait's cancel
+    // callback holds instead of a weak pointer, so that the callback fits in place in its std::function.
+    static TimerCore* Live(uint64_t serial);
+    const uint64_t serial_;
 
     static constexpr std::size_t kSpareLimit = 1000;
     std::vector<std::unique_ptr<TimerAction>> spareActions_;

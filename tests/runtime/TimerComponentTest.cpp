@@ -189,6 +189,24 @@ TEST_F(TimerComponentTest, WaitsCompleteOnTimeOrOnCancellation) {
     }
 }
 
+TEST_F(TimerComponentTest, ATokenOutlivingItsServiceEndsNoOtherWait) {
+    Token token = std::make_shared<CoCancellationToken>();
+    CoTask<> gone = timeScale->ScaleTimerComponent->WaitAsync(5000, token);
+    timeScale->Dispose();
+    timeScale.reset();
+    // The new services number their waits from 1 again, as the gone one did.
+    timeScale = client->AddComponent<TimeScaleComponent>();
+    CoTask<> scaled = timeScale->ScaleTimerComponent->WaitAsync(5000, nullptr);
+    CoTask<> unscaled = timeScale->UnscaleTimerComponent->WaitAsync(5000, nullptr);
+    token->Cancel();
+    EXPECT_FALSE(scaled.IsCompleted());
+    EXPECT_FALSE(unscaled.IsCompleted());
+    EXPECT_FALSE(gone.IsCompleted());
+    Run(5000);
+    EXPECT_TRUE(scaled.IsCompleted());
+    EXPECT_TRUE(unscaled.IsCompleted());
+}
+
 TEST_F(TimerComponentTest, FailingHandlersLeaveThePassAndTheRestFiresLater) {
     for (const test::TimerService& service : Services()) {
         SCOPED_TRACE(service.name);
