@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "runtime/core/Exception.h"
-#include "runtime/util/Ring.h"
 
 #ifndef FORGE_FRAME_POOL_OFF
 #if defined(__SANITIZE_ADDRESS__)
@@ -194,8 +193,8 @@ public:
     // A Pending task: a new one, or with fromPool the oldest recycled task of this result type.
     static CoTask Create(bool fromPool = false) {
         if (fromPool) {
-            Ring<CoTask>& pool = Pool();
-            if (!pool.empty()) return pool.take_front();
+            StatePool& pool = Pool();
+            if (!pool.empty()) return CoTask(pool.take_front(), Adopt{});
         }
         return CoTask(new State(fromPool));
     }
@@ -294,10 +293,59 @@ private:
     static constexpr std::size_t kPoolLimit = 1000;
 
     explicit CoTask(State* s) : s_(s) { Retain(); }
+    // Takes over a count the caller held.
+    struct Adopt {};
+    CoTask(State* s, Adopt) : s_(s) {}
 
-    static Ring<CoTask>& Pool() {
-        static Ring<CoTask>& pool = [] () -> Ring<CoTask>& {
-            static Ring<CoTask> queue;
+    // The recycled states of one result type, oldest first, on one ring of power-of-two size; each holds
+    // one count. Raw states rather than handles, and growing out of line, keep the steps of every recycle
+    // and every pooled create short.
+    class StatePool {
+    public:
+        StatePool() = default;
+        StatePool(const StatePool&) = delete;
+        StatePool& operator=(const StatePool&) = delete;
+        ~StatePool() { clear(); }
+
+        bool empty() const { return size_ == 0; }
+        std::size_t size() const { return size_; }
+        State* take_front() {
+            State* s = ring_[head_];
+            head_ = (head_ + 1) & mask_;
+            --size_;
+            return s;
+        }
+        void push_back(State* s) {
+            if (size_ == ring_.size()) Grow();
+            ring_[(head_ + size_) & mask_] = s;
+            ++size_;
+        }
+        // Gives up the counts front first.
+        void clear() {
+            while (size_ > 0) {
+                State* s = take_front();
+                if (--s->refs == 0) Free(s);
+            }
+            head_ = 0;
+        }
+
+    private:
+        [[gnu::noinline]] void Grow() {
+            std::vector<State*> bigger(ring_.empty() ? 64 : ring_.size() * 2);
+            for (std::size_t i = 0; i < size_; ++i) bigger[i] = ring_[(head_ + i) & mask_];
+            ring_ = std::move(bigger);
+            mask_ = ring_.size() - 1;
+            head_ = 0;
+        }
+        std::vector<State*> ring_;
+        std::size_t mask_ = 0;
+        std::size_t head_ = 0;
+        std::size_t size_ = 0;
+    };
+
+    static StatePool& Pool() {
+        static StatePool& pool = [] () -> StatePool& {
+            static StatePool queue;
             PoolClearers().push_back([] { Pool().clear(); });
             return queue;
         }();
@@ -382,9 +430,10 @@ private:
         // A completed task's slot is already empty once its outcome is taken.
         if (!std::holds_alternative<std::monostate>(s.callback)) s.callback = std::monostate{};
         s.value = detail::TaskValue<T>{};
-        Ring<CoTask>& pool = Pool();
+        StatePool& pool = Pool();
         if (pool.size() > kPoolLimit) return;  // at most 1001 kept per type
-        pool.push_back(CoTask(&s));
+        ++s.refs;
+        pool.push_back(&s);
     }
 
     void Retain() {
