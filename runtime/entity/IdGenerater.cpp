@@ -1,5 +1,8 @@
 #include "runtime/entity/IdGenerater.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "runtime/core/Log.h"
 #include "runtime/time/DateTime.h"
 #include "runtime/time/TimeInfo.h"
@@ -25,11 +28,12 @@ uint32_t AtLeastOne(uint32_t t, const char* name) {
     return 1;
 }
 
-// One step of a 16-bit per-second counter: a later second starts again at 0; a full second borrows the next.
-// Running out of the clock's own second is an error (too many numbers in one second); running out of a second
-// ahead of the clock (reached through a save's Ids, or borrowed already) is how the counter keeps clear of
-// numbers issued before, and passes quietly.
-void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overflowFormat) {
+// One step of a 16-bit per-second counter: a later second starts again at 0; a full second borrows the next,
+// and says so as an error (too many numbers in one second). Seconds from `quietFrom` on that are ahead of the
+// clock were reached through a save's Ids (see KeepAbove): running out of them is how the counter keeps
+// clear of numbers issued before, and passes quietly.
+void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overflowFormat,
+             uint32_t quietFrom = UINT32_MAX) {
     if (t > lastTime) {
         lastTime = t;
         value = 0;
@@ -38,9 +42,9 @@ void Count16(uint32_t t, uint16_t& value, uint32_t& lastTime, const char* overfl
     ++value;
     if (value == 0xFFFF) {
         value = 0;
-        const bool clocksOwnSecond = lastTime == t;
+        const bool quiet = lastTime > t && lastTime >= quietFrom;
         ++lastTime;
-        if (clocksOwnSecond) Log::Error(CsFormat(overflowFormat, t, lastTime));
+        if (!quiet) Log::Error(CsFormat(overflowFormat, t, lastTime));
     }
 }
 
@@ -64,7 +68,7 @@ uint32_t IdGenerater::TimeSinceThisYear() const {
 }
 
 int64_t IdGenerater::GenerateId() {
-    Count16(TimeSince2020(), value_, lastIdTime_, "id count per sec overflow: {0} {1}");
+    Count16(TimeSince2020(), value_, lastIdTime_, "id count per sec overflow: {0} {1}", savedIdTime_);
     uint64_t id = uint64_t{value_} | (uint64_t{1} << 16) | (uint64_t{lastIdTime_ & 0x3FFFFFFFu} << 34);
     return static_cast<int64_t>(id);
 }
@@ -76,6 +80,7 @@ void IdGenerater::KeepAbove(int64_t id) {
     if (seen.Time < lastIdTime_ || (seen.Time == lastIdTime_ && seen.Value <= value_)) return;
     lastIdTime_ = seen.Time;
     value_ = seen.Value;
+    savedIdTime_ = std::min(savedIdTime_, seen.Time);
     // The counter never issues 0xFFFF itself (a full second borrows the next): step past it the same way.
     if (value_ == 0xFFFF) {
         ++lastIdTime_;

@@ -69,6 +69,7 @@ private:
     int64_t epoch2020_;
     uint16_t value_ = 0;
     uint32_t lastIdTime_ = 0;
+    uint32_t savedIdTime_ = UINT32_MAX;  // the first second KeepAbove moved the counter into (none: max)
     int64_t epochThisYear_;
     uint32_t instanceIdValue_ = 0;
     uint32_t lastInstanceIdTime_ = 0;

@@ -7,8 +7,8 @@
 namespace forge {
 
 // A double-ended queue on one ring of power-of-two size. The frame queues pop every entry at the front and
-// push it back, and the task pools take from the front and give back at the end, for every entry in every
-// frame, which a std::deque does at a cost of its own block bookkeeping.
+// push it back, for every entry in every frame, which a std::deque does at a cost of its own block
+// bookkeeping.
 template <typename T>
 class Ring {
 public:

@@ -130,15 +130,26 @@ TEST_F(IdGeneraterTest, AFullSecondBorrowsTheNext) {
               0u);
 }
 
-TEST_F(IdGeneraterTest, ASecondAheadOfTheClockRunsOutQuietly) {
-    // A save's Ids took the counter to second 500 while the clock reads 100: borrowing past it is no error.
+TEST_F(IdGeneraterTest, ARunOutSecondIsAnErrorUnlessASaveTookTheCounterThere) {
+    // One frame issuing two seconds' worth of Ids runs out of its own second and of the borrowed one: both
+    // are errors.
     Start(kEpoch2020 + 100300);
+    for (int i = 0; i < 65535 * 2; ++i) ids_->GenerateId();
+    EXPECT_EQ(ids_->LastIdTime(), 102u);
+    EXPECT_EQ(log_.Errors().size(), 2u);
+
+    // A save's Ids took the counter to second 500 while the clock reads 100: running out of it, and of the
+    // seconds borrowed after it, is how the counter keeps clear of them.
+    Start(kEpoch2020 + 100300);
+    const size_t before = log_.Errors().size();
     ids_->KeepAbove(IdStruct(500, 1, 65000).ToLong());
     int64_t last = 0;
     for (int i = 0; i < 534; ++i) last = ids_->GenerateId();
     EXPECT_EQ(last, IdStruct(500, 1, 65534).ToLong());
     EXPECT_EQ(ids_->GenerateId(), IdStruct(501, 1, 0).ToLong());
-    EXPECT_TRUE(log_.Errors().empty());
+    for (int i = 0; i < 65535; ++i) ids_->GenerateId();
+    EXPECT_EQ(ids_->LastIdTime(), 502u);
+    EXPECT_EQ(log_.Errors().size(), before);
 }
 
 TEST_F(IdGeneraterTest, StartInTheFirstSecondOfTheEpochWarnsAndUsesOne) {

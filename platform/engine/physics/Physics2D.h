@@ -78,12 +78,13 @@ private:
     // Every enabled collider; or (not everything) those whose node, layer or carrying body changed since
     // their last reconcile, the others having nothing to change.
     void ReconcileAll(bool everything = true);
-    bool ReconcileDue(const Collider2D& c) const;
+    // The helpers declared inline here are defined in Physics2D.cpp, their only caller.
+    inline bool ReconcileDue(const Collider2D& c) const;
     void ReconcileAround(const Node& bodyNode);
-    void NoteCarried(BodyId body);
-    void KeepReconciled();
+    inline void NoteCarried(BodyId body);
+    inline void KeepReconciled();
     // Notes the node's placement now as the one the body was last synced with.
-    static void NoteSynced(Rigidbody2D& rb, const Node& n);
+    static inline void NoteSynced(Rigidbody2D& rb, const Node& n);
     void PushBodies();
     void PullBodies();
     void Deliver(const TriggerEvent& e);
@@ -132,7 +133,7 @@ private:
     void DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverToEach(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverUnlisted(const TriggerEvent& e, uint8_t step);
-    Collider2D* ResolveHandedOut(ColliderId id) const;
+    inline Collider2D* ResolveHandedOut(ColliderId id) const;
     std::vector<Hearers> hearers_;
     FrameLoop* loop_ = nullptr;
     int hook_ = 0;
