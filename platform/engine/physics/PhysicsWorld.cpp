@@ -3,10 +3,15 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -32,6 +37,8 @@ namespace {
 // The quick overlap answers keep clear of the edge by this much, relative to the largest coordinate in
 // their sums: a thousand times the rounding of those sums or of Box2D's own test.
 constexpr float kOverlapBand = 1e-4f;
+// Corners further out than this go to Box2D's own test from the upright one: a sum of eight stays finite.
+constexpr float kUprightLimit = 1e37f;
 
 float Magnitude(b2Vec2 v) { return std::max(std::fabs(v.x), std::fabs(v.y)); }
 
@@ -61,6 +68,69 @@ b2AABB CoreBox(const b2PolygonShape& p, const b2Transform& xf) {
 // The side normals of a box that is not turned in its body's frame, as b2PolygonShape::SetAsBox makes them.
 constexpr float kUprightNormals[8] = {0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f};
 static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
+
+#if defined(__SSE2__)
+
+// Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
+// the band, whose middle is then a point clearly inside both; clearly out when the gap between their cores
+// is wider than the two skins and the band. Box2D asks this for every trigger pair in every step, so the
+// two boxes are worked on side by side, one lane each for a's x and y and b's x and y: each lane does the
+// sums of the one-at-a-time test, and a minimum or maximum picks the same value (two equal zeros aside,
+// which no comparison below tells apart).
+std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
+                                        const b2Transform& xfB) {
+    static_assert(sizeof(b2Transform) == 4 * sizeof(float) && offsetof(b2Transform, q) == 2 * sizeof(float) &&
+                  offsetof(b2Rot, s) == 0 && offsetof(b2Rot, c) == sizeof(float));
+    // Both boxes with their sides along their frames' axes, in frames not turned (by an exact zero, which
+    // adds nothing): the core of each is the box from its first corner to its third, placed by adding the
+    // frame's position.
+    if (a.m_count != 4 || b.m_count != 4) return std::nullopt;
+    const __m128 ta = _mm_loadu_ps(&xfA.p.x), tb = _mm_loadu_ps(&xfB.p.x);
+    const __m128 unturned = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+    if ((_mm_movemask_ps(_mm_cmpeq_ps(ta, unturned)) & _mm_movemask_ps(_mm_cmpeq_ps(tb, unturned)) & 0xC) != 0xC)
+        return std::nullopt;
+    const __m128i normals0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUprightNormals));
+    const __m128i normals1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUprightNormals + 4));
+    auto sameNormals = [&](const b2PolygonShape& p) {
+        const __m128i n0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.m_normals[0]));
+        const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.m_normals[2]));
+        return _mm_and_si128(_mm_cmpeq_epi32(n0, normals0), _mm_cmpeq_epi32(n1, normals1));
+    };
+    if (_mm_movemask_epi8(_mm_and_si128(sameNormals(a), sameNormals(b))) != 0xFFFF) return std::nullopt;
+    // The cores' first and third corners, placed by adding the frames' positions.
+    auto both = [](const b2Vec2& va, const b2Vec2& vb) {
+        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&va)),
+                            reinterpret_cast<const __m64*>(&vb));
+    };
+    const __m128 at = _mm_movelh_ps(ta, tb);
+    const __m128 c0 = _mm_add_ps(at, both(a.m_vertices[0], b.m_vertices[0]));
+    const __m128 c2 = _mm_add_ps(at, both(a.m_vertices[2], b.m_vertices[2]));
+    // A corner not finite, or so far out that sums of eight could overflow, goes to Box2D's own test.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 limit = _mm_set1_ps(kUprightLimit);
+    if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(_mm_and_ps(c0, magnitude), limit),
+                                   _mm_cmple_ps(_mm_and_ps(c2, magnitude), limit))) != 0xF) {
+        return std::nullopt;
+    }
+    const __m128 lo = _mm_min_ps(c0, c2), hi = _mm_max_ps(c0, c2);
+    // The largest coordinate: max(|lo|, |hi|) is max(hi, -lo), as lo <= hi.
+    __m128 far = _mm_max_ps(hi, _mm_xor_ps(lo, _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN))));
+    far = _mm_max_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(1, 0, 3, 2)));
+    far = _mm_max_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float band = kOverlapBand * (1.0f + _mm_cvtss_f32(far));
+    // The other box's sides in each lane.
+    const __m128 otherLo = _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128 otherHi = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2));
+    // Lanes 0 and 1: how wide and how tall the shared rectangle is.
+    const __m128 shared = _mm_sub_ps(_mm_min_ps(hi, otherHi), _mm_max_ps(lo, otherLo));
+    if ((_mm_movemask_ps(_mm_cmpgt_ps(shared, _mm_set1_ps(band))) & 0x3) == 0x3) return true;
+    // The gaps between them along x and y, from either side.
+    const __m128 gaps = _mm_sub_ps(otherLo, hi);
+    if (_mm_movemask_ps(_mm_cmpgt_ps(gaps, _mm_set1_ps(a.m_radius + b.m_radius + band))) != 0) return false;
+    return std::nullopt;
+}
+
+#else
 
 // A box whose sides run along its frame's axes, in a frame that is not turned: its core is the box from its
 // first corner to its third, placed by adding the frame's position (turning by an exact zero adds nothing).
@@ -94,6 +164,8 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
     if (gap > a.m_radius + b.m_radius + band) return false;
     return std::nullopt;
 }
+
+#endif
 
 // Whether two polygons clearly overlap or clearly lie apart, or nothing near the edge. The centre of one
 // inside the other is a point of both; a gap between their boxes wider than the two skins is a distance
