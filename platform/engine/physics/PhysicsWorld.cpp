@@ -390,6 +390,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     std::vector<Pair> pairs;  // by key: a few dozen at most, walked every step, rarely changed
     std::vector<std::pair<ColliderId, ColliderId>> exits;
+    std::vector<std::pair<ColliderId, ColliderId>> ending;  // the exits being handed out
     uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
     std::unique_ptr<const TriggerHandler> handler;
     // Handlers replaced inside a step: one may be running still (a handler that replaces itself runs to
@@ -560,34 +561,33 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         }
     }
 
-    void Deliver(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
+    // Both sides of an event, each while both colliders live.
+    void Deliver(TriggerPhase phase, ColliderId a, ColliderId b) {
         if (!Get(a) || !Get(b)) return;
-        const uint64_t edits = pairEdits;
         Call({phase, a, b});
         if (!Get(a) || !Get(b)) return;
-        if (stillPaired && pairEdits != edits && !Paired(*stillPaired)) return;
         Call({phase, b, a});
     }
 
     // The same for a pair that is in `pairs` as the call begins. Its colliders are live while it is there:
     // what ends one (destroying, disabling, rebuilding it) ends its touching contacts first, and so the pair.
-    // Only a handler that changed the pairs can have changed anything the checks above look at.
-    void DeliverPaired(TriggerPhase phase, ColliderId a, ColliderId b, const PairKey* stillPaired) {
+    // Only a handler that changed the pairs can have changed anything the check above looks at; a Stay
+    // also goes unheard on the second side once the pair has ended (Dispatch).
+    void DeliverPaired(TriggerPhase phase, ColliderId a, ColliderId b) {
         const uint64_t edits = pairEdits;
         Call({phase, a, b});
-        if (pairEdits != edits) {
-            if (!Get(a) || !Get(b)) return;
-            if (stillPaired && !Paired(*stillPaired)) return;
-        }
+        if (pairEdits != edits && (!Get(a) || !Get(b))) return;
         Call({phase, b, a});
     }
 
     // Exits first (those of the last step and those caused since by changes), then Enter for new pairs
     // and Stay for every pair that overlaps after the step, in the pairs' creation order.
     void Dispatch() {
-        auto ended = std::move(exits);
-        exits.clear();
-        for (auto& [a, b] : ended) Deliver(TriggerPhase::Exit, a, b, nullptr);
+        // Exits a handler causes meanwhile wait in `exits` for the next hand-out; the two lists trade
+        // places so that neither is given back to the heap between steps.
+        ending.swap(exits);
+        for (const auto& [a, b] : ending) Deliver(TriggerPhase::Exit, a, b);
+        ending.clear();
         // The pairs in key order. Only Box2D's step adds pairs (a handler cannot step the world), so a walk
         // meets exactly the pairs there were when it began, less those a handler has ended; while no pair
         // was dropped the walk's place still stands, otherwise it goes on after the key last handed out.
@@ -598,22 +598,29 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (!pairs[at].entered) {
                 pairs[at].entered = true;
                 const Pair p = pairs[at];
-                DeliverPaired(TriggerPhase::Enter, p.a, p.b, nullptr);
+                DeliverPaired(TriggerPhase::Enter, p.a, p.b);
                 if (pairEdits != edits) {
                     edits = pairEdits;
                     at = PairAt(key);  // or the first one after it, when it is gone
                     if (at == pairs.size() || pairs[at].key != key) continue;
                 }
             }
-            const Pair p = pairs[at];
-            DeliverPaired(TriggerPhase::Stay, p.a, p.b, &key);
-            if (pairEdits != edits) {
-                edits = pairEdits;
-                at = PairAt(key);
-                if (at < pairs.size() && pairs[at].key == key) ++at;
-            } else {
-                ++at;
+            // Stay, as DeliverPaired hands it out and heard on the second side only while the pair lasts;
+            // the common case (no handler changed the pairs) takes the shortest way.
+            const ColliderId a = pairs[at].a, b = pairs[at].b;
+            Call({TriggerPhase::Stay, a, b});
+            if (pairEdits == edits) {
+                Call({TriggerPhase::Stay, b, a});
+                if (pairEdits == edits) {
+                    ++at;
+                    continue;
+                }
+            } else if (Get(a) && Get(b) && Paired(key)) {
+                Call({TriggerPhase::Stay, b, a});
             }
+            edits = pairEdits;
+            at = PairAt(key);
+            if (at < pairs.size() && pairs[at].key == key) ++at;
         }
     }
 
