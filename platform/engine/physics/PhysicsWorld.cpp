@@ -69,6 +69,10 @@ b2AABB CoreBox(const b2PolygonShape& p, const b2Transform& xf) {
 constexpr float kUprightNormals[8] = {0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f};
 static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
 
+// What the upright test makes of a pair: two upright boxes clearly in or clearly out, two upright boxes
+// near the edge, or not two upright boxes.
+enum class UprightPair : unsigned char { In, Out, Near, No };
+
 #if defined(__SSE2__)
 
 // Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
@@ -77,18 +81,19 @@ static_assert(sizeof(b2Vec2) == 2 * sizeof(float));
 // two boxes are worked on side by side, one lane each for a's x and y and b's x and y: each lane does the
 // sums of the one-at-a-time test, and a minimum or maximum picks the same value (two equal zeros aside,
 // which no comparison below tells apart).
-std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
+UprightPair ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
                                         const b2Transform& xfB) {
     static_assert(sizeof(b2Transform) == 4 * sizeof(float) && offsetof(b2Transform, q) == 2 * sizeof(float) &&
                   offsetof(b2Rot, s) == 0 && offsetof(b2Rot, c) == sizeof(float));
     // Both boxes with their sides along their frames' axes, in frames not turned (by an exact zero, which
     // adds nothing): the core of each is the box from its first corner to its third, placed by adding the
     // frame's position.
-    if (a.m_count != 4 || b.m_count != 4) return std::nullopt;
+    if (a.m_count != 4 || b.m_count != 4) return UprightPair::No;
     const __m128 ta = _mm_loadu_ps(&xfA.p.x), tb = _mm_loadu_ps(&xfB.p.x);
     const __m128 unturned = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-    if ((_mm_movemask_ps(_mm_cmpeq_ps(ta, unturned)) & _mm_movemask_ps(_mm_cmpeq_ps(tb, unturned)) & 0xC) != 0xC)
-        return std::nullopt;
+    const int turnA = _mm_movemask_ps(_mm_cmpeq_ps(ta, unturned));
+    const int turnB = _mm_movemask_ps(_mm_cmpeq_ps(tb, unturned));
+    if ((turnA & turnB & 0xC) != 0xC) return UprightPair::No;
     const __m128i normals0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUprightNormals));
     const __m128i normals1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kUprightNormals + 4));
     auto sameNormals = [&](const b2PolygonShape& p) {
@@ -96,7 +101,7 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
         const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.m_normals[2]));
         return _mm_and_si128(_mm_cmpeq_epi32(n0, normals0), _mm_cmpeq_epi32(n1, normals1));
     };
-    if (_mm_movemask_epi8(_mm_and_si128(sameNormals(a), sameNormals(b))) != 0xFFFF) return std::nullopt;
+    if (_mm_movemask_epi8(_mm_and_si128(sameNormals(a), sameNormals(b))) != 0xFFFF) return UprightPair::No;
     // The cores' first and third corners, placed by adding the frames' positions.
     auto both = [](const b2Vec2& va, const b2Vec2& vb) {
         return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&va)),
@@ -110,7 +115,7 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
     const __m128 limit = _mm_set1_ps(kUprightLimit);
     if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(_mm_and_ps(c0, magnitude), limit),
                                    _mm_cmple_ps(_mm_and_ps(c2, magnitude), limit))) != 0xF) {
-        return std::nullopt;
+        return UprightPair::Near;
     }
     const __m128 lo = _mm_min_ps(c0, c2), hi = _mm_max_ps(c0, c2);
     // The largest coordinate: max(|lo|, |hi|) is max(hi, -lo), as lo <= hi.
@@ -123,11 +128,12 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
     const __m128 otherHi = _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2));
     // Lanes 0 and 1: how wide and how tall the shared rectangle is.
     const __m128 shared = _mm_sub_ps(_mm_min_ps(hi, otherHi), _mm_max_ps(lo, otherLo));
-    if ((_mm_movemask_ps(_mm_cmpgt_ps(shared, _mm_set1_ps(band))) & 0x3) == 0x3) return true;
+    if ((_mm_movemask_ps(_mm_cmpgt_ps(shared, _mm_set1_ps(band))) & 0x3) == 0x3) return UprightPair::In;
     // The gaps between them along x and y, from either side.
     const __m128 gaps = _mm_sub_ps(otherLo, hi);
-    if (_mm_movemask_ps(_mm_cmpgt_ps(gaps, _mm_set1_ps(a.m_radius + b.m_radius + band))) != 0) return false;
-    return std::nullopt;
+    const float reach = a.m_radius + b.m_radius + band;
+    if (_mm_movemask_ps(_mm_cmpgt_ps(gaps, _mm_set1_ps(reach))) != 0) return UprightPair::Out;
+    return UprightPair::Near;
 }
 
 #else
@@ -143,13 +149,13 @@ float Magnitude(float a, float b) { return std::max(std::fabs(a), std::fabs(b));
 
 // Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
 // the band, whose middle is then a point clearly inside both; clearly out as ClearOverlap's gap says.
-std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
+UprightPair ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
                                         const b2Transform& xfB) {
-    if (!Upright(a, xfA) || !Upright(b, xfB)) return std::nullopt;
+    if (!Upright(a, xfA) || !Upright(b, xfB)) return UprightPair::No;
     const b2Vec2 a0 = xfA.p + a.m_vertices[0], a2 = xfA.p + a.m_vertices[2];
     const b2Vec2 c0 = xfB.p + b.m_vertices[0], c2 = xfB.p + b.m_vertices[2];
     // A corner not finite would slip past the comparisons below; Box2D's own test settles it.
-    if (!std::isfinite(a0.x + a0.y + a2.x + a2.y + c0.x + c0.y + c2.x + c2.y)) return std::nullopt;
+    if (!std::isfinite(a0.x + a0.y + a2.x + a2.y + c0.x + c0.y + c2.x + c2.y)) return UprightPair::Near;
     const float loAx = std::min(a0.x, a2.x), hiAx = std::max(a0.x, a2.x);
     const float loAy = std::min(a0.y, a2.y), hiAy = std::max(a0.y, a2.y);
     const float loBx = std::min(c0.x, c2.x), hiBx = std::max(c0.x, c2.x);
@@ -159,10 +165,10 @@ std::optional<bool> ClearUprightOverlap(const b2PolygonShape& a, const b2Polygon
     const float band = kOverlapBand * (1.0f + far);
     const float wide = std::min(hiAx, hiBx) - std::max(loAx, loBx);
     const float tall = std::min(hiAy, hiBy) - std::max(loAy, loBy);
-    if (wide > band && tall > band) return true;
+    if (wide > band && tall > band) return UprightPair::In;
     const float gap = std::max({loBx - hiAx, loAx - hiBx, loBy - hiAy, loAy - hiBy});
-    if (gap > a.m_radius + b.m_radius + band) return false;
-    return std::nullopt;
+    if (gap > a.m_radius + b.m_radius + band) return UprightPair::Out;
+    return UprightPair::Near;
 }
 
 #endif
@@ -199,11 +205,9 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
     return std::nullopt;
 }
 
-// ClearOverlap's answer, or else Box2D's own test; kept apart from the upright test, which it would only slow
-// down.
-[[gnu::noinline]] bool TestOverlapSlowly(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
-                                         const b2Transform& xfA, const b2Transform& xfB) {
-    if (const std::optional<bool> clear = ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;
+// Box2D's own test: the distance between the shapes, skins and all, found by its distance search (GJK).
+[[gnu::noinline]] bool TestOverlapByDistance(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB,
+                                             int32 indexB, const b2Transform& xfA, const b2Transform& xfB) {
     b2DistanceInput input;
     input.proxyA.Set(shapeA, indexA);
     input.proxyB.Set(shapeB, indexB);
@@ -215,6 +219,14 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
     return output.distance < 10.0f * b2_epsilon;
+}
+
+// ClearOverlap's answer, or else Box2D's own test; kept apart from the upright test, which it would only slow
+// down.
+[[gnu::noinline]] bool TestOverlapSlowly(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
+                                         const b2Transform& xfA, const b2Transform& xfB) {
+    if (const std::optional<bool> clear = ClearOverlap(*shapeA, *shapeB, xfA, xfB)) return *clear;
+    return TestOverlapByDistance(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }
 
 }  // namespace
@@ -230,10 +242,18 @@ std::optional<bool> ClearOverlap(const b2Shape& shapeA, const b2Shape& shapeB, c
 // answers, only slower.
 bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
                    const b2Transform& xfA, const b2Transform& xfB) {
+    using forge::eng::UprightPair;
     if (shapeA->GetType() == b2Shape::e_polygon && shapeB->GetType() == b2Shape::e_polygon) {
-        const std::optional<bool> upright = forge::eng::ClearUprightOverlap(
-            static_cast<const b2PolygonShape&>(*shapeA), static_cast<const b2PolygonShape&>(*shapeB), xfA, xfB);
-        if (upright) return *upright;
+        switch (forge::eng::ClearUprightOverlap(static_cast<const b2PolygonShape&>(*shapeA),
+                                                static_cast<const b2PolygonShape&>(*shapeB), xfA, xfB)) {
+            case UprightPair::In: return true;
+            case UprightPair::Out: return false;
+            // A cart at a belt's edge. ClearOverlap would look for a centre or a corner clearly inside, and
+            // find one only for a sliver lying across the other box: these go to Box2D's test at once.
+            case UprightPair::Near:
+                return forge::eng::TestOverlapByDistance(shapeA, indexA, shapeB, indexB, xfA, xfB);
+            case UprightPair::No: break;
+        }
     }
     return forge::eng::TestOverlapSlowly(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }
