@@ -567,7 +567,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         ++pairEdits;
     }
 
-    void Call(const TriggerEvent& e) {
+    [[gnu::always_inline]] void Call(const TriggerEvent& e) {
         const TriggerHandler* h = handler.get();
         if (!h) return;
         // GuardedCall written out, so that it goes in line in the hand-out, which makes this call for
