@@ -522,9 +522,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     static bool InRange(int layer) { return layer >= 0 && layer < kMaxLayers; }
     bool Meet(int a, int b) const { return !InRange(a) || !InRange(b) || (meets[a] >> b & 1u) != 0; }
 
-    // Contact filter: called by Box2D when two fixtures' boxes start to overlap and after a refilter.
+    // Contact filter: called by Box2D when two fixtures' boxes start to overlap and after a refilter. Our
+    // fixtures all keep Box2D's default filter data (one category, meeting every category, no group), which
+    // its own filter always lets meet: the layers are the only filter.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
         return Meet(colliders[IdOf(fa).index].def.layer, colliders[IdOf(fb).index].def.layer);
     }
 
@@ -557,6 +558,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void EndContact(b2Contact* contact) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
+        // Only a trigger's contacts make pairs, and a fixture stays a trigger or not for its life (a change
+        // builds it anew).
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
         uint64_t sa = colliders[IdOf(fa).index].serial, sb = colliders[IdOf(fb).index].serial;
         const PairKey key{std::min(sa, sb), std::max(sa, sb)};
         const size_t at = PairAt(key);
