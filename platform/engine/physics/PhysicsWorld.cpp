@@ -609,9 +609,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void Dispatch() {
         // Exits a handler causes meanwhile wait in `exits` for the next hand-out; the two lists trade
         // places so that neither is given back to the heap between steps.
-        ending.swap(exits);
-        for (const auto& [a, b] : ending) Deliver(TriggerPhase::Exit, a, b);
-        ending.clear();
+        if (!exits.empty()) {
+            ending.swap(exits);
+            for (const auto& [a, b] : ending) Deliver(TriggerPhase::Exit, a, b);
+            ending.clear();
+        }
         // The pairs in key order. Only Box2D's step adds pairs (a handler cannot step the world), so a walk
         // meets exactly the pairs there were when it began, less those a handler has ended; while no pair
         // was dropped the walk's place still stands, otherwise it goes on after the key last handed out.
