@@ -333,6 +333,55 @@ TEST(PhysicsWorld, PairEndedMidHandOutLeavesTheOthersHeardOnce) {
     EXPECT_EQ(f.Count(TriggerPhase::Stay, rack), 2);
 }
 
+TEST(PhysicsWorld, PairsEndedDuringTheHandOutAreHeardOfOnceAndInTheNextStep) {
+    // A handler ends the very pair it hears a stay of (rebuilding the cart's collider), and then, from
+    // that pair's exit, ends another: each exit comes once, in the step after, and nothing of an ended
+    // pair is heard in between.
+    Floor f;
+    ColliderId rack = f.Rack({0, 0}, {4, 4});
+    std::vector<ColliderId> carts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).second);
+    f.Run(1);
+    ASSERT_EQ(f.Count(TriggerPhase::Enter, rack), 3);
+    bool rebuilt = false, switched = false;
+    f.world.SetTriggerHandler([&](const TriggerEvent& e) {
+        f.events.push_back(e);
+        if (!rebuilt && e.phase == TriggerPhase::Stay && e.self == rack && e.other == carts[0]) {
+            rebuilt = true;
+            f.world.SetOffset(carts[0], {0.1f, 0});
+        }
+        if (!switched && e.phase == TriggerPhase::Exit && e.self == rack && e.other == carts[0]) {
+            switched = true;
+            f.world.SetEnabled(carts[1], false);
+        }
+    });
+    struct Expect {
+        TriggerPhase phase;
+        ColliderId self, other;
+        int count;
+    };
+    auto step = [&](const char* what, std::initializer_list<Expect> expected, size_t total) {
+        f.events.clear();
+        f.Run(1);
+        for (const Expect& x : expected)
+            EXPECT_EQ(f.Count(x.phase, x.self, x.other), x.count) << what;
+        EXPECT_EQ(f.events.size(), total) << what;
+    };
+    step("the rebuild", {{TriggerPhase::Stay, rack, carts[0], 1}, {TriggerPhase::Stay, carts[0], rack, 0},
+                         {TriggerPhase::Stay, rack, carts[1], 1}, {TriggerPhase::Stay, carts[2], rack, 1}},
+         5);
+    step("the rebuilt cart's exit",
+         {{TriggerPhase::Exit, rack, carts[0], 1}, {TriggerPhase::Exit, carts[0], rack, 1},
+          {TriggerPhase::Enter, rack, carts[0], 1}, {TriggerPhase::Exit, rack, carts[1], 0},
+          {TriggerPhase::Stay, rack, carts[1], 0}, {TriggerPhase::Stay, rack, carts[2], 1}},
+         8);
+    step("the switched cart's exit",
+         {{TriggerPhase::Exit, rack, carts[1], 1}, {TriggerPhase::Exit, carts[1], rack, 1},
+          {TriggerPhase::Stay, rack, carts[0], 1}, {TriggerPhase::Stay, rack, carts[2], 1}},
+         6);
+    ASSERT_TRUE(rebuilt && switched);
+}
+
 TEST(PhysicsWorld, AccumulatorRunsWholeStepsOnly) {
     PhysicsWorld w;
     struct Case {
