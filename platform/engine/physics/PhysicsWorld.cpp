@@ -418,14 +418,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::unique_ptr<const TriggerHandler>> retired;
     StepHook before, after;
 
+    // An empty handle (generation 0) resolves to nothing without a check of its own: a slot is live only
+    // with a generation from 1 on.
     BodySlot* Get(BodyId id) {
-        if (!id || id.index >= bodies.size()) return nullptr;
+        if (id.index >= bodies.size()) return nullptr;
         BodySlot& s = bodies[id.index];
         return s.live && s.generation == id.generation ? &s : nullptr;
     }
     const BodySlot* Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
     ColliderSlot* Get(ColliderId id) {
-        if (!id || id.index >= colliders.size()) return nullptr;
+        if (id.index >= colliders.size()) return nullptr;
         ColliderSlot& s = colliders[id.index];
         return s.live && s.generation == id.generation ? &s : nullptr;
     }
