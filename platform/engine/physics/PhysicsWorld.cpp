@@ -82,7 +82,7 @@ enum class UprightPair : unsigned char { In, Out, Near, No };
 // sums of the one-at-a-time test, and a minimum or maximum picks the same value (two equal zeros aside,
 // which no comparison below tells apart).
 UprightPair ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
-                                        const b2Transform& xfB) {
+                                const b2Transform& xfB) {
     static_assert(sizeof(b2Transform) == 4 * sizeof(float) && offsetof(b2Transform, q) == 2 * sizeof(float) &&
                   offsetof(b2Rot, s) == 0 && offsetof(b2Rot, c) == sizeof(float));
     // Both boxes with their sides along their frames' axes, in frames not turned (by an exact zero, which
@@ -150,7 +150,7 @@ float Magnitude(float a, float b) { return std::max(std::fabs(a), std::fabs(b));
 // Two upright boxes (belts and carts): clearly in when their cores share a rectangle wider and taller than
 // the band, whose middle is then a point clearly inside both; clearly out as ClearOverlap's gap says.
 UprightPair ClearUprightOverlap(const b2PolygonShape& a, const b2PolygonShape& b, const b2Transform& xfA,
-                                        const b2Transform& xfB) {
+                                const b2Transform& xfB) {
     if (!Upright(a, xfA) || !Upright(b, xfB)) return UprightPair::No;
     const b2Vec2 a0 = xfA.p + a.m_vertices[0], a2 = xfA.p + a.m_vertices[2];
     const b2Vec2 c0 = xfB.p + b.m_vertices[0], c2 = xfB.p + b.m_vertices[2];
