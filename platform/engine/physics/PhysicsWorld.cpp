@@ -619,23 +619,32 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // The pairs in key order. Only Box2D's step adds pairs (a handler cannot step the world), so a walk
         // meets exactly the pairs there were when it began, less those a handler has ended; while no pair
         // was dropped the walk's place still stands, otherwise it goes on after the key last handed out.
+        // Only adding or dropping a pair moves `pairEdits` on, and only that changes the list: while it
+        // stands still, so do the list's place and length.
         uint64_t edits = pairEdits;
+        Pair* list = pairs.data();
+        size_t count = pairs.size();
+        auto moved = [&] {
+            edits = pairEdits;
+            list = pairs.data();
+            count = pairs.size();
+        };
         size_t at = 0;
-        while (at < pairs.size()) {
-            const PairKey key = pairs[at].key;
-            if (!pairs[at].entered) {
-                pairs[at].entered = true;
-                const Pair p = pairs[at];
+        while (at < count) {
+            const PairKey key = list[at].key;
+            if (!list[at].entered) {
+                list[at].entered = true;
+                const Pair p = list[at];
                 DeliverPaired(TriggerPhase::Enter, p.a, p.b);
                 if (pairEdits != edits) {
-                    edits = pairEdits;
+                    moved();
                     at = PairAt(key);  // or the first one after it, when it is gone
-                    if (at == pairs.size() || pairs[at].key != key) continue;
+                    if (at == count || list[at].key != key) continue;
                 }
             }
             // Stay, as DeliverPaired hands it out and heard on the second side only while the pair lasts;
             // the common case (no handler changed the pairs) takes the shortest way.
-            const ColliderId a = pairs[at].a, b = pairs[at].b;
+            const ColliderId a = list[at].a, b = list[at].b;
             Call({TriggerPhase::Stay, a, b});
             if (pairEdits == edits) {
                 Call({TriggerPhase::Stay, b, a});
@@ -646,9 +655,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             } else if (Get(a) && Get(b) && Paired(key)) {
                 Call({TriggerPhase::Stay, b, a});
             }
-            edits = pairEdits;
+            moved();
             at = PairAt(key);
-            if (at < pairs.size() && pairs[at].key == key) ++at;
+            if (at < count && list[at].key == key) ++at;
         }
     }
 
