@@ -64,13 +64,6 @@ void Collider2D::Changed() {
     if (link_.physics && IsActiveAndEnabled()) link_.physics->Reconcile(*this);
 }
 
-// The body a collider is on is the one its last reconcile put it on, and stays so for the collider's life
-// in the physics world: the carrier noted then (none for a static body of its own).
-Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    if (!link_.physics || !link_.physics->Simulation().IsValid(link_.collider)) return nullptr;
-    return link_.physics->CarrierOf(*this);
-}
-
 void Collider2D::OnEnable() {
     Physics2D* physics = link_.physics ? link_.physics : Physics2D::TryCurrent();
     if (physics) physics->Enable(*this);

@@ -10,11 +10,11 @@
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/PhysicsTypes.h"
+#include "platform/engine/physics/Rigidbody2D.h"
 
 namespace forge::eng {
 
 class Physics2D;
-class Rigidbody2D;
 
 class Collider2D : public Behaviour {
 public:
@@ -26,7 +26,11 @@ public:
     void SetOffset(Vec2 offset);
 
     // The body this collider moves with, or null when it is static (no rigid body on its node or above).
-    Rigidbody2D* AttachedRigidbody() const;
+    // In line: a belt asks it of every cart on it in every step.
+    Rigidbody2D* AttachedRigidbody() const {
+        Rigidbody2D* rb = link_.carrierBody;
+        return rb && (rb->link_.listed || rb->IsAlive()) ? rb : nullptr;  // an enabled one is alive
+    }
     // The collider in the physics world; empty while it has never been enabled with a Physics2D current.
     ColliderId ColliderHandle() const { return link_.collider; }
 
@@ -59,7 +63,9 @@ private:
         uint32_t depth = 0;  // how many ancestors the node had
         int layer = 0;
         Ref<Rigidbody2D> carrier;
-        Rigidbody2D* carrierBody = nullptr;  // the same, while the collider is in the world on its body
+        // The same while the collider is in the world on that body, else null: the body then exists, so
+        // the rigid body has not been freed (it takes its body with it).
+        Rigidbody2D* carrierBody = nullptr;
         uint64_t serial = 0;  // when it joined the physics: the order of the per-step passes
         bool listed = false;  // among the physics' enabled colliders
         Link() = default;

@@ -139,6 +139,10 @@ void Physics2D::Disable(Rigidbody2D& rb) {
 
 void Physics2D::Release(Rigidbody2D& rb) {
     // Destroying the body takes its colliders with it; those still enabled fall back to static bodies.
+    // Every collider on it was made here and is no longer carried (see Collider2D::AttachedRigidbody).
+    for (ColliderId id : world_.Colliders(rb.link_.body))
+        if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation)
+            hearers_[id.index].collider->link_.carrierBody = nullptr;
     world_.DestroyBody(rb.link_.body);
     LeaveEnabled(enabledBodies_, rb);
     std::erase(bodies_, &rb);
@@ -258,6 +262,8 @@ inline bool Physics2D::ReconcileDue(const Collider2D& c) const {
     const Node& n = c.GetNode();
     if (link.placement != n.PlacementVersion() || link.layer != n.Layer()) return true;
     if (!link.carrier.Id()) return false;
+    // While the collider is on the carrier's body, that body is valid and the carrier is of this physics.
+    if (const Rigidbody2D* on = link.carrierBody) return !(on->link_.listed || on->IsAlive());
     const Rigidbody2D* rb = link.carrier.Get();
     return !rb || rb->link_.physics != this || !world_.IsValid(rb->link_.body);
 }
@@ -360,6 +366,7 @@ void Physics2D::Reconcile(Collider2D& c) {
     if (!world_.IsValid(link.collider) || world_.Body(link.collider) != body) {
         world_.DestroyCollider(link.collider);
         link.collider = world_.CreateCollider(body, def);
+        if (!link.collider) link.carrierBody = nullptr;
         if (link.collider) {
             if (hearers_.size() <= link.collider.index) hearers_.resize(link.collider.index + 1);
             Hearers& h = hearers_[link.collider.index];
@@ -383,12 +390,6 @@ void Physics2D::Reconcile(Collider2D& c) {
 
 // ---- trigger events and casts ----
 
-// A body goes only with its colliders in the world, so the body a collider there is on has not been freed;
-// an enabled one is alive.
-Rigidbody2D* Physics2D::CarrierOf(const Collider2D& c) {
-    Rigidbody2D* rb = c.link_.carrierBody;
-    return rb && (rb->link_.listed || rb->IsAlive()) ? rb : nullptr;
-}
 
 // A collider made here is known by its slot; it lives as long as the collider in the physics world.
 Collider2D* Physics2D::Resolve(ColliderId id) const {
@@ -577,7 +578,7 @@ void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
 [[gnu::noinline]] void Physics2D::DeliverToEach(const TriggerEvent& e, uint8_t step, Hearers& h) {
     Collider2D* collider = h.collider;
     const Node& node = *h.node;
-    Rigidbody2D* rb = CarrierOf(*collider);  // AttachedRigidbody, the collider being in the world
+    Rigidbody2D* rb = collider->AttachedRigidbody();
     Node* carrier = rb && &rb->GetNode() != &node ? &rb->GetNode() : nullptr;
     // Who on the collider's node hears, as they are now: the usual one or two kept here, more the long way.
     ObjectId here[kFewHearers];

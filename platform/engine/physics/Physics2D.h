@@ -90,8 +90,6 @@ private:
     void Deliver(const TriggerEvent& e);
     Collider2D* Resolve(ColliderId id) const;
     bool MayBeHeard(ColliderId id, uint8_t step) const;
-    // The live rigid body a collider in the world is on, or null (see Collider2D::AttachedRigidbody).
-    static Rigidbody2D* CarrierOf(const Collider2D& c);
     template <class T>
     static auto PlaceIn(std::vector<T*>& list, const T& x);
     template <class T>

@@ -52,6 +52,7 @@ public:
 
 private:
     friend class Physics2D;
+    friend class Collider2D;
     // Runtime state that a copy must not share.
     struct Link {
         Physics2D* physics = nullptr;

@@ -341,6 +341,24 @@ TEST_F(Physics2DTest, BodySwitchedOnCarriesTheCollidersBelowItAtOnce) {
         EXPECT_EQ(boxes[i]->AttachedRigidbody(), cases[i].second ? rb : nullptr) << cases[i].first->Name();
 }
 
+// A collider switched off keeps its settings but not its body: once its rigid body is destroyed (and
+// freed at the frame's end) nothing carries it, until a rigid body comes back to its node.
+TEST_F(Physics2DTest, AColliderOffWhenItsBodyGoesIsCarriedByNothing) {
+    Node* cart = Cart("cart", {0, 0}, 0.0f);
+    auto* box = cart->Get<BoxCollider2D>();
+    Frames(1);
+    ASSERT_EQ(box->AttachedRigidbody(), cart->Get<Rigidbody2D>());
+    box->SetEnabled(false);
+    world.Destroy(cart->Get<Rigidbody2D>());
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    Frames(1);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    box->SetEnabled(true);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    auto* rb = cart->Add<Rigidbody2D>();
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+}
+
 TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
     Node* cart = Cart("cart", {0, 0}, 0.0f);
     cart->Get<Rigidbody2D>()->SetVelocity({1, 0});
