@@ -90,14 +90,11 @@ void ShowIncomeText::ReWind() {
         if (eng::TweenAnimation* a = t.Get()) a->Rewind();
 }
 
-eng::Vec2 Conveyor2D::Push() const {
-    if (!pushKnown_ || std::memcmp(&pushDirection_, &direction, sizeof direction) != 0 ||
-        std::memcmp(&pushSpeed_, &speed, sizeof speed) != 0) {
-        push_ = direction.Normalized() * speed;
-        pushDirection_ = direction;
-        pushSpeed_ = speed;
-        pushKnown_ = true;
-    }
+eng::Vec2 Conveyor2D::WorkOutPush() const {
+    push_ = direction.Normalized() * speed;
+    pushDirection_ = direction;
+    pushSpeed_ = speed;
+    pushKnown_ = true;
     return push_;
 }
 

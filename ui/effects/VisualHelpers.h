@@ -4,6 +4,7 @@
 // a switch for draw-order groups.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,11 +77,17 @@ public:
     eng::Vec2 direction{0.0f, 1.0f};
 
     // The unit push direction times the speed; zero for a direction of length 1e-5 or less.
-    eng::Vec2 Push() const;
+    eng::Vec2 Push() const {
+        if (pushKnown_ && std::memcmp(&pushDirection_, &direction, sizeof direction) == 0 &&
+            std::memcmp(&pushSpeed_, &speed, sizeof speed) == 0)
+            return push_;
+        return WorkOutPush();
+    }
 
     void OnTriggerStay2D(eng::Collider2D& other) override;
 
 private:
+    eng::Vec2 WorkOutPush() const;
     // A belt pushes every body on it every step, and its speed and direction change seldom: the push is
     // kept with the speed and direction it was worked out from, and worked out again when either differs.
     mutable eng::Vec2 push_;

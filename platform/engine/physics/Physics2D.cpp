@@ -548,8 +548,8 @@ constexpr size_t kFewHearers = 4;
 
 }  // namespace
 
-// With the ears of both nodes as their lists are now.
-void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
+// With the ears of both nodes as their lists are now. In line: Deliver's one call for a heard event.
+[[gnu::always_inline]] inline void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
     Collider2D* collider = h.collider;
     if (!collider->link_.listed && !collider->IsAlive()) return;
     if (!collider->link_.carrierBody) {
@@ -566,8 +566,8 @@ void Physics2D::DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h) {
         }
         if (!more) {
             if (!only) return;
-            Collider2D* other = ResolveHandedOut(e.other);
-            if (other && other->IsAlive()) TellOne(*only, e.phase, *other);
+            // Handed out only when alive, as an enabled one is.
+            if (Collider2D* other = ResolveHandedOut(e.other)) TellOne(*only, e.phase, *other);
             return;
         }
     }

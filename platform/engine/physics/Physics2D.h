@@ -128,7 +128,7 @@ private:
     };
     static bool Unchanged(const Ears& ears, const Node& node);
     static void Listen(Ears& ears, const Node& node);
-    void DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h);
+    inline void DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverToEach(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverUnlisted(const TriggerEvent& e, uint8_t step);
     inline Collider2D* ResolveHandedOut(ColliderId id) const;

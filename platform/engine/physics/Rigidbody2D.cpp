@@ -85,10 +85,6 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (link_.physics) link_.physics->Simulation().SetVelocity(link_.body, velocity);
 }
 
-void Rigidbody2D::AddForce(Vec2 force) {
-    if (link_.physics && IsActiveAndEnabled()) link_.physics->Simulation().AddForce(link_.body, force);
-}
-
 void Rigidbody2D::OnEnable() {
     Physics2D* physics = link_.physics ? link_.physics : Physics2D::TryCurrent();
     if (physics) physics->Enable(*this);

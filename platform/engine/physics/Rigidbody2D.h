@@ -8,11 +8,10 @@
 
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/PhysicsTypes.h"
 
 namespace forge::eng {
-
-class Physics2D;
 
 class Rigidbody2D : public Behaviour {
 public:
@@ -39,8 +38,11 @@ public:
 
     Vec2 Velocity() const;
     void SetVelocity(Vec2 velocity);
-    // A continuous force for the next physics step (ignored unless dynamic and simulated).
-    void AddForce(Vec2 force);
+    // A continuous force for the next physics step (ignored unless dynamic and simulated). In line: a
+    // belt pushes every cart on it in every step.
+    void AddForce(Vec2 force) {
+        if (link_.physics && IsActiveAndEnabled()) link_.physics->Simulation().AddForce(link_.body, force);
+    }
 
     // The body in the physics world; empty before the behaviour is first enabled with a Physics2D current.
     BodyId BodyHandle() const { return link_.body; }
