@@ -269,11 +269,21 @@ inline bool Physics2D::ReconcileDue(const Collider2D& c) const {
 }
 
 void Physics2D::ReconcileAll(bool everything) {
-    for (size_t i = 0; i < enabledColliders_.size(); ++i) {
-        Collider2D& c = *enabledColliders_[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        if (!everything && !ReconcileDue(c)) continue;
+    if (everything) {
+        for (size_t i = 0; i < enabledColliders_.size(); ++i)
+            if (Collider2D& c = *enabledColliders_[i]; c.IsActiveAndEnabled()) Reconcile(c);
+        return;
+    }
+    // Before every step most are not due: the list is read again only after a reconcile (which may
+    // change it).
+    Collider2D* const* list = enabledColliders_.data();
+    size_t count = enabledColliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Collider2D& c = *list[i];
+        if (!c.IsActiveAndEnabled() || !ReconcileDue(c)) continue;
         Reconcile(c);
+        list = enabledColliders_.data();
+        count = enabledColliders_.size();
     }
 }
 
