@@ -556,6 +556,15 @@ void TellOne(Behaviour& b, TriggerPhase phase, Collider2D& other) {
 
 constexpr size_t kFewHearers = 4;
 
+// Ref::Get written out, so that it stays in line in Deliver, which a belt's every cart takes every step.
+[[gnu::always_inline]] inline Behaviour* LiveBehaviour(const Ref<Behaviour>& b) {
+    const ObjectId id = b.Id();
+    const objects::SlotTable* t = objects::table;
+    if (!t || id.slot == 0 || id.slot >= t->slots.size()) return nullptr;
+    const objects::Slot& s = t->slots[id.slot];
+    return s.alive && s.generation == id.generation ? static_cast<Behaviour*>(s.object) : nullptr;
+}
+
 }  // namespace
 
 // With the ears of both nodes as their lists are now. In line: Deliver's one call for a heard event.
@@ -568,7 +577,7 @@ constexpr size_t kFewHearers = 4;
         bool more = false;
         for (const auto& [b, heard] : h.ears.members) {
             if (!(heard & step)) continue;
-            Behaviour* live = b.Get();
+            Behaviour* live = LiveBehaviour(b);
             if (!live) continue;
             more = only != nullptr;
             if (more) break;
