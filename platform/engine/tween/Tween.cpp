@@ -23,13 +23,25 @@ constexpr double kBeforeStart = -1.0;
 
 using Values = std::array<double, 4>;
 
+// What a punch's shape works out from its vibrato alone, made once when the vibrato is given: the angle the
+// swings turn through per unit of progress, and how much of the progress is left after the first peak.
+struct PunchCurve {
+    double turn = 0.0;
+    double settle = 1.0;
+
+    void Set(int vibrato) {
+        const double swings = std::max(1, vibrato);
+        const double firstPeak = 1.0 / (4.0 * swings);
+        settle = 1.0 - firstPeak;
+        turn = 2.0 * std::numbers::pi * swings;
+    }
+};
+
 // Offset of a punch at progress t, as a fraction of the strength: swings that shrink to nothing at the end.
-double PunchShape(double t, int vibrato, double elasticity) {
+inline double PunchShape(double t, const PunchCurve& curve, double elasticity) {
     if (!(t > 0.0) || t >= 1.0) return 0.0;
-    const double swings = std::max(1, vibrato);
-    const double firstPeak = 1.0 / (4.0 * swings);
-    const double amplitude = std::min(1.0, (1.0 - t) / (1.0 - firstPeak));
-    double s = std::sin(2.0 * std::numbers::pi * swings * t);
+    const double amplitude = std::min(1.0, (1.0 - t) / curve.settle);
+    double s = std::sin(curve.turn * t);
     if (s < 0.0) s *= elasticity;
     return amplitude * s;
 }
@@ -135,19 +147,15 @@ template <int N>
 }
 
 [[gnu::always_inline]] inline void Lerp(int size, const LoopEnds& ends, double p, double* v) {
-    switch (size) {
-        case 1:
-            Lerp<1>(ends, p, v);
-            break;
-        case 2:
-            Lerp<2>(ends, p, v);
-            break;
-        case 3:
-            Lerp<3>(ends, p, v);
-            break;
-        default:
-            Lerp<4>(ends, p, v);
-            break;
+    // Vectors first: most tweens move, turn or scale a node.
+    if (size == 3) {
+        Lerp<3>(ends, p, v);
+    } else if (size == 1) {
+        Lerp<1>(ends, p, v);
+    } else if (size == 2) {
+        Lerp<2>(ends, p, v);
+    } else {
+        Lerp<4>(ends, p, v);
     }
 }
 
@@ -202,7 +210,7 @@ struct EntryValues {
     bool relative = false;
     bool autoKill = true;
     bool shortestAngles = false;
-    int vibrato = 10;
+    PunchCurve punch;  // see SetPunchShape
     double elasticity = 1.0;
     int loopCount = 1;
     double loopLength = 0.0;
@@ -333,7 +341,10 @@ Tween TweenManager::Setup(Entry& e, Mode mode, int size, const double* value, fl
     e.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     Retime(e);
     if (mode == Mode::By) e.relative = true;
-    if (mode == Mode::Punch) e.ease = Ease::Linear;
+    if (mode == Mode::Punch) {
+        e.ease = Ease::Linear;
+        e.punch.Set(10);  // the vibrato until SetPunchShape gives one
+    }
     if (mode == Mode::From) {
         // A from tween shows its from value at once, not one frame late.
         if (Capture(e)) SetValueAt(e, 0, 0.0);
@@ -343,7 +354,7 @@ Tween TweenManager::Setup(Entry& e, Mode mode, int size, const double* value, fl
 
 Tween TweenManager::SetPunchShape(Tween tween, int vibrato, float elasticity) {
     if (Entry* e = Resolve(tween)) {
-        e->vibrato = vibrato;
+        e->punch.Set(vibrato);
         e->elasticity = std::clamp(static_cast<double>(elasticity), 0.0, 1.0);
     }
     return tween;
@@ -475,7 +486,7 @@ void TweenManager::SetValueAt(Entry& e, int64_t loop, double t, Object* resolved
     }
     Values v{};
     if (e.mode == Mode::Punch) {
-        const double shape = PunchShape(t, e.vibrato, e.elasticity);
+        const double shape = PunchShape(t, e.punch, e.elasticity);
         for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
     } else {
         const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
@@ -769,7 +780,7 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
         if (e.mode == Mode::Punch) {
             // As SetValueAt, which a punch reaches with the time in its loop whatever the loop.
             const double t = progress < 1.0 ? progress : PastFirstLoop(e, position, local, progress).t;
-            const double shape = PunchShape(t, e.vibrato, e.elasticity);
+            const double shape = PunchShape(t, e.punch, e.elasticity);
             Values v;
             for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
             WriteDirect(e, v.data(), object);
@@ -827,17 +838,20 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     uint64_t edits = playingEdits_;
     const Listed* at = playing_.data();
     const Listed* end = at + playing_.size();
+    // The slots move only when a tween is made, which moves the edits on too.
+    const std::unique_ptr<Entry>* slots = entries_.data();
     for (;;) {
         if (edits != playingEdits_) {
             edits = playingEdits_;
             at = std::upper_bound(playing_.data(), playing_.data() + playing_.size(), cursor,
                                   [](uint64_t serial, const Listed& l) { return serial < l.serial; });
             end = playing_.data() + playing_.size();
+            slots = entries_.data();
         }
         if (at == end || at->serial > limit) break;
         const Listed l = *at++;
         cursor = l.serial;
-        Entry& e = *entries_[l.index];
+        Entry& e = *slots[l.index];
         // A playing entry is used and not killed (see MarkPlaying).
         if (e.serial != l.serial || !e.playing || e.parent >= 0) continue;
         if (e.direct) {
