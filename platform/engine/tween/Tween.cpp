@@ -189,6 +189,10 @@ struct EntryValues {
     // object is, whose slot is listed (see SlotListed). Worked out again whenever one of those settings
     // changes (see RefreshDirect).
     bool direct = false;
+    // What a frame does with the entry, from `playing`, `parent` and `direct` (see Restep): one read
+    // instead of three.
+    enum class Run : uint8_t { Skip, Step, Direct };
+    Run run = Run::Skip;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
     int size = 1;
@@ -236,9 +240,21 @@ bool SlotListed(ObjectId id) {
     return objects::table && id.slot < objects::table->slots.size();
 }
 
+// Works out `run` again; called wherever `playing`, `parent` or `direct` changes.
+void Restep(EntryValues& e) {
+    using Run = EntryValues::Run;
+    e.run = !e.playing || e.parent >= 0 ? Run::Skip : e.direct ? Run::Direct : Run::Step;
+}
+
+void SetPlaying(EntryValues& e, bool playing) {
+    e.playing = playing;
+    Restep(e);
+}
+
 void RefreshDirect(EntryValues& e) {
     e.direct = e.aliveByObject && e.aliveIsObject && e.captured && !e.isSequence && e.duration > 0.0 &&
                SlotListed(e.object);
+    Restep(e);
 }
 
 // Empties a callback or a list of them the way assigning an empty one over it does: what it held ends
@@ -305,7 +321,7 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
     e.index = index;
     e.serial = ++nextSerial_;
     e.used = true;
-    e.playing = true;
+    SetPlaying(e, true);
     e.listed = true;
     e.target = target;
     active_.push_back({{index, e.serial}, target});
@@ -713,7 +729,7 @@ void TweenManager::GoTo(Entry& e, double position, bool backward) {
 void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (e.killed || e.complete || (!force && e.position < TotalLength(e))) return;
     e.complete = true;
-    e.playing = false;
+    SetPlaying(e, false);
     NoteStopped(e);
     RunCallback(e.onComplete, "completion callback");
     if (e.killed) return;
@@ -853,19 +869,19 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         cursor = l.serial;
         Entry& e = *slots[l.index];
         // A playing entry is used and not killed (see MarkPlaying).
-        if (e.serial != l.serial || !e.playing || e.parent >= 0) continue;
-        if (e.direct) {
-            // Its object is the one it is alive by; ResolveObject, less the checks SlotListed made once.
+        if (e.serial != l.serial) continue;
+        if (e.run == EntryValues::Run::Direct) {
+            // Its object is the one it is alive by; ResolveObject, less the checks SlotListed made once (an
+            // alive slot always holds its object).
             const objects::Slot& slot = objects::table->slots[e.object.slot];
-            Object* object = slot.alive && slot.generation == e.object.generation ? slot.object : nullptr;
-            if (!object) {
+            if (!slot.alive || slot.generation != e.object.generation) {
                 DoKill(e, false);
                 continue;
             }
-            StepDirect(e, steps_[e.unscaled], object);
+            StepDirect(e, steps_[e.unscaled], slot.object);
             continue;
         }
-        Step(e);
+        if (e.run == EntryValues::Run::Step) Step(e);
     }
     updating_ = false;
     // What stopped playing leaves the list (it comes back when played again), once there is enough of it to
@@ -913,7 +929,7 @@ bool TweenManager::Current(const Listed& l) const {
 void TweenManager::MarkPlaying(Entry& e) {
     // A restart whose rewind failed has killed the tween; it stays stopped.
     if (e.killed) return;
-    e.playing = true;
+    SetPlaying(e, true);
     if (e.listed) return;
     e.listed = true;
     const auto at = std::upper_bound(playing_.begin(), playing_.end(), e.serial,
@@ -934,7 +950,7 @@ void TweenManager::DoRewind(Entry& e) {
     }
     e.position = 0.0;
     e.complete = false;
-    e.playing = false;
+    SetPlaying(e, false);
     NoteStopped(e);
 }
 
@@ -961,7 +977,7 @@ void TweenManager::DoKill(Entry& e, bool complete) {
         if (e.killed) return;
     }
     e.killed = true;
-    e.playing = false;
+    SetPlaying(e, false);
     NoteStopped(e);
     reclaimPending_ = true;
     killed_.push_back(e.index);
@@ -1072,7 +1088,7 @@ int TweenManager::Kill(TweenTarget target, bool complete) {
 
 int TweenManager::Pause(TweenTarget target) {
     return ForTarget(target, false, [this](Entry& e) {
-        e.playing = false;
+        SetPlaying(e, false);
         NoteStopped(e);
         return true;
     });
@@ -1167,6 +1183,7 @@ void TweenManager::AddChild(const Sequence& seq, double at, Tween tween, std::fu
             return;
         }
         t->parent = seq.index_;
+        Restep(*t);
         NoteStopped(*t);  // a nested tween leaves the playing list too
         ++activeStale_;  // it leaves the top-level list
         c.index = tween.index_;
@@ -1340,7 +1357,7 @@ void Tween::Play() {
 
 void Tween::Pause() {
     if (auto* e = manager_ ? manager_->ResolveTopLevel(*this) : nullptr) {
-        e->playing = false;
+        SetPlaying(*e, false);
         manager_->NoteStopped(*e);
     }
 }
