@@ -261,6 +261,13 @@ void RefreshDirect(EntryValues& e) {
 // after it reads as empty.
 template <class T>
 void Drop(T& held) {
+    // Most slots hold no callbacks at all (a tween of an object's value has no accessors either): what is
+    // empty already stays as it is.
+    if constexpr (requires { held.capacity(); }) {
+        if (held.capacity() == 0) return;
+    } else {
+        if (!held) return;
+    }
     T().swap(held);
 }
 
@@ -325,7 +332,7 @@ uint32_t TweenManager::Allocate(TweenTarget target) {
     e.listed = true;
     e.target = target;
     active_.push_back({{index, e.serial}, target});
-    byTarget_[target].push_back({index, e.serial});
+    ListOf(target).push_back({index, e.serial});
     playing_.push_back({index, e.serial});
     ++playingEdits_;  // the list may have moved
     return index;
@@ -916,7 +923,7 @@ void TweenManager::Retarget(Entry& e, TweenTarget target) {
     if (at == active_.end() || at->serial != e.serial || at->target == target) return;
     at->target = target;
     ++retargets_;
-    std::vector<Listed>& listed = byTarget_[target];
+    std::vector<Listed>& listed = ListOf(target);
     const auto place = std::lower_bound(listed.begin(), listed.end(), e.serial,
                                         [](const Listed& l, uint64_t serial) { return l.serial < serial; });
     if (place == listed.end() || place->serial != e.serial) listed.insert(place, {e.index, e.serial});
@@ -1031,6 +1038,7 @@ void TweenManager::Reclaim() {
         const Entry& e = *entries_[l.index];
         return !Current(l) || !e.used || e.parent >= 0;
     });
+    lastList_ = nullptr;  // lists may go
     for (auto it = byTarget_.begin(); it != byTarget_.end();) {
         std::erase_if(it->second, [&](const Listed& l) {
             const Entry& e = *entries_[l.index];
@@ -1040,12 +1048,29 @@ void TweenManager::Reclaim() {
     }
 }
 
+std::vector<TweenManager::Listed>& TweenManager::ListOf(TweenTarget target) {
+    if (!lastList_ || !(lastTarget_ == target)) {
+        lastList_ = &byTarget_[target];
+        lastTarget_ = target;
+    }
+    return *lastList_;
+}
+
+std::vector<TweenManager::Listed>* TweenManager::FindList(TweenTarget target) {
+    if (lastList_ && lastTarget_ == target) return lastList_;
+    const auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return nullptr;
+    lastList_ = &found->second;
+    lastTarget_ = target;
+    return lastList_;
+}
+
 // The target's entries that were there when the call began, in creation order or the other way round.
 template <class F>
 int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
     Scope scope(*this);
-    const auto found = byTarget_.find(target);
-    if (found == byTarget_.end()) return 0;
+    std::vector<Listed>* const found = FindList(target);
+    if (!found) return 0;
     int n = 0;
     auto visit = [&](const Listed& l) {
         if (!Current(l)) return;
@@ -1053,12 +1078,16 @@ int TweenManager::ForTarget(TweenTarget target, bool latestFirst, F f) {
         if (!e.used || e.killed || e.parent >= 0 || !(e.target == target)) return;
         n += f(e) ? 1 : 0;
     };
-    // Copies: what `f` calls may add tweens. Nothing leaves the lists before the outermost call returns.
+    // What `f` calls may add tweens, at the ends of the lists, which the walks stop short of (a list lives in
+    // its own node of the table, so it stays where it is). Nothing leaves the lists before the outermost
+    // call returns, and only a new target puts an entry in the middle of one, after which the list is not
+    // read again.
     const size_t count = active_.size();
-    const std::vector<Listed> listed = found->second;
+    const std::vector<Listed>& listed = *found;
+    const size_t listedCount = listed.size();
     const uint64_t retargets = retargets_;
-    for (size_t k = 0; k < listed.size(); ++k) {
-        const Listed& l = listed[latestFirst ? listed.size() - 1 - k : k];
+    for (size_t k = 0; k < listedCount; ++k) {
+        const Listed l = listed[latestFirst ? listedCount - 1 - k : k];
         visit(l);
         if (retargets_ == retargets) continue;
         // A tween was given another target meanwhile, maybe this one: the rest goes by the whole list as it

@@ -320,6 +320,12 @@ private:
         }
     };
     std::unordered_map<TweenTarget, std::vector<Listed>, TargetHash> byTarget_;
+    // The list last looked up (a tween made, or a search by target, usually follows another for the same
+    // target); a list stays in place until it is erased, which clears this.
+    TweenTarget lastTarget_;
+    std::vector<Listed>* lastList_ = nullptr;
+    std::vector<Listed>& ListOf(TweenTarget target);    // made when there is none
+    std::vector<Listed>* FindList(TweenTarget target);  // null when there is none
     uint64_t retargets_ = 0;  // moves on whenever an entry of the list is given another target
     // The entries that may be playing, in creation order: what a frame walks. Entries that stop playing
     // leave it at the end of the frame; one played again goes back in its place.

@@ -300,6 +300,22 @@ TEST_F(TweenTest, SearchByTargetFollowsTargetsChangedOnTheWay) {
     EXPECT_EQ(m.ActiveCount(), 0);
 }
 
+// Tweens that a search's callbacks make for its target are left to the next search, also when there are
+// enough of them to move the target's list while it is read.
+TEST_F(TweenTest, SearchByTargetLeavesTweensItsCallbacksMakeForLater) {
+    int kills = 0;
+    for (int i = 0; i < 3; ++i) {
+        To(x, 4.0f, 1.0f, kA).OnKill([&] {
+            if (++kills > 3) return;  // a search that met the new ones would come back here
+            for (int k = 0; k < 20; ++k) To(y, 4.0f, 1.0f, kA);
+        });
+    }
+    EXPECT_EQ(m.Kill(kA), 3);
+    EXPECT_EQ(kills, 3);
+    EXPECT_EQ(m.Count(kA), 60);
+    EXPECT_EQ(m.Rewind(kA), 60);
+}
+
 TEST_F(TweenTest, StartValueIsTakenAfterTheDelay) {
     To(x, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
     Step(0.25);
