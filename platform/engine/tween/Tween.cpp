@@ -101,6 +101,7 @@ struct LoopEnds {
     std::array<Component, 4> c{};
     uint8_t crosses = 0;
     uint8_t rising = 0;
+    uint8_t falling = 0xff;  // ~rising
 
     void Set(int size, const double* from, const double* to, double steps) {
         crosses = 0;
@@ -114,6 +115,7 @@ struct LoopEnds {
             if ((k.from <= 0 && k.to >= 0) || (k.from >= 0 && k.to <= 0)) crosses |= 1u << i;
             if (k.to > k.from) rising |= 1u << i;
         }
+        falling = static_cast<uint8_t>(~rising);
     }
 };
 
@@ -133,7 +135,7 @@ template <int N>
     }
     // Where the ends do not cross zero: the larger of x and the end when the progress is past the end on the
     // side the span points to, the smaller otherwise.
-    const unsigned larger = p > 1 ? ends.rising : ~unsigned{ends.rising};
+    const unsigned larger = p > 1 ? ends.rising : ends.falling;
 #pragma GCC unroll 4
     for (int i = 0; i < N; ++i) {
         const LoopEnds::Component& k = ends.c[i];
@@ -191,7 +193,7 @@ struct EntryValues {
     bool direct = false;
     // What a frame does with the entry, from `playing`, `parent` and `direct` (see Restep): one read
     // instead of three.
-    enum class Run : uint8_t { Skip, Step, Direct };
+    enum class Run : uint8_t { Skip, Step, Direct, DirectVector };
     Run run = Run::Skip;
     Mode mode = Mode::To;
     Ease ease = kDefaultEase;
@@ -243,7 +245,14 @@ bool SlotListed(ObjectId id) {
 // Works out `run` again; called wherever `playing`, `parent` or `direct` changes.
 void Restep(EntryValues& e) {
     using Run = EntryValues::Run;
-    e.run = !e.playing || e.parent >= 0 ? Run::Skip : e.direct ? Run::Direct : Run::Step;
+    if (!e.playing || e.parent >= 0) {
+        e.run = Run::Skip;
+    } else if (!e.direct) {
+        e.run = Run::Step;
+    } else {
+        // Three components not punched: the step in line with its size known (see StepDirect).
+        e.run = e.size == 3 && e.mode != EntryValues::Mode::Punch ? Run::DirectVector : Run::Direct;
+    }
 }
 
 void SetPlaying(EntryValues& e, bool playing) {
@@ -789,7 +798,9 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     }
 }
 
-// Advance for a direct entry (see EntryValues::direct), `object` being its object, alive.
+// Advance for a direct entry (see EntryValues::direct), `object` being its object, alive. `Size` 3 is the
+// step of a three-component tween other than a punch, the most common by far; 0 takes any.
+template <int Size>
 [[gnu::always_inline]] inline void TweenManager::StepDirect(Entry& e, double seconds, Object* object) {
     e.started = true;
     const double total = e.totalLength;
@@ -800,7 +811,7 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
     if (position >= e.delay) {
         const double local = position - e.delay;
         const double progress = local / e.duration;
-        if (e.mode == Mode::Punch) {
+        if (Size == 0 && e.mode == Mode::Punch) {
             // As SetValueAt, which a punch reaches with the time in its loop whatever the loop.
             const double t = progress < 1.0 ? progress : PastFirstLoop(e, position, local, progress).t;
             const double shape = PunchShape(t, e.punch, e.elasticity);
@@ -812,7 +823,11 @@ void TweenManager::FinishIfDone(Entry& e, bool force) {
         } else {
             // Only the first `size` components are worked out, and only they are read.
             Values v;
-            Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
+            if constexpr (Size == 0) {
+                Lerp(e.size, e.first, EaseValue(e.ease, progress), v.data());
+            } else {
+                Lerp<Size>(e.first, EaseValue(e.ease, progress), v.data());
+            }
             WriteDirect(e, v.data(), object);
         }
     }
@@ -877,7 +892,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         Entry& e = *slots[l.index];
         // A playing entry is used and not killed (see MarkPlaying).
         if (e.serial != l.serial) continue;
-        if (e.run == EntryValues::Run::Direct) {
+        if (e.run >= EntryValues::Run::Direct) {
             // Its object is the one it is alive by; ResolveObject, less the checks SlotListed made once (an
             // alive slot always holds its object).
             const objects::Slot& slot = objects::table->slots[e.object.slot];
@@ -885,7 +900,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 DoKill(e, false);
                 continue;
             }
-            StepDirect(e, steps_[e.unscaled], slot.object);
+            if (e.run == EntryValues::Run::DirectVector) {
+                StepDirect<3>(e, steps_[e.unscaled], slot.object);
+            } else {
+                StepDirect<0>(e, steps_[e.unscaled], slot.object);
+            }
             continue;
         }
         if (e.run == EntryValues::Run::Step) Step(e);

@@ -250,6 +250,7 @@ private:
     uint32_t Allocate(TweenTarget target);
     // Defined, and called only, in Tween.cpp: in line in the frame's loop.
     inline void Advance(Entry& e, double seconds, Object* resolved);
+    template <int Size>
     inline void StepDirect(Entry& e, double seconds, Object* object);
     inline void WriteDirect(Entry& e, const double* v, Object* object);
     void Step(Entry& e);
