@@ -819,7 +819,25 @@ template <int Size>
             for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
             WriteDirect(e, v.data(), object);
         } else if (progress >= 1.0) {
-            SetPastFirstLoop(e, position, local, progress, object);
+            if constexpr (Size == 0) {
+                SetPastFirstLoop(e, position, local, progress, object);
+            } else {
+                // SetValueAt in line, for the last step of every tween and the later loops.
+                const LoopPoint at = PastFirstLoop(e, position, local, progress);
+                const bool backwards = e.loopType == LoopType::Yoyo && at.loop % 2 == 1;
+                const double p = EaseValue(e.ease, backwards ? 1.0 - at.t : at.t);
+                Values v;
+                if (at.loop != 0 && e.loopType == LoopType::Incremental) {
+                    if (e.laterLoop != at.loop) {
+                        e.later.Set(e.size, e.from.data(), e.to.data(), static_cast<double>(at.loop));
+                        e.laterLoop = at.loop;
+                    }
+                    Lerp<Size>(e.later, p, v.data());
+                } else {
+                    Lerp<Size>(e.first, p, v.data());
+                }
+                WriteDirect(e, v.data(), object);
+            }
         } else {
             // Only the first `size` components are worked out, and only they are read.
             Values v;
