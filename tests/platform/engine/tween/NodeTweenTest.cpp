@@ -44,6 +44,38 @@ TEST_F(NodeTweenTest, PlacementTweensReachTheirEnds) {
     EXPECT_EQ(Tweens().ActiveCount(), 0);
 }
 
+// A node's vector value, stepped in line with its size known, lands on the same bits as a value stepped
+// through accessors, in every loop of every loop type and at the loop ends.
+TEST_F(NodeTweenTest, VectorStepsMatchTheGeneralStepBitForBit) {
+    struct Case {
+        LoopType type;
+        Ease ease;
+    };
+    const Case cases[] = {{LoopType::Restart, Ease::OutQuad},
+                          {LoopType::Yoyo, Ease::InOutSine},
+                          {LoopType::Incremental, Ease::Linear},
+                          {LoopType::Yoyo, Ease::OutBack}};
+    for (const Case& c : cases) {
+        Node* node = Node::Create("node");
+        node->SetLocalPosition({1.5f, -2.0f, 0.0f});
+        Vec3 plain{1.5f, -2.0f, 0.0f};
+        TweenLocalPosition(*node, {4.0f, 3.0f, 0.0f}, 0.3f).SetEase(c.ease).SetLoops(5, c.type);
+        Tweens()
+            .To(
+                TweenTarget{tween_target::kValue, 99}, [&] { return plain; }, [&](Vec3 v) { plain = v; },
+                Vec3{4.0f, 3.0f, 0.0f}, 0.3f)
+            .SetEase(c.ease)
+            .SetLoops(5, c.type);
+        for (int frame = 0; frame < 16; ++frame) {
+            loop.RunFrame(0.1f);
+            const Vec3 p = node->LocalPosition();
+            EXPECT_TRUE(p.x == plain.x && p.y == plain.y && p.z == plain.z)
+                << static_cast<int>(c.type) << " frame " << frame;
+        }
+        EXPECT_EQ(Tweens().ActiveCount(), 0);
+    }
+}
+
 TEST_F(NodeTweenTest, RotationsShortWayOrBeyondAFullTurn) {
     Node* glow = Node::Create("glow");
     Node* wheel = Node::Create("wheel");
