@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 
@@ -29,14 +30,6 @@ uint32_t registryRound = 0;
 
 Canvas* ParentCanvas(const Node& n) { return n.Parent() ? EnabledInParents<Canvas>(*n.Parent()) : nullptr; }
 
-// The node's place in the world's tree, for ordering canvases of different branches.
-std::vector<int> TreePath(const Node& n) {
-    std::vector<int> path;
-    for (const Node* x = &n; x; x = x->Parent()) path.push_back(x->SiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
 Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
@@ -45,20 +38,41 @@ Vec2 ScreenSize() {
 // canvases listen to the moves of their nodes). Nothing else changes the list: a canvas is enabled only on
 // an active node, a node that stops being active disables its canvases, and the tree order of two nodes
 // changes only when one of them or an ancestor moves.
+// Moves on each time ActiveRootCanvases builds its list again: an equal number means the same list.
+uint32_t rootsBuilt = 0;
+
 const std::vector<Canvas*>& ActiveRootCanvases() {
     static std::vector<Canvas*> kept;
     static uint32_t keptMoves = 0, keptRegistry = 0;
     static bool valid = false;
     if (valid && keptMoves == Node::MoveRound() && keptRegistry == registryRound) return kept;
-    std::vector<std::pair<std::vector<int>, Canvas*>> roots;
-    for (Canvas* c : Registry())
-        if (c->GetNode().ActiveInHierarchy() && c->IsRootCanvas()) roots.emplace_back(TreePath(c->GetNode()), c);
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Each root's place in the world's tree (the sibling indices from the top down), all in one buffer that
+    // keeps its capacity from one build to the next; the roots are ordered by them, as the paths compare.
+    struct Root {
+        size_t begin, end;
+        Canvas* canvas;
+    };
+    static std::vector<int> paths;
+    static std::vector<Root> roots;
+    paths.clear();
+    roots.clear();
+    for (Canvas* c : Registry()) {
+        if (!c->GetNode().ActiveInHierarchy() || !c->IsRootCanvas()) continue;
+        const size_t begin = paths.size();
+        for (const Node* x = &c->GetNode(); x; x = x->Parent()) paths.push_back(x->SiblingIndex());
+        std::reverse(paths.begin() + static_cast<std::ptrdiff_t>(begin), paths.end());
+        roots.push_back({begin, paths.size(), c});
+    }
+    const int* at = paths.data();
+    std::stable_sort(roots.begin(), roots.end(), [at](const Root& a, const Root& b) {
+        return std::lexicographical_compare(at + a.begin, at + a.end, at + b.begin, at + b.end);
+    });
     kept.clear();
-    for (auto& r : roots) kept.push_back(r.second);
+    for (const Root& r : roots) kept.push_back(r.canvas);
     keptMoves = Node::MoveRound();
     keptRegistry = registryRound;
     valid = true;
+    ++rootsBuilt;
     return kept;
 }
 
@@ -374,21 +388,27 @@ bool HasEnabledMask(const Node& node) {
 
 // The nested sorting units below `node`, in the order Visit meets them: only the branches with a canvas
 // are walked. The masks on the way are placed, as drawing them would place them.
-void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
-    if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::Drawables) == 0 ||
-        node.CountedBelow(Node::Counted::MoveListeners) == 0)
-        return;
+inline bool MayHoldNestedUnit(const Node& node) {
+    return node.ActiveInHierarchy() && node.CountedBelow(Node::Counted::Drawables) != 0 &&
+           node.CountedBelow(Node::Counted::MoveListeners) != 0;
+}
+// The node is one MayHoldNestedUnit lets through; its children are asked before they are walked.
+void WalkNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
     if (&node != &within.canvas->GetNode()) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
             units.push_back({c, within.group, c->sortingOrder, within.camera});
             const TopUnit nested = units.back();  // a copy: the list grows below
-            FindNestedTopUnits(node, nested, units);
+            WalkNestedTopUnits(node, nested, units);
             return;
         }
     }
     if (HasEnabledMask(node)) SyncRectChain(node);
-    for (Node* c : node.Children()) FindNestedTopUnits(*c, within, units);
+    for (Node* c : node.Children())
+        if (MayHoldNestedUnit(*c)) WalkNestedTopUnits(*c, within, units);
+}
+void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
+    if (MayHoldNestedUnit(node)) WalkNestedTopUnits(node, within, units);
 }
 
 // One node on the way down a unit: what its graphics' hit tests need from above, found once for all of
@@ -417,17 +437,19 @@ public:
         const Node* parent = node.Parent();
         HitFrame frame{&node, nullptr, parent && parent->Rect() ? GetRectSize(*parent) : Vec2{}};
         if (parent) frame.blocks = EffectiveGroup(*parent).blocksRaycasts;
-        return Search(frame);
+        return MaySearch(node) && Search(frame);
     }
     const std::optional<GraphicHit>& Found() const { return found_; }
 
 private:
     // SearchTopDown of the generic walk: the last child's branch first, the node's own graphics last;
     // branches of nested units that sort on their own are theirs. A branch with no raycast target and no
-    // mask is passed over: nothing in it would be tested or placed.
+    // mask is passed over: nothing in it would be tested or placed (MaySearch, asked before the call).
+    static bool MaySearch(const Node& node) {
+        return node.ActiveInHierarchy() && node.CountedBelow(Node::Counted::RaycastTargets) != 0;
+    }
     bool Search(HitFrame& f) {
         Node& node = *f.node;
-        if (!node.ActiveInHierarchy() || node.CountedBelow(Node::Counted::RaycastTargets) == 0) return false;
         if (f.up && node.CountedBelow(Node::Counted::MoveListeners) > 0) {
             Canvas* c = EnabledOn<Canvas>(node);
             if (c && c->overrideSorting) return false;
@@ -453,7 +475,7 @@ private:
             const Vec2 size = RectSizeIn(node, f.parentSize);
             for (auto it = children.rbegin(); it != children.rend(); ++it) {
                 Node* c = *it;
-                if (!c->ActiveInHierarchy() || c->CountedBelow(Node::Counted::RaycastTargets) == 0) continue;
+                if (!MaySearch(*c)) continue;
                 HitFrame child{c, &f, size};
                 if (Search(child)) return true;
             }
@@ -611,11 +633,21 @@ struct Settled {
 void UpdateCanvases(bool rebuildLayouts) {
     NoteLayoutSettingChanges();
     // A copy, as a pass may enable or disable canvases; kept for its capacity, unless a pass calls back in.
+    // The outer pass's copy is taken again only when the list was built again since.
     static std::vector<Canvas*> kept;
+    static uint32_t keptBuild = 0;
+    static bool keptValid = false;
     static bool inPass = false;
     std::vector<Canvas*> nested;
     std::vector<Canvas*>& roots = inPass ? nested : kept;
-    roots = ActiveRootCanvases();
+    const std::vector<Canvas*>& active = ActiveRootCanvases();
+    if (inPass) {
+        nested = active;
+    } else if (!keptValid || keptBuild != rootsBuilt) {
+        kept = active;
+        keptBuild = rootsBuilt;
+        keptValid = true;
+    }
     struct PassScope {
         bool& flag;
         bool was;
