@@ -580,10 +580,39 @@ std::optional<Vec3> GraphicHitPoint(const GraphicEntry& entry, Vec2 screen) {
 }
 
 std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
-    std::vector<TopUnit> units;
-    units.reserve(8);  // a few root canvases and the nested ones that sort on their own
-    for (Canvas* root : ActiveRootCanvases()) {
-        Camera* camera = EventCameraOfRoot(*root);  // the list holds root canvases only
+    // The root canvases and the nested ones that sort on their own, in a list kept for its capacity (a
+    // search that ran inside another would take a list of its own).
+    static std::vector<TopUnit> kept;
+    static bool keptInUse = false;
+    std::vector<TopUnit> own;
+    std::vector<TopUnit>& units = keptInUse ? own : kept;
+    struct Use {
+        bool& flag;
+        bool was;
+        ~Use() { flag = was; }
+    } use{keptInUse, keptInUse};
+    keptInUse = true;
+    units.clear();
+    // What EventCameraOfRoot gives, with the main camera looked up once: gathering the units places masks
+    // at most, which leaves the cameras as they are.
+    Camera* main = nullptr;
+    bool mainFound = false;
+    for (Canvas* root : ActiveRootCanvases()) {  // root canvases only
+        Camera* camera = nullptr;
+        switch (root->renderMode) {
+            case RenderMode::ScreenSpaceOverlay: break;
+            case RenderMode::ScreenSpaceCamera: camera = root->worldCamera.Get(); break;
+            case RenderMode::WorldSpace:
+                camera = root->worldCamera.Get();
+                if (!camera) {
+                    if (!mainFound) {
+                        main = Camera::Main();
+                        mainFound = true;
+                    }
+                    camera = main;
+                }
+                break;
+        }
         const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup
         units.push_back({root, group, root->sortingOrder, camera});
         const TopUnit rootUnit = units.back();

@@ -85,18 +85,44 @@ void Derive(Node& node, Vec2 parentSize) {
     if (RectData* r = RectAccess::Of(node)) Derive(node, *r, parentSize);
 }
 
+// Derive, with the parent's rectangle (null: none) in hand: what AnchorPoint would read from the parent.
+[[gnu::always_inline]] inline void DeriveIn(Node& node, RectData& r, const RectData* parent, Vec2 parentSize) {
+    Vec2 local = r.anchoredPosition;
+    if (parent) {
+        const Vec2 parentMin = -Mul(parent->pivot, parentSize);
+        const Vec2 anchor = r.anchorMin + Mul(r.anchorMax - r.anchorMin, r.pivot);
+        local = parentMin + Mul(parentSize, anchor) + r.anchoredPosition;
+    } else {
+        local = Vec2{} + r.anchoredPosition;
+    }
+    const Vec3 old = node.LocalPosition();
+    if (!SameBits(old.XY(), local)) node.SetLocalPosition({local.x, local.y, old.z});
+    const Vec2 derived = node.LocalPosition().XY();
+    if (r.derived && Same(r.derivedPosition, derived)) return;
+    r.derivedPosition = derived;
+    r.derived = true;
+    node.MarkLayoutChanged();
+}
+
 // Derives the node and the children that changed since `since` (all of them when the node's shape, or one
-// above it, changed since then: shapeChanged).
-void SyncTree(Node& node, Vec2 parentSize, uint32_t since, bool shapeChanged) {
+// above it, changed since then: shapeChanged). `parent` is the rectangle of the node's parent (null: none);
+// nothing a sync does makes or removes rectangles, so each node's is read once, for all its children.
+void SyncTree(Node& node, const RectData* parent, Vec2 parentSize, uint32_t since, bool shapeChanged) {
     Vec2 size{};
-    if (RectData* r = RectAccess::Of(node)) {
+    RectData* r = RectAccess::Of(node);
+    if (r) {
         Absorb(node, *r);
-        Derive(node, *r, parentSize);
+        DeriveIn(node, *r, parent, parentSize);
         size = SizeIn(*r, parentSize);
     }
     shapeChanged = shapeChanged || node.ShapeMark() >= since;
     for (Node* c : node.Children())
-        if (shapeChanged || c->ChangeMark() >= since) SyncTree(*c, size, since, shapeChanged);
+        if (shapeChanged || c->ChangeMark() >= since) SyncTree(*c, r, size, since, shapeChanged);
+}
+
+const RectData* ParentRect(const Node& node) {
+    const Node* p = node.Parent();
+    return p ? p->Rect() : nullptr;
 }
 
 // Anchors one axis of the rectangle to an edge of the parent, `inset` from it, `size` long.
@@ -221,10 +247,10 @@ void AdoptLocalPosition(Node& node) {
     });
 }
 
-void SyncRectTransforms(Node& root) { SyncTree(root, ParentSize(root), 0, true); }
+void SyncRectTransforms(Node& root) { SyncTree(root, ParentRect(root), ParentSize(root), 0, true); }
 
 void SyncRectTransformsChangedSince(Node& root, uint32_t round, bool shapeChangedAbove) {
-    SyncTree(root, ParentSize(root), round, shapeChangedAbove);
+    SyncTree(root, ParentRect(root), ParentSize(root), round, shapeChangedAbove);
 }
 
 namespace {
