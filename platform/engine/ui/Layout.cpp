@@ -47,19 +47,26 @@ Sizes ChildLayoutSizes(const Node& child, int axis) {
     return s;
 }
 
+// A branch with an enabled layout group or fitter in it, active: the only kind the passes below go into
+// (they ask it of a child before the call).
+inline bool MayDriveLayout(const Node& n) {
+    return n.ActiveInHierarchy() && n.CountedBelow(Node::Counted::LayoutDrivers) != 0;
+}
+
 // Both passes go over the children that changed since `since` (all of them when the node's shape, or one
 // above it, changed since then: shapeChanged); what they pass over is as the last pass left it.
 // Neither does anything in a branch without an enabled layout group or fitter.
 void CalculateTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
+    if (!MayDriveLayout(n)) return;
     shapeChanged = shapeChanged || n.ShapeMark() >= since;
     for (Node* c : n.Children())
-        if (shapeChanged || c->ChangeMark() >= since) CalculateTree(*c, axis, since, shapeChanged);
+        if ((shapeChanged || c->ChangeMark() >= since) && MayDriveLayout(*c))
+            CalculateTree(*c, axis, since, shapeChanged);
     if (LayoutGroup* g = GroupOf(n)) g->CalculateLayout(axis);
 }
 
 void SetTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
-    if (!n.ActiveInHierarchy() || n.CountedBelow(Node::Counted::LayoutDrivers) == 0) return;
+    if (!MayDriveLayout(n)) return;
     if (ContentSizeFitter* f = EnabledOn<ContentSizeFitter>(n)) {
         const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
@@ -72,7 +79,8 @@ void SetTree(Node& n, int axis, uint32_t since, bool shapeChanged) {
     if (LayoutGroup* g = GroupOf(n)) g->SetLayout(axis);
     shapeChanged = shapeChanged || n.ShapeMark() >= since;
     for (Node* c : n.Children())
-        if (shapeChanged || c->ChangeMark() >= since) SetTree(*c, axis, since, shapeChanged);
+        if ((shapeChanged || c->ChangeMark() >= since) && MayDriveLayout(*c))
+            SetTree(*c, axis, since, shapeChanged);
 }
 
 }  // namespace
