@@ -11,6 +11,7 @@
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/RectSteps.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
@@ -324,7 +325,7 @@ Ray ScreenRay(Vec2 screen, const Camera* camera) {
 }
 
 // Where the ray meets the plane of the node's rectangle, with the node placed as it stands.
-std::optional<Vec3> OnRectPlane(const Node& node, const Ray& ray) {
+[[gnu::always_inline]] inline std::optional<Vec3> OnRectPlane(const Node& node, const Ray& ray) {
     const Vec3 planePoint = node.Position();
     // Unturned, as most interface nodes are: the identity (+0 parts) turns the z axis into exactly itself.
     const Quat rotation = node.Rotation();

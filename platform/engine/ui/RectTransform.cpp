@@ -3,13 +3,17 @@
 #include <cstring>
 
 #include "platform/engine/core/Node.h"
+#include "platform/engine/ui/RectSteps.h"
 
 namespace forge::eng {
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-
-bool Same(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+using rect_steps::Absorb;
+using rect_steps::AnchorPoint;
+using rect_steps::Derive;
+using rect_steps::Mul;
+using rect_steps::Same;
+using rect_steps::SizeIn;
 
 bool Same(const RectData& a, const RectData& b) {
     return Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) &&
@@ -41,44 +45,8 @@ Vec2 ParentSize(const Node& node) {
     return p && p->Rect() ? GetRectSize(*p) : Vec2{};
 }
 
-Vec2 SizeIn(const RectData& r, Vec2 parentSize) { return Mul(parentSize, r.anchorMax - r.anchorMin) + r.sizeDelta; }
-
-// A move through the transform since the last derivation becomes part of the anchored position. Inline: the
-// canvases' syncs run it (and Derive) for every node that changed.
-[[gnu::always_inline]] inline void Absorb(Node& node, RectData& r) {
-    if (!r.derived) return;
-    const Vec2 local = node.LocalPosition().XY();
-    if (local == r.derivedPosition) return;
-    // What Write would do: only positions change here, never the shape.
-    const Vec2 anchored = r.anchoredPosition, derived = r.derivedPosition;
-    r.anchoredPosition += local - r.derivedPosition;
-    r.derivedPosition = local;
-    if (!Same(anchored, r.anchoredPosition) || !Same(derived, r.derivedPosition)) node.MarkLayoutChanged();
-}
-
 void Absorb(Node& node) {
     if (RectData* r = RectAccess::Of(node)) Absorb(node, *r);
-}
-
-// Where the anchored position is measured from, in the parent's space.
-[[gnu::always_inline]] inline Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
-    const Node* p = node.Parent();
-    if (!p || !p->Rect()) return {};
-    const Vec2 parentMin = -Mul(p->Rect()->pivot, parentSize);
-    const Vec2 anchor = r.anchorMin + Mul(r.anchorMax - r.anchorMin, r.pivot);
-    return parentMin + Mul(parentSize, anchor);
-}
-
-[[gnu::always_inline]] inline void Derive(Node& node, RectData& r, Vec2 parentSize) {
-    const Vec2 local = AnchorPoint(node, r, parentSize) + r.anchoredPosition;
-    const Vec3 old = node.LocalPosition();
-    // The z stays the node's own, so the bits of x and y tell whether SetLocalPosition would change anything.
-    if (!SameBits(old.XY(), local)) node.SetLocalPosition({local.x, local.y, old.z});
-    const Vec2 derived = node.LocalPosition().XY();
-    if (r.derived && Same(r.derivedPosition, derived)) return;
-    r.derivedPosition = derived;
-    r.derived = true;
-    node.MarkLayoutChanged();
 }
 
 void Derive(Node& node, Vec2 parentSize) {
@@ -150,19 +118,6 @@ Vec2 GetRectSize(const Node& node) {
 }
 
 Rect GetRect(const Node& node) { return RectIn(node, ParentSize(node)); }
-
-Vec2 RectSizeIn(const Node& node, Vec2 parentSize) {
-    const RectData* r = node.Rect();
-    return r ? SizeIn(*r, parentSize) : Vec2{};
-}
-
-Rect RectIn(const Node& node, Vec2 parentSize) {
-    const RectData* r = node.Rect();
-    if (!r) return {};
-    const Vec2 size = SizeIn(*r, parentSize);
-    const Vec2 min = -Mul(r->pivot, size);
-    return {min.x, min.y, size.x, size.y};
-}
 
 std::array<Vec3, 4> GetLocalCorners(const Node& node) {
     const Rect r = GetRect(node);
@@ -271,17 +226,5 @@ Vec2 SyncChainFrom(Node& node) {
 }  // namespace
 
 void SyncRectChain(Node& node) { SyncChainFrom(node); }
-
-void SyncRectNode(Node& node, Vec2 parentSize) {
-    RectData* r = RectAccess::Of(node);
-    if (!r) return;
-    Absorb(node, *r);
-    Derive(node, *r, parentSize);
-}
-
-bool RectNodeSettled(const Node& node) {
-    const RectData* r = node.Rect();
-    return !r || (r->derived && node.LocalPosition().XY() == r->derivedPosition);
-}
 
 }  // namespace forge::eng

@@ -56,15 +56,8 @@ void SyncRectTransformsChangedSince(Node& root, uint32_t round, bool shapeChange
 // Derives the local positions of the node's ancestors, top down, then of the node.
 void SyncRectChain(Node& node);
 
-// The steps of SyncRectChain, for walks down the tree that carry the parent's size along (GetRectSize of
-// the parent; zero when it has no rectangle): the node's size and rectangle in it, and the node derived on
-// its own (its ancestors' derivations do not change it).
-Vec2 RectSizeIn(const Node& node, Vec2 parentSize);
-Rect RectIn(const Node& node, Vec2 parentSize);
-void SyncRectNode(Node& node, Vec2 parentSize);
-// True when deriving the node again would change nothing: it has been derived and not moved through its
-// transform since (a NaN position never settles).
-bool RectNodeSettled(const Node& node);
+// The steps of SyncRectChain for walks down the tree (RectSizeIn, RectIn, SyncRectNode, RectNodeSettled)
+// are in RectSteps.h.
 // Every field of the two rectangles, bit for bit: what a placement that holds must find unchanged.
 bool SameRectBits(const RectData& a, const RectData& b);
 
