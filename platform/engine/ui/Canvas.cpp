@@ -35,13 +35,13 @@ Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
 
+// Moves on each time ActiveRootCanvases builds its list again: an equal number means the same list.
+uint32_t rootsBuilt = 0;
+
 // Kept until a canvas comes or goes or a node with a canvas at or below it moves in the tree (enabled
 // canvases listen to the moves of their nodes). Nothing else changes the list: a canvas is enabled only on
 // an active node, a node that stops being active disables its canvases, and the tree order of two nodes
 // changes only when one of them or an ancestor moves.
-// Moves on each time ActiveRootCanvases builds its list again: an equal number means the same list.
-uint32_t rootsBuilt = 0;
-
 const std::vector<Canvas*>& ActiveRootCanvases() {
     static std::vector<Canvas*> kept;
     static uint32_t keptMoves = 0, keptRegistry = 0;
