@@ -49,6 +49,10 @@ std::string TimeFormat::MinuteSecondFormat(float seconds) {
     return Clock<2>("{0:D2}:{1:D2}", {s.minutes, s.seconds});
 }
 
+int64_t TimeFormat::WholeSecondsOf(float seconds) {
+    return SaturateCast<int64_t>(RoundHalfToEven(seconds * 1000.0)) / 1000;
+}
+
 std::string TimeFormat::HourMinuteSecondFormat(float seconds) {
     Span s = SpanOf(seconds);
     return Clock<3>("{0:D2}:{1:D2}:{2:D2}", {s.hours, s.minutes, s.seconds});

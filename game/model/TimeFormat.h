@@ -15,6 +15,9 @@ public:
     static std::string MinuteSecondFormat(float seconds);
     // "HH:MM:SS".
     static std::string HourMinuteSecondFormat(float seconds);
+    // The whole seconds (truncated toward zero) of the rounded span the two forms above print: spans with
+    // the same whole seconds print the same, so a count-down redraws only when this changes.
+    static int64_t WholeSecondsOf(float seconds);
     // "DDD HHH MMM" with days, else "HHH MMM SSS" ("01H 01M 01S").
     static std::string DayHourMinuteUnitFormatThree(int64_t seconds);
     // The two largest of days, hours, minutes (with seconds): "01D 01H", "01H 01M", "01M 01S".

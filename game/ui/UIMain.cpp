@@ -151,11 +151,23 @@ void OnClickAsync(eng::Button* button, UIMain* self, F action) {
 }
 
 // The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
-// The text is looked up only while the count-down runs: most of them are hidden most of the time.
+// The text is looked up only while the count-down runs: most of them are hidden most of the time. It runs
+// every frame but its text changes once a second, so the last printed text is kept in `shown` and written
+// again only where the element no longer holds it.
 template <class TextOf>
-void CountDown(eng::Image* image, TextOf text, bool running, float restMs) {
+void CountDown(eng::Image* image, TextOf textOf, bool running, float restMs, UIMainViewComponent::CountDownText& shown) {
     Ext::SetActive(image, running);
-    if (running) SetText(text(), TimeFormat::MinuteSecondFormat(restMs / 1000.0f));
+    if (!running) return;
+    eng::Text* text = textOf();
+    if (!text) return;
+    const float seconds = restMs / 1000.0f;
+    const int64_t whole = TimeFormat::WholeSecondsOf(seconds);
+    if (!shown.printed || shown.wholeSeconds != whole) {
+        shown.text = TimeFormat::MinuteSecondFormat(seconds);
+        shown.wholeSeconds = whole;
+        shown.printed = true;
+    }
+    if (text->text != shown.text) text->text = shown.text;
 }
 
 // The shared rule of the two ad boost buttons.
@@ -320,19 +332,19 @@ void UIMainSystem::Update(UIMain* self) {
     World* world = CurrentWorld(self);
     auto* speedUp = scene ? scene->GetComponent<TransportSpeedUpComponent>() : nullptr;
     CountDown(view->E_TransportSpeedUpCountDownImage(), [view] { return view->E_TransportSpeedUpCountDownTextText(); },
-              speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0);
+              speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0, view->countDownTexts[0]);
     auto* doubleIncome = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
     CountDown(view->E_DoubleIncomeCountDownImage(), [view] { return view->E_DoubleIncomeCountDownTextText(); },
-              doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0);
+              doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0, view->countDownTexts[1]);
     auto* crazy = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
     CountDown(view->E_CrazyForgingCountDownImage(), [view] { return view->E_CrazyForgingCountDownTextText(); },
-              crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0);
+              crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0, view->countDownTexts[2]);
     auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
     CountDown(view->E_ReduceCountCountDownImage(), [view] { return view->E_ReduceCountCountDownTextText(); },
-              reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0);
+              reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0, view->countDownTexts[3]);
     auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
     CountDown(view->E_ClockInEnvironmentActionImageImage(), [view] { return view->E_ClockInEnvironmentActionImageTimeTextText(); },
-              clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0);
+              clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0, view->countDownTexts[4]);
 }
 
 // --- actions ----------------------------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 //
 // Elements of features that are not open show as their feature's locked state: hidden.
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/ui/ESCurrency.h"
@@ -110,6 +113,15 @@ class UIMainViewComponent final : public Entity, public ViewBinding, public IAwa
     FORGE_MAIN_BUTTON_(E_BattleFieldUnlockTipBtn, "Panel/E_BattleFieldUnlockTipBtn")
     FORGE_VIEW_ELEMENT(eng::Node, ES_TaskRoot, "Panel/ES_Task")
     FORGE_VIEW_WIDGET(ESTask, ESTaskViewComponent, ESTask, "Panel/ES_Task")
+
+    // What each of the five boost count-downs last printed, by the whole seconds it printed: the text is
+    // formatted again only when the shown second changes.
+    struct CountDownText {
+        bool printed = false;
+        int64_t wholeSeconds = 0;
+        std::string text;
+    };
+    std::array<CountDownText, 5> countDownTexts;
 };
 
 #undef FORGE_MAIN_BUTTON_

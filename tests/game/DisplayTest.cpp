@@ -131,5 +131,26 @@ TEST(TimeFormatTest, DurationsInEachForm) {
     EXPECT_EQ(TimeFormat::SecondToMinute(90), 1.5f);
 }
 
+// The count-downs redraw only when the whole seconds change: spans with the same whole seconds (after the
+// millisecond rounding, on both sides of zero) must print the same in both clock forms.
+TEST(TimeFormatTest, SpansWithTheSameWholeSecondsPrintTheSame) {
+    const std::vector<float> spans = {0.0f,   0.0004f,  0.0005f, 0.9994f,  0.9996f, 1.0f,   59.4f,   59.9996f, 60.0f,
+                                      3599.9f, 3725.0f, 3725.99f, -0.0004f, -0.5f,   -0.9995f, -1.0f, -65.0f,   -65.9f,
+                                      86399.5f, 90061.0f};
+    int sameSecondPairs = 0;
+    for (float a : spans) {
+        for (float b : spans) {
+            if (TimeFormat::WholeSecondsOf(a) != TimeFormat::WholeSecondsOf(b)) continue;
+            if (a != b) ++sameSecondPairs;
+            EXPECT_EQ(TimeFormat::MinuteSecondFormat(a), TimeFormat::MinuteSecondFormat(b)) << a << " / " << b;
+            EXPECT_EQ(TimeFormat::HourMinuteSecondFormat(a), TimeFormat::HourMinuteSecondFormat(b)) << a << " / " << b;
+        }
+    }
+    EXPECT_GT(sameSecondPairs, 0);
+    // A second apart across the rounding: 0.9994 s is still 0 s, 0.9996 s already 1 s.
+    EXPECT_EQ(TimeFormat::WholeSecondsOf(0.9994f), 0);
+    EXPECT_EQ(TimeFormat::WholeSecondsOf(0.9996f), 1);
+}
+
 }  // namespace
 }  // namespace forge

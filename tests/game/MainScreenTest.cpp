@@ -253,6 +253,20 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
     EXPECT_TRUE(Shown(View()->E_DoubleIncomeCountDownImage()));
     EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(125.0f));
     EXPECT_FALSE(Shown(View()->E_TransportSpeedUpCountDownImage()));
+    // The text follows the time left from frame to frame, within a second and across one, and takes its
+    // time back when something else wrote over it.
+    auto* boost = client_->GetComponent<DoubleIncomeComponent>();
+    struct Frame {
+        float restMs;
+        bool overwritten;
+    };
+    for (Frame f : std::vector<Frame>{{124600, false}, {124400, false}, {124400, true}, {59999.6f, false}, {125000, false}}) {
+        boost->restTime = f.restMs;
+        if (f.overwritten) View()->E_DoubleIncomeCountDownTextText()->text = "stale";
+        Step();
+        EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(f.restMs / 1000.0f))
+            << f.restMs << (f.overwritten ? " overwritten" : "");
+    }
 }
 
 TEST_F(MainScreenTest, TheSwitchButtonsShowOnlyWhenASwitchIsPossible) {
