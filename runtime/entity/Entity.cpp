@@ -251,15 +251,8 @@ Entity* Entity::AddChild(Entity* entity) {
     return entity;
 }
 
-Entity* Entity::GetComponent(const TypeInfo& type) {
-    if (!components_) return nullptr;
-    Ref<Entity>* found = components_->Find(&type);
-    if (!found) return nullptr;
-    Entity* component = found->get();
-    if (Carries(this, kGetComponentMarker)) {
-        if (EventSystem* es = EventSystem::Instance()) es->GetComponent(this, component);
-    }
-    return component;
+void Entity::NotifyGetComponent(Entity* component) {
+    if (EventSystem* es = EventSystem::Instance()) es->GetComponent(this, component);
 }
 
 void Entity::RemoveComponent(const TypeInfo& type) {

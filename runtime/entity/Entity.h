@@ -198,7 +198,16 @@ class Entity : public DisposeObject {
         detail::CheckEntityClass<K>();
         return static_cast<K*>(GetComponent(K::StaticType()));
     }
-    Entity* GetComponent(const TypeInfo& type);
+    // Inline: the game asks for components millions of times a run, and most of them are found in a scan
+    // of a few slots; only entities carrying IGetComponent go on to the event system.
+    Entity* GetComponent(const TypeInfo& type) {
+        if (!components_) return nullptr;
+        Ref<Entity>* found = components_->Find(&type);
+        if (!found) return nullptr;
+        Entity* component = found->get();
+        if (ExactType().HasMarkers(kGetComponentMarker)) NotifyGetComponent(component);
+        return component;
+    }
 
     template <typename K>
     K* GetChild(int64_t id) const {
@@ -298,6 +307,8 @@ private:
     }
 
     void ThrowIfHasComponent(const TypeInfo& type) const;
+    // Runs the GetComponent systems of this entity for `component`.
+    void NotifyGetComponent(Entity* component);
     void AfterAddComponent(Entity* component);
 
     // The parent writers: attach as a child or as a component, then give the domain.

@@ -75,10 +75,6 @@ Ref<Scene> EntitySceneFactory::CreateScene(int zone, SceneType sceneType, std::s
     return Scene::Create(zone, instanceId, zone, sceneType, std::move(name), parent);
 }
 
-Scene* SceneHelper::DomainScene(const Entity* entity) {
-    return Entity::Cast<Scene>(entity->Domain());
-}
-
 int SceneHelper::DomainZone(const Entity* entity) {
     Scene* scene = DomainScene(entity);
     return scene ? scene->Zone() : 0;

@@ -51,8 +51,9 @@ public:
 
 class SceneHelper {
 public:
-    // The entity's domain scene, or null when it has none.
-    static Scene* DomainScene(const Entity* entity);
+    // The entity's domain scene, or null when it has none. Inline: views and models ask for it at every
+    // frame and event.
+    static Scene* DomainScene(const Entity* entity) { return Entity::Cast<Scene>(entity->Domain()); }
     // The zone of the domain scene, or 0.
     static int DomainZone(const Entity* entity);
 };
