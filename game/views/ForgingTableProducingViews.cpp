@@ -489,8 +489,16 @@ void ForgingItemViewComponentSystem::TakeBackView(ForgingItemViewComponent* self
 }
 
 void ForgingItemViewComponentSystem::RefreshItemProgress(ForgingItemViewComponent* self, float value) {
-    // Found once: the fade eases every frame while an item is being forged.
-    eng::SpriteRenderer* renderer = RendererOf(self->itemObject);
+    // The fade eases every frame while an item is being forged: the renderer found last time answers as
+    // long as it lives on the item's node. Behaviours are only ever added behind it, so it is still the
+    // node's first live one.
+    eng::Node* item = self->itemObject.Get();
+    if (!item) return;
+    eng::SpriteRenderer* renderer = self->fadeRenderer.Get();
+    if (!renderer || &renderer->GetNode() != item) {
+        renderer = item->Get<eng::SpriteRenderer>();
+        self->fadeRenderer = renderer;
+    }
     if (!renderer || !renderer->sprite) return;
     renderer->GetMaterial().SetFloat(self->FadeAmount, value);
 }

@@ -77,8 +77,10 @@ class ForgingItemViewComponent final : public Entity, public IAwake<>, public ID
     // "稀有物品信息位置" and its button, when the template has them.
     eng::Ref<eng::Node> rareItemInfoPoint;
     eng::Ref<eng::Button> rareInfoButton;
-    // The material float the fade writes.
+    // The material float the fade writes, and the renderer of itemObject it was last written on (looked
+    // up again whenever it is gone or no longer on itemObject).
     int32_t FadeAmount = 0;
+    eng::Ref<eng::SpriteRenderer> fadeRenderer;
     float currentProgress = 1.0f;
     float progressSpeed = 15.0f;
     float targetProgress = 0.0f;

@@ -50,6 +50,34 @@ protected:
     }
 };
 
+// The fade writes on the renderer of the item's current object: the object handed over by the pool, or a
+// renderer put in place of a destroyed one, takes the next stroke, and the one left behind keeps its value.
+TEST_F(WeaponRackTest, TheFadeFollowsTheItemObjectAndItsRenderer) {
+    Ref<ForgingTableItem> item = NewItem(101);
+    auto* view = item->GetComponent<ForgingItemViewComponent>();
+    auto dressed = [](eng::Node* node) {
+        auto* renderer = node->Add<eng::SpriteRenderer>();
+        renderer->sprite = std::make_shared<eng::Sprite>("item", eng::Sprite::Def{.file = "", .rect = {0, 0, 8, 8}});
+        return renderer;
+    };
+    auto fadeOf = [&](eng::SpriteRenderer* r) { return r->GetMaterial().GetFloat(view->FadeAmount); };
+    eng::SpriteRenderer* first = dressed(view->itemObject.Get());
+    ForgingItemViewComponentSystem::RefreshItemProgress(view, 0.25f);
+    EXPECT_EQ(fadeOf(first), 0.25f);
+
+    eng::Node* other = eng::Node::Create("物品", view->templateObjTransform.Get());
+    eng::SpriteRenderer* second = dressed(other);
+    view->itemObject = other;
+    ForgingItemViewComponentSystem::RefreshItemProgress(view, 0.5f);
+    EXPECT_EQ(fadeOf(second), 0.5f);
+    EXPECT_EQ(fadeOf(first), 0.25f);
+
+    other->GetWorld().Destroy(second);
+    eng::SpriteRenderer* third = dressed(other);
+    ForgingItemViewComponentSystem::RefreshItemProgress(view, 0.75f);
+    EXPECT_EQ(fadeOf(third), 0.75f);
+}
+
 TEST_F(WeaponRackTest, ItemsStackUpwardsTheSeventhOnHiddenAndSellInArrivalOrder) {
     WeaponRackPointViewComponent* point = PointAt(1, 0);
     for (int i = 0; i < 8; ++i) {
