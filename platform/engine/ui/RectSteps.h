@@ -39,9 +39,8 @@ inline Vec2 SizeIn(const RectData& r, Vec2 parentSize) {
     return parentMin + Mul(parentSize, anchor);
 }
 
-// The local position the rectangle gives, taken by the node.
-[[gnu::always_inline]] inline void Derive(Node& node, RectData& r, Vec2 parentSize) {
-    const Vec2 local = AnchorPoint(node, r, parentSize) + r.anchoredPosition;
+// The node takes `local`, the position its rectangle gives, and marks the layout changed when that moved it.
+[[gnu::always_inline]] inline void TakeDerived(Node& node, RectData& r, Vec2 local) {
     const Vec3 old = node.LocalPosition();
     // The z stays the node's own, so the bits of x and y tell whether SetLocalPosition would change anything.
     if (!SameBits(old.XY(), local)) node.SetLocalPosition({local.x, local.y, old.z});
@@ -50,6 +49,11 @@ inline Vec2 SizeIn(const RectData& r, Vec2 parentSize) {
     r.derivedPosition = derived;
     r.derived = true;
     node.MarkLayoutChanged();
+}
+
+// The local position the rectangle gives, taken by the node.
+[[gnu::always_inline]] inline void Derive(Node& node, RectData& r, Vec2 parentSize) {
+    TakeDerived(node, r, AnchorPoint(node, r, parentSize) + r.anchoredPosition);
 }
 
 }  // namespace rect_steps

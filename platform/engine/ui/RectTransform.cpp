@@ -63,13 +63,7 @@ void Derive(Node& node, Vec2 parentSize) {
     } else {
         local = Vec2{} + r.anchoredPosition;
     }
-    const Vec3 old = node.LocalPosition();
-    if (!SameBits(old.XY(), local)) node.SetLocalPosition({local.x, local.y, old.z});
-    const Vec2 derived = node.LocalPosition().XY();
-    if (r.derived && Same(r.derivedPosition, derived)) return;
-    r.derivedPosition = derived;
-    r.derived = true;
-    node.MarkLayoutChanged();
+    rect_steps::TakeDerived(node, r, local);
 }
 
 // Derives the node and the children that changed since `since` (all of them when the node's shape, or one
