@@ -139,10 +139,11 @@ void Physics2D::Disable(Rigidbody2D& rb) {
 
 void Physics2D::Release(Rigidbody2D& rb) {
     // Destroying the body takes its colliders with it; those still enabled fall back to static bodies.
-    // Every collider on it was made here and is no longer carried (see Collider2D::AttachedRigidbody).
-    for (ColliderId id : world_.Colliders(rb.link_.body))
-        if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation)
-            hearers_[id.index].collider->link_.carrierBody = nullptr;
+    // No collider is carried by it any more (see Collider2D::AttachedRigidbody): every one that notes it is
+    // found here, not only those its body holds now, so that no note outlives the rigid body even when
+    // its body went another way (through Simulation()).
+    for (Collider2D* c : colliders_)
+        if (c->link_.carrierBody == &rb) c->link_.carrierBody = nullptr;
     world_.DestroyBody(rb.link_.body);
     LeaveEnabled(enabledBodies_, rb);
     std::erase(bodies_, &rb);
@@ -262,8 +263,10 @@ inline bool Physics2D::ReconcileDue(const Collider2D& c) const {
     const Node& n = c.GetNode();
     if (link.placement != n.PlacementVersion() || link.layer != n.Layer()) return true;
     if (!link.carrier.Id()) return false;
-    // While the collider is on the carrier's body, that body is valid and the carrier is of this physics.
-    if (const Rigidbody2D* on = link.carrierBody) return !(on->link_.listed || on->IsAlive());
+    // A carrier that notes itself is of this physics and still joined (Release clears the note); its body
+    // is asked of the world all the same, as one destroyed through Simulation() leaves the note in place.
+    if (const Rigidbody2D* on = link.carrierBody)
+        return !(on->link_.listed || on->IsAlive()) || !world_.IsValid(on->link_.body);
     const Rigidbody2D* rb = link.carrier.Get();
     return !rb || rb->link_.physics != this || !world_.IsValid(rb->link_.body);
 }

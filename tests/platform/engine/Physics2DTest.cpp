@@ -359,6 +359,35 @@ TEST_F(Physics2DTest, AColliderOffWhenItsBodyGoesIsCarriedByNothing) {
     EXPECT_EQ(box->AttachedRigidbody(), rb);
 }
 
+// A body destroyed behind the components' back (through Simulation()) leaves the collider on it to fall
+// back to a static body of its own at the next step, and the rigid body's later end still leaves nothing
+// that points at it, whether the collider was on or off meanwhile.
+TEST_F(Physics2DTest, ABodyDestroyedThroughTheSimulationLeavesNoCarrierBehind) {
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "collider off" : "collider on");
+        Node* cart = Cart(switchedOff ? "off" : "on", {0, 0}, 0.0f);
+        auto* box = cart->Get<BoxCollider2D>();
+        auto* rb = cart->Get<Rigidbody2D>();
+        Frames(1);
+        ASSERT_EQ(box->AttachedRigidbody(), rb);
+        physics.Simulation().DestroyBody(rb->BodyHandle());
+        if (switchedOff) box->SetEnabled(false);
+        Frames(1);
+        if (!switchedOff) {
+            EXPECT_TRUE(physics.Simulation().IsValid(box->ColliderHandle()));
+            EXPECT_EQ(physics.OverlapPointAll({0, 0}, LayerFilter::All()).size(), 1u);
+        }
+        world.Destroy(rb);
+        Frames(1);
+        EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+        box->SetEnabled(true);
+        Frames(1);
+        EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+        world.Destroy(cart);
+        Frames(1);
+    }
+}
+
 TEST_F(Physics2DTest, CollidersOfARollingBodyFollowTheirNodes) {
     Node* cart = Cart("cart", {0, 0}, 0.0f);
     cart->Get<Rigidbody2D>()->SetVelocity({1, 0});
