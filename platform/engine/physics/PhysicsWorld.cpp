@@ -249,7 +249,10 @@ bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, i
             case UprightPair::In: return true;
             case UprightPair::Out: return false;
             // A cart at a belt's edge. ClearOverlap would look for a centre or a corner clearly inside, and
-            // find one only for a sliver lying across the other box: these go to Box2D's test at once.
+            // find one only for a sliver lying across the other box: these go to Box2D's test at once. (Far
+            // out, past about 1e19 where squared lengths overflow a float, ClearOverlap and Box2D's test can
+            // part ways; the answer is then Box2D's own, as without these quick tests. Nothing of the game
+            // comes near: a body that large has no finite mass.)
             case UprightPair::Near:
                 return forge::eng::TestOverlapByDistance(shapeA, indexA, shapeB, indexB, xfA, xfB);
             case UprightPair::No: break;
