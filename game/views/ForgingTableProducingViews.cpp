@@ -342,6 +342,7 @@ FORGE_DESTROY_SYSTEM(ForgingItemViewComponentDestroySystem, ForgingItemViewCompo
     if (!self->loadedSpritePath.empty()) ViewServices::ReleaseSprite(self, self->Id, self->loadedSpritePath);
     ViewServices::Recycle(self, self->templateObjTransform);
     self->itemObject.Reset();
+    self->fadeRenderer.Reset();
     self->groundItemObject.Reset();
     self->rareItemInfoPoint.Reset();
     self->rareInfoButton.Reset();
@@ -464,6 +465,7 @@ void ForgingItemViewComponentSystem::GiveBackView(ForgingItemViewComponent* self
     ControlRareInfo(self, false);
     ViewServices::Recycle(self, self->templateObjTransform);
     self->itemObject.Reset();
+    self->fadeRenderer.Reset();
     self->groundItemObject.Reset();
     self->rareItemInfoPoint.Reset();
     self->rareInfoButton.Reset();
