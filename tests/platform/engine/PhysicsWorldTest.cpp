@@ -301,15 +301,21 @@ TEST(PhysicsWorld, HandlerDisablingCartStopsItsOtherEvents) {
     EXPECT_EQ(f.world.Position(cart), Vec2{});
 }
 
+// Three carts standing side by side around the origin, after a step.
+std::vector<ColliderId> ThreeCarts(Floor& f) {
+    std::vector<ColliderId> carts;
+    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).second);
+    f.Run(1);
+    return carts;
+}
+
 TEST(PhysicsWorld, PairEndedMidHandOutLeavesTheOthersHeardOnce) {
     // Three carts stand in a rack. While the first cart's stay is handed out, its handler switches the
     // second cart off: the first still hears its own side, the second's pair goes quiet at once, and the
     // third is heard once, as in a step where nothing ended.
     Floor f;
-    ColliderId rack = f.Rack({0, 0}, {4, 4});
-    std::vector<ColliderId> carts;
-    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).second);
-    f.Run(1);
+    const ColliderId rack = f.Rack({0, 0}, {4, 4});
+    const std::vector<ColliderId> carts = ThreeCarts(f);
     ASSERT_EQ(f.Count(TriggerPhase::Enter, rack), 3);
     bool switched = false;
     f.world.SetTriggerHandler([&](const TriggerEvent& e) {
@@ -338,10 +344,8 @@ TEST(PhysicsWorld, PairsEndedDuringTheHandOutAreHeardOfOnceAndInTheNextStep) {
     // that pair's exit, ends another: each exit comes once, in the step after, and nothing of an ended
     // pair is heard in between.
     Floor f;
-    ColliderId rack = f.Rack({0, 0}, {4, 4});
-    std::vector<ColliderId> carts;
-    for (float x : {-1.0f, 0.0f, 1.0f}) carts.push_back(f.Cart({x, 0}, 0.0f).second);
-    f.Run(1);
+    const ColliderId rack = f.Rack({0, 0}, {4, 4});
+    const std::vector<ColliderId> carts = ThreeCarts(f);
     ASSERT_EQ(f.Count(TriggerPhase::Enter, rack), 3);
     bool rebuilt = false, switched = false;
     f.world.SetTriggerHandler([&](const TriggerEvent& e) {
