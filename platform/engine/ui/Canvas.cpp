@@ -186,16 +186,22 @@ float Canvas::ScaleFactor() const {
 
 namespace {
 
-Camera* EventCameraOfRoot(const Canvas& root) {
+// `mainCamera` gives the main camera, asked for only by a world-space root without a camera of its own.
+template <class MainCamera>
+Camera* EventCameraOfRoot(const Canvas& root, MainCamera mainCamera) {
     switch (root.renderMode) {
         case RenderMode::ScreenSpaceOverlay: return nullptr;
         case RenderMode::ScreenSpaceCamera: return root.worldCamera.Get();
         case RenderMode::WorldSpace: {
             Camera* c = root.worldCamera.Get();
-            return c ? c : Camera::Main();
+            return c ? c : mainCamera();
         }
     }
     return nullptr;
+}
+
+Camera* EventCameraOfRoot(const Canvas& root) {
+    return EventCameraOfRoot(root, [] { return Camera::Main(); });
 }
 
 }  // namespace
@@ -594,26 +600,19 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     } use{keptInUse, keptInUse};
     keptInUse = true;
     units.clear();
-    // What EventCameraOfRoot gives, with the main camera looked up once: gathering the units places masks
-    // at most, which leaves the cameras as they are.
+    // The main camera is looked up once: gathering the units places masks at most, which leaves the
+    // cameras as they are.
     Camera* main = nullptr;
     bool mainFound = false;
-    for (Canvas* root : ActiveRootCanvases()) {  // root canvases only
-        Camera* camera = nullptr;
-        switch (root->renderMode) {
-            case RenderMode::ScreenSpaceOverlay: break;
-            case RenderMode::ScreenSpaceCamera: camera = root->worldCamera.Get(); break;
-            case RenderMode::WorldSpace:
-                camera = root->worldCamera.Get();
-                if (!camera) {
-                    if (!mainFound) {
-                        main = Camera::Main();
-                        mainFound = true;
-                    }
-                    camera = main;
-                }
-                break;
+    auto mainCamera = [&] {
+        if (!mainFound) {
+            main = Camera::Main();
+            mainFound = true;
         }
+        return main;
+    };
+    for (Canvas* root : ActiveRootCanvases()) {  // root canvases only
+        Camera* camera = EventCameraOfRoot(*root, mainCamera);
         const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup
         units.push_back({root, group, root->sortingOrder, camera});
         const TopUnit rootUnit = units.back();
