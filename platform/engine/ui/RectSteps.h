@@ -30,13 +30,17 @@ inline Vec2 SizeIn(const RectData& r, Vec2 parentSize) {
     if (!Same(anchored, r.anchoredPosition) || !Same(derived, r.derivedPosition)) node.MarkLayoutChanged();
 }
 
-// Where the anchored position is measured from, in the parent's space.
-[[gnu::always_inline]] inline Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
-    const Node* p = node.Parent();
-    if (!p || !p->Rect()) return {};
-    const Vec2 parentMin = -Mul(p->Rect()->pivot, parentSize);
+// Where the anchored position is measured from, in the parent's space, `parent` being the parent's
+// rectangle (null: none).
+[[gnu::always_inline]] inline Vec2 AnchorPointIn(const RectData* parent, const RectData& r, Vec2 parentSize) {
+    if (!parent) return {};
+    const Vec2 parentMin = -Mul(parent->pivot, parentSize);
     const Vec2 anchor = r.anchorMin + Mul(r.anchorMax - r.anchorMin, r.pivot);
     return parentMin + Mul(parentSize, anchor);
+}
+[[gnu::always_inline]] inline Vec2 AnchorPoint(const Node& node, const RectData& r, Vec2 parentSize) {
+    const Node* p = node.Parent();
+    return AnchorPointIn(p ? p->Rect() : nullptr, r, parentSize);
 }
 
 // The node takes `local`, the position its rectangle gives, and marks the layout changed when that moved it.

@@ -11,7 +11,6 @@ namespace {
 using rect_steps::Absorb;
 using rect_steps::AnchorPoint;
 using rect_steps::Derive;
-using rect_steps::Mul;
 using rect_steps::Same;
 using rect_steps::SizeIn;
 
@@ -53,17 +52,9 @@ void Derive(Node& node, Vec2 parentSize) {
     if (RectData* r = RectAccess::Of(node)) Derive(node, *r, parentSize);
 }
 
-// Derive, with the parent's rectangle (null: none) in hand: what AnchorPoint would read from the parent.
+// Derive, with the parent's rectangle (null: none) in hand instead of read from the parent.
 [[gnu::always_inline]] inline void DeriveIn(Node& node, RectData& r, const RectData* parent, Vec2 parentSize) {
-    Vec2 local = r.anchoredPosition;
-    if (parent) {
-        const Vec2 parentMin = -Mul(parent->pivot, parentSize);
-        const Vec2 anchor = r.anchorMin + Mul(r.anchorMax - r.anchorMin, r.pivot);
-        local = parentMin + Mul(parentSize, anchor) + r.anchoredPosition;
-    } else {
-        local = Vec2{} + r.anchoredPosition;
-    }
-    rect_steps::TakeDerived(node, r, local);
+    rect_steps::TakeDerived(node, r, rect_steps::AnchorPointIn(parent, r, parentSize) + r.anchoredPosition);
 }
 
 // Derives the node and the children that changed since `since` (all of them when the node's shape, or one
