@@ -63,8 +63,8 @@ private:
         uint32_t depth = 0;  // how many ancestors the node had
         int layer = 0;
         Ref<Rigidbody2D> carrier;
-        // The same while the collider is in the world on that body, else null: the body then exists, so
-        // the rigid body has not been freed (it takes its body with it).
+        // The same while the collider was last put in the world on that body, else null. Releasing the
+        // rigid body clears it, so it never points at a freed one (Physics2D::Release).
         Rigidbody2D* carrierBody = nullptr;
         uint64_t serial = 0;  // when it joined the physics: the order of the per-step passes
         bool listed = false;  // among the physics' enabled colliders

@@ -403,7 +403,6 @@ void Physics2D::Reconcile(Collider2D& c) {
 
 // ---- trigger events and casts ----
 
-
 // A collider made here is known by its slot; it lives as long as the collider in the physics world.
 Collider2D* Physics2D::Resolve(ColliderId id) const {
     if (id.index < hearers_.size() && hearers_[id.index].generation == id.generation && world_.IsValid(id)) {
