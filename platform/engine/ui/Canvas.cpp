@@ -35,6 +35,17 @@ Vec2 ScreenSize() {
     return {static_cast<float>(std::max(1, Screen().width)), static_cast<float>(std::max(1, Screen().height))};
 }
 
+// Raises a flag for a scope and puts back what it was (a pass or search run from inside another finds it
+// raised).
+struct FlagScope {
+    explicit FlagScope(bool& f) : flag(f), was(f) { flag = true; }
+    ~FlagScope() { flag = was; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+    bool& flag;
+    const bool was;
+};
+
 // Moves on each time ActiveRootCanvases builds its list again: an equal number means the same list.
 uint32_t rootsBuilt = 0;
 
@@ -593,12 +604,7 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     static bool keptInUse = false;
     std::vector<TopUnit> own;
     std::vector<TopUnit>& units = keptInUse ? own : kept;
-    struct Use {
-        bool& flag;
-        bool was;
-        ~Use() { flag = was; }
-    } use{keptInUse, keptInUse};
-    keptInUse = true;
+    const FlagScope use(keptInUse);
     units.clear();
     // The main camera is looked up once: gathering the units places masks at most, which leaves the
     // cameras as they are.
@@ -677,12 +683,7 @@ void UpdateCanvases(bool rebuildLayouts) {
         keptBuild = rootsBuilt;
         keptValid = true;
     }
-    struct PassScope {
-        bool& flag;
-        bool was;
-        ~PassScope() { flag = was; }
-    } scope{inPass, inPass};
-    inPass = true;
+    const FlagScope scope(inPass);
     for (Canvas* c : roots)
         if (c->renderMode != RenderMode::WorldSpace) c->PlaceOnScreen();
     // A pass that only syncs, with no node marked and the same roots since the last pass ended, would go
