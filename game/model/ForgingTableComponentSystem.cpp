@@ -176,6 +176,10 @@ bool ForgingTableSystem::CanUnlock(ForgingTable* table) {
     return !table->isUnlock && IsPreUnlock(table) && WalletOf(table)->money >= GetUnlockCost(table);
 }
 
+bool ForgingTableSystem::CanUnlock(ForgingTable* table, bool preUnlocked) {
+    return !table->isUnlock && preUnlocked && WalletOf(table)->money >= GetUnlockCost(table);
+}
+
 bool ForgingTableSystem::Unlock(ForgingTable* table) {
     if (!CanUnlock(table)) return false;
     PlayerInfoComponentSystem::AddMoney(WalletOf(table), -GetUnlockCost(table));

@@ -61,6 +61,8 @@ public:
     static double GetUnlockCost(ForgingTable* table);
     static bool IsPreUnlock(ForgingTable* table);
     static bool CanUnlock(ForgingTable* table);
+    // The same, for a caller that has asked IsPreUnlock already.
+    static bool CanUnlock(ForgingTable* table, bool preUnlocked);
     static bool Unlock(ForgingTable* table);
     static double GetLevelUpgradeCost(ForgingTable* table);
     static bool IsMaxLevel(const ForgingTable* table);

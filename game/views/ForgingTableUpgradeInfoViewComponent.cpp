@@ -27,6 +27,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/util/CsFormat.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/TouchComponent.h"
 #include "ui/effects/VfxHelper.h"
@@ -117,12 +118,51 @@ const char* UpgradeSpriteOf(ForgingTable* t) {
 }
 
 // Puts the sprite on the image once it is loaded, unless a later refresh has asked for another one since.
-CoTask<> SetButtonSprite(Ref<ForgingTableUpgradeInfoViewComponent> self, eng::Ref<eng::Image> image,
-                         const char* address) {
+CoTask<> LoadButtonSprite(Ref<ForgingTableUpgradeInfoViewComponent> self, eng::Ref<eng::Image> image,
+                          const char* address) {
     const uint64_t asked = self->refreshCount;
     std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(self, self->Id, address);
     if (!sprite || self->IsDisposed() || self->refreshCount != asked) co_return;
     if (eng::Image* target = image.Get()) target->sprite = std::move(sprite);
+}
+
+// The button sprites, each with its memo of the finished load.
+struct ButtonSprite {
+    const char* address;
+    std::string path;
+    LoadedSpriteMemo ForgingTableUpgradeInfoViewComponent::*memo;
+};
+const ButtonSprite& ButtonSpriteOf(const char* address) {
+    static const ButtonSprite sprites[] = {
+        {kUpgradeAffordableSprite, kUpgradeAffordableSprite, &ForgingTableUpgradeInfoViewComponent::affordableSprite},
+        {kUpgradeGreySprite, kUpgradeGreySprite, &ForgingTableUpgradeInfoViewComponent::greySprite},
+        {kUpgradeResetSprite, kUpgradeResetSprite, &ForgingTableUpgradeInfoViewComponent::resetSprite},
+    };
+    for (const ButtonSprite& s : sprites)
+        if (s.address == address) return s;
+    throw InvalidOperationException(std::string("the upgrade panel has no button sprite ") + address);
+}
+
+// The load above; a sprite loaded already goes on inside the call, as the load's task would put it on.
+void SetButtonSprite(ForgingTableUpgradeInfoViewComponent* self, const eng::Ref<eng::Image>& image,
+                     const char* address) {
+    const ButtonSprite& button = ButtonSpriteOf(address);
+    AddressableContainerComponent* assets = ViewServices::TryAssets(self);
+    std::shared_ptr<eng::Sprite> sprite;
+    if (assets && (self->*button.memo).TryGet(assets, self->Id, button.path, sprite)) {
+        if (!sprite || self->IsDisposed()) return;
+        if (eng::Image* target = image.Get()) target->sprite = std::move(sprite);
+        return;
+    }
+    LoadButtonSprite(self, image, address).StartDetached();
+}
+
+// The sprite of the button a refresh shows (the reset button's image, or the upgrade button's), remembered
+// for the refreshes that follow while nothing changes.
+void ShowButtonSprite(ForgingTableUpgradeInfoViewComponent* self, bool onReset, const char* address) {
+    self->shownOnReset = onReset;
+    self->shownButtonSprite = address;
+    SetButtonSprite(self, onReset ? self->resetButtonImage : self->upgradeButtonImage, address);
 }
 
 CoTask<> PlayUpgradeVfxTask(Ref<ForgingTableUpgradeInfoViewComponent> self) {
@@ -216,6 +256,9 @@ FORGE_DESTROY_SYSTEM(ForgingTableUpgradeInfoViewComponentDestroySystem,
     if (self->cancellationToken1 && !self->cancellationToken1->IsDispose())
         self->cancellationToken1->Cancel();
     self->cancellationToken1.reset();
+    self->affordableSprite.Forget();
+    self->greySprite.Forget();
+    self->resetSprite.Forget();
     for (const char* sprite : {kUpgradeAffordableSprite, kUpgradeGreySprite, kUpgradeResetSprite})
         ViewServices::ReleaseSprite(self, self->Id, sprite);
     ViewServices::ReleaseInstance(self, self->guideFingerObj);
@@ -348,7 +391,6 @@ void ForgingTableUpgradeInfoViewComponentSystem::Hide(ForgingTableUpgradeInfoVie
 void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgradeInfoViewComponent* self) {
     ForgingTable* t = self->modelEntity.get();
     if (!self->isShow || !t || t->IsDisposed()) return;
-    Ref<ForgingTableUpgradeInfoViewComponent> keep = self;
     ++self->refreshCount;
     NumericalCalculationComponent* numbers = NumericalCalculationComponent::Instance();
 
@@ -382,7 +424,7 @@ void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgrade
         Ext::SetActive(self->resetButton.Get(), true);
         TextFieldHelper::SetTextL10N(self->resetButtonText.Get(), kUpgradeResetKey);
         if (fill) fill->SetFillAmount(1.0f);
-        SetButtonSprite(keep, self->resetButtonImage, kUpgradeResetSprite).StartDetached();
+        ShowButtonSprite(self, true, kUpgradeResetSprite);
         Ext::SetActive(self->levelProgressEndImage.Get(), false);
         break;
     case PanelButton::Max:
@@ -390,12 +432,12 @@ void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgrade
         Ext::SetActive(self->resetButton.Get(), true);
         if (eng::Text* text = self->resetButtonText.Get()) text->SetText("MAX");
         if (fill) fill->SetFillAmount(1.0f);
-        SetButtonSprite(keep, self->resetButtonImage, kUpgradeGreySprite).StartDetached();
+        ShowButtonSprite(self, true, kUpgradeGreySprite);
         Ext::SetActive(self->levelProgressEndImage.Get(), false);
         break;
     case PanelButton::Upgrade:
         Ext::SetActive(self->upgradeButton.Get(), true);
-        SetButtonSprite(keep, self->upgradeButtonImage, UpgradeSpriteOf(t)).StartDetached();
+        ShowButtonSprite(self, false, UpgradeSpriteOf(t));
         Ext::SetActive(self->resetButton.Get(), false);
         Ext::SetActive(self->levelProgressEndImage.Get(), true);
         break;
@@ -405,17 +447,22 @@ void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgrade
 void ForgingTableUpgradeInfoViewComponentSystem::RefreshViewAgain(ForgingTableUpgradeInfoViewComponent* self) {
     ForgingTable* t = self->modelEntity.get();
     if (!self->isShow || !t || t->IsDisposed()) return;
-    Ref<ForgingTableUpgradeInfoViewComponent> keep = self;
     ++self->refreshCount;
+    // Nothing has changed since the last refresh: its button and sprite stand.
+    if (self->shownButtonSprite) {
+        SetButtonSprite(self, self->shownOnReset ? self->resetButtonImage : self->upgradeButtonImage,
+                        self->shownButtonSprite);
+        return;
+    }
     switch (ButtonOf(t)) {
     case PanelButton::Reset:
-        SetButtonSprite(keep, self->resetButtonImage, kUpgradeResetSprite).StartDetached();
+        ShowButtonSprite(self, true, kUpgradeResetSprite);
         break;
     case PanelButton::Max:
-        SetButtonSprite(keep, self->resetButtonImage, kUpgradeGreySprite).StartDetached();
+        ShowButtonSprite(self, true, kUpgradeGreySprite);
         break;
     case PanelButton::Upgrade:
-        SetButtonSprite(keep, self->upgradeButtonImage, UpgradeSpriteOf(t)).StartDetached();
+        ShowButtonSprite(self, false, UpgradeSpriteOf(t));
         break;
     }
 }

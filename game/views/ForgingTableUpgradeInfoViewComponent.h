@@ -16,6 +16,7 @@
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 #include "ui/view/ContentUses.h"
 
 namespace forge {
@@ -69,6 +70,14 @@ class ForgingTableUpgradeInfoViewComponent final : public Entity, public IDestro
     eng::Ref<eng::Node> guideFingerObj;
     // Counts the refreshes: a button sprite that finishes loading after a later refresh is not put on.
     uint64_t refreshCount = 0;
+    // The button sprite the latest refresh asked for, and whether on the reset button (else the upgrade
+    // button); none before the first.
+    const char* shownButtonSprite = nullptr;
+    bool shownOnReset = false;
+    // The three button sprites once loaded.
+    LoadedSpriteMemo affordableSprite;
+    LoadedSpriteMemo greySprite;
+    LoadedSpriteMemo resetSprite;
 
     // The press behaviour of the upgrade button, or null.
     UIButton* UpgradePress() const;

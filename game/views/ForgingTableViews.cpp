@@ -73,6 +73,8 @@ FORGE_DESTROY_SYSTEM(ForgingTableViewComponentDestroySystem, ForgingTableViewCom
     ReleaseShown(self, self->tableSpritePath);
     ReleaseShown(self, self->slimeBodyPath);
     ReleaseShown(self, self->slimeEyePath);
+    self->redDotSprite.Forget();
+    self->blueDotSprite.Forget();
     ViewServices::ReleaseSprite(self, self->Id, kUpgradeRedDot);
     ViewServices::ReleaseSprite(self, self->Id, kUpgradeBlueDot);
     self->templateObjTransform.Reset();
@@ -358,8 +360,11 @@ void RefreshTableView(ForgingTableViewComponent* self, PanelPass* pass) {
         }
         TableView::RefreshRedDot(self).StartDetached();
     }
-    if (auto* sign = self->GetComponent<UIUnlockButtonTemplate>())
-        UIUnlockButtonTemplateSystem::RefreshView(sign, !ForgingTableSystem::IsPreUnlock(table), ForgingTableSystem::CanUnlock(table));
+    if (auto* sign = self->GetComponent<UIUnlockButtonTemplate>()) {
+        const bool preUnlocked = ForgingTableSystem::IsPreUnlock(table);
+        UIUnlockButtonTemplateSystem::RefreshView(sign, !preUnlocked,
+                                                  ForgingTableSystem::CanUnlock(table, preUnlocked));
+    }
     TableView::RefreshGuideFinger(self);
     TableView::RefreshFirstGuideFinger(self);
 }
@@ -398,9 +403,11 @@ CoTask<> ForgingTableViewComponentSystem::RefreshRedDot(ForgingTableViewComponen
     // Every money refresh asks again; a sprite loaded already is put on inside the call, as the load's
     // task would do, and a completed task is handed back.
     AddressableContainerComponent* assets = table ? ViewServices::TryAssets(self) : nullptr;
+    static const std::string red = kUpgradeRedDot;
+    static const std::string blue = kUpgradeBlueDot;
+    LoadedSpriteMemo& memo = reset ? self->blueDotSprite : self->redDotSprite;
     std::shared_ptr<eng::Sprite> sprite;
-    if (!table || (assets && AddressableContainerComponentSystem::TryGetLoaded(
-                                 assets, self->Id, reset ? kUpgradeBlueDot : kUpgradeRedDot, sprite))) {
+    if (!table || (assets && memo.TryGet(assets, self->Id, reset ? blue : red, sprite))) {
         if (table && !self->IsDisposed()) ShowRedDot(self, reset, sprite);
         CoTask<> done = CoTask<>::Create(true);
         done.SetResult();
@@ -487,6 +494,7 @@ void ForEachTableView(Scene* scene, bool unlockedOnly, const std::function<void(
     auto* worlds = scene->GetComponent<WorldComponent>();
     if (!worlds) return;
     std::vector<Ref<ForgingTableViewComponent>> views;
+    views.reserve(64);
     for (auto& [worldId, world] : worlds->worlds) {
         auto* lines = world->GetComponent<ProductionLineComponent>();
         if (!lines) continue;

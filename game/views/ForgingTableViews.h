@@ -15,6 +15,7 @@
 #include "platform/engine/render/SpriteRenderer.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 #include "ui/view/ContentUses.h"
 
 namespace forge {
@@ -59,6 +60,9 @@ class ForgingTableViewComponent final : public Entity, public IDestroy {
     std::string slimeEyePath;
     // Whether the view made templateObjTransform (and so releases it).
     bool ownsObject = false;
+    // The red and the blue dot once loaded, for the refresh of every wallet change.
+    LoadedSpriteMemo redDotSprite;
+    LoadedSpriteMemo blueDotSprite;
 
     ForgingTable* ModelEntity() const { return GetParent<ForgingTable>(); }
 };

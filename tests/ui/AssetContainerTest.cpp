@@ -6,6 +6,7 @@
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/assets/AddressableGlobalComponent.h"
 #include "ui/assets/AssetWait.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 
 namespace forge {
 namespace {
@@ -151,6 +152,42 @@ TEST_F(AssetContainerTest, AssetCacheReleasesItsLoadWhenDisposed) {
     cache->Dispose();
     EXPECT_EQ(ClientAssets()->handles.Count(), 0u);
     EXPECT_EQ(Assets().UseCount("T_测试图"), 0);
+}
+
+// The memo answers what TryGetLoaded answers at each step: a release, a load again, a failure, another
+// owner, address or container in turn.
+TEST_F(AssetContainerTest, ASpriteMemoAnswersAsTheContainerDoes) {
+    auto* c = ClientAssets();
+    auto* other = Client()->AddChild<Entity>()->AddComponent<AddressableContainerComponent>().get();
+    LoadedSpriteMemo memo;
+    auto same = [&](AddressableContainerComponent* in, int64_t owner, const std::string& path) {
+        std::shared_ptr<eng::Sprite> fromMemo, fromContainer;
+        const bool hit = memo.TryGet(in, owner, path, fromMemo);
+        EXPECT_EQ(hit, Sys::TryGetLoaded(in, owner, path, fromContainer)) << owner << " " << path;
+        EXPECT_EQ(fromMemo, fromContainer) << owner << " " << path;
+        return hit;
+    };
+    EXPECT_FALSE(same(c, 1, "T_测试图")) << "not loaded";
+    CoTask<std::shared_ptr<eng::Sprite>> loading = Sys::LoadAssetAsync<eng::Sprite>(c, 1, "T_测试图");
+    EXPECT_FALSE(same(c, 1, "T_测试图")) << "still loading";
+    Step();
+    ASSERT_TRUE(loading.IsCompleted());
+    EXPECT_TRUE(same(c, 1, "T_测试图"));
+    EXPECT_TRUE(same(c, 1, "T_测试图")) << "from the memo";
+    EXPECT_FALSE(same(c, 2, "T_测试图")) << "another owner";
+    EXPECT_FALSE(same(other, 1, "T_测试图")) << "another container";
+    EXPECT_TRUE(same(c, 1, "T_测试图"));
+    Sys::Release(c, 1, "T_测试图");
+    EXPECT_FALSE(same(c, 1, "T_测试图")) << "released";
+    ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(c, 1, "T_测试图")), nullptr);
+    EXPECT_TRUE(same(c, 1, "T_测试图")) << "loaded again";
+    EXPECT_THROW(Await(Sys::LoadAssetAsync<eng::Sprite>(c, 1, "不存在的图")), AssetLoadException);
+    EXPECT_TRUE(same(c, 1, "不存在的图")) << "a failed load answers none";
+    EXPECT_TRUE(same(c, 1, "不存在的图"));
+    ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(other, 1, "T_测试图")), nullptr);
+    EXPECT_TRUE(same(other, 1, "T_测试图"));
+    other->Dispose();
+    EXPECT_FALSE(same(other, 1, "T_测试图")) << "the container's end released it";
 }
 
 }  // namespace

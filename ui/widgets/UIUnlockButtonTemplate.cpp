@@ -3,6 +3,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/SystemTypes.h"
 #include "ui/assets/AddressableContainerComponent.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/view/UIFindHelper.h"
@@ -30,11 +31,10 @@ CoTask<> LoadSprite(Ref<UIUnlockButtonTemplate> self, std::string path) {
 
 // The load above, done inside the call when the sprite has finished loading already (every refresh after the
 // first asks for one of the same two sprites).
-void ShowSprite(UIUnlockButtonTemplate* self, const std::string& path) {
+void ShowSprite(UIUnlockButtonTemplate* self, const std::string& path, LoadedSpriteMemo& memo) {
     AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self);
     std::shared_ptr<eng::Sprite> sprite;
-    if (!assets || path.empty() ||
-        !AddressableContainerComponentSystem::TryGetLoaded(assets, self->spriteOwner, path, sprite)) {
+    if (!assets || path.empty() || !memo.TryGet(assets, self->spriteOwner, path, sprite)) {
         LoadSprite(self, path).StartDetached();
         return;
     }
@@ -49,6 +49,8 @@ FORGE_AWAKE_SYSTEM(UIUnlockButtonTemplateAwakeSystem, UIUnlockButtonTemplate) { 
 
 FORGE_DESTROY_SYSTEM(UIUnlockButtonTemplateDestroySystem, UIUnlockButtonTemplate) {
     UIUnlockButtonTemplateSystem::Destroy(self);
+    self->unlockSprite.Forget();
+    self->lockSprite.Forget();
     if (AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self)) {
         for (const std::string& path : {self->_unlockImgPath, self->_lockImgPath})
             if (!path.empty()) AddressableContainerComponentSystem::Release(assets, self->spriteOwner, path);
@@ -116,11 +118,11 @@ void UIUnlockButtonTemplateSystem::ShowAsCanUnlock(UIUnlockButtonTemplate* self)
 }
 
 void UIUnlockButtonTemplateSystem::SetUnlockImg(UIUnlockButtonTemplate* self) {
-    if (self && self->_unlockBtnImg) ShowSprite(self, self->_unlockImgPath);
+    if (self && self->_unlockBtnImg) ShowSprite(self, self->_unlockImgPath, self->unlockSprite);
 }
 
 void UIUnlockButtonTemplateSystem::SetLockImg(UIUnlockButtonTemplate* self) {
-    if (self && self->_unlockBtnImg) ShowSprite(self, self->_lockImgPath);
+    if (self && self->_unlockBtnImg) ShowSprite(self, self->_lockImgPath, self->lockSprite);
 }
 
 void UIUnlockButtonTemplateSystem::Destroy(UIUnlockButtonTemplate* self) {

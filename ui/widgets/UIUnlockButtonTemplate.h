@@ -22,6 +22,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
+#include "ui/assets/LoadedSpriteMemo.h"
 #include "ui/view/ContentUses.h"
 
 namespace forge {
@@ -50,6 +51,9 @@ class UIUnlockButtonTemplate final : public Entity, public IAwake<>, public IDes
     int64_t spriteOwner = 0;
     // Counts sprite requests, so that only the latest one is shown when loads finish out of order.
     uint64_t spriteRequest = 0;
+    // The two sprites once loaded, for the refresh of every wallet change.
+    LoadedSpriteMemo unlockSprite;
+    LoadedSpriteMemo lockSprite;
 
     eng::Button* UnlockBtn() const { return _unlockBtn.Get(); }
 };
