@@ -1,6 +1,8 @@
 #include "game/model/NumericalCalculationComponent.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
@@ -68,6 +70,23 @@ int32_t NumericalCalculationComponent::ResetBottomNumber() const {
 
 namespace {
 
+// std::pow over the formulas' pairs (configured bases to small whole exponents: floors, medals), remembered
+// by the bits of both arguments: the same bits in give the same bits out. A slot holds the pair last put in it.
+double Pow(double base, double exponent) {
+    struct Slot {
+        uint64_t base = 0;
+        uint64_t exponent = 0;
+        double value = 0;
+        bool set = false;
+    };
+    static thread_local Slot slots[256];
+    const uint64_t b = std::bit_cast<uint64_t>(base);
+    const uint64_t e = std::bit_cast<uint64_t>(exponent);
+    Slot& slot = slots[((b ^ (e * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull) >> 56];
+    if (!slot.set || slot.base != b || slot.exponent != e) slot = {b, e, std::pow(base, exponent), true};
+    return slot.value;
+}
+
 ProductionLine* LineOf(ForgingTable* table) {
     auto* tables = table->GetParent<ForgingTableComponent>();
     return tables ? tables->GetParent<ProductionLine>() : nullptr;
@@ -106,12 +125,15 @@ TablePlace PlaceOf(ForgingTable* table) {
 // same value. Outside such a pass (null), every factor is computed where it is asked.
 class PassFactors {
 public:
+    // ResearchSum, every sum of the world found in one walk of its research: each page's unlocked items are
+    // summed per type and condition in their order, and the pages' sums added in the pages' order, the
+    // additions of ResearchComponentSystem::GetTotalOneTypeSum. A page without the type adds nothing there
+    // (a sum plus +0 is the sum: neither sum can be -0), so it is left out here.
     float Research(World* world, ResearchType type, int32_t conditionValue) {
+        if (!WalkedAlready(world)) Walk(world);
         for (const Sum& s : sums_)
             if (s.world == world && s.type == type && s.conditionValue == conditionValue) return s.value;
-        const float value = ResearchSum(world, type, conditionValue);
-        sums_.push_back({world, type, conditionValue, value});
-        return value;
+        return 0.0f;
     }
     // The world of a line, found once for the run of tables on that line.
     World* WorldOf(ProductionLine* line) {
@@ -136,12 +158,42 @@ private:
         int32_t conditionValue;
         float value;
     };
+    bool WalkedAlready(World* world) const {
+        for (World* w : walked_)
+            if (w == world) return true;
+        return false;
+    }
+    static Sum& SumOf(std::vector<Sum>& sums, World* world, ResearchType type, int32_t conditionValue) {
+        for (Sum& s : sums)
+            if (s.world == world && s.type == type && s.conditionValue == conditionValue) return s;
+        return sums.emplace_back(Sum{world, type, conditionValue, 0.0f});
+    }
+    void Walk(World* world) {
+        walked_.push_back(world);
+        ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
+        if (!research) return;
+        const TbResearch* items = nullptr;
+        // The page's sums, in a buffer kept from pass to pass (a pass never runs inside another).
+        static thread_local std::vector<Sum> page;
+        sums_.reserve(32);
+        for (auto& [pageType, researchPage] : research->researchPageDict) {
+            page.clear();
+            for (const Ref<forge::Research>& item : researchPage->researchList) {
+                if (!item->isUnlock) continue;
+                if (!items) items = &GameTables().TbResearch;
+                const DocResearch& row = items->Get(item->configId);
+                SumOf(page, world, row.Type, row.Condition).value += row.AddValue;
+            }
+            for (const Sum& s : page) SumOf(sums_, world, s.type, s.conditionValue).value += s.value;
+        }
+    }
     struct SceneFactor {
         Scene* scene = nullptr;
         double value = 0;
         bool known = false;
     };
     std::vector<Sum> sums_;
+    std::vector<World*> walked_;
     SceneFactor scene_[2];
     ProductionLine* line_ = nullptr;
     World* lineWorld_ = nullptr;
@@ -206,7 +258,7 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
     // The level step stays in single precision.
     float l = self->BaseIncome() + self->LevelIncomeMul() * static_cast<float>(table->level - 1);
     double b = NumericalCalculationComponentSystem::GetResetValue(self, table) *
-               (std::pow(static_cast<double>(self->BaseIncome()), static_cast<double>(doc.Floor - 1)) *
+               (Pow(static_cast<double>(self->BaseIncome()), static_cast<double>(doc.Floor - 1)) *
                     static_cast<double>(l) * static_cast<double>(self->BaseIncomeMul()) +
                 static_cast<double>(self->FixIncome())) *
                static_cast<double>(table->itemPriceMul);
@@ -258,7 +310,7 @@ bool NumericalCalculationComponentSystem::IsForgingRareItem(ForgingTable* table)
 
 double NumericalCalculationComponentSystem::GetResetValue(NumericalCalculationComponent* self,
                                                           ForgingTable* table) {
-    return std::pow(static_cast<double>(self->ResetBottomNumber()), static_cast<double>(table->medal));
+    return Pow(static_cast<double>(self->ResetBottomNumber()), static_cast<double>(table->medal));
 }
 
 double NumericalCalculationComponentSystem::GetIncome(NumericalCalculationComponent* self,
@@ -325,7 +377,7 @@ double NumericalCalculationComponentSystem::GetForgingTableUnlockCost(NumericalC
     int64_t factor = static_cast<int64_t>(self->BaseUnlockCostMul()) *
                      (static_cast<int64_t>(self->FloorBalanceMul()) * (floor - 1) + 1);
     double cost = WorldMul(table) *
-                  (std::pow(static_cast<double>(self->BaseUnlockCost()), static_cast<double>(floor) + 1) *
+                  (Pow(static_cast<double>(self->BaseUnlockCost()), static_cast<double>(floor) + 1) *
                    static_cast<double>(factor));
     return RoundHalfToEven(cost);
 }
@@ -334,7 +386,7 @@ double NumericalCalculationComponentSystem::GetLevelUpgradeCost(NumericalCalcula
                                                                 ForgingTable* table) {
     int32_t floor = ForgingTableSystem::DocData(table).Floor;
     double cost = GetResetValue(self, table) *
-                  (std::pow(static_cast<double>(self->BaseUpgradeCost()), static_cast<double>(floor)) *
+                  (Pow(static_cast<double>(self->BaseUpgradeCost()), static_cast<double>(floor)) *
                    static_cast<double>(floor) * static_cast<double>(table->level) *
                    static_cast<double>(self->BaseUpgradeCostMul())) *
                   WorldMul(table);

@@ -179,5 +179,37 @@ TEST_F(FormulaTest, IncomePerSecondGivesEachLineItsOwnResearch) {
     EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), expected);
 }
 
+// The income total reads all of a world's research in one walk: every page counts, each type and line
+// its own, a locked item never; each table gets what its own formulas read.
+TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
+    World* world = WorldOf(1);
+    WorldSystem::UnlockFirst(world);
+    ProductionLineComponentSystem::AddUnlockChild(world->GetComponent<ProductionLineComponent>(), 2);
+    ForgingTableComponentSystem::AddUnlockChild(Line(1, 2)->GetComponent<ForgingTableComponent>(), 201);
+    auto* research = world->GetComponent<ResearchComponent>();
+    ResearchPage* first = ResearchComponentSystem::GetPage(research, ResearchPageType::One);
+    ASSERT_NE(first, nullptr);
+    for (const Ref<Research>& item : first->researchList) {
+        if (item->configId == 1002 || item->configId == 1005) item->isUnlock = true;
+    }
+    Ref<ResearchPage> second = research->AddChild<ResearchPage>(int32_t{2});
+    second->researchList.clear();
+    for (auto [id, unlocked] : {std::pair{1006, true}, {1002, true}, {1001, false}, {1005, true}, {1002, true}}) {
+        Ref<Research> item = second->AddChild<Research>(int32_t{id});
+        item->isUnlock = unlocked;
+        second->researchList.push_back(item);
+    }
+    research->researchPageDict.Add(99, second);
+    ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0), 0.75f);
+
+    double expected = 0;
+    for (ForgingTable* table : {Table(101), Table(201)}) {
+        float perItem = 1.0f / Numeric::GetHammerSpeed(N(), table) *
+                        static_cast<float>(Numeric::GetIncomeHammerCount(N(), table));
+        expected += Numeric::GetIncome(N(), table) / static_cast<double>(perItem);
+    }
+    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), expected);
+}
+
 }  // namespace
 }  // namespace forge
