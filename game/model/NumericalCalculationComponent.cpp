@@ -213,6 +213,31 @@ float ResearchFactor(PassFactors* pass, World* world, ResearchType type, int32_t
     return pass ? pass->Research(world, type, conditionValue) : ResearchSum(world, type, conditionValue);
 }
 
+// Two research sums of the world in one walk of its pages, each with the additions of ResearchSum: per page
+// the matching unlocked items in their order, then the pages' sums in order (a page without the type adds
+// +0, which leaves the sum as it is).
+void ResearchSums(World* world, ResearchType typeA, int32_t conditionA, ResearchType typeB, int32_t conditionB,
+                  float& a, float& b) {
+    a = 0.0f;
+    b = 0.0f;
+    ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
+    if (!research) return;
+    const TbResearch* items = nullptr;
+    for (auto& [pageType, page] : research->researchPageDict) {
+        float pageA = 0.0f;
+        float pageB = 0.0f;
+        for (const Ref<Research>& item : page->researchList) {
+            if (!item->isUnlock) continue;
+            if (!items) items = &GameTables().TbResearch;
+            const DocResearch& row = items->Get(item->configId);
+            if (row.Type == typeA && row.Condition == conditionA) pageA += row.AddValue;
+            if (row.Type == typeB && row.Condition == conditionB) pageB += row.AddValue;
+        }
+        a += pageA;
+        b += pageB;
+    }
+}
+
 float DoubleIncomeMul(Scene* scene) {
     auto* boost = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
     return boost ? DoubleIncomeComponentSystem::GetMulValue(boost) : 1.0f;
@@ -290,8 +315,15 @@ int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at) {
 float HammerSpeed(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
     float speed = GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul;
     if (at.rare) speed *= static_cast<float>(UniversalConfigTable().RareItemHammerSpeedMul());
-    float all = ResearchFactor(pass, at.world, ResearchType::all_forging_speed_up, 0);
-    float line = ResearchFactor(pass, at.world, ResearchType::produline_forging_speed_up, at.LineId());
+    float all = 0.0f;
+    float line = 0.0f;
+    if (pass) {
+        all = pass->Research(at.world, ResearchType::all_forging_speed_up, 0);
+        line = pass->Research(at.world, ResearchType::produline_forging_speed_up, at.LineId());
+    } else {
+        ResearchSums(at.world, ResearchType::all_forging_speed_up, 0, ResearchType::produline_forging_speed_up,
+                     at.LineId(), all, line);
+    }
     return speed * (all + 1.0f + line);
 }
 

@@ -7,6 +7,7 @@
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/GameTables.h"
 #include "shops/model/ResearchComponent.h"
 #include "tests/common/GameFixture.h"
 
@@ -201,6 +202,15 @@ TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
     }
     research->researchPageDict.Add(99, second);
     ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0), 0.75f);
+    // A table's own speed reads both of its speed sums in one walk.
+    for (auto [table, line] : {std::pair{Table(101), 1}, {Table(201), 2}}) {
+        const float all = ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0);
+        const float own =
+            ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::produline_forging_speed_up, line);
+        EXPECT_EQ(Numeric::GetHammerSpeed(N(), table),
+                  GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul * (all + 1.0f + own))
+            << line;
+    }
 
     double expected = 0;
     for (ForgingTable* table : {Table(101), Table(201)}) {
