@@ -343,19 +343,34 @@ namespace {
 
 // The upgrade panels refreshed in one pass of the table views over a wallet change. Every unlocked table
 // refreshes its world's panel, and nothing the pass does changes what a panel shows, so after the first
-// refresh a panel only asks for its button sprite again. Compared, never followed.
-using PanelPass = std::vector<const ForgingTableUpgradeInfoViewComponent*>;
+// refresh a panel only asks for its button sprite again. Compared, never followed. The pass also keeps the
+// panel of the world last asked, as the views come world by world.
+struct PanelPass {
+    std::vector<const ForgingTableUpgradeInfoViewComponent*> refreshed;
+    World* world = nullptr;
+    ForgingTableUpgradeInfoViewComponent* panel = nullptr;
+
+    ForgingTableUpgradeInfoViewComponent* PanelOf(World* of) {
+        if (of != world || !panel) {
+            world = of;
+            panel = WorldViewComponentSystem::UpgradePanelOf(of);
+        }
+        return panel;
+    }
+};
 
 void RefreshTableView(ForgingTableViewComponent* self, PanelPass* pass) {
     ForgingTable* table = self->ModelEntity();
     if (!table) return;
-    if (table->isUnlock && ForgingTableSystem::GetWorld(table)) {
-        if (auto* panel = WorldViewComponentSystem::UpgradePanelOf(ForgingTableSystem::GetWorld(table))) {
-            if (pass && std::find(pass->begin(), pass->end(), panel) != pass->end()) {
+    World* world = table->isUnlock ? ForgingTableSystem::GetWorld(table) : nullptr;
+    if (world) {
+        auto* panel = pass ? pass->PanelOf(world) : WorldViewComponentSystem::UpgradePanelOf(world);
+        if (panel) {
+            if (pass && std::find(pass->refreshed.begin(), pass->refreshed.end(), panel) != pass->refreshed.end()) {
                 ForgingTableUpgradeInfoViewComponentSystem::RefreshViewAgain(panel);
             } else {
                 ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);
-                if (pass) pass->push_back(panel);
+                if (pass) pass->refreshed.push_back(panel);
             }
         }
         TableView::RefreshRedDot(self).StartDetached();
