@@ -144,6 +144,22 @@ public:
         }
         return lineWorld_;
     }
+    // The world's factor and its boost components, found once for the pass's world (not null).
+    struct WorldParts {
+        World* world = nullptr;
+        double mul = 1.0;
+        ClockInEnvironmentComponent* clock = nullptr;
+        ChooseItemReduceTimesComponent* reduce = nullptr;
+        ChooseItemDoubleIncomeComponent* chosen = nullptr;
+    };
+    const WorldParts& PartsOf(World* world) {
+        if (parts_.world != world) {
+            parts_ = {world, WorldSystem::GetMulValue(world), world->GetComponent<ClockInEnvironmentComponent>(),
+                      world->GetComponent<ChooseItemReduceTimesComponent>(),
+                      world->GetComponent<ChooseItemDoubleIncomeComponent>()};
+        }
+        return parts_;
+    }
     template <class F>
     auto OfScene(Scene* scene, int slot, F compute) {
         SceneFactor& f = scene_[slot];
@@ -194,6 +210,7 @@ private:
     };
     std::vector<Sum> sums_;
     std::vector<World*> walked_;
+    WorldParts parts_;
     SceneFactor scene_[2];
     ProductionLine* line_ = nullptr;
     World* lineWorld_ = nullptr;
@@ -261,14 +278,16 @@ double ProfitBoostFactor(PassFactors* pass, Scene* scene) {
     return pass->OfScene(scene, 1, ProfitBoostMul);
 }
 
-int32_t ChosenTableIncomeMul(World* world, ForgingTable* table, const TablePlace& at) {
-    auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
+int32_t ChosenTableIncomeMul(World* world, ForgingTable* table, const TablePlace& at, PassFactors* pass) {
+    ChooseItemDoubleIncomeComponent* boost = nullptr;
+    if (world) boost = pass ? pass->PartsOf(world).chosen : world->GetComponent<ChooseItemDoubleIncomeComponent>();
     if (!boost) return 1;
     return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, at.Info(table));
 }
 
-float ClockMul(World* world) {
-    auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
+float ClockMul(World* world, PassFactors* pass) {
+    ClockInEnvironmentComponent* clock = nullptr;
+    if (world) clock = pass ? pass->PartsOf(world).clock : world->GetComponent<ClockInEnvironmentComponent>();
     return clock ? ClockInEnvironmentComponentSystem::GetMulValue(clock) : 1.0f;
 }
 
@@ -292,17 +311,19 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
     World* world = at.world;
     Scene* scene = SceneHelper::DomainScene(table);
     float onePlusP = 1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
-    const double worldMul = world ? WorldSystem::GetMulValue(world) : 1.0;
+    const double worldMul = world ? (pass ? pass->PartsOf(world).mul : WorldSystem::GetMulValue(world)) : 1.0;
     return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
-           static_cast<double>(ChosenTableIncomeMul(world, table, at)) * ProfitBoostFactor(pass, scene) * worldMul;
+           static_cast<double>(ChosenTableIncomeMul(world, table, at, pass)) * ProfitBoostFactor(pass, scene) *
+           worldMul;
 }
 
-int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at) {
+int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
     int32_t n = ForgingTableSystem::DocData(table).HammerCount;
     if (at.rare) n *= UniversalConfigTable().RareItemHammerCountMul();
     World* world = at.world;
-    n = SaturateCast<int32_t>(std::ceil(ClockMul(world) * static_cast<float>(n)));
-    auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
+    n = SaturateCast<int32_t>(std::ceil(ClockMul(world, pass) * static_cast<float>(n)));
+    ChooseItemReduceTimesComponent* reduce = nullptr;
+    if (world) reduce = pass ? pass->PartsOf(world).reduce : world->GetComponent<ChooseItemReduceTimesComponent>();
     if (reduce) {
         const EntityInfo chosen = at.Info(table);
         if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))
@@ -352,7 +373,7 @@ double NumericalCalculationComponentSystem::GetIncome(NumericalCalculationCompon
 
 int32_t NumericalCalculationComponentSystem::GetIncomeHammerCount(NumericalCalculationComponent*,
                                                                   ForgingTable* table) {
-    return IncomeHammerCount(table, PlaceOf(table));
+    return IncomeHammerCount(table, PlaceOf(table), nullptr);
 }
 
 float NumericalCalculationComponentSystem::GetHammerSpeed(NumericalCalculationComponent*,
@@ -369,7 +390,7 @@ float NumericalCalculationComponentSystem::GetHammerOnceTime(NumericalCalculatio
 float NumericalCalculationComponentSystem::GetProductingAItemTime(NumericalCalculationComponent*,
                                                                   ForgingTable* table) {
     const TablePlace at = PlaceOf(table);
-    return 1.0f / HammerSpeedOf(table, at, nullptr) * static_cast<float>(IncomeHammerCount(table, at));
+    return 1.0f / HammerSpeedOf(table, at, nullptr) * static_cast<float>(IncomeHammerCount(table, at, nullptr));
 }
 
 double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
@@ -385,7 +406,7 @@ double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
             const TablePlace at = PlaceOf(table, pass);
             // The seconds per item stay in single precision.
             float perItem =
-                1.0f / HammerSpeedOf(table, at, &pass) * static_cast<float>(IncomeHammerCount(table, at));
+                1.0f / HammerSpeedOf(table, at, &pass) * static_cast<float>(IncomeHammerCount(table, at, &pass));
             total += Income(self, table, at, &pass) / static_cast<double>(perItem);
         }
     }
