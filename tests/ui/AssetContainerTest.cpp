@@ -158,7 +158,8 @@ TEST_F(AssetContainerTest, AssetCacheReleasesItsLoadWhenDisposed) {
 // owner, address or container in turn.
 TEST_F(AssetContainerTest, ASpriteMemoAnswersAsTheContainerDoes) {
     auto* c = ClientAssets();
-    auto* other = Client()->AddChild<Entity>()->AddComponent<AddressableContainerComponent>().get();
+    Ref<AddressableContainerComponent> other =
+        Client()->AddChild<Entity>()->AddComponent<AddressableContainerComponent>();
     LoadedSpriteMemo memo;
     auto same = [&](AddressableContainerComponent* in, int64_t owner, const std::string& path) {
         std::shared_ptr<eng::Sprite> fromMemo, fromContainer;
@@ -175,7 +176,7 @@ TEST_F(AssetContainerTest, ASpriteMemoAnswersAsTheContainerDoes) {
     EXPECT_TRUE(same(c, 1, "T_测试图"));
     EXPECT_TRUE(same(c, 1, "T_测试图")) << "from the memo";
     EXPECT_FALSE(same(c, 2, "T_测试图")) << "another owner";
-    EXPECT_FALSE(same(other, 1, "T_测试图")) << "another container";
+    EXPECT_FALSE(same(other.get(), 1, "T_测试图")) << "another container";
     EXPECT_TRUE(same(c, 1, "T_测试图"));
     Sys::Release(c, 1, "T_测试图");
     EXPECT_FALSE(same(c, 1, "T_测试图")) << "released";
@@ -184,10 +185,10 @@ TEST_F(AssetContainerTest, ASpriteMemoAnswersAsTheContainerDoes) {
     EXPECT_THROW(Await(Sys::LoadAssetAsync<eng::Sprite>(c, 1, "不存在的图")), AssetLoadException);
     EXPECT_TRUE(same(c, 1, "不存在的图")) << "a failed load answers none";
     EXPECT_TRUE(same(c, 1, "不存在的图"));
-    ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(other, 1, "T_测试图")), nullptr);
-    EXPECT_TRUE(same(other, 1, "T_测试图"));
+    ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(other.get(), 1, "T_测试图")), nullptr);
+    EXPECT_TRUE(same(other.get(), 1, "T_测试图"));
     other->Dispose();
-    EXPECT_FALSE(same(other, 1, "T_测试图")) << "the container's end released it";
+    EXPECT_FALSE(same(other.get(), 1, "T_测试图")) << "the container's end released it";
 }
 
 }  // namespace
