@@ -71,7 +71,8 @@ int32_t NumericalCalculationComponent::ResetBottomNumber() const {
 namespace {
 
 // std::pow over the formulas' pairs (configured bases to small whole exponents: floors, medals), remembered
-// by the bits of both arguments: the same bits in give the same bits out. A slot holds the pair last put in it.
+// by the bits of both arguments: the same bits in give the same bits out. A slot holds the pair last put in
+// it.
 double Pow(double base, double exponent) {
     struct Slot {
         uint64_t base = 0;
@@ -154,7 +155,8 @@ public:
     };
     const WorldParts& PartsOf(World* world) {
         if (parts_.world != world) {
-            parts_ = {world, WorldSystem::GetMulValue(world), world->GetComponent<ClockInEnvironmentComponent>(),
+            parts_ = {world, WorldSystem::GetMulValue(world),
+                      world->GetComponent<ClockInEnvironmentComponent>(),
                       world->GetComponent<ChooseItemReduceTimesComponent>(),
                       world->GetComponent<ChooseItemDoubleIncomeComponent>()};
         }
@@ -233,8 +235,8 @@ float ResearchFactor(PassFactors* pass, World* world, ResearchType type, int32_t
 // Two research sums of the world in one walk of its pages, each with the additions of ResearchSum: per page
 // the matching unlocked items in their order, then the pages' sums in order (a page without the type adds
 // +0, which leaves the sum as it is).
-void ResearchSums(World* world, ResearchType typeA, int32_t conditionA, ResearchType typeB, int32_t conditionB,
-                  float& a, float& b) {
+void ResearchSums(World* world, ResearchType typeA, int32_t conditionA, ResearchType typeB,
+                  int32_t conditionB, float& a, float& b) {
     a = 0.0f;
     b = 0.0f;
     ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
@@ -280,7 +282,8 @@ double ProfitBoostFactor(PassFactors* pass, Scene* scene) {
 
 int32_t ChosenTableIncomeMul(World* world, ForgingTable* table, const TablePlace& at, PassFactors* pass) {
     ChooseItemDoubleIncomeComponent* boost = nullptr;
-    if (world) boost = pass ? pass->PartsOf(world).chosen : world->GetComponent<ChooseItemDoubleIncomeComponent>();
+    if (world)
+        boost = pass ? pass->PartsOf(world).chosen : world->GetComponent<ChooseItemDoubleIncomeComponent>();
     if (!boost) return 1;
     return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, at.Info(table));
 }
@@ -313,8 +316,8 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
     float onePlusP = 1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
     const double worldMul = world ? (pass ? pass->PartsOf(world).mul : WorldSystem::GetMulValue(world)) : 1.0;
     return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
-           static_cast<double>(ChosenTableIncomeMul(world, table, at, pass)) * ProfitBoostFactor(pass, scene) *
-           worldMul;
+           static_cast<double>(ChosenTableIncomeMul(world, table, at, pass)) *
+           ProfitBoostFactor(pass, scene) * worldMul;
 }
 
 int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at, PassFactors* pass) {
@@ -323,7 +326,8 @@ int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at, PassFactors
     World* world = at.world;
     n = SaturateCast<int32_t>(std::ceil(ClockMul(world, pass) * static_cast<float>(n)));
     ChooseItemReduceTimesComponent* reduce = nullptr;
-    if (world) reduce = pass ? pass->PartsOf(world).reduce : world->GetComponent<ChooseItemReduceTimesComponent>();
+    if (world)
+        reduce = pass ? pass->PartsOf(world).reduce : world->GetComponent<ChooseItemReduceTimesComponent>();
     if (reduce) {
         const EntityInfo chosen = at.Info(table);
         if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))
@@ -342,8 +346,8 @@ float HammerSpeed(ForgingTable* table, const TablePlace& at, PassFactors* pass) 
         all = pass->Research(at.world, ResearchType::all_forging_speed_up, 0);
         line = pass->Research(at.world, ResearchType::produline_forging_speed_up, at.LineId());
     } else {
-        ResearchSums(at.world, ResearchType::all_forging_speed_up, 0, ResearchType::produline_forging_speed_up,
-                     at.LineId(), all, line);
+        ResearchSums(at.world, ResearchType::all_forging_speed_up, 0,
+                     ResearchType::produline_forging_speed_up, at.LineId(), all, line);
     }
     return speed * (all + 1.0f + line);
 }
@@ -390,7 +394,8 @@ float NumericalCalculationComponentSystem::GetHammerOnceTime(NumericalCalculatio
 float NumericalCalculationComponentSystem::GetProductingAItemTime(NumericalCalculationComponent*,
                                                                   ForgingTable* table) {
     const TablePlace at = PlaceOf(table);
-    return 1.0f / HammerSpeedOf(table, at, nullptr) * static_cast<float>(IncomeHammerCount(table, at, nullptr));
+    return 1.0f / HammerSpeedOf(table, at, nullptr) *
+           static_cast<float>(IncomeHammerCount(table, at, nullptr));
 }
 
 double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
@@ -405,8 +410,8 @@ double NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
         for (auto& [tableId, table] : tables->childWithConfigIdDictIsUnlock) {
             const TablePlace at = PlaceOf(table, pass);
             // The seconds per item stay in single precision.
-            float perItem =
-                1.0f / HammerSpeedOf(table, at, &pass) * static_cast<float>(IncomeHammerCount(table, at, &pass));
+            float perItem = 1.0f / HammerSpeedOf(table, at, &pass) *
+                            static_cast<float>(IncomeHammerCount(table, at, &pass));
             total += Income(self, table, at, &pass) / static_cast<double>(perItem);
         }
     }
@@ -429,9 +434,9 @@ double NumericalCalculationComponentSystem::GetForgingTableUnlockCost(NumericalC
     // overflow.
     int64_t factor = static_cast<int64_t>(self->BaseUnlockCostMul()) *
                      (static_cast<int64_t>(self->FloorBalanceMul()) * (floor - 1) + 1);
-    double cost = WorldMul(table) *
-                  (Pow(static_cast<double>(self->BaseUnlockCost()), static_cast<double>(floor) + 1) *
-                   static_cast<double>(factor));
+    double cost =
+        WorldMul(table) * (Pow(static_cast<double>(self->BaseUnlockCost()), static_cast<double>(floor) + 1) *
+                           static_cast<double>(factor));
     return RoundHalfToEven(cost);
 }
 

@@ -134,7 +134,8 @@ struct ButtonSprite {
 };
 const ButtonSprite& ButtonSpriteOf(const char* address) {
     static const ButtonSprite sprites[] = {
-        {kUpgradeAffordableSprite, kUpgradeAffordableSprite, &ForgingTableUpgradeInfoViewComponent::affordableSprite},
+        {kUpgradeAffordableSprite, kUpgradeAffordableSprite,
+         &ForgingTableUpgradeInfoViewComponent::affordableSprite},
         {kUpgradeGreySprite, kUpgradeGreySprite, &ForgingTableUpgradeInfoViewComponent::greySprite},
         {kUpgradeResetSprite, kUpgradeResetSprite, &ForgingTableUpgradeInfoViewComponent::resetSprite},
     };

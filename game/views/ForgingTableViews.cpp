@@ -366,7 +366,8 @@ void RefreshTableView(ForgingTableViewComponent* self, PanelPass* pass) {
     if (world) {
         auto* panel = pass ? pass->PanelOf(world) : WorldViewComponentSystem::UpgradePanelOf(world);
         if (panel) {
-            if (pass && std::find(pass->refreshed.begin(), pass->refreshed.end(), panel) != pass->refreshed.end()) {
+            if (pass &&
+                std::find(pass->refreshed.begin(), pass->refreshed.end(), panel) != pass->refreshed.end()) {
                 ForgingTableUpgradeInfoViewComponentSystem::RefreshViewAgain(panel);
             } else {
                 ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);

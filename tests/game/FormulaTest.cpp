@@ -195,18 +195,21 @@ TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
     }
     Ref<ResearchPage> second = research->AddChild<ResearchPage>(int32_t{2});
     second->researchList.clear();
-    for (auto [id, unlocked] : {std::pair{1006, true}, {1002, true}, {1001, false}, {1005, true}, {1002, true}}) {
+    for (auto [id, unlocked] :
+         {std::pair{1006, true}, {1002, true}, {1001, false}, {1005, true}, {1002, true}}) {
         Ref<Research> item = second->AddChild<Research>(int32_t{id});
         item->isUnlock = unlocked;
         second->researchList.push_back(item);
     }
     research->researchPageDict.Add(99, second);
-    ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0), 0.75f);
+    ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0),
+              0.75f);
     // A table's own speed reads both of its speed sums in one walk.
     for (auto [table, line] : {std::pair{Table(101), 1}, {Table(201), 2}}) {
-        const float all = ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0);
-        const float own =
-            ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::produline_forging_speed_up, line);
+        const float all =
+            ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0);
+        const float own = ResearchComponentSystem::GetTotalOneTypeSum(
+            research, ResearchType::produline_forging_speed_up, line);
         EXPECT_EQ(Numeric::GetHammerSpeed(N(), table),
                   GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul * (all + 1.0f + own))
             << line;
