@@ -493,11 +493,12 @@ void ForgingItemViewComponentSystem::TakeBackView(ForgingItemViewComponent* self
 void ForgingItemViewComponentSystem::RefreshItemProgress(ForgingItemViewComponent* self, float value) {
     // The fade eases every frame while an item is being forged: the renderer found last time answers as
     // long as it lives on the item's node. Behaviours are only ever added behind it, so it is still the
-    // node's first live one.
-    eng::Node* item = self->itemObject.Get();
-    if (!item) return;
+    // node's first live one. A live renderer stands on a live node (a node's behaviours go dark with it), so
+    // when that node is the item's the item needs no look-up of its own.
     eng::SpriteRenderer* renderer = self->fadeRenderer.Get();
-    if (!renderer || &renderer->GetNode() != item) {
+    if (!renderer || renderer->GetNode().Id() != self->itemObject.Id()) {
+        eng::Node* item = self->itemObject.Get();
+        if (!item) return;
         renderer = item->Get<eng::SpriteRenderer>();
         self->fadeRenderer = renderer;
     }

@@ -43,7 +43,9 @@ CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObject
     ViewPoolObject* marker = nullptr;
     std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(path);
     if (!stack) stack = &self->pools.Add(path, {});
-    // An idle object destroyed by someone else (its parent went) no longer counts.
+    // An idle object destroyed by someone else (its parent went) no longer counts. One taken from the stack
+    // of `path` carries that address already: only the fetch that made it writes it, and Recycle stacks an
+    // object by it.
     while (!stack->empty() && !marker) {
         marker = stack->back().Get();
         stack->pop_back();
@@ -54,9 +56,9 @@ CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObject
         eng::Node* node = made.Get();
         if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
         marker = node->AddOrGet<ViewPoolObject>();
+        marker->Key = path;
     }
     marker->IsPooled = false;
-    marker->Key = path;
     eng::Node& node = marker->GetNode();
     node.SetParent(parentRef.Get(), false);
     co_return eng::Ref<eng::Node>(&node);
@@ -77,9 +79,9 @@ eng::Node* ViewObjectPoolContainerSystem::Fetch(ViewObjectPoolContainer* self, c
             AddressableContainerComponentSystem::Instantiate(AddressableContainerComponentSystem::RequireOfScene(self), path, parent);
         if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
         marker = node->AddOrGet<ViewPoolObject>();
+        marker->Key = path;
     }
     marker->IsPooled = false;
-    marker->Key = path;
     eng::Node& node = marker->GetNode();
     node.SetParent(parentRef.Get(), false);
     return &node;

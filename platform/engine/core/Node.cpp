@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/core/ChildSnapshot.h"
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/log/EngineLog.h"
@@ -64,7 +65,7 @@ void Node::Activate() {
         if (!activeInHierarchy_) return;
         world_->WakeAndEnable(behaviours_[i].get());
     }
-    const std::vector<Node*> kids = children_;
+    const ChildSnapshot kids(children_);
     for (Node* c : kids)
         if (c->parent_ == this) c->RefreshActive();
 }
@@ -77,7 +78,7 @@ void Node::Deactivate() {
         if (activeInHierarchy_) return;
         world_->DisableIfEnabled(behaviours_[i].get());
     }
-    const std::vector<Node*> kids = children_;
+    const ChildSnapshot kids(children_);
     for (Node* c : kids)
         if (c->parent_ == this) c->RefreshActive();
 }

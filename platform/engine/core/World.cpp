@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/core/ChildSnapshot.h"
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/Node.h"
 
@@ -18,8 +19,15 @@ World*& CurrentSlot() {
 template <class F>
 void ForSubtree(Node* n, const F& f) {
     f(n);
-    const std::vector<Node*> kids = n->Children();
+    const ChildSnapshot kids(n->Children());
     for (Node* c : kids) ForSubtree(c, f);
+}
+
+// Walks the child lists themselves, for steps that run no callback and so leave the tree as it is.
+template <class F>
+void ForSubtreeInPlace(Node* n, const F& f) {
+    f(n);
+    for (Node* c : n->Children()) ForSubtreeInPlace(c, f);
 }
 
 }  // namespace
@@ -184,9 +192,10 @@ void World::Destroy(Object* object) {
 
 void World::DestroyNode(Node* n) {
     // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
-    ForSubtree(n, [](Node* x) { x->destroyed_ = true; });
+    ForSubtreeInPlace(n, [](Node* x) { x->destroyed_ = true; });
     n->RefreshActive();
-    ForSubtree(n, [](Node* x) {
+    // Marking runs no callback (the watcher only notes the instance id), so the tree stays still meanwhile.
+    ForSubtreeInPlace(n, [](Node* x) {
         for (auto& b : x->behaviours_)
             if (b->IsAlive()) b->MarkDestroyed();
         x->MarkDestroyed();

@@ -220,6 +220,50 @@ TEST_F(NodeTest, DestroyedBehaviourLeavesItsNode) {
     EXPECT_EQ(n->Behaviours().size(), 1u);
 }
 
+// Sends its node to the back of its siblings at every step it gets, reordering the list a walk is going over.
+class ToTheBack : public Probe {
+public:
+    void OnEnable() override {
+        Probe::OnEnable();
+        GetNode().SetAsLastSibling();
+    }
+    void OnDisable() override {
+        Probe::OnDisable();
+        GetNode().SetAsLastSibling();
+    }
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        GetNode().SetAsLastSibling();
+    }
+};
+
+// Activation, deactivation and the reclaiming of a destroyed tree each go over the children a node had when
+// its turn came, however the callbacks reorder them, for short child lists and long ones alike.
+TEST_F(NodeTest, WalksOverChildrenSeeEveryChildOnceWhateverTheCallbacksReorder) {
+    for (int count : {3, 12}) {
+        SCOPED_TRACE(count);
+        Node* parent = Node::Create("parent");
+        parent->SetActive(false);
+        std::vector<std::string> enabled, disabled, destroyed;
+        for (int i = 0; i < count; ++i) {
+            const std::string tag = "c" + std::to_string(i);
+            Node::Create(tag, parent)->Add<ToTheBack>()->tag = tag;
+            enabled.insert(enabled.end(), {tag + ":Awake", tag + ":OnEnable"});
+            disabled.push_back(tag + ":OnDisable");
+            destroyed.push_back(tag + ":OnDestroy");
+        }
+        events.clear();
+        parent->SetActive(true);
+        EXPECT_EQ(events, enabled);
+        events.clear();
+        world.Destroy(parent);
+        EXPECT_EQ(events, disabled);
+        events.clear();
+        loop.RunFrame(0.02f);
+        EXPECT_EQ(events, destroyed);
+    }
+}
+
 TEST_F(NodeTest, FindWalksPathsThenDescendsDepthFirst) {
     // root
     //   A
