@@ -76,7 +76,9 @@ TEST(KeyedTable, FindsExactlyItsKeysWhetherCloseOrFarApart) {
             for (size_t i = 0; i < keys.size(); ++i)
                 if (keys[i] == probe) want = &table.DataList()[i];
             EXPECT_EQ(table.GetOrDefault(probe), want) << "key " << probe << " of case starting " << keys[0];
-            if (!want) EXPECT_THROW(table.Get(probe), KeyNotFoundException) << probe;
+            if (!want) {
+                EXPECT_THROW(table.Get(probe), KeyNotFoundException) << probe;
+            }
         }
     }
 }
