@@ -3,6 +3,7 @@
 // single-row table holds exactly one record and shows its fields as its own (generated accessors).
 // Tables own their records, which never move or change after the load: callers keep plain references.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "config/RecordOps.h"
 #include "config/TableReader.h"
@@ -88,6 +90,8 @@ class KeyedTable : public TableBase {
 public:
     using RecordType = R;
     using KeyType = std::remove_cvref_t<decltype(std::declval<R&>().*KeyField)>;
+    // Keys small enough that any two differ by an amount a 64-bit integer holds.
+    static constexpr bool kOffsetKeys = std::is_integral_v<KeyType> && sizeof(KeyType) <= 4;
 
     // Reads the row count and that many records. The count is not trusted for allocation: a damaged file
     // fails when its bytes run out, never by asking for memory it cannot fill.
@@ -108,6 +112,7 @@ public:
             detail::NoteTableFailure(e, fileKey, row);
             throw;
         }
+        if constexpr (kOffsetKeys) IndexByOffset();
     }
 
     static const KeyType& KeyOf(const R& record) { return record.*KeyField; }
@@ -119,14 +124,20 @@ public:
 
     // The record with `key`, or none.
     const R* GetOrDefault(const KeyType& key) const {
+        if constexpr (kOffsetKeys) {
+            if (!byOffset_.empty()) {
+                const auto at = static_cast<std::uint64_t>(static_cast<std::int64_t>(key) - firstKey_);
+                return at < byOffset_.size() ? byOffset_[at] : nullptr;
+            }
+        }
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : it->second;
     }
     // The record with `key`; throws KeyNotFoundException when there is none.
     const R& Get(const KeyType& key) const {
-        if (const R* r = GetOrDefault(key)) return *r;
-        throw KeyNotFoundException("The given key '" + detail::KeyText(key) +
-                                   "' was not present in the dictionary.");
+        if (const R* r = GetOrDefault(key)) [[likely]]
+            return *r;
+        ThrowMissing(key);
     }
     const R& operator[](const KeyType& key) const { return Get(key); }
 
@@ -138,8 +149,32 @@ public:
     }
 
 private:
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowMissing(const KeyType& key) {
+        throw KeyNotFoundException("The given key '" + detail::KeyText(key) +
+                                   "' was not present in the dictionary.");
+    }
+
+    // Integer keys that lie close together, as the ids of most tables do, also get a list by their offset
+    // from the smallest key: a record is then found without hashing. Sparse keys keep to the hash index.
+    void IndexByOffset() {
+        if (rows_.empty()) return;
+        std::int64_t first = KeyOf(rows_.front());
+        std::int64_t last = first;
+        for (const R& r : rows_) {
+            first = std::min<std::int64_t>(first, KeyOf(r));
+            last = std::max<std::int64_t>(last, KeyOf(r));
+        }
+        const auto span = static_cast<std::uint64_t>(last - first) + 1;
+        if (span > 4 * static_cast<std::uint64_t>(rows_.size()) + 64) return;
+        byOffset_.assign(static_cast<std::size_t>(span), nullptr);
+        for (const R& r : rows_) byOffset_[static_cast<std::size_t>(KeyOf(r) - first)] = &r;
+        firstKey_ = first;
+    }
+
     std::deque<R> rows_;
     std::unordered_map<KeyType, const R*> index_;
+    std::vector<const R*> byOffset_;  // empty: look keys up in index_
+    std::int64_t firstKey_ = 0;
 };
 
 template <ConfigRecord R>

@@ -251,8 +251,11 @@ Entity* Entity::AddChild(Entity* entity) {
     return entity;
 }
 
-void Entity::NotifyGetComponent(Entity* component) {
-    if (EventSystem* es = EventSystem::Instance()) es->GetComponent(this, component);
+Entity* Entity::NotifyGetComponent(Entity* component) {
+    if (ExactType().HasMarkers(kGetComponentMarker)) {
+        if (EventSystem* es = EventSystem::Instance()) es->GetComponent(this, component);
+    }
+    return component;
 }
 
 void Entity::RemoveComponent(const TypeInfo& type) {

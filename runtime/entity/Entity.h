@@ -205,8 +205,11 @@ class Entity : public DisposeObject {
         Ref<Entity>* found = components_->Find(&type);
         if (!found) return nullptr;
         Entity* component = found->get();
-        if (ExactType().HasMarkers(kGetComponentMarker)) NotifyGetComponent(component);
-        return component;
+        // A class already known to have no GetComponent systems, as nearly every one: answered without a
+        // call, so that the lookup needs no frame of its own.
+        if (exactType_ && !exactType_->HasMarkers(kGetComponentMarker)) [[likely]]
+            return component;
+        return NotifyGetComponent(component);
     }
 
     template <typename K>
@@ -307,8 +310,8 @@ private:
     }
 
     void ThrowIfHasComponent(const TypeInfo& type) const;
-    // Runs the GetComponent systems of this entity for `component`.
-    void NotifyGetComponent(Entity* component);
+    // Runs the GetComponent systems of this entity's class, if it has any, for `component`; returns it.
+    Entity* NotifyGetComponent(Entity* component);
     void AfterAddComponent(Entity* component);
 
     // The parent writers: attach as a child or as a component, then give the domain.

@@ -82,6 +82,7 @@ void EventSystem::Add(const TypeTable& addTypes) {
     }
 
     allEvents_.Clear();
+    RenumberEvents();
     for (const TypeInfo* type : GetTypes<EventAttribute>()) {
         auto* handler = dynamic_cast<IEvent*>(create(*type));
         if (!handler) throw Exception("type not is AEvent: " + type->shortName);
@@ -90,6 +91,7 @@ void EventSystem::Add(const TypeTable& addTypes) {
             std::vector<EventInfo>* list = allEvents_.Find(record);
             if (!list) list = &allEvents_.Add(record, {});
             list->emplace_back(handler, attribute->SceneType);
+            RenumberEvents();
         }
     }
 

@@ -190,6 +190,25 @@ private:
     template <typename Interface>
     void RunPass(InstanceQueueIndex index);
 
+    // The handlers of record type E (null: none). Publishing asks this for every event, so each record type
+    // keeps the answer it found, with the number of the handler table it found it in: every event system,
+    // and every change to its handler table, takes a new number, so a kept answer is reused only while the
+    // table it came from stands unchanged.
+    template <typename E>
+    const std::vector<EventInfo>* EventsOf() const {
+        struct Found {
+            uint64_t table = 0;
+            const std::vector<EventInfo>* list = nullptr;
+        };
+        static Found found;
+        if (found.table != eventTable_) found = {eventTable_, allEvents_.Find(typeid(E))};
+        return found.list;
+    }
+    void RenumberEvents() { eventTable_ = ++lastEventTable_; }
+
+    static inline uint64_t lastEventTable_ = 0;
+    uint64_t eventTable_ = ++lastEventTable_;
+
     TypeTable allTypes_;
     UnOrderMultiMapSet<std::type_index, const TypeInfo*> types_;
     CsDictionary<std::type_index, std::vector<EventInfo>> allEvents_;
@@ -226,7 +245,7 @@ private:
 
 template <typename E>
 void EventSystem::Publish(Scene* scene, E a) {
-    const std::vector<EventInfo>* list = allEvents_.Find(typeid(E));
+    const std::vector<EventInfo>* list = EventsOf<E>();
     if (!list) return;
     forge::SceneType sceneType = SceneTypeOf(scene);
     for (const EventInfo& info : *list) {
@@ -239,7 +258,7 @@ void EventSystem::Publish(Scene* scene, E a) {
 
 template <typename E>
 CoTask<> EventSystem::PublishAsync(Scene* scene, E a) {
-    const std::vector<EventInfo>* list = allEvents_.Find(typeid(E));
+    const std::vector<EventInfo>* list = EventsOf<E>();
     if (!list) co_return;
     auto tasks = ListComponent<CoTask<>>::Create();
     forge::SceneType sceneType = SceneTypeOf(scene);

@@ -194,9 +194,10 @@ public:
     static CoTask Create(bool fromPool = false) {
         if (fromPool) {
             StatePool& pool = Pool();
-            if (!pool.empty()) return CoTask(pool.take_front(), Adopt{});
+            if (!pool.empty()) [[likely]]
+                return CoTask(pool.take_front(), Adopt{});
         }
-        return CoTask(new State(fromPool));
+        return CoTask(NewState(fromPool), Adopt{});
     }
 
     // A pooled task completed with `result`: what the task builder hands back from a body that returns
@@ -296,6 +297,12 @@ private:
     // Takes over a count the caller held.
     struct Adopt {};
     CoTask(State* s, Adopt) : s_(s) {}
+    // A new state holding one count; out of line, so that a pooled create stays short.
+    [[gnu::noinline]] static State* NewState(bool fromPool) {
+        State* s = new State(fromPool);
+        ++s->refs;
+        return s;
+    }
 
     // The recycled states of one result type, oldest first, on one ring of power-of-two size; each holds
     // one count. Raw states rather than handles, and growing out of line, keep the steps of every recycle
@@ -343,14 +350,23 @@ private:
         std::size_t size_ = 0;
     };
 
+    // Made at the first use, which also enters it among the pools ClearAllPools empties; every later use
+    // reads the pointer kept then (zero until that first use, at whatever point of the program it comes).
     static StatePool& Pool() {
+        if (StatePool* pool = pool_) [[likely]]
+            return *pool;
+        return MakePool();
+    }
+    [[gnu::noinline]] static StatePool& MakePool() {
         static StatePool& pool = [] () -> StatePool& {
             static StatePool queue;
             PoolClearers().push_back([] { Pool().clear(); });
             return queue;
         }();
+        pool_ = &pool;
         return pool;
     }
+    static inline StatePool* pool_ = nullptr;
 
     State& state() const {
         if (!s_) throw InvalidOperationException("empty CoTask handle");
@@ -379,31 +395,32 @@ private:
     }
 
     static T TakeResult(State& s) {
-        switch (s.state) {
-            case AwaiterStatus::Succeeded:
-                if constexpr (std::is_void_v<T>) {
-                    Recycle(s);
-                    return;
-                } else {
-                    T value = ReadValue(s);
-                    Recycle(s);
-                    return value;
-                }
-            case AwaiterStatus::Faulted: {
-                std::exception_ptr e;
-                if (auto* p = std::get_if<std::exception_ptr>(&s.callback)) e = std::move(*p);
-                s.callback = std::monostate{};
+        if (s.state == AwaiterStatus::Succeeded) [[likely]] {
+            if constexpr (std::is_void_v<T>) {
                 Recycle(s);
-                if (e) std::rethrow_exception(e);
-                // A non-pooled task whose failure was already taken: nothing left to throw.
-                if constexpr (std::is_void_v<T>) {
-                    return;
-                } else {
-                    return ReadValue(s);
-                }
+                return;
+            } else {
+                T value = ReadValue(s);
+                Recycle(s);
+                return value;
             }
-            case AwaiterStatus::Pending:
-                break;
+        }
+        return TakeOtherResult(s);
+    }
+    // The failed and the pending cases of TakeResult, out of line.
+    [[gnu::noinline]] static T TakeOtherResult(State& s) {
+        if (s.state == AwaiterStatus::Faulted) {
+            std::exception_ptr e;
+            if (auto* p = std::get_if<std::exception_ptr>(&s.callback)) e = std::move(*p);
+            s.callback = std::monostate{};
+            Recycle(s);
+            if (e) std::rethrow_exception(e);
+            // A non-pooled task whose failure was already taken: nothing left to throw.
+            if constexpr (std::is_void_v<T>) {
+                return;
+            } else {
+                return ReadValue(s);
+            }
         }
         if constexpr (std::is_void_v<T>) {
             throw NotSupportedException(
@@ -502,15 +519,11 @@ public:
 #if !FORGE_FRAME_POOL_OFF
         if (const std::size_t c = ClassOf(size); c < kClasses) {
             Lists& lists = Local();
-            if (lists.count[c] < kKept && !lists.closed) {
-                if (!lists.guarded) Guard();
-                auto* b = static_cast<Block*>(p);
-                b->next = lists.free[c];
-                lists.free[c] = b;
-                ++lists.count[c];
+            if (lists.count[c] < kKept && !lists.closed && lists.guarded) [[likely]] {
+                Keep(lists, c, p);
                 return;
             }
-            ::operator delete(p);
+            FreeRarely(p, c);
             return;
         }
 #endif
@@ -549,6 +562,22 @@ private:
     static void Guard() {
         static thread_local Closer closer;
         Local().guarded = true;
+    }
+    static void Keep(Lists& lists, std::size_t c, void* p) noexcept {
+        auto* b = static_cast<Block*>(p);
+        b->next = lists.free[c];
+        lists.free[c] = b;
+        ++lists.count[c];
+    }
+    // Free's other cases, out of line: the first block kept on this thread, and blocks not kept.
+    [[gnu::noinline]] static void FreeRarely(void* p, std::size_t c) noexcept {
+        Lists& lists = Local();
+        if (lists.count[c] < kKept && !lists.closed) {
+            if (!lists.guarded) Guard();
+            Keep(lists, c, p);
+            return;
+        }
+        ::operator delete(p);
     }
     static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
     static Lists& Local() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,43 @@ TEST(KeyedTable, KeepsFileOrderAndFindsByKey) {
     EXPECT_EQ(&table[9], &table.DataList()[2]);
     EXPECT_EQ(table.GetOrDefault(3), nullptr);
     EXPECT_THROW(table.Get(3), KeyNotFoundException);
+}
+
+// Close keys are found by their offset from the smallest, far-apart ones by hash: both must find exactly the
+// records there are, at the ends of the key range and in the gaps too.
+TEST(KeyedTable, FindsExactlyItsKeysWhetherCloseOrFarApart) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::vector<std::vector<int>> cases = {
+        {5, 2, 9},
+        {-3, 0, 4, -1},
+        {kMax, kMax - 3},
+        {kMin + 2, kMin},
+        {1, 1000000, -2000000000},
+        {kMin, kMax},
+    };
+    for (const std::vector<int>& keys : cases) {
+        std::vector<DocWorld> rows;
+        for (int k : keys) rows.push_back(World(k));
+        Bytes file = KeyedFile(rows);
+        TableReader r(file);
+        TbWorld table(&r);
+        std::vector<int> probes = {0, kMin, kMax, kMin + 1, kMax - 1};
+        for (int k : keys) {
+            probes.push_back(k);
+            if (k != kMin) probes.push_back(k - 1);
+            if (k != kMax) probes.push_back(k + 1);
+        }
+        for (int probe : probes) {
+            const DocWorld* want = nullptr;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] == probe) want = &table.DataList()[i];
+            EXPECT_EQ(table.GetOrDefault(probe), want) << "key " << probe << " of case starting " << keys[0];
+            if (!want) {
+                EXPECT_THROW(table.Get(probe), KeyNotFoundException) << probe;
+            }
+        }
+    }
 }
 
 TEST(KeyedTable, EmptyTableAndRowCountsOfZeroOrLess) {

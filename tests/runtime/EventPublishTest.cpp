@@ -209,6 +209,40 @@ TEST_F(EventPublishTest, HandlersServeTheirSceneKindAndNoneServesEvery) {
     EXPECT_THROW(EventSystem::Instance()->Publish(nullptr, PubScene{}), ArgumentNullException);
 }
 
+// Each event system, and each handler table it is given, finds the handlers of its own table, however the
+// publications on them interleave and wherever a new event system comes to lie.
+TEST_F(EventPublishTest, EachEventSystemPublishesToTheHandlersOfItsCurrentTable) {
+    using Names = std::vector<std::string>;
+    auto publish = [&](EventSystem& es) {
+        Names trace;
+        es.Publish(client, PubScene{&trace});
+        return trace;
+    };
+    const TypeTable every = {{"Forge.PubSceneEvery", &PubSceneEvery::StaticType()}};
+    const TypeTable clientOnly = {{"Forge.PubSceneClient", &PubSceneClient::StaticType()}};
+    EventSystem& main = *EventSystem::Instance();
+    EXPECT_EQ(publish(main), (Names{"Client", "Every"}));
+    {
+        EventSystem own;
+        EXPECT_EQ(publish(own), Names{});
+        own.Add(every);
+        EXPECT_EQ(publish(own), Names{"Every"});
+        EXPECT_EQ(publish(main), (Names{"Client", "Every"}));
+        EXPECT_EQ(publish(own), Names{"Every"});
+        own.Add(clientOnly);
+        EXPECT_EQ(publish(own), Names{"Client"});
+        own.Add({});
+        EXPECT_EQ(publish(own), Names{});
+    }
+    for (const TypeTable* table : {&every, &clientOnly, &every}) {
+        EventSystem fresh;
+        fresh.Add(*table);
+        EXPECT_EQ(publish(fresh), table == &every ? Names{"Every"} : Names{"Client"});
+    }
+    EXPECT_EQ(publish(main), (Names{"Client", "Every"}));
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 // --- invoke, and registrations of the wrong class ---------------------------------------------------------
 
 struct PubArgs {

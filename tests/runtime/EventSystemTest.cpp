@@ -250,7 +250,8 @@ TEST_F(EventSystemTest, DispatchFindsSystemsByStatedArgumentTypesAndParentClass)
     EsTrace().clear();
     EXPECT_NE(parent->GetComponent<EsPart>(), nullptr);
     EXPECT_EQ(parent->GetComponent<EsAwakeLong>(), nullptr);
-    EXPECT_EQ(EsTrace(), (std::vector<std::string>{"parent looked up EsPart"}));
+    EXPECT_EQ(parent->GetComponent<EsPart>(), parent->GetComponent<EsPart>());
+    EXPECT_EQ(EsTrace(), (std::vector<std::string>(3, "parent looked up EsPart")));
     // The systems are the parent's: adding an EsParent as a component of something else runs none.
     EsTrace().clear();
     e->AddComponent<EsParent>();
