@@ -29,6 +29,24 @@ public:
         producing->CurrentItem = producing->AddChild<ForgingTableItem>(int32_t{20});
         producing->CurrentItem->AddComponent<ForgingTableItemRareComponent>();
     }
+    // World one with its first line and table, and line 2 with table 201: two lines whose research differs.
+    World* TwoLinesOfWorldOne() {
+        World* world = WorldOf(1);
+        WorldSystem::UnlockFirst(world);
+        ProductionLineComponentSystem::AddUnlockChild(world->GetComponent<ProductionLineComponent>(), 2);
+        ForgingTableComponentSystem::AddUnlockChild(Line(1, 2)->GetComponent<ForgingTableComponent>(), 201);
+        return world;
+    }
+    // Tables 101 and 201's income per second, each from its own formulas.
+    double IncomePerSecondOfBothTables() {
+        double sum = 0;
+        for (ForgingTable* table : {Table(101), Table(201)}) {
+            float perItem = 1.0f / Numeric::GetHammerSpeed(N(), table) *
+                            static_cast<float>(Numeric::GetIncomeHammerCount(N(), table));
+            sum += Numeric::GetIncome(N(), table) / static_cast<double>(perItem);
+        }
+        return sum;
+    }
 };
 
 struct FormulaCase {
@@ -156,10 +174,7 @@ TEST_F(FormulaTest, IncomesPricesStrokesAndSpeedsOfTheFixture) {
 // The income total remembers research sums over its pass; each table must still get its own line's, and its
 // own rare item.
 TEST_F(FormulaTest, IncomePerSecondGivesEachLineItsOwnResearch) {
-    World* world = WorldOf(1);
-    WorldSystem::UnlockFirst(world);
-    ProductionLineComponentSystem::AddUnlockChild(world->GetComponent<ProductionLineComponent>(), 2);
-    ForgingTableComponentSystem::AddUnlockChild(Line(1, 2)->GetComponent<ForgingTableComponent>(), 201);
+    World* world = TwoLinesOfWorldOne();
     auto* research = world->GetComponent<ResearchComponent>();
     ResearchPage* page = ResearchComponentSystem::GetPage(research, ResearchPageType::One);
     ASSERT_NE(page, nullptr);
@@ -171,22 +186,13 @@ TEST_F(FormulaTest, IncomePerSecondGivesEachLineItsOwnResearch) {
               ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::produline_forging_speed_up, 2));
     ForgeRare(Table(201));
 
-    double expected = 0;
-    for (ForgingTable* table : {Table(101), Table(201)}) {
-        float perItem = 1.0f / Numeric::GetHammerSpeed(N(), table) *
-                        static_cast<float>(Numeric::GetIncomeHammerCount(N(), table));
-        expected += Numeric::GetIncome(N(), table) / static_cast<double>(perItem);
-    }
-    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), expected);
+    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), IncomePerSecondOfBothTables());
 }
 
 // The income total reads all of a world's research in one walk: every page counts, each type and line
 // its own, a locked item never; each table gets what its own formulas read.
 TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
-    World* world = WorldOf(1);
-    WorldSystem::UnlockFirst(world);
-    ProductionLineComponentSystem::AddUnlockChild(world->GetComponent<ProductionLineComponent>(), 2);
-    ForgingTableComponentSystem::AddUnlockChild(Line(1, 2)->GetComponent<ForgingTableComponent>(), 201);
+    World* world = TwoLinesOfWorldOne();
     auto* research = world->GetComponent<ResearchComponent>();
     ResearchPage* first = ResearchComponentSystem::GetPage(research, ResearchPageType::One);
     ASSERT_NE(first, nullptr);
@@ -215,13 +221,7 @@ TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
             << line;
     }
 
-    double expected = 0;
-    for (ForgingTable* table : {Table(101), Table(201)}) {
-        float perItem = 1.0f / Numeric::GetHammerSpeed(N(), table) *
-                        static_cast<float>(Numeric::GetIncomeHammerCount(N(), table));
-        expected += Numeric::GetIncome(N(), table) / static_cast<double>(perItem);
-    }
-    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), expected);
+    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), IncomePerSecondOfBothTables());
 }
 
 }  // namespace
