@@ -146,21 +146,21 @@ public:
         return lineWorld_;
     }
     // The world's factor and its boost components, found once for the pass's world (not null).
-    struct WorldParts {
+    struct WorldFactors {
         World* world = nullptr;
         double mul = 1.0;
         ClockInEnvironmentComponent* clock = nullptr;
         ChooseItemReduceTimesComponent* reduce = nullptr;
         ChooseItemDoubleIncomeComponent* chosen = nullptr;
     };
-    const WorldParts& PartsOf(World* world) {
-        if (parts_.world != world) {
-            parts_ = {world, WorldSystem::GetMulValue(world),
-                      world->GetComponent<ClockInEnvironmentComponent>(),
-                      world->GetComponent<ChooseItemReduceTimesComponent>(),
-                      world->GetComponent<ChooseItemDoubleIncomeComponent>()};
+    const WorldFactors& FactorsOf(World* world) {
+        if (factors_.world != world) {
+            factors_ = {world, WorldSystem::GetMulValue(world),
+                        world->GetComponent<ClockInEnvironmentComponent>(),
+                        world->GetComponent<ChooseItemReduceTimesComponent>(),
+                        world->GetComponent<ChooseItemDoubleIncomeComponent>()};
         }
-        return parts_;
+        return factors_;
     }
     template <class F>
     auto OfScene(Scene* scene, int slot, F compute) {
@@ -212,7 +212,7 @@ private:
     };
     std::vector<Sum> sums_;
     std::vector<World*> walked_;
-    WorldParts parts_;
+    WorldFactors factors_;
     SceneFactor scene_[2];
     ProductionLine* line_ = nullptr;
     World* lineWorld_ = nullptr;
@@ -283,14 +283,15 @@ double ProfitBoostFactor(PassFactors* pass, Scene* scene) {
 int32_t ChosenTableIncomeMul(World* world, ForgingTable* table, const TablePlace& at, PassFactors* pass) {
     ChooseItemDoubleIncomeComponent* boost = nullptr;
     if (world)
-        boost = pass ? pass->PartsOf(world).chosen : world->GetComponent<ChooseItemDoubleIncomeComponent>();
+        boost = pass ? pass->FactorsOf(world).chosen : world->GetComponent<ChooseItemDoubleIncomeComponent>();
     if (!boost) return 1;
     return ChooseItemDoubleIncomeComponentSystem::GetMulValue(boost, at.Info(table));
 }
 
 float ClockMul(World* world, PassFactors* pass) {
     ClockInEnvironmentComponent* clock = nullptr;
-    if (world) clock = pass ? pass->PartsOf(world).clock : world->GetComponent<ClockInEnvironmentComponent>();
+    if (world)
+        clock = pass ? pass->FactorsOf(world).clock : world->GetComponent<ClockInEnvironmentComponent>();
     return clock ? ClockInEnvironmentComponentSystem::GetMulValue(clock) : 1.0f;
 }
 
@@ -299,7 +300,8 @@ double WorldMul(ForgingTable* table) {
     return world ? WorldSystem::GetMulValue(world) : 1.0;
 }
 
-double Income(NumericalCalculationComponent* self, ForgingTable* table, const TablePlace& at, PassFactors* pass) {
+double Income(NumericalCalculationComponent* self, ForgingTable* table, const TablePlace& at,
+              PassFactors* pass) {
     const DocForgingTable& doc = ForgingTableSystem::DocData(table);
     const TbUniversalConfig& config = UniversalConfigTable();
     // The level step stays in single precision.
@@ -313,8 +315,10 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
 
     World* world = at.world;
     Scene* scene = SceneHelper::DomainScene(table);
-    float onePlusP = 1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
-    const double worldMul = world ? (pass ? pass->PartsOf(world).mul : WorldSystem::GetMulValue(world)) : 1.0;
+    float onePlusP =
+        1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
+    const double worldMul =
+        world ? (pass ? pass->FactorsOf(world).mul : WorldSystem::GetMulValue(world)) : 1.0;
     return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
            static_cast<double>(ChosenTableIncomeMul(world, table, at, pass)) *
            ProfitBoostFactor(pass, scene) * worldMul;
@@ -327,7 +331,7 @@ int32_t IncomeHammerCount(ForgingTable* table, const TablePlace& at, PassFactors
     n = SaturateCast<int32_t>(std::ceil(ClockMul(world, pass) * static_cast<float>(n)));
     ChooseItemReduceTimesComponent* reduce = nullptr;
     if (world)
-        reduce = pass ? pass->PartsOf(world).reduce : world->GetComponent<ChooseItemReduceTimesComponent>();
+        reduce = pass ? pass->FactorsOf(world).reduce : world->GetComponent<ChooseItemReduceTimesComponent>();
     if (reduce) {
         const EntityInfo chosen = at.Info(table);
         if (ChooseItemReduceTimesComponentSystem::IsTakeEffect(reduce, chosen))

@@ -188,7 +188,7 @@ TEST_F(AssetContainerTest, ASpriteMemoAnswersAsTheContainerDoes) {
     ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(other.get(), 1, "T_测试图")), nullptr);
     EXPECT_TRUE(same(other.get(), 1, "T_测试图"));
     other->Dispose();
-    EXPECT_FALSE(same(other.get(), 1, "T_测试图")) << "the container's end released it";
+    EXPECT_FALSE(same(other.get(), 1, "T_测试图")) << "a disposed container answers none";
 }
 
 }  // namespace
