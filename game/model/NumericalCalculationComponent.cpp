@@ -190,18 +190,14 @@ private:
         walked_.push_back(world);
         ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
         if (!research) return;
-        const TbResearch* items = nullptr;
         // The page's sums, in a buffer kept from pass to pass (a pass never runs inside another).
         static thread_local std::vector<Sum> page;
         sums_.reserve(32);
         for (auto& [pageType, researchPage] : research->researchPageDict) {
             page.clear();
-            for (const Ref<forge::Research>& item : researchPage->researchList) {
-                if (!item->isUnlock) continue;
-                if (!items) items = &GameTables().TbResearch;
-                const DocResearch& row = items->Get(item->configId);
+            ResearchPageSystem::ForEachUnlockedRow(researchPage.get(), [&](const DocResearch& row) {
                 SumOf(page, world, row.Type, row.Condition).value += row.AddValue;
-            }
+            });
             for (const Sum& s : page) SumOf(sums_, world, s.type, s.conditionValue).value += s.value;
         }
     }
@@ -241,17 +237,13 @@ void ResearchSums(World* world, ResearchType typeA, int32_t conditionA, Research
     b = 0.0f;
     ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
     if (!research) return;
-    const TbResearch* items = nullptr;
     for (auto& [pageType, page] : research->researchPageDict) {
         float pageA = 0.0f;
         float pageB = 0.0f;
-        for (const Ref<Research>& item : page->researchList) {
-            if (!item->isUnlock) continue;
-            if (!items) items = &GameTables().TbResearch;
-            const DocResearch& row = items->Get(item->configId);
+        ResearchPageSystem::ForEachUnlockedRow(page.get(), [&](const DocResearch& row) {
             if (row.Type == typeA && row.Condition == conditionA) pageA += row.AddValue;
             if (row.Type == typeB && row.Condition == conditionB) pageB += row.AddValue;
-        }
+        });
         a += pageA;
         b += pageB;
     }

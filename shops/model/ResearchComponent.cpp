@@ -82,16 +82,13 @@ const DocResearchPage& ResearchPageSystem::DocData(const ResearchPage* self) {
     return ResearchTables().TbResearchPage.Get(self->configId);
 }
 
+const TbResearch& ResearchPageSystem::Items() { return ResearchTables().TbResearch; }
+
 float ResearchPageSystem::GetOneTypeSum(ResearchPage* self, ResearchType type, int32_t conditionValue) {
     float sum = 0.0f;
-    // The formulas ask this for every table; the table of items is found once, at the first unlocked item.
-    const TbResearch* items = nullptr;
-    for (const Ref<Research>& item : self->researchList) {
-        if (!item->isUnlock) continue;
-        if (!items) items = &ResearchTables().TbResearch;
-        const forge::DocResearch& row = items->Get(item->configId);
+    ForEachUnlockedRow(self, [&](const forge::DocResearch& row) {
         if (row.Type == type && row.Condition == conditionValue) sum += row.AddValue;
-    }
+    });
     return sum;
 }
 

@@ -79,6 +79,19 @@ class ResearchPageSystem {
 public:
     static const DocResearchPage& DocData(const ResearchPage* self);
     static float GetOneTypeSum(ResearchPage* self, ResearchType type, int32_t conditionValue);
+    // The table of research items that the pages' items are rows of.
+    static const TbResearch& Items();
+    // Calls `f` with the row of every unlocked item of the page, in the list's order. The formulas walk
+    // pages for every table, so the table is found once, at the first unlocked item.
+    template <class F>
+    static void ForEachUnlockedRow(const ResearchPage* self, F&& f) {
+        const TbResearch* items = nullptr;
+        for (const Ref<Research>& item : self->researchList) {
+            if (!item->isUnlock) continue;
+            if (!items) items = &Items();
+            f(items->Get(item->configId));
+        }
+    }
     // Every item by Cost, cheapest first (items of equal cost keep their order).
     static void SortList(ResearchPage* self);
     // Sorts, then offers the first kOfferedCount locked items.
