@@ -40,8 +40,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStepMs = 20.0;
 
-// The saved games of bench/fixtures, by the index a benchmark's first argument gives; 0 is a new game.
-const char* const kGames[] = {"new", "game-30m", "game-3h"};
+// Every game starts at one moment of the calendar, as the games of bench/fixtures did (make-fixtures.sh): the
+// game follows the calendar (login days, daily events, time away), so that a figure taken on another day, or
+// a run that crossed midnight, would be of another game.
+constexpr int64_t kClockStartUtc = 1798632000;  // 2026-12-30 12:00 UTC
+
+// The saved games of bench/fixtures, by the index a benchmark's first argument gives, with the game seconds
+// their runs played: each is loaded a minute after its run ended. 0 is a new game.
+struct SavedGame {
+    const char* name;
+    int64_t playedSeconds;
+};
+const SavedGame kGames[] = {{"new", 0}, {"game-30m", 1800}, {"game-3h", 10800}};
 
 // The resident memory of this process, in MiB (0 when /proc cannot tell).
 double ResidentMiB() {
@@ -56,8 +66,8 @@ double ResidentMiB() {
 // the end.
 class Game {
 public:
-    // Empty when the game started; otherwise why not.
-    std::string Start(const std::string& saved, bool autoplay) {
+    // Empty when the game started; otherwise why not. `startUtc`: the game's clock at the start, in seconds.
+    std::string Start(const std::string& saved, bool autoplay, int64_t startUtc) {
         folder_ = (fs::temp_directory_path() / "forge-bench-XXXXXX").string();
         if (!::mkdtemp(folder_.data())) return "cannot make a data folder";
         if (!saved.empty()) {
@@ -75,6 +85,9 @@ public:
         options.autoplay = autoplay;
         options.seed = 1;
         options.stepMs = kStepMs;
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        options.clockOffsetSeconds = startUtc - now.count();
         session_ = HeadlessSession::Open(options, problem);
         if (!session_ || !session_->StartUp(3000, problem)) return "the game did not start: " + problem;
         return {};
@@ -100,7 +113,7 @@ void Autoplay1800(benchmark::State& state) {
     constexpr int64_t kFrames = 90000;  // 1800 s at 20 ms
     for (auto _ : state) {
         Game game;
-        if (std::string problem = game.Start("", true); !problem.empty()) {
+        if (std::string problem = game.Start("", true, kClockStartUtc); !problem.empty()) {
             state.SkipWithError(problem.c_str());
             return;
         }
@@ -141,9 +154,12 @@ BENCHMARK(Autoplay1800)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime(
 void Frame(benchmark::State& state) {
     const auto index = static_cast<size_t>(state.range(0));
     const bool autoplay = state.range(1) != 0;
-    state.SetLabel(std::string(kGames[index]) + (autoplay ? ", scripted player" : ", left alone"));
+    const SavedGame& saved = kGames[index];
+    state.SetLabel(std::string(saved.name) + (autoplay ? ", scripted player" : ", left alone"));
+    const int64_t startUtc = kClockStartUtc + (index == 0 ? 0 : saved.playedSeconds + 60);
     Game game;
-    if (std::string problem = game.Start(index == 0 ? "" : kGames[index], autoplay); !problem.empty()) {
+    if (std::string problem = game.Start(index == 0 ? "" : saved.name, autoplay, startUtc);
+        !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
