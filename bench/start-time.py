@@ -4,10 +4,12 @@
 Each run gets a fresh copy of the saved game (bench/fixtures/game-30m by default) and runs
 `forge --headless --data-dir <copy> --seconds 3` with FORGE_START_CLOCK=1, which has forge say on standard
 error when its start-up ended, on the monotonic clock that this script also reads just before the launch.
+The game's clock stands a minute after the saved game's run ended (--played), as in the benchmarks.
 The whole process (with its exit save) is timed too. With several programs the runs alternate between them,
 so that a busy machine weighs on each alike; pin them with taskset for steadier figures:
 
-  taskset -c 3 bench/start-time.py [-n 30] [--fixture DIR] [forge ...]    (default: build/release/app/forge)
+  taskset -c 3 bench/start-time.py [-n 30] [--fixture DIR --played S] [forge ...]
+                                                            (default: build/release/app/forge)
 
 A program that does not print the line (an older build) gets the whole-process figure only.
 """
@@ -24,15 +26,20 @@ import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINE = re.compile(rb"forge: start-up ended at (\d+)\.(\d+) monotonic")
+# As the benchmarks (HeadlessAutoplayBench.cpp), which load a saved game a minute after its run ended: the
+# runs of make-fixtures.sh start at this moment, 2026-12-30 12:00 UTC.
+CLOCK_START_UTC = 1798632000
 
 
-def run_once(forge, fixture, work, seconds):
+def run_once(forge, fixture, played, work, seconds):
     data = os.path.join(work, "data")
     shutil.rmtree(data, ignore_errors=True)
     shutil.copytree(fixture, data)
     env = dict(os.environ, FORGE_START_CLOCK="1")
     launched = time.monotonic_ns()
-    done = subprocess.run([forge, "--headless", "--data-dir", data, "--seconds", str(seconds)],
+    offset = CLOCK_START_UTC + played + 60 - int(time.time())
+    done = subprocess.run([forge, "--headless", "--data-dir", data, "--seconds", str(seconds),
+                           "--clock-offset", str(offset)],
                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     ended = time.monotonic_ns()
     if done.returncode != 0:
@@ -47,6 +54,8 @@ def main():
     parser.add_argument("-n", "--runs", type=int, default=30, help="runs of each program (default 30)")
     parser.add_argument("--fixture", default=os.path.join(TOP, "bench", "fixtures", "game-30m"),
                         help="the data folder copied for each run")
+    parser.add_argument("--played", type=int, default=1800,
+                        help="game seconds the fixture's run played (default 1800, as game-30m's)")
     parser.add_argument("--seconds", type=float, default=3.0, help="game seconds of each run (default 3)")
     parser.add_argument("forge", nargs="*", help="programs to time (default build/release/app/forge)")
     args = parser.parse_args()
@@ -55,10 +64,10 @@ def main():
     wholes = {p: [] for p in programs}
     with tempfile.TemporaryDirectory(prefix="forge-start-") as work:
         for p in programs:  # one untimed run each, so that every program starts from a warm page cache
-            run_once(p, args.fixture, work, args.seconds)
+            run_once(p, args.fixture, args.played, work, args.seconds)
         for _ in range(args.runs):
             for p in programs:
-                start, whole = run_once(p, args.fixture, work, args.seconds)
+                start, whole = run_once(p, args.fixture, args.played, work, args.seconds)
                 if start is not None:
                     starts[p].append(start)
                 wholes[p].append(whole)
