@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,25 @@ constexpr int kFirstChannels = 16;
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// ALSA prints its own errors on standard error, eight lines of them when there is no sound card, before SDL
+// hands the failure back, which the game then says in one line. SDL loads the library at run time; loaded
+// here first (and kept, as SDL would keep it), it is the same library for SDL, and its errors go nowhere.
+void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    // Only when SDL may pick ALSA: another driver named (as the tests' silent one) leaves it unloaded.
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (driver && *driver && !std::strstr(driver, "alsa")) return;
+    static const bool quiet = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(&DropAlsaError) == 0;
+    }();
+    (void)quiet;
 }
 
 bool OpenMixer() {
@@ -57,6 +77,7 @@ std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int sampleRat
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& warning) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    QuietAlsa();
     if (!OpenMixer()) {
         warning = std::string("no sound device (") + SDL_GetError() + "); the game plays silently";
         // The silent driver keeps every sound call working, lengths included.

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -166,6 +173,40 @@ TEST_F(AudioTest, EngineSourcesPlayThroughTheDesktopBackend) {
     }
     eng::SetLogSink(previousLog);
     eng::SetAudioBackend(previousBackend);
+}
+
+// What `run` writes on this process's standard error.
+std::string StandardErrorOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int saved = dup(2);
+    if (!capture || saved < 0) return "cannot capture standard error";
+    dup2(fileno(capture), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::rewind(capture);
+    std::string said;
+    for (int c; (c = std::fgetc(capture)) != EOF;) said.push_back(static_cast<char>(c));
+    std::fclose(capture);
+    return said;
+}
+
+// As a player starts it: SDL picks the driver. Without a sound card (as on a build machine) the game goes on
+// silent and says so in its warning alone; ALSA's own error lines are not printed.
+TEST(AudioOpenTest, WithoutASoundCardTheGameAloneSaysSo) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before ? before : "";
+    unsetenv("SDL_AUDIODRIVER");
+    std::string warning;
+    std::unique_ptr<SdlAudio> audio;
+    const std::string said = StandardErrorOf([&] { audio = SdlAudio::Open(warning); });
+    if (before) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    ASSERT_TRUE(audio) << warning;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    if (warning.empty()) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_NE(warning.find("plays silently"), std::string::npos) << warning;
 }
 
 }  // namespace
