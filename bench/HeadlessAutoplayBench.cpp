@@ -20,12 +20,15 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DataFolder.h"
 #include "app/StartUp.h"
@@ -40,18 +43,27 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStepMs = 20.0;
 
-// Every game starts at one moment of the calendar, as the games of bench/fixtures did (make-fixtures.sh): the
-// game follows the calendar (login days, daily events, time away), so that a figure taken on another day, or
-// a run that crossed midnight, would be of another game.
+// Every game starts at one moment of the calendar and in one zone, as the games of bench/fixtures did
+// (make-fixtures.sh): the game follows the local calendar (login days, daily events, time away), so that a
+// figure taken on another day or in another zone, or of a run that crossed midnight, would be of another
+// game.
 constexpr int64_t kClockStartUtc = 1798632000;  // 2026-12-30 12:00 UTC
+// A saved game is loaded this long after its run ended. Time away earns by whole minutes, and the start-up
+// takes some game seconds of its own: half a minute from a step, a run cannot fall on either side of one.
+constexpr int64_t kLoadedAfterSeconds = 90;
 
-// The saved games of bench/fixtures, by the index a benchmark's first argument gives, with the game seconds
-// their runs played: each is loaded a minute after its run ended. 0 is a new game.
-struct SavedGame {
-    const char* name;
-    int64_t playedSeconds;
-};
-const SavedGame kGames[] = {{"new", 0}, {"game-30m", 1800}, {"game-3h", 10800}};
+// The saved games of bench/fixtures, by the index a benchmark's first argument gives; 0 is a new game.
+const char* const kGames[] = {"new", "game-30m", "game-3h"};
+
+// When a saved game's run ended on the game's clock, in seconds: it started at kClockStartUtc and played
+// the game seconds its report beside the fixture gives. 0 when the report cannot tell.
+int64_t SavedGameEnded(const fs::path& fixture) {
+    std::ifstream in(fixture.string() + ".report.json");
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    if (report.is_discarded() || !report.contains("gameSeconds") || !report["gameSeconds"].is_number())
+        return 0;
+    return kClockStartUtc + std::llround(report["gameSeconds"].get<double>());
+}
 
 // The resident memory of this process, in MiB (0 when /proc cannot tell).
 double ResidentMiB() {
@@ -66,13 +78,18 @@ double ResidentMiB() {
 // the end.
 class Game {
 public:
-    // Empty when the game started; otherwise why not. `startUtc`: the game's clock at the start, in seconds.
-    std::string Start(const std::string& saved, bool autoplay, int64_t startUtc) {
+    // Empty when the game started; otherwise why not.
+    std::string Start(const std::string& saved, bool autoplay) {
         folder_ = (fs::temp_directory_path() / "forge-bench-XXXXXX").string();
         if (!::mkdtemp(folder_.data())) return "cannot make a data folder";
+        int64_t startUtc = kClockStartUtc;
         if (!saved.empty()) {
             const fs::path from = fs::path(FORGE_BENCH_FIXTURES) / saved;
             if (!fs::is_directory(from)) return "no fixture " + from.string() + "; run bench/make-fixtures.sh";
+            const int64_t ended = SavedGameEnded(from);
+            if (ended == 0)
+                return "no game seconds in " + from.string() + ".report.json; run bench/make-fixtures.sh";
+            startUtc = ended + kLoadedAfterSeconds;
             std::error_code ec;
             fs::copy(from, folder_, fs::copy_options::recursive, ec);
             if (ec) return "cannot copy " + from.string() + ": " + ec.message();
@@ -88,6 +105,7 @@ public:
         const auto now = std::chrono::duration_cast<std::chrono::seconds>(
             std::chrono::system_clock::now().time_since_epoch());
         options.clockOffsetSeconds = startUtc - now.count();
+        ::setenv("TZ", "UTC0", 1);  // the zone a headless game's calendar follows
         session_ = HeadlessSession::Open(options, problem);
         if (!session_ || !session_->StartUp(3000, problem)) return "the game did not start: " + problem;
         return {};
@@ -113,7 +131,7 @@ void Autoplay1800(benchmark::State& state) {
     constexpr int64_t kFrames = 90000;  // 1800 s at 20 ms
     for (auto _ : state) {
         Game game;
-        if (std::string problem = game.Start("", true, kClockStartUtc); !problem.empty()) {
+        if (std::string problem = game.Start("", true); !problem.empty()) {
             state.SkipWithError(problem.c_str());
             return;
         }
@@ -154,12 +172,9 @@ BENCHMARK(Autoplay1800)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime(
 void Frame(benchmark::State& state) {
     const auto index = static_cast<size_t>(state.range(0));
     const bool autoplay = state.range(1) != 0;
-    const SavedGame& saved = kGames[index];
-    state.SetLabel(std::string(saved.name) + (autoplay ? ", scripted player" : ", left alone"));
-    const int64_t startUtc = kClockStartUtc + (index == 0 ? 0 : saved.playedSeconds + 60);
+    state.SetLabel(std::string(kGames[index]) + (autoplay ? ", scripted player" : ", left alone"));
     Game game;
-    if (std::string problem = game.Start(index == 0 ? "" : saved.name, autoplay, startUtc);
-        !problem.empty()) {
+    if (std::string problem = game.Start(index == 0 ? "" : kGames[index], autoplay); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }

@@ -2,8 +2,9 @@
 # Renews the saved games that the benchmarks load: bench/fixtures/game-30m and bench/fixtures/game-3h, each
 # the data folder of a headless autoplay run of forge from a new game with seed 1 (1800 and 10800 game
 # seconds), with the run's report beside it (<name>.report.json). The two runs go side by side; the 3-hour
-# one takes some minutes. Both games start at one moment of the calendar, 2026-12-30 12:00 UTC (the game
-# follows the calendar), which the benchmarks know: they load each saved game a minute after it ended.
+# one takes some minutes. Both games start at one moment of the calendar and in one zone, 2026-12-30 12:00
+# UTC (the game follows the local calendar), which the benchmarks know: they load each saved game, in that
+# zone, a minute and a half after its run ended.
 #   bench/make-fixtures.sh [build dir]      (default: build/release, whose target forge must be built)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,7 @@ start_utc=1798632000  # 2026-12-30 12:00 UTC: kClockStartUtc of HeadlessAutoplay
 offset=$((start_utc - $(date +%s)))
 
 play() {  # name seconds
-    "$forge" --headless --autoplay --seed 1 --seconds "$2" --clock-offset "$offset" --data-dir "$work/$1" \
+    TZ=UTC "$forge" --headless --autoplay --seed 1 --seconds "$2" --clock-offset "$offset" --data-dir "$work/$1" \
         --report "$work/$1.report.json" >"$work/$1.log" 2>&1 ||
         { echo "make-fixtures: the $1 run failed:" >&2; cat "$work/$1.log" >&2; return 1; }
 }
