@@ -18,16 +18,16 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }
 
 // ALSA prints its own errors on standard error, eight lines of them when there is no sound card, before SDL
-// hands the failure back, which the game then says in one line. SDL loads the library at run time; loaded
-// here first (and kept, as SDL would keep it), it is the same library for SDL, and its errors go nowhere.
+// hands the failure back, which the game then says in one line. The library opened here is the one SDL uses
+// (linked or loaded by name, it is one copy in the process), so its errors go nowhere for SDL too.
 void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
-    // Only when SDL may pick ALSA: another driver named (as the tests' silent one) leaves it unloaded.
+    // Only when SDL may pick ALSA: another driver named (as the tests' silent one) needs no quieting.
     const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
     if (driver && *driver && !std::strstr(driver, "alsa")) return;
     static const bool quiet = [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept, as SDL keeps it
         if (!alsa) return false;
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
         auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,12 +177,16 @@ TEST_F(AudioTest, EngineSourcesPlayThroughTheDesktopBackend) {
     eng::SetAudioBackend(previousBackend);
 }
 
-// What `run` writes on this process's standard error.
-std::string StandardErrorOf(const std::function<void()>& run) {
+// What `run` writes on this process's standard error; nothing when it cannot be caught.
+std::optional<std::string> StandardErrorOf(const std::function<void()>& run) {
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
     const int saved = dup(2);
-    if (!capture || saved < 0) return "cannot capture standard error";
+    if (!capture || saved < 0) {
+        if (capture) std::fclose(capture);
+        if (saved >= 0) close(saved);
+        return std::nullopt;
+    }
     dup2(fileno(capture), 2);
     run();
     std::fflush(stderr);
@@ -193,19 +199,23 @@ std::string StandardErrorOf(const std::function<void()>& run) {
     return said;
 }
 
-// As a player starts it: SDL picks the driver. Without a sound card (as on a build machine) the game goes on
-// silent and says so in its warning alone; ALSA's own error lines are not printed.
+// As a player starts it on a machine with no sound server: SDL goes to ALSA (the tests run on the silent
+// driver otherwise; a sound server's client would write into the home folder). Without a sound card, as on a
+// build machine, the game goes on silent and says so in its warning alone: ALSA's own lines are not printed.
 TEST(AudioOpenTest, WithoutASoundCardTheGameAloneSaysSo) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string previous = before ? before : "";
     unsetenv("SDL_AUDIODRIVER");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
     std::string warning;
     std::unique_ptr<SdlAudio> audio;
-    const std::string said = StandardErrorOf([&] { audio = SdlAudio::Open(warning); });
+    const std::optional<std::string> said = StandardErrorOf([&] { audio = SdlAudio::Open(warning); });
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (before) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    ASSERT_TRUE(said) << "cannot catch standard error";
     ASSERT_TRUE(audio) << warning;
-    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
-    if (warning.empty()) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(said->find("ALSA lib"), std::string::npos) << *said;
+    if (warning.empty()) GTEST_SKIP() << "this machine has a sound card";
     EXPECT_NE(warning.find("plays silently"), std::string::npos) << warning;
 }
 
