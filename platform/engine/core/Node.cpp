@@ -121,7 +121,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     TransformChanged();
     MarkShapeChanged();  // its size may follow the new parent's
-    if (parent) parent->MarkChanged();  // the node may carry this round's mark already, which stops the walk
+    // The new parent's children changed. The node may carry this round's marks already (from before the move,
+    // or made loose in this round), which would stop the walk from it short of its new ancestors.
+    if (parent) parent->MarkLayoutChanged();
     if (CountedBelow(Counted::MoveListeners)) ++moveRound;
     if (worldPositionStays) {
         if (parent) {

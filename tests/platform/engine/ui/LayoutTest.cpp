@@ -219,6 +219,11 @@ TEST_F(LayoutTest, ACanvasAtRestIsLaidOutAgainAfterEveryChangeBelowIt) {
              made->Rect()->anchorMax = {1, 1};
              dock->SetActive(true);
          }},
+        {"a row made on its own and then put in", [&] {
+             Node* loose = Node::Create("Loose");
+             loose->EnsureRect().sizeDelta = {10, 30};
+             loose->SetParent(content, false);
+         }},
         {"the screen turned", [&] { Screen().width = 1920; Screen().height = 1080; }},
         {"the container moved to another canvas", [&] {
              Node* other = Node::Create("Other");
