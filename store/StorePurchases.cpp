@@ -1,5 +1,7 @@
 #include "store/StorePurchases.h"
 
+#include <algorithm>
+
 #include "game/save/SaveComponentSystem.h"
 #include "platform/services/Services.h"
 #include "runtime/core/Log.h"
@@ -38,6 +40,18 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
         return;
     }
     if (InGameStoreHelper::LedgerHas(ledger, t.transactionId)) {
+        auto unsaved = std::find(ledger->unsavedIds.begin(), ledger->unsavedIds.end(), t.transactionId);
+        if (unsaved != ledger->unsavedIds.end()) {
+            // Granted in this run, but its save failed: only a save that holds it lets the store forget it.
+            try {
+                SaveFileIOComponentSytsem::SaveImmediate(SaveComponentSystem::FileIO(scene));
+            } catch (const std::exception& e) {
+                Log::Error(std::string("store transaction ") + t.transactionId +
+                           " came again before its grant was saved, and the save failed again: " + e.what());
+                return;
+            }
+            ledger->unsavedIds.erase(std::find(ledger->unsavedIds.begin(), ledger->unsavedIds.end(), t.transactionId));
+        }
         ++RunCounters().duplicatesFinished;
         IAPWrapper::Finish(t.transactionId);
         return;
@@ -60,6 +74,7 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
         // The grant stays in the game; unfinished, the transaction comes again at the next start, where the
         // ledger of the save that is then on disk decides.
         Log::Error(std::string("the grant of store transaction ") + t.transactionId + " could not be saved: " + e.what());
+        ledger->unsavedIds.push_back(t.transactionId);
         return;
     }
     if (StepHook()) StepHook()("saved");

@@ -3,7 +3,8 @@
 // (IAPTransactionEvent):
 //
 //   1. a transaction id already in the save's ledger (delivered again at a start, restored, or repeated by
-//      the store) is finished with the store and granted nothing;
+//      the store) is finished with the store and granted nothing; one whose grant this run could not save
+//      yet is saved first, and stays unfinished while that save fails;
 //   2. a product that no store row owns is logged as an error, announced as a failure and left unfinished
 //      (a build that sells it grants it then);
 //   3. otherwise the owning row is granted once per unit of the quantity, the id goes into the ledger, the

@@ -204,6 +204,9 @@ class PurchaseLedgerComponent final : public Entity, public ISerializeToEntity {
     FORGE_ENTITY(PurchaseLedgerComponent, Entity)
 
     std::vector<std::string> transactionIds;
+    // Of those, the ones granted in this run whose save has not reached the disk yet (not saved): the
+    // store must keep owing them until a save holds them.
+    std::vector<std::string> unsavedIds;
     FORGE_FIELDS(transactionIds)
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/save/SaveComponentSystem.h"
 #include "live/model/DailyForgeComponent.h"
 #include "store/model/AdComponent.h"
@@ -89,6 +91,35 @@ TEST_F(StorePurchaseTest, ADuplicateDeliveryIsFinishedAndGrantsNothing) {
     EXPECT_EQ(Heard().successes.size(), 1u) << "a repeat is not shown as a new purchase";
     EXPECT_EQ(store_->Finished(), (std::vector<std::string>{tx, tx, tx})) << "each delivery is finished";
     EXPECT_EQ(StorePurchases::RunCounters().duplicatesFinished, 2);
+}
+
+// A grant whose save failed is not on disk yet: a repeat of its transaction in the same run must not
+// finish it with the store before a save holds it, or a kill then loses the purchase.
+TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved) {
+    StartWithStore();
+    const double before = Diamonds();
+    // A folder where the save's temporary file goes makes every write of slot 1 fail.
+    const std::filesystem::path blocker = folder_.Path() / "Save/SaveFile1.data.tmp";
+    std::filesystem::create_directories(blocker);
+    Buy("tarnvok_iap1");
+    ASSERT_EQ(Diamonds(), before + 100);
+    ASSERT_EQ(store_->Unfinished().size(), 1u) << "the failed save leaves it owed";
+    const std::string tx = store_->Unfinished().front().transactionId;
+    ASSERT_TRUE(store_->InjectDuplicate(tx));
+    RunMs(1000);
+    EXPECT_EQ(store_->Unfinished().size(), 1u) << "still not saved: the store must keep owing it";
+    EXPECT_EQ(Diamonds(), before + 100) << "the repeat grants nothing more";
+    driver_->Log().entries.clear();
+
+    // Killed now (the exit save fails as well), then launched again with a disk that works.
+    const eng::SimulatedStoreConfig config = config_;
+    NewGameTest::TearDown();
+    eng::SetPurchases(nullptr);
+    std::filesystem::remove_all(blocker);
+    NewGameTest::SetUp();
+    InstallStore(config);
+    StartWithStore();
+    EXPECT_EQ(Diamonds(), before + 100) << "the purchase is not lost";
 }
 
 TEST_F(StorePurchaseTest, AQuantityOfThreeGrantsThreeUnits) {
