@@ -87,7 +87,12 @@ int RunInWindow(const Options& o) {
     eng::SimulatedStoreConfig store;
     store.askPlayer = true;
     store.files = eng::InstalledFileStore();
-    eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
+    try {
+        eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
+    } catch (const std::exception& e) {
+        // It holds what was paid for and not yet granted: left as it is, and the game does not start.
+        return Fail(std::string("the store's account cannot be read: ") + e.what());
+    }
     driver->GetPurchaseOverlay().SetPriceText([](const std::string& id) {
         const IAPData* product = IAPWrapper::GetIAPData(id);
         return product ? product->desc : std::string();

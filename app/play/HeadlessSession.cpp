@@ -44,7 +44,13 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     // again at the next start. The scripted player's purchases are confirmed by the store at once.
     eng::SimulatedStoreConfig store;
     store.files = eng::InstalledFileStore();
-    eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
+    try {
+        eng::SetPurchases(std::make_shared<eng::SimulatedStore>(store));
+    } catch (const std::exception& e) {
+        // It holds what was paid for and not yet granted: left as it is, and the game does not start.
+        problem = std::string("the store's account cannot be read: ") + e.what();
+        return nullptr;
+    }
     return session;
 }
 

@@ -4,6 +4,7 @@
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
 #     and both stay as they were.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
+#   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 set(save "${DIR}/Save/SaveFile1.data")
@@ -66,5 +67,18 @@ run_forge()
 if(NOT rc EQUAL 0 OR NOT lines EQUAL 1 OR NOT err MATCHES
    "^forge: warning: the preferences file prefs.json cannot be read \\([^\n]*\\); started without it and kept it as prefs.json.unreadable-[0-9]+\n$")
   message(FATAL_ERROR "a damaged preferences file must play on with one warning")
+endif()
+
+# A store account that cannot be read (here: larger than any file the game reads): one error line, exit 2,
+# no crash, and the account left as it was.
+set(account "${DIR}/Store/SimulatedAccount.txt")
+file(MAKE_DIRECTORY "${DIR}/Store")
+file(WRITE "${account}" "")
+execute_process(COMMAND truncate -s 65M "${account}")
+run_forge()
+file(SIZE "${account}" accountSize)
+if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT accountSize EQUAL 68157440 OR NOT err MATCHES
+   "^forge: the store's account cannot be read: [^\n]*SimulatedAccount.txt[^\n]*\n$")
+  message(FATAL_ERROR "an unreadable store account must stop the start with one line")
 endif()
 file(REMOVE_RECURSE "${DIR}")
