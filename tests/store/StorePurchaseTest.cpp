@@ -20,12 +20,13 @@ using test::Heard;
 
 class StorePurchaseTest : public test::StoreTest {
 protected:
-    // The transactions of the simulated store ("sim-1", "sim-2" ...) that slot 1 on disk names.
+    // The transactions of the simulated store ("sim-<account>-1", "sim-<account>-2" ...) that slot 1 on disk
+    // names.
     size_t LedgerOnDisk() {
         const std::vector<uint8_t> bytes = eng::Files().Read("Save/SaveFile1.data");
         const std::string text(bytes.begin(), bytes.end());
         size_t n = 0;
-        while (text.find("sim-" + std::to_string(n + 1) + std::string(1, '\0')) != std::string::npos) ++n;
+        for (size_t at = text.find("sim-"); at != std::string::npos; at = text.find("sim-", at + 1)) ++n;
         return n;
     }
 };
@@ -120,6 +121,26 @@ TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved)
     InstallStore(config);
     StartWithStore();
     EXPECT_EQ(Diamonds(), before + 100) << "the purchase is not lost";
+}
+
+// The store's account made anew (its file lost, the save carried to another machine) while the save keeps
+// its ledger: the new account's purchases are new transactions and are granted.
+TEST_F(StorePurchaseTest, ANewStoreAccountNeverRepeatsATransactionTheLedgerHolds) {
+    StartWithStore();
+    const double before = Diamonds();
+    Buy("tarnvok_iap1");
+    ASSERT_EQ(Diamonds(), before + 100);
+    const eng::SimulatedStoreConfig config = config_;
+    NewGameTest::TearDown();
+    eng::SetPurchases(nullptr);
+    std::filesystem::remove(folder_.Path() / eng::SimulatedStore::kAccountFile);
+    NewGameTest::SetUp();
+    driver_->Clock().Set(driver_->Clock().UtcNowMs() + 60000);
+    InstallStore(config);
+    StartWithStore();
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(Diamonds(), before + 150) << "the new account's purchase is granted";
+    EXPECT_EQ(StorePurchases::RunCounters().duplicatesFinished, 0);
 }
 
 TEST_F(StorePurchaseTest, AQuantityOfThreeGrantsThreeUnits) {

@@ -11,6 +11,8 @@ namespace forge::eng {
 SimulatedStore::SimulatedStore(SimulatedStoreConfig config, Clock clock)
     : config_(std::move(config)), clock_(std::move(clock)) {
     LoadAccount();
+    // A new account, or one kept before accounts had a tag (its ids "sim-<n>" cannot meet the tagged ones).
+    if (accountTag_.empty()) accountTag_ = std::to_string(Now());
 }
 
 int64_t SimulatedStore::Now() const { return clock_ ? clock_() : DeviceClock().UtcNowMs(); }
@@ -112,7 +114,7 @@ bool SimulatedStore::SettleDeferred(bool approve) {
 }
 
 StoreTransaction SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
-    StoreTransaction t{"sim-" + std::to_string(nextTransaction_++), productId, quantity};
+    StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity};
     unfinished_.push_back(t);
     delivered_.push_back(t);
     const StoreProduct* product = Find(productId);
@@ -182,6 +184,7 @@ void SimulatedStore::Pump() {
 }
 
 // The account file, one fact a line:
+//     account <tag>
 //     next <number>
 //     owned <product id> <transaction id>
 //     unfinished <transaction id> <product id> <quantity>
@@ -196,6 +199,8 @@ void SimulatedStore::LoadAccount() {
         words >> kind;
         if (kind == "next") {
             words >> nextTransaction_;
+        } else if (kind == "account") {
+            words >> accountTag_;
         } else if (kind == "owned") {
             Owned o;
             if (words >> o.productId >> o.transactionId) owned_.push_back(o);
@@ -211,7 +216,7 @@ void SimulatedStore::LoadAccount() {
 
 void SimulatedStore::SaveAccount() {
     if (!config_.files) return;
-    std::string text = "next " + std::to_string(nextTransaction_) + "\n";
+    std::string text = "account " + accountTag_ + "\nnext " + std::to_string(nextTransaction_) + "\n";
     for (const Owned& o : owned_) text += "owned " + o.productId + " " + o.transactionId + "\n";
     for (const StoreTransaction& t : unfinished_)
         text += "unfinished " + t.transactionId + " " + t.productId + " " + std::to_string(t.quantity) + "\n";

@@ -162,6 +162,9 @@ private:
     uint64_t order_ = 0;
 
     int64_t nextTransaction_ = 1;
+    // Names this account in its transaction ids ("sim-<tag>-<n>"), so that an account made again (its file
+    // lost, a save carried to another machine) never repeats an id that a save's ledger already holds.
+    std::string accountTag_;
     std::vector<Owned> owned_;
     std::vector<StoreTransaction> unfinished_;
     std::vector<StoreTransaction> delivered_;
