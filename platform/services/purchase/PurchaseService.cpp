@@ -188,28 +188,39 @@ void SimulatedStore::Pump() {
 //     next <number>
 //     owned <product id> <transaction id>
 //     unfinished <transaction id> <product id> <quantity>
+// A line that is none of these (a damaged file) throws FileStoreError: it would otherwise drop what the
+// account owes, repeat its transaction ids or grant a quantity no store sells.
 void SimulatedStore::LoadAccount() {
     if (!config_.files || !config_.files->Exists(kAccountFile)) return;
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         std::istringstream words(line);
         std::string kind;
-        words >> kind;
+        if (!(words >> kind)) continue;
+        bool ok = false;
         if (kind == "next") {
-            words >> nextTransaction_;
+            ok = static_cast<bool>(words >> nextTransaction_) && nextTransaction_ >= 1;
         } else if (kind == "account") {
-            words >> accountTag_;
+            ok = static_cast<bool>(words >> accountTag_);
         } else if (kind == "owned") {
             Owned o;
-            if (words >> o.productId >> o.transactionId) owned_.push_back(o);
+            ok = static_cast<bool>(words >> o.productId >> o.transactionId);
+            if (ok) owned_.push_back(o);
         } else if (kind == "unfinished") {
             StoreTransaction t;
-            if (words >> t.transactionId >> t.productId >> t.quantity) {
+            ok = static_cast<bool>(words >> t.transactionId >> t.productId >> t.quantity) && t.quantity >= 1 &&
+                 t.quantity <= kMaxQuantity;
+            if (ok) {
                 unfinished_.push_back(t);
                 delivered_.push_back(t);
             }
+        }
+        std::string rest;
+        if (!ok || words >> rest) {
+            throw FileStoreError(std::string(kAccountFile) + " line " + std::to_string(number) + " is damaged: \"" +
+                                 line.substr(0, 80) + "\"");
         }
     }
 }

@@ -92,8 +92,11 @@ class SimulatedStore final : public IPurchaseService {
 public:
     using Clock = std::function<int64_t()>;
     static constexpr const char* kAccountFile = "Store/SimulatedAccount.txt";
+    // The most units one transaction of the account file may hold.
+    static constexpr int32_t kMaxQuantity = 1000;
 
-    // `clock` in milliseconds; the device clock when empty. The account is read from the file at once.
+    // `clock` in milliseconds; the device clock when empty. The account is read from the file at once; one
+    // that cannot be read, or is damaged, throws FileStoreError and is left as it is.
     explicit SimulatedStore(SimulatedStoreConfig config = {}, Clock clock = {});
 
     void SetNotifications(PurchaseNotifications notifications) override;

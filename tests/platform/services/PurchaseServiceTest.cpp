@@ -107,6 +107,32 @@ TEST_F(PurchaseServiceTest, WhatIsNotFinishedComesAgainAtTheNextStartAndARestore
     EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << "nothing owed any more";
 }
 
+// A damaged account is refused whole, not half read: a line it cannot read would drop a transaction it owes,
+// restart its ids or grant a quantity no store sells. The file is left as it was.
+TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
+    {
+        auto store = Open();
+        Start(*store);
+        store->Purchase("pack");
+        Run(*store);
+    }
+    const std::vector<uint8_t> good = files_->Read(SimulatedStore::kAccountFile);
+    const std::string text(good.begin(), good.end());
+    for (const std::string& damaged : {text + "unfinished sim-x-9 pack 2000000000\n", text + "unfinished sim-x-9 pack\n",
+                                       text + "next many\n", text + "owed sim-x-9 pack 1\n",
+                                       text + "owned forever\n", text + "unfinished sim-x-9 pack 0\n"}) {
+        SCOPED_TRACE(damaged);
+        files_->Write(SimulatedStore::kAccountFile,
+                      std::span(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()));
+        EXPECT_THROW(Open(), FileStoreError);
+        const std::vector<uint8_t> after = files_->Read(SimulatedStore::kAccountFile);
+        EXPECT_EQ(std::string(after.begin(), after.end()), damaged);
+    }
+    files_->Write(SimulatedStore::kAccountFile, good);
+    auto store = Open();
+    EXPECT_EQ(store->Unfinished().size(), 1u) << "the good account still reads";
+}
+
 TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "analytics.jsonl").string();
