@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace forge::eng {
 namespace {
@@ -86,6 +87,13 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     const std::filesystem::path temp = WithSuffix(target, ".tmp");
     const std::filesystem::path backup = WithSuffix(target, ".bak");
     const std::filesystem::path backupTemp = WithSuffix(target, ".bak.tmp");
+    // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
+    // a new folder away with the file in it.
+    std::vector<std::filesystem::path> made;
+    for (std::filesystem::path up = folder; !up.empty() && up != up.parent_path() && !fs_->IsPresent(up);
+         up = up.parent_path()) {
+        made.push_back(up);
+    }
     try {
         fs_->CreateDirectories(folder);
         WriteFlushed(temp, bytes);
@@ -124,6 +132,7 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
         throw;
     }
     fs_->SyncDirectory(folder);
+    for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
 }
 
 void FileStore::WriteFlushed(const std::filesystem::path& file, std::span<const uint8_t> bytes) {

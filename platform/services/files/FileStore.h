@@ -1,7 +1,8 @@
 #pragma once
 // The raw file store: whole byte files by relative path under the application's data folder ("Save/
 // SaveFile1.data"). Writes are atomic: the bytes go to "<path>.tmp", are flushed to the disk, and the
-// temporary file is renamed over the old one, then the folder is flushed. A kill or a failure at any moment
+// temporary file is renamed over the old one, then the folder is flushed (and the parent of each folder the
+// write had to make). A kill or a failure at any moment
 // leaves either the old file or the new one, never a mix, and never no file at the path.
 
 #include <cstdint>

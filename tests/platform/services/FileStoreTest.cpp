@@ -96,6 +96,26 @@ TEST(FileStore, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
     EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old");
 }
 
+TEST(FileStore, AFolderTheWriteMakesIsFlushedIntoItsParent) {
+    TempFolder dir;
+    auto fs = std::make_shared<FaultyFileSystem>();
+    FileStore store(dir.Path() / "data", fs);
+    store.Write(kSave, Bytes("first"), {.keepBackup = true});
+    const std::vector<std::string> expected = {"mkdir Save",
+                                               "open SaveFile1.data.tmp",
+                                               "write",
+                                               "sync",
+                                               "close",
+                                               "rename SaveFile1.data.tmp -> SaveFile1.data",
+                                               "syncdir Save",
+                                               "syncdir data",
+                                               "syncdir " + dir.Path().filename().string()};
+    EXPECT_EQ(fs->steps, expected);
+    fs->steps.clear();
+    store.Write(kSave, Bytes("second"), {.keepBackup = true});
+    EXPECT_EQ(fs->steps.back(), "syncdir Save") << "a folder that was there is not flushed again";
+}
+
 TEST(FileStore, WhereTheFolderHoldsNoHardLinksTheBackupIsACopy) {
     TempFolder dir;
     dir.WriteText(kSave, "old");
