@@ -68,7 +68,10 @@ void Preferences::Load() {
     } catch (const std::exception& e) {
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
-        const std::string aside = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
+        // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.
+        const std::string stem = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
+        std::string aside = stem;
+        for (int n = 2; store_->Present(aside); ++n) aside = stem + "-" + std::to_string(n);
         // The game goes on without them, as with a save file that its backup replaced: a warning.
         EngineLogWarning("the preferences file " + path_ + " cannot be read (" + loadError_ +
                          "); started without it and kept it as " + aside);

@@ -128,6 +128,23 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
     EXPECT_EQ(sink->Count(LogLevel::Error), 0);
 }
 
+// Two unreadable files in one second: the second is kept beside the first, never over it.
+TEST(Preferences, ASecondUnreadableFileInTheSameSecondKeepsTheFirst) {
+    auto clock = std::make_shared<FakeDeviceClock>(1767225600000, "UTC0");
+    auto previousClock = SetDeviceClock(clock);
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previousSink = SetLogSink(sink);
+    TempFolder dir;
+    dir.WriteText("prefs.json", "{first");
+    { Preferences prefs(StoreAt(dir)); }
+    dir.WriteText("prefs.json", "{second");
+    { Preferences prefs(StoreAt(dir)); }
+    SetLogSink(previousSink);
+    SetDeviceClock(previousClock);
+    EXPECT_EQ(dir.ReadText("prefs.json.unreadable-1767225600"), "{first");
+    EXPECT_EQ(dir.ReadText("prefs.json.unreadable-1767225600-2"), "{second");
+}
+
 TEST(Services, InstalledStoresAreWhatEveryoneReads) {
     EXPECT_THROW(Files(), std::logic_error);
     TempFolder dir;
