@@ -52,6 +52,9 @@ struct OfflineBoostRest {
     float* floatMs = nullptr;
     int64_t* wholeMs = nullptr;
     double savedMs = 0;
+    // The whole milliseconds as they were: a double holds them only up to 2^53, and one past 2^63 does not
+    // convert back at all.
+    int64_t savedWholeMs = 0;
 
     double Ms() const { return floatMs ? static_cast<double>(*floatMs) : static_cast<double>(*wholeMs); }
     void Off() {
@@ -60,7 +63,7 @@ struct OfflineBoostRest {
     }
     void Restore() {
         if (floatMs) *floatMs = static_cast<float>(savedMs);
-        if (wholeMs) *wholeMs = static_cast<int64_t>(savedMs);
+        if (wholeMs) *wholeMs = savedWholeMs;
     }
 };
 
@@ -72,7 +75,8 @@ std::vector<OfflineBoostRest> OfflineRunningBoosts(Scene* scene) {
     if (auto* d = scene->GetComponent<DoubleIncomeComponent>()) add(&d->restTime);
     if (auto* store = scene->GetComponent<InGameStoreComponent>()) {
         if (auto* profit = store->GetComponent<ProfitBoostComponent>(); profit && profit->actionRestTime > 0)
-            boosts.push_back({nullptr, &profit->actionRestTime, static_cast<double>(profit->actionRestTime)});
+            boosts.push_back({nullptr, &profit->actionRestTime, static_cast<double>(profit->actionRestTime),
+                              profit->actionRestTime});
     }
     if (auto* worlds = scene->GetComponent<WorldComponent>()) {
         for (auto& [id, world] : worlds->worlds) {

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
+#include "boosts/UIOfflineIncomeHelper.h"
 #include "config/ConfigComponent.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -185,6 +187,23 @@ TEST_F(StoreTradesTest, FreeDiamondsForAnAdRunOutAndComeBackAtMidnight) {
     Relaunch(kDay);
     item = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(game_)->diamondTradeAdItem;
     EXPECT_EQ(item->claimedRewardTimes, max);
+}
+
+// The offline offer switches a running profit boost off and on to price each piece of the time away; the
+// time it puts back is the time it took, whatever its size (a save may hold any whole number).
+TEST_F(StoreTradesTest, TheOfflineOfferPutsAProfitBoostBackExactly) {
+    StartWithStore();
+    auto* boost = InGameStoreHelper::FamilyOf<ProfitBoostComponent>(game_);
+    auto* offline = game_->GetComponent<OfflineIncomeComponent>();
+    ASSERT_NE(boost, nullptr);
+    ASSERT_NE(offline, nullptr);
+    for (const int64_t rest : {int64_t{90000}, (int64_t{1} << 53) + 1, std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(rest);
+        boost->actionRestTime = rest;
+        OfflineIncomeComponentSystem::GetRewardFor(offline, 3600);
+        EXPECT_EQ(boost->actionRestTime, rest);
+    }
+    boost->actionRestTime = 0;
 }
 
 TEST_F(StoreTradesTest, TheProfitBoostStacksCountsPlayTimeAndTheTimeWarpPaysAtTheBoostedRate) {
