@@ -48,7 +48,10 @@ void ContentCheckTest::CheckView(const TypeInfo& view, eng::Node* root, const st
 }
 
 void ContentCheckTest::CollectKeys(eng::Node* root, const std::string& where) {
-    for (TextL10NBinder* b : root->GetAllInChildren<TextL10NBinder>(true)) boundKeys_.insert({b->key, where});
+    // A binder without a key keeps a text that the code fills in (with its arguments) in the current
+    // language.
+    for (TextL10NBinder* b : root->GetAllInChildren<TextL10NBinder>(true))
+        if (!b->key.empty()) boundKeys_.insert({b->key, where});
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "tests/common/TempFolder.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -125,6 +126,10 @@ TEST_F(TutorialQuestTest, ANewGameIsGuidedToTheTutorialsEndByTapsThenClaimsItsQu
     }));
     EXPECT_EQ(QuestHelper::GetCurQuest(game_)->progress, 90);
     EXPECT_EQ(QuestText(), "Play for 1.5/5.0 minutes");
+    // The panel stays on screen through a language switch, so its text follows the switch with its arguments.
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::German);
+    EXPECT_EQ(QuestText(), "1.5/5.0 Minuten spielen");
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
     const app::RunReport last = session_->Report();
     EXPECT_EQ(last.errorsLogged, 0);
     EXPECT_GE(last.questsClaimed, 6);
