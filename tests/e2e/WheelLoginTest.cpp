@@ -232,6 +232,13 @@ TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
     EXPECT_FALSE(WheelNodeShown(window->View()->ESGetButton()->View()->uiTransform.Get()));
     EXPECT_TRUE(WheelNodeShown(window->View()->ESGetButtonGray()->View()->uiTransform.Get()));
     EXPECT_FLOAT_EQ(window->View()->E_BarImage()->FillAmount(), 1.0f / 7.0f);
+    const std::vector<eng::Vec2> filled = window->View()->E_BarImage()->FillPolygon();
+    ASSERT_FALSE(filled.empty());
+    for (const eng::Vec2& corner : filled)
+        EXPECT_GE(corner.y, 1.0f - 1.0f / 7.0f - 1e-4f) << "the bar fills from day 1, at the top";
+    EXPECT_NE(window->View()->ESGetButtonGray()->View()->E_BtnImage()->color,
+              window->View()->ESGetButton()->View()->E_BtnImage()->color)
+        << "a claimed day's button does not look like the claim button";
     EXPECT_FALSE(WheelNodeShown(&button->E_RedDotImage()->GetNode()));
     ASSERT_TRUE(game.PlayUntil([&] { return game.Shown<UIloginSecond>(); }, 2)) << "the reward pop-up";
 
