@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "runtime/events/EventSystem.h"
 #include "game/model/TimeFormat.h"
 #include "game/ui/UIMain.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "tests/game/OfferWindowFixture.h"
@@ -209,6 +211,41 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     Tap(kCrazyRoot, "E_NoThanks");
     EXPECT_FALSE(crazy_->isContinuance);
     EXPECT_TRUE(crazy_->selectedItemInfos.empty());
+}
+
+TEST_F(ChosenTableWindowsTest, NothingShownInEitherOfferLiesOverAnother) {
+    // The elements read together, from the title down to the decline button (the turning glow behind the
+    // big picture is backdrop); whichever of a pair the show sequence leaves hidden is skipped.
+    const std::vector<std::string> parts{
+        "TitleBg",          "E_Desc",           "E_DescContinuance", "Image/E_TimeText",
+        "Image/E_ImageBg1", "Image/E_ImageBg2", "Image/E_ImageBg3",  "E_Ad",
+        "E_GemButton",      "E_GemGrayButton",  "E_NoThanks"};
+    auto box = [&](const char* root, const std::string& path) {
+        const auto c = eng::GetWorldCorners(*At(root, path));
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    auto check = [&](const char* root) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!ShownAt(root, parts[i])) continue;
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                if (!ShownAt(root, parts[j])) continue;
+                const auto a = box(root, parts[i]), b = box(root, parts[j]);
+                const bool apart = a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+                EXPECT_TRUE(apart) << root << ": " << parts[i] << " and " << parts[j] << " overlap";
+            }
+        }
+    };
+    for (bool extension : {false, true}) {
+        SCOPED_TRACE(extension ? "extension offer" : "first claim");
+        crazy_->isContinuance = extension;
+        reduce_->isContinuance = extension;
+        Open<UICrazyForging>(WorldOf(1));
+        check(kCrazyRoot);
+        Open<UIReduceTimes>(WorldOf(1));
+        check(kReduceRoot);
+        UIComponentSystem::HideWindow<UICrazyForging>(UI());
+        UIComponentSystem::HideWindow<UIReduceTimes>(UI());
+    }
 }
 
 TEST_F(ChosenTableWindowsTest, TheOfferPacingOpensAChosenTableOfferWithItsWorldOnlyOnceItsGateIsOpen) {
