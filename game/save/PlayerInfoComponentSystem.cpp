@@ -1,6 +1,7 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/model/GameTables.h"
 #include "game/model/PublishEvent.h"
@@ -15,12 +16,15 @@
 namespace forge {
 namespace {
 
-// balance + R(value), floored at 0. A NaN amount adds nothing; paying an infinite price from an infinite
-// balance (inf - inf) leaves 0, as any price above the balance does.
+// balance + R(value), floored at 0 and capped at the largest double. A NaN amount adds nothing; paying an
+// infinite price leaves 0, as any price above the balance does. An infinite gain (a multiplier past the range
+// of a double, far into the world resets) fills the balance to the cap: the save keeps only finite amounts,
+// and a balance of inf would be written into a file the next start refuses, backup and all.
 double AddWhole(double balance, double value) {
     double amount = RoundHalfToEven(value);
     if (std::isnan(amount)) return balance;
     double sum = balance + amount;
+    if (sum > std::numeric_limits<double>::max()) return std::numeric_limits<double>::max();
     return sum > 0 ? sum : 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,23 @@ TEST_F(WalletTest, SalesWaitInTheWorldUntilCollected) {
     Wallet::AddMoneyFromSaleMoney(wallet_, world);
     EXPECT_EQ(wallet_->money, 1334);
     EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent", "SaleMoneyRefreshEvent 0 0"}));
+}
+
+TEST_F(WalletTest, BalancesStayFiniteAtTheLargestAmount) {
+    // The save keeps only finite amounts: a gain past the range of a double (the price of a world far into
+    // its resets) fills the balance to the largest one, and paying an infinite price from it leaves 0.
+    const double most = std::numeric_limits<double>::max();
+    wallet_->money = most;
+    Wallet::AddMoney(wallet_, most);
+    EXPECT_EQ(wallet_->money, most);
+    Wallet::AddMoney(wallet_, -INFINITY);
+    EXPECT_EQ(wallet_->money, 0);
+    World* world = WorldOf(1);
+    Wallet::AddSaleMoney(wallet_, world, INFINITY);
+    EXPECT_EQ(world->saleMoney, most);
+    Wallet::AddMoneyFromSaleMoney(wallet_, world);
+    EXPECT_EQ(wallet_->money, most);
+    EXPECT_EQ(world->saleMoney, 0);
 }
 
 DocReward Reward(ERewardType type, int count, int param) {
