@@ -1,6 +1,10 @@
 #include "platform/services/analytics/Analytics.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/engine/time/DeviceClock.h"
 
@@ -59,9 +63,20 @@ void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32
         line += "]";
     }
     line += "}\n";
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    out << line;
-    if (out) ++written_;
+    // Not blocking, and only into a regular file: a named pipe in the file's place, with nobody reading it,
+    // would hold the game in its open for ever (a quit signal only restarts the call).
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) return;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    for (size_t done = 0; ok && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (ok) ++written_;
 }
 
 }  // namespace forge::eng

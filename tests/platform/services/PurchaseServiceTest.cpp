@@ -3,6 +3,7 @@
 // Also the analytics line of an event with text values.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,16 @@ TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
     EXPECT_NE(first.find("\"values\":[3,4]}"), std::string::npos) << first;
     EXPECT_EQ(first.find("texts"), std::string::npos) << "a line without texts is as before";
     EXPECT_NE(second.find("\"values\":[],\"texts\":[\"tarnvok_iap1\",\"a\\\"b\"]}"), std::string::npos) << second;
+}
+
+TEST(JsonLinesAnalyticsTest, ANamedPipeInTheFilesPlaceIsPassedOverAtOnce) {
+    testing::TempFolder folder;
+    const std::string path = (folder.Path() / "analytics.jsonl").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    JsonLinesAnalytics sink(path);
+    // Nobody reads the pipe: a blocking open would wait here for ever.
+    sink.TrackCustomEvent("KDV_Ad_Reward_1", {3});
+    EXPECT_EQ(sink.Written(), 0);
 }
 
 }  // namespace
