@@ -46,6 +46,7 @@ void ConsoleLogSink::EndHoldBack(bool startUpFailed) {
 }
 
 void ConsoleLogSink::Show(eng::LogLevel level, const std::string& line) {
+    if (level != eng::LogLevel::Plain && !shown_.insert(line).second) return;
     switch (level) {
         case eng::LogLevel::Plain:
             std::fprintf(out_, "%s\n", line.c_str());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ private:
     std::FILE* err_;
     bool holding_ = false;
     std::vector<std::pair<eng::LogLevel, std::string>> held_;
+    // The warnings and errors shown: one that comes again (a save that fails at every minute on a full
+    // disk, every purchase's write of the store account) is shown only the first time.
+    std::set<std::string> shown_;
 };
 
 // Installs a log sink for its lifetime.

@@ -116,6 +116,22 @@ TEST(ConsoleLogSink, AFailedStartUpShowsOnlyItsLastError) {
     }
 }
 
+// A failure that comes again and again (the minute save on a full disk) is one line, not one a minute.
+TEST(ConsoleLogSink, AWarningOrErrorThatComesAgainIsShownOnce) {
+    ConsoleCapture console;
+    for (int i = 0; i < 3; ++i) {
+        Log::Error(std::string("SaveToDisk IO cannot write Save/SaveFile1.data.tmp: No space left on device"));
+        Log::Warning("the clock went back");
+        eng::EngineLog(eng::LogLevel::Plain, "plain");
+    }
+    Log::Error(std::string("another failure"));
+    EXPECT_EQ(console.Err(),
+              "forge: error: SaveToDisk IO cannot write Save/SaveFile1.data.tmp: No space left on device\n"
+              "forge: warning: the clock went back\n"
+              "forge: error: another failure\n");
+    EXPECT_EQ(console.Out(), "plain\nplain\nplain\n") << "plain lines are shown each time";
+}
+
 using StartUpWatchTest = test::NewGameTest;
 
 // The window asks every frame whether the start failed: an error logged while the game plays or quits
