@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
@@ -13,9 +14,11 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponent.h"
+#include "live/model/DailyForgeComponent.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/entity/Scene.h"
+#include "shops/model/BuildingResearch.h"
 #include "shops/model/ResearchComponent.h"
 #include "store/model/AdComponent.h"
 #include "store/model/InGameStoreComponent.h"
@@ -198,6 +201,35 @@ T& Top(const std::vector<Entity*>& top) {
     throw Unusable{"it has no " + T::StaticType().shortName};
 }
 
+// The rows that the start-up looks up for the saved entities below the worlds' lines: a row missing there
+// would fail the start-up after the file was taken, with no way back to the backup.
+template <class Node, class Table>
+void RowOf(Entity* e, const Table& table, const char* kind) {
+    if (auto* node = dynamic_cast<Node*>(e)) {
+        Require(table.GetOrDefault(node->configId) != nullptr,
+                std::string(kind) + " " + std::to_string(node->configId) + " has no row in " + std::string(Table::kFileKey));
+    }
+}
+
+void CheckRows(Entity* e, int depth) {
+    const Tables& t = GameTables();
+    RowOf<ResearchPage>(e, t.TbResearchPage, "research page");
+    RowOf<Research>(e, t.TbResearch, "research");
+    RowOf<WeaponShopResearch>(e, t.TbWeaponShopResearch, "weapon shop research");
+    RowOf<TavernResearch>(e, t.TbTavernResearch, "tavern research");
+    RowOf<RepairShopResearch>(e, t.TbRepairShopResearch, "repair shop research");
+    RowOf<DailyForgingItem>(e, t.TbDailyForging, "daily forging item");
+    RowOf<DailyForgingBattlePass>(e, t.TbDailyForgingBattlePass, "daily forging pass level");
+    if (auto* cask = dynamic_cast<CaskCurrencyInEnvironmentInfo*>(e)) {
+        Within(cask->currencyType, static_cast<int32_t>(CaskCurrencyType::Money),
+               static_cast<int32_t>(CaskCurrencyType::Diamond), "a cask's currencyType");
+    }
+    // The reader refuses documents nested deeper than this walk goes.
+    if (depth > 100) return;
+    for (Entity* child : ChildrenOf(*e)) CheckRows(child, depth + 1);
+    for (Entity* component : Saved(EntitySerializeAccess::ComponentsDB(*e))) CheckRows(component, depth + 1);
+}
+
 void Check(Save& save, Scene* scene) {
     std::vector<Entity*> top;
     std::set<const TypeInfo*> types;
@@ -219,6 +251,7 @@ void Check(Save& save, Scene* scene) {
     Finite(Top<DoubleIncomeComponent>(top).restTime, "the double income's restTime");
     Finite(Top<TransportSpeedUpComponent>(top).restTime, "the cart speed-up's restTime");
     Count(Top<UnlockFeatureComponent>(top).forgingTableUnlockCount, "the count of tables bought");
+    for (Entity* e : top) CheckRows(e, 0);
     for (Entity* e : top) {
         if (auto* guide = dynamic_cast<GuideComponent*>(e)) {
             Require(guide->curId == 0 || GameTables().TbGuide.GetOrDefault(guide->curId) != nullptr,

@@ -23,10 +23,13 @@
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "live/TutorialView.h"
+#include "live/model/DailyForgeComponent.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "shops/model/BuildingResearch.h"
+#include "shops/model/ResearchComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
@@ -254,6 +257,22 @@ std::vector<ForgingTable*> TablesOf(Save& save) {
         out.push_back(dynamic_cast<ForgingTable*>(e));
     return out;
 }
+// The first saved T anywhere below the save's top components, or null.
+template <class T>
+T* FirstSavedBelow(Entity* e) {
+    if (auto* t = dynamic_cast<T*>(e)) return t;
+    for (auto* set : {&EntitySerializeAccess::ChildrenDB(*e), &EntitySerializeAccess::ComponentsDB(*e)}) {
+        for (Entity* c : SavedIn(*set))
+            if (T* found = FirstSavedBelow<T>(c)) return found;
+    }
+    return nullptr;
+}
+template <class T>
+T* FirstSaved(Save& save) {
+    for (const Ref<Entity>& e : save.saveEntityHashset)
+        if (T* found = FirstSavedBelow<T>(e.get())) return found;
+    throw std::logic_error("the save holds no such entity");
+}
 const DocForgingTable& RowOf(const ForgingTable* t) { return GameTables().TbForgingTable.Get(t->configId); }
 
 class DamagedSaveTest : public SavedStartUpTest {
@@ -344,6 +363,12 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         {"infinite money", [inf](Save& s) { Top<PlayerInfoComponent>(s)->money = inf; }},
         {"negative money", [](Save& s) { Top<PlayerInfoComponent>(s)->money = -5; }},
         {"negative diamonds", [](Save& s) { Top<PlayerInfoComponent>(s)->diamond = -1; }},
+        {"a research with no row", [](Save& s) { FirstSaved<Research>(s)->configId = 999999; }},
+        {"a research page with no row", [](Save& s) { FirstSaved<ResearchPage>(s)->configId = 999999; }},
+        {"a tavern research with no row", [](Save& s) { FirstSaved<TavernResearch>(s)->configId = 999999; }},
+        {"a daily forging item with no row", [](Save& s) { FirstSaved<DailyForgingItem>(s)->configId = -1; }},
+        {"a daily pass level with no row", [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->configId = 0; }},
+        {"a cask of no kind", [](Save& s) { FirstSaved<CaskCurrencyInEnvironmentInfo>(s)->currencyType = 2; }},
         {"a tutorial step with no row", [](Save& s) { Top<GuideComponent>(s)->curId = 999999; }},
         {"no world list", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<WorldComponent>(s))); }},
         {"no wallet", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<PlayerInfoComponent>(s))); }},
