@@ -62,6 +62,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            // An empty value (a script's unset variable) would fall back to the player's own data folder.
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a folder, not an empty name";
+                return r;
+            }
         } else if (a == "--report") {
             if (!value(o.reportFile)) return r;
         } else if (a == "--screenshot") {
