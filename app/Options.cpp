@@ -8,6 +8,8 @@
 namespace forge::app {
 namespace {
 
+constexpr double kMostSeconds = 1000.0 * 365 * 24 * 3600;
+
 bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -94,16 +96,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s < 0) {
-                r.error = "--seconds needs a number of seconds, 0 or more, not '" + v + "'";
+            // At most a thousand years: the frames of any step stay countable.
+            if (!ParseDouble(v, s) || s < 0 || s > kMostSeconds) {
+                r.error = "--seconds needs a number of seconds from 0 to 31536000000, not '" + v + "'";
                 return r;
             }
             o.seconds = s;
         } else if (a == "--step-ms") {
             double s = 0;
             if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s <= 0 || s > 1000) {
-                r.error = "--step-ms needs a step in milliseconds above 0 and at most 1000, not '" + v + "'";
+            // A step below a tenth of a millisecond would take the start-up's few seconds millions of frames.
+            if (!ParseDouble(v, s) || s < 0.1 || s > 1000) {
+                r.error = "--step-ms needs a step in milliseconds from 0.1 to 1000, not '" + v + "'";
                 return r;
             }
             o.stepMs = s;

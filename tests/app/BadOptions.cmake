@@ -1,0 +1,45 @@
+# Options that cannot mean what was asked are refused before anything starts: one line, exit 2, and the data
+# folder left untouched.
+#   -DFORGE=<program> -DDIR=<a folder of the test's own>
+file(REMOVE_RECURSE "${DIR}")
+file(MAKE_DIRECTORY "${DIR}")
+
+macro(expect_refused what expected)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  string(FIND "${err}" "forge: ${expected}" found)
+  if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT found EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "forge --headless ${what}: exit ${rc}, stdout \"${out}\", stderr \"${err}\"; expected one line "
+                        "starting \"forge: ${expected}\" and exit 2")
+  endif()
+endmacro()
+
+# An empty name (a script's unset variable) would be read as none, and so as the player's own folder. (A CMake
+# list cannot hold an empty argument: this one is written out.)
+execute_process(COMMAND "${FORGE}" --headless --data-dir "" --seconds 1 WORKING_DIRECTORY "${DIR}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_refused("--data-dir ''" "--data-dir needs a folder, not an empty name")
+
+# A run too long or a step too short to count its frames. Each case: the arguments (| between them) and the
+# start of the line.
+set(cases
+  "--seconds|1e300=--seconds needs a number of seconds from 0 to 31536000000"
+  "--seconds|-1=--seconds needs a number of seconds from 0 to 31536000000"
+  "--step-ms|1e-300=--step-ms needs a step in milliseconds from 0.1 to 1000"
+  "--step-ms|0.05=--step-ms needs a step in milliseconds from 0.1 to 1000")
+foreach(case IN LISTS cases)
+  string(FIND "${case}" "=" at)
+  string(SUBSTRING "${case}" 0 ${at} args)
+  math(EXPR after "${at} + 1")
+  string(SUBSTRING "${case}" ${after} -1 expected)
+  string(REPLACE "|" ";" args "${args}")
+  execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" ${args}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_refused("${args}" "${expected}")
+endforeach()
+
+file(GLOB left "${DIR}/*")
+if(left)
+  message(FATAL_ERROR "a refused start wrote into its data folder: ${left}")
+endif()
+file(REMOVE_RECURSE "${DIR}")
