@@ -46,7 +46,11 @@ void ConsoleLogSink::EndHoldBack(bool startUpFailed) {
 }
 
 void ConsoleLogSink::Show(eng::LogLevel level, const std::string& line) {
-    if (level != eng::LogLevel::Plain && !shown_.insert(line).second) return;
+    if (level != eng::LogLevel::Plain) {
+        if (shown_.contains(line)) return;
+        // A run that logs ever new lines keeps only the first ones for the comparison, not all it ever showed.
+        if (shown_.size() < kMostRemembered) shown_.insert(line);
+    }
     switch (level) {
         case eng::LogLevel::Plain:
             std::fprintf(out_, "%s\n", line.c_str());

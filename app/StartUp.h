@@ -53,6 +53,7 @@ private:
     // The warnings and errors shown: one that comes again (a save that fails at every minute on a full
     // disk, every purchase's write of the store account) is shown only the first time.
     std::set<std::string> shown_;
+    static constexpr size_t kMostRemembered = 1000;
 };
 
 // Installs a log sink for its lifetime.
