@@ -1,5 +1,6 @@
 #include "tests/common/ContentCheckFixture.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/engine/ui/Graphic.h"
@@ -99,6 +100,54 @@ void ContentCheckTest::CheckWordedTextsAreBound(eng::Node* root, const std::stri
     }
 }
 
+namespace {
+
+float Luminance(const eng::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// A light, pale, plain panel: the cream and beige of the windows. Pure white is left out, as a plain
+// white image is where a view puts a sprite of its own.
+bool IsPalePanel(const eng::Image& image) {
+    const eng::Color& c = image.color;
+    const float hi = std::max({c.r, c.g, c.b});
+    const float lo = std::min({c.r, c.g, c.b});
+    return !image.sprite && c.a > 0.3f && lo < 0.99f && Luminance(c) > 0.7f && (hi - lo) < 0.3f * hi;
+}
+
+bool CoversItsParent(const eng::Node& node) {
+    const eng::RectData* r = node.Rect();
+    return r && r->anchorMin == eng::Vec2{0.0f, 0.0f} && r->anchorMax == eng::Vec2{1.0f, 1.0f} && r->sizeDelta.x >= 0.0f &&
+           r->sizeDelta.y >= 0.0f;
+}
+
+}  // namespace
+
+void ContentCheckTest::CheckTextsStandOutFromTheirPanels(eng::Node* root, const std::string& where) {
+    for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
+        if (Luminance(t->color) <= 0.7f) continue;
+        // What is drawn behind the text: the nearest image of a node it is in, or an earlier sibling of one
+        // that covers the whole of their parent (a window's backdrop).
+        const eng::Image* panel = nullptr;
+        for (const eng::Node* n = &t->GetNode(); n && !panel; n = n->Parent()) {
+            const eng::Image* own = n->Get<eng::Image>();
+            if (own && own->color.a > 0.3f && n != &t->GetNode()) {
+                panel = own;
+                break;
+            }
+            const eng::Node* parent = n->Parent();
+            if (!parent) break;
+            const auto& siblings = parent->Children();
+            for (auto it = std::find(siblings.begin(), siblings.end(), n); it != siblings.begin() && !panel;) {
+                const eng::Node* before = *--it;
+                const eng::Image* image = before->Get<eng::Image>();
+                if (image && image->color.a > 0.3f && CoversItsParent(*before)) panel = image;
+            }
+        }
+        if (panel && IsPalePanel(*panel))
+            ADD_FAILURE() << where << ": the light text of \"" << t->GetNode().Name() << "\" sits on the pale panel \""
+                          << panel->GetNode().Name() << "\", where it cannot be read (give the text a dark colour)";
+    }
+}
+
 bool ContentCheckTest::HasRow(const std::string& key) { return config_->tables->TbL10N.GetOrDefault(key) != nullptr; }
 
 void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
@@ -112,6 +161,7 @@ void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
         if (eng::Node* n = h.Instance()) {
             CollectKeys(n, entry.address);
             CheckWordedTextsAreBound(n, entry.address);
+            CheckTextsStandOutFromTheirPanels(n, entry.address);
         }
         ++built;
     }

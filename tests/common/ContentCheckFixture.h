@@ -51,6 +51,9 @@ protected:
     // words ("0", "00:00"), which this leaves alone.
     void CheckWordedTextsAreBound(eng::Node* root, const std::string& where);
 
+    // A light text on a light panel of its window cannot be read.
+    void CheckTextsStandOutFromTheirPanels(eng::Node* root, const std::string& where);
+
     bool HasRow(const std::string& key);
 
     void CheckEveryLayoutAndTemplateBuilds();
