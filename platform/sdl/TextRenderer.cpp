@@ -156,6 +156,8 @@ std::string FitKey(const TextDraw& draw) {
     key += std::to_string(draw.size);
     key += ':';
     key += std::to_string(draw.box.width);
+    key += 'x';
+    key += std::to_string(draw.box.height);
     key += draw.markup ? 'm' : 'p';
     return key;
 }
@@ -188,6 +190,20 @@ TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& pai
                 break;
             }
             scale *= 0.95f;
+        }
+    }
+    // Lines that run out of the bottom of their box (a translated title or description) are set smaller
+    // until they fit, down to the same limit.
+    if (layout.lines.size() > 1 && draw.box.height > 0.0f && layout.size.y > draw.box.height) {
+        for (float scale = chosen * 0.92f; scale >= kMinFitScale; scale *= 0.92f) {
+            float still = 0.0f;
+            Layout fitted = MakeLayoutAt(draw, painter, scale, still);
+            const bool fits = fitted.size.y <= draw.box.height && still <= 0.0f;
+            if (fits || scale * 0.92f < kMinFitScale) {
+                layout = std::move(fitted);
+                chosen = scale;
+            }
+            if (fits) break;
         }
     }
     fits_.emplace(std::move(key), Fit{chosen, frame_});

@@ -61,7 +61,8 @@ private:
     };
 
     // The layout at the text's own size or, when a word of a script written with spaces is wider than the
-    // box, at the size that fits the widest such word (down to kMinFitScale; below that the word breaks).
+    // box, at the size that fits the widest such word (down to kMinFitScale; below that the word breaks);
+    // lines taller together than the box are set smaller too, down to the same limit.
     Layout MakeLayout(const TextDraw& text, Painter& painter);
     // At `scale` times the sizes of the text; `widestWord` gets the width of the widest word of such a script
     // that the box could not hold (0 when none).

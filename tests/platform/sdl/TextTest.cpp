@@ -96,6 +96,15 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     t.box.width = ellipsis * 0.8f;
     EXPECT_EQ(LineTexts(P(), t), std::vector<std::string>{"Laden…"});
 
+    // Lines that would run out of the bottom of a short box are set smaller until they fit.
+    t.text = "forge the blade again and again";
+    t.box = {0, 0, 260, 1000};
+    const Vec2 tall = P().Text().Run(t, P(), false);
+    ASSERT_GE(LineTexts(P(), t).size(), 3u);
+    t.box.height = tall.y * 0.6f;
+    EXPECT_LE(P().Text().Run(t, P(), false).y, t.box.height);
+    t.box = {0, 0, 260, 400};
+
     t.text = "one\ntwo\n";
     t.box.width = 1000;
     EXPECT_EQ(LineTexts(P(), t), (std::vector<std::string>{"one", "two", ""}));
