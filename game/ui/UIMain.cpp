@@ -30,6 +30,7 @@
 #include "live/model/WheelComponent.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/tween/NodeTweens.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
@@ -61,6 +62,13 @@ FORGE_WINDOW_VIEW(UIMainViewComponent, UIMain);
 FORGE_UI_WINDOW_HANDLER(UIMainEventHandler, UIMain, "UI_Main")
     void OnInitWindowData(UIWindow* uiWindow) override { uiWindow->WindowType = UIWindowType::Normal; }
     void OnInitComponent(UIWindow* uiWindow) override {
+        // The main screen sorts on its own, below the other windows, so that the upgrade panel of a forging
+        // table opens above it and still below every window (content/layouts/world/upgrade_panel.json).
+        if (eng::Node* root = uiWindow->UITransform()) {
+            auto* canvas = root->AddOrGet<eng::Canvas>();
+            canvas->overrideSorting = true;
+            canvas->sortingOrder = kMainScreenSortingOrder;
+        }
         uiWindow->AddComponent<UIMain>()->AddComponent<UIMainViewComponent>();
     }
     void OnRegisterUIEvent(UIWindow* uiWindow) override { UIMainSystem::RegisterUIEvent(uiWindow->GetComponent<UIMain>()); }

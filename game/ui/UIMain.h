@@ -35,6 +35,10 @@ FORGE_USED_ADDRESS(kNextWorldGlowSprite, "T_世界更换按钮发光");
 FORGE_USED_ADDRESS(kNextWorldSprite, "T_世界更换按钮");
 FORGE_USED_L10N_KEY(kIncomePerSecondKey, "每秒金币产出");
 
+// Sorting order of the main screen among the interface's canvases: below the windows (order 0) and below
+// the upgrade panel of a forging table (order -10, a world-space canvas sorted among the overlays).
+inline constexpr int kMainScreenSortingOrder = -20;
+
 #define FORGE_MAIN_BUTTON_(Name, Path)                          \
     FORGE_VIEW_ELEMENT(eng::Button, Name##Button, Path)         \
     FORGE_VIEW_ELEMENT(eng::Image, Name##Image, Path)

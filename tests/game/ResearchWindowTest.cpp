@@ -9,6 +9,7 @@
 
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/ResearchSystem.h"
+#include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/ui/Graphic.h"
 #include "shops/research/UIResearch.h"
@@ -35,6 +36,8 @@ protected:
         WorldSystem::UnlockFirst(WorldOf(1));
         main_ = Open<UIMain>();
         ASSERT_NE(main_, nullptr);
+        // The first table's unlock window lies over the main screen like every other window.
+        UIComponentSystem::HideWindow<UIForgeTableUnlock>(UI());
         m_ = WorldSystem::GetMulValue(WorldOf(1));
     }
 

@@ -26,6 +26,7 @@
 #include "ui/pool/ViewPoolObject.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/window/UIComponent.h"
+#include "ui/windows/UISetting.h"
 
 namespace forge {
 namespace {
@@ -439,6 +440,53 @@ TEST_F(UpgradePanelTest, ItMovesToTheTappedTableClosesOnATapElsewhereAndGoesWith
     EXPECT_TRUE(rebuilt->isShow);
     EXPECT_EQ(rebuilt->modelEntity.get(), Table(1));
     EXPECT_EQ(Table(1)->level, 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, OpenOverTheMainScreenItTakesTheTapsOfItsWholeAreaAndWindowsStillCoverIt) {
+    Begin();
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+    // Wherever the table stands, the panel may come over a button of the main screen: here its middle
+    // lies on the settings button.
+    eng::Node* bg = UIFindHelper::FindDeepChild(panel->templateObjTransform.Get(), "3DCanvas/Bg");
+    eng::Node& settings = UIMainSystem::Of(game_)->View()->E_SettingButtonButton()->GetNode();
+    eng::Camera* camera = bg->GetInParent<eng::Canvas>()->EventCamera();
+    const eng::Vec3 target = camera->ScreenPointToRay(CentreOf(settings)).origin;
+    const eng::Vec3 middle = eng::WorldRectPoint(*bg, {0.5f, 0.5f});
+    eng::Node& object = *panel->templateObjTransform;
+    object.SetPosition(object.Position() + eng::Vec3{target.x - middle.x, target.y - middle.y, 0.0f});
+    driver_->Step(1);
+
+    int overMainScreen = 0;
+    for (float fx = 0.05f; fx < 1.0f; fx += 0.1f) {
+        for (float fy = 0.05f; fy < 1.0f; fy += 0.1f) {
+            const eng::Vec2 at = eng::WorldToScreenPoint(camera, eng::WorldRectPoint(*bg, {fx, fy}));
+            for (const eng::GraphicEntry& e : eng::CollectGraphicsInDrawOrder())
+                if (e.graphic->GetNode().IsChildOf(UIMainSystem::Of(game_)->View()->uiTransform.Get()) &&
+                    eng::GraphicHitPoint(e, at)) {
+                    ++overMainScreen;
+                    break;
+                }
+            const std::optional<eng::GraphicHit> hit = eng::TopmostGraphicHit(at);
+            ASSERT_TRUE(hit);
+            EXPECT_TRUE(hit->entry.graphic->GetNode().IsChildOf(bg))
+                << fx << "," << fy << ": " << hit->entry.graphic->GetNode().Name();
+        }
+    }
+    EXPECT_GT(overMainScreen, 0) << "the main screen lies under part of the panel";
+    driver_->Tap(CentreOf(settings));
+    EXPECT_TRUE(panel->isShow) << "the tap went to the panel";
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISetting>(UI()));
+
+    // A window opened meanwhile lies over the panel.
+    UIComponentSystem::ShowWindow<UISetting>(UI()).StartDetached();
+    driver_->Step(5);
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UISetting>(UI()));
+    const std::optional<eng::GraphicHit> hit = eng::TopmostGraphicHit(CentreOf(*bg));
+    ASSERT_TRUE(hit);
+    EXPECT_FALSE(hit->entry.graphic->GetNode().IsChildOf(bg));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

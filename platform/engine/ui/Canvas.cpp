@@ -88,10 +88,13 @@ const std::vector<Canvas*>& ActiveRootCanvases() {
     return kept;
 }
 
-// World-space units draw first, overlays last.
+// World-space units draw first (but for those sorted among the overlays), overlays last.
+int DrawGroup(const Canvas& root, bool hasCamera) {
+    if (root.renderMode == RenderMode::WorldSpace) return root.sortAmongOverlays ? 2 : 0;
+    return hasCamera ? 1 : 2;
+}
 int DrawGroup(const Canvas& root) {
-    if (root.renderMode == RenderMode::WorldSpace) return 0;
-    return root.EventCamera() ? 1 : 2;
+    return DrawGroup(root, root.EventCamera() != nullptr);
 }
 
 std::optional<Rect> ScreenBounds(Node& node, const Camera* camera) {
@@ -566,6 +569,7 @@ private:
         const Camera* camera = unit_->camera;
         if (!camera) {
             ray_ = ScreenRay(screen_, nullptr);
+            rayCamera_ = nullptr;  // what was kept for a camera is overwritten
         } else if (rayCamera_ != camera || rayVersion_ != camera->GetNode().PlacementVersion()) {
             ray_ = ScreenRay(screen_, camera);
             rayCamera_ = camera;
@@ -619,7 +623,7 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     };
     for (Canvas* root : ActiveRootCanvases()) {  // root canvases only
         Camera* camera = EventCameraOfRoot(*root, mainCamera);
-        const int group = root->renderMode == RenderMode::WorldSpace ? 0 : camera ? 1 : 2;  // as DrawGroup
+        const int group = DrawGroup(*root, camera != nullptr);
         units.push_back({root, group, root->sortingOrder, camera});
         const TopUnit rootUnit = units.back();
         FindNestedTopUnits(root->GetNode(), rootUnit, units);
@@ -762,6 +766,7 @@ void ReadCanvas(Canvas& c, FieldReader& f) {
     f.Read("planeDistance", c.planeDistance);
     f.Read("sortingOrder", c.sortingOrder);
     f.Read("overrideSorting", c.overrideSorting);
+    f.Read("sortAmongOverlays", c.sortAmongOverlays);
     f.Read("referenceResolution", c.referenceResolution);
     f.Read("matchWidthOrHeight", c.matchWidthOrHeight);
 }

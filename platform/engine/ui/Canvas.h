@@ -4,8 +4,10 @@
 // Order. A root canvas (no enabled canvas above it) and every nested canvas with overrideSorting form a
 // sorting unit; the others just continue their parent's order. Units draw world-space ones first, then
 // screen-space camera ones, then screen overlays; within that by sortingOrder, then in tree order (depth
-// first, siblings in order). Within a unit graphics draw depth first in sibling order, so later siblings and
-// children lie on top. Hit tests go the other way: the last drawn is the first hit.
+// first, siblings in order). A world-space root with sortAmongOverlays sorts with the overlays instead: a
+// panel that floats over the world yet opens above part of the interface. Within a unit graphics draw depth
+// first in sibling order, so later siblings and children lie on top. Hit tests go the other way: the last
+// drawn is the first hit.
 //
 // Placement. A root screen-space canvas is placed by the engine every frame: its rectangle is the screen
 // divided by the scale factor (the screen against the 1080 x 1920 reference, matched by width or height).
@@ -36,6 +38,7 @@ public:
     float planeDistance = 100.0f;
     int sortingOrder = 0;
     bool overrideSorting = false;  // nested canvases: sort by their own sortingOrder
+    bool sortAmongOverlays = false;  // world-space roots: drawn and hit among the overlays by sortingOrder
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;  // 0: scale with the width, 1: with the height, between: blended
 

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
@@ -79,6 +82,47 @@ TEST_F(CameraTest, ScreenSpaceGraphicsAreHitThroughTheirCamera) {
     EXPECT_EQ(clicks, 1);
     Tap({540 + 200, 960 - 460});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CameraTest, AWorldCanvasSortedAmongTheOverlaysLiesBetweenThemAndTheWorldStillTakesTaps) {
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->worldCamera = nullptr;
+    std::vector<std::string> clicked;
+    auto button = [&](const std::string& name, Node* parent, Vec2 centre, Vec2 size) {
+        Node* n = Box(name, parent, centre, size);
+        n->Add<Image>();
+        n->Add<Button>()->onClick.AddListener([&clicked, name] { clicked.push_back(name); });
+        return n;
+    };
+    // Low: an overlay sorted below the panel; Window: the overlay root, above it.
+    Node* low = Box("Low", root, {0, 0}, {1080, 1920});
+    Canvas* lowCanvas = low->Add<Canvas>();
+    lowCanvas->overrideSorting = true;
+    lowCanvas->sortingOrder = -20;
+    button("UnderPanel", low, {-300, 0}, {200, 200});
+    button("Window", root, {-300, 300}, {200, 200});
+    auto worldCanvas = [&](const std::string& name, Vec3 at, bool amongOverlays) {
+        Node* n = Node::Create(name);
+        n->EnsureRect().sizeDelta = {2, 2};
+        Canvas* c = n->Add<Canvas>();
+        c->renderMode = RenderMode::WorldSpace;
+        c->sortAmongOverlays = amongOverlays;
+        c->sortingOrder = -10;
+        n->SetPosition(at);
+        return n;
+    };
+    const Vec3 panelAt{3 - 300 / 192.0f, 4 + 150 / 192.0f, 0};
+    button("Panel", worldCanvas("PanelCanvas", panelAt, true), {0, 0}, {2, 2});
+    const Vec3 tableAt{3 + 1.5f, 4 - 3, 0};
+    button("Table", worldCanvas("TableCanvas", tableAt, false), {0, 0}, {1, 1});
+    Step();
+
+    Tap({540 - 300, 960 + 40});  // where the panel covers the low overlay's button
+    Tap({540 - 300, 960 + 300});
+    Tap({540 - 300, 960 - 80});  // below the panel
+    Tap(mainCamera->WorldToScreenPoint(tableAt).XY());
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Panel", "Window", "UnderPanel", "Table"}))
+        << "the panel over the low overlay, under the root; the world below all of them still hit";
 }
 
 }  // namespace
