@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/analytics/Analytics.h"
 #include "runtime/events/EventSystem.h"
 #include "game/model/TimeFormat.h"
@@ -23,6 +24,23 @@
 
 namespace forge {
 namespace {
+
+// The rows of the list in list order, depth first (a row's own parts left out).
+void CollectRows(eng::Node& node, std::vector<eng::Node*>& rows) {
+    for (eng::Node* child : node.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (child->Name().rfind("ES_", 0) == 0)
+            rows.push_back(child);
+        else
+            CollectRows(*child, rows);
+    }
+}
+
+// The world y of the top edge of a node's rectangle, where it is drawn now (nothing synced on asking).
+float DrawnTop(eng::Node& node) {
+    const eng::Rect r = eng::GetRect(node);
+    return node.LocalToWorld().TransformPoint({r.x, r.y + r.height, 0.0f}).y;
+}
 
 class StoreWindowTest : public test::StoreTest {
 protected:
@@ -296,6 +314,30 @@ TEST_F(StoreWindowTest, ARestoreWaitsInTheWaitWindowAndItsCloseReportsNothing) {
     RunMs(100);
     EXPECT_TRUE(Closings().empty());
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIIAPWait>(UI()));
+}
+
+TEST_F(StoreWindowTest, EveryOpeningDrawsTheListStackedFromItsTop) {
+    StartWithStore();
+    for (int opening = 0; opening < 3; ++opening) {
+        // Other windows come and go in between, and the interface comes to rest.
+        UIComponentSystem::ShowWindow<UISetting>(UI()).StartDetached();
+        RunMs(300);
+        UIComponentSystem::HideWindow<UISetting>(UI());
+        RunMs(300);
+        UIInGameStore* store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        RunMs(300);
+        eng::Node& viewport = *store->View()->E_Content()->Parent();
+        std::vector<eng::Node*> rows;
+        CollectRows(*store->View()->E_Content(), rows);
+        ASSERT_GT(rows.size(), 5u);
+        EXPECT_NEAR(DrawnTop(*rows.front()), DrawnTop(viewport), 1.0f) << "opening " << opening;
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_LT(DrawnTop(*rows[i]), DrawnTop(*rows[i - 1]))
+                << "opening " << opening << ": " << rows[i]->Name();
+        driver_->Click(store->View()->E_CloseButtonButton()->GetNode());
+        RunMs(100);
+    }
 }
 
 }  // namespace
