@@ -158,6 +158,8 @@ std::string FitKey(const TextDraw& draw) {
     key += std::to_string(draw.box.width);
     key += 'x';
     key += std::to_string(draw.box.height);
+    key += ':';
+    key += std::to_string(draw.lineSpacing);  // the lines' height, which the fit to the box's height reads
     key += draw.markup ? 'm' : 'p';
     return key;
 }
