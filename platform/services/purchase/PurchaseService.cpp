@@ -114,6 +114,8 @@ bool SimulatedStore::SettleDeferred(bool approve) {
 }
 
 StoreTransaction SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
+    // Only what the account file reads back: a quantity out of that range would refuse every later start.
+    quantity = std::clamp(quantity, int32_t{1}, kMaxQuantity);
     StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity};
     unfinished_.push_back(t);
     delivered_.push_back(t);
