@@ -121,6 +121,17 @@ TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved)
     InstallStore(config);
     StartWithStore();
     EXPECT_EQ(Diamonds(), before + 100) << "the purchase is not lost";
+
+    // Once the disk works again, the repeat saves the grant and only then lets the store forget it.
+    std::filesystem::create_directories(blocker);
+    Buy("tarnvok_iap1");
+    ASSERT_EQ(store_->Unfinished().size(), 1u);
+    std::filesystem::remove_all(blocker);
+    ASSERT_TRUE(store_->InjectDuplicate(store_->Unfinished().front().transactionId));
+    RunMs(1000);
+    EXPECT_TRUE(store_->Unfinished().empty());
+    EXPECT_EQ(LedgerOnDisk(), 2u) << "the repeat saved the grant";
+    EXPECT_EQ(Diamonds(), before + 150) << "granted once";
 }
 
 // The store's account made anew (its file lost, the save carried to another machine) while the save keeps
