@@ -8,8 +8,10 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/log/EngineLog.h"
+#include "platform/services/files/FileSystem.h"
 
 namespace forge::app {
 
@@ -24,11 +26,28 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
         return nullptr;
     }
 
+    // The folders made here: each one's entry in its parent is flushed too, as a save's own folder is, or a
+    // power cut soon after the first save could take the whole data folder away.
+    std::vector<std::filesystem::path> made;
     std::error_code error;
+    for (std::filesystem::path up = std::filesystem::absolute(path, error);
+         !error && up.has_relative_path() && !std::filesystem::exists(up, error); up = up.parent_path()) {
+        made.push_back(up);
+    }
     std::filesystem::create_directories(path, error);
     if (error) {
         problem = "cannot make the data folder " + path.string() + ": " + error.message();
         return nullptr;
+    }
+    eng::PosixFileSystem disk;
+    for (const std::filesystem::path& dir : made) {
+        try {
+            disk.SyncDirectory(dir.parent_path());
+        } catch (const eng::FileStoreError& e) {
+            eng::EngineLogWarning(std::string("the new data folder may not outlast a power cut: ") +
+                                  e.what());
+            break;
+        }
     }
     std::unique_ptr<DataFolder> folder(new DataFolder());
     folder->path_ = path;
