@@ -15,6 +15,7 @@
 
 #include "battle/model/BattleSaveComponents.h"
 #include "boosts/UIOfflineIncomeHelper.h"
+#include "boosts/model/WorldBoostComponents.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/GameTables.h"
 #include "game/save/PeriodicResetComponent.h"
