@@ -22,6 +22,7 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/core/Screen.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
@@ -207,6 +208,14 @@ TEST_F(VillageBuildingsTest, OneUpgradeOfEachBuildingIsBoughtByTapsAndARestartKe
         using W = std::remove_pointer_t<decltype(window)>;
         ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<W>(Ui()); }, 2));
         window = UIComponentSystem::GetWindow<W>(Ui());
+        // The window's currency row lies exactly over the village's, not as a second row below it.
+        const auto bar = [](ESCurrency* c) { return eng::GetWorldCorners(*c->View()->uiTransform); };
+        const auto own = bar(window->View()->ESCurrency());
+        const auto village = bar(UIVillageSystem::Of(game_)->View()->ESCurrency());
+        for (int corner : {0, 2}) {
+            EXPECT_NEAR(own[corner].x, village[corner].x, 0.5f) << "corner " << corner;
+            EXPECT_NEAR(own[corner].y, village[corner].y, 0.5f) << "corner " << corner;
+        }
         const auto row = [&] { return ScrollViewHelper::ItemAt(rows(window), 0); };
         ASSERT_TRUE(PlayUntil([&] { return row() && row()->E_UpgradeButtonButton()->GetNode().ActiveInHierarchy(); }, 2));
         EXPECT_EQ(row()->E_GemValueText()->text, "20");
