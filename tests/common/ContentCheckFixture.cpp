@@ -1,6 +1,7 @@
 #include "tests/common/ContentCheckFixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/ui/Graphic.h"
@@ -104,13 +105,12 @@ namespace {
 
 float Luminance(const eng::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-// A light, pale, plain panel: the cream and beige of the windows. Pure white is left out, as a plain
+// A light, pale, plain colour: the cream and beige of the windows. Pure white is left out, as a plain
 // white image is where a view puts a sprite of its own.
-bool IsPalePanel(const eng::Image& image) {
-    const eng::Color& c = image.color;
+bool IsPale(const eng::Color& c) {
     const float hi = std::max({c.r, c.g, c.b});
     const float lo = std::min({c.r, c.g, c.b});
-    return !image.sprite && c.a > 0.3f && lo < 0.99f && Luminance(c) > 0.7f && (hi - lo) < 0.3f * hi;
+    return lo < 0.99f && Luminance(c) > 0.7f && (hi - lo) < 0.3f * hi;
 }
 
 bool CoversItsParent(const eng::Node& node) {
@@ -119,30 +119,47 @@ bool CoversItsParent(const eng::Node& node) {
            r->sizeDelta.y >= 0.0f;
 }
 
+// What is drawn behind `node`: the nearest image of a node it is in, or an earlier sibling of one that
+// covers the whole of their parent (a window's backdrop).
+const eng::Image* Behind(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->Parent()) {
+        const eng::Image* image = n->Get<eng::Image>();
+        if (image && image->color.a > 0.3f && n != node) return image;
+        const eng::Node* parent = n->Parent();
+        if (!parent) break;
+        const auto& siblings = parent->Children();
+        for (auto it = std::find(siblings.begin(), siblings.end(), n); it != siblings.begin();) {
+            const eng::Node* before = *--it;
+            const eng::Image* backdrop = before->Get<eng::Image>();
+            if (backdrop && backdrop->color.a > 0.3f && CoversItsParent(*before)) return backdrop;
+        }
+    }
+    return nullptr;
+}
+
+// The colour a plain panel shows: a see-through one blends with the panel behind it. None for a sprite.
+std::optional<eng::Color> Shows(const eng::Image& panel) {
+    if (panel.sprite) return std::nullopt;
+    eng::Color c = panel.color;
+    if (c.a >= 1.0f) return c;
+    const eng::Image* behind = Behind(&panel.GetNode());
+    const std::optional<eng::Color> under = behind ? Shows(*behind) : std::nullopt;
+    if (!under) return c;
+    c.r = c.r * c.a + under->r * (1.0f - c.a);
+    c.g = c.g * c.a + under->g * (1.0f - c.a);
+    c.b = c.b * c.a + under->b * (1.0f - c.a);
+    c.a = 1.0f;
+    return c;
+}
+
 }  // namespace
 
 void ContentCheckTest::CheckTextsStandOutFromTheirPanels(eng::Node* root, const std::string& where) {
     for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
         if (Luminance(t->color) <= 0.7f) continue;
-        // What is drawn behind the text: the nearest image of a node it is in, or an earlier sibling of one
-        // that covers the whole of their parent (a window's backdrop).
-        const eng::Image* panel = nullptr;
-        for (const eng::Node* n = &t->GetNode(); n && !panel; n = n->Parent()) {
-            const eng::Image* own = n->Get<eng::Image>();
-            if (own && own->color.a > 0.3f && n != &t->GetNode()) {
-                panel = own;
-                break;
-            }
-            const eng::Node* parent = n->Parent();
-            if (!parent) break;
-            const auto& siblings = parent->Children();
-            for (auto it = std::find(siblings.begin(), siblings.end(), n); it != siblings.begin() && !panel;) {
-                const eng::Node* before = *--it;
-                const eng::Image* image = before->Get<eng::Image>();
-                if (image && image->color.a > 0.3f && CoversItsParent(*before)) panel = image;
-            }
-        }
-        if (panel && IsPalePanel(*panel))
+        const eng::Image* panel = Behind(&t->GetNode());
+        const std::optional<eng::Color> shown = panel ? Shows(*panel) : std::nullopt;
+        if (shown && IsPale(*shown))
             ADD_FAILURE() << where << ": the light text of \"" << t->GetNode().Name() << "\" sits on the pale panel \""
                           << panel->GetNode().Name() << "\", where it cannot be read (give the text a dark colour)";
     }
