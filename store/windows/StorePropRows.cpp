@@ -201,6 +201,13 @@ void ESRadomPropBoxSystem::LoadChildren(ESRadomPropBox* self) {
     if (!first) return;
     const auto count = static_cast<int32_t>(GameTables().TbStorePropBox.Get(first->configId).Rewards.size());
     for (int32_t index = 0; index < count; ++index) LoadChild(self, index);
+    // A cell that no prize fills would show as a blank square over the row's buttons.
+    ESRadomPropBoxViewComponent* view = self->View();
+    if (eng::Node* group = view ? view->EG_RadomBoxProps() : nullptr) {
+        const auto& cells = group->Children();
+        for (size_t index = 0; index < cells.size(); ++index)
+            cells[index]->SetActive(static_cast<int32_t>(index) < count);
+    }
 }
 
 void ESRadomPropBoxSystem::LoadChild(ESRadomPropBox* self, int32_t index) {

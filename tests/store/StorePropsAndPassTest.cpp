@@ -123,6 +123,10 @@ TEST_F(StorePropsAndPassTest, TheFreeBoxOpensForAnAdThenCoolsDownAndWithAdsRemov
     ASSERT_NE(box, nullptr);
     ESRadomPropBoxViewComponent* view = box->View();
     EXPECT_EQ(box->esBoxPropsList.size(), 3u) << "one prize cell per prize";
+    const auto& cells = view->EG_RadomBoxProps()->Children();
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_TRUE(On(cells[2]));
+    EXPECT_FALSE(On(cells[3])) << "the cell no prize fills is not drawn as a blank square";
     EXPECT_EQ(Text(box->esBoxPropsList[0]->View()->E_PropChanceText()), "50%");
     ASSERT_TRUE(On(view->ES_AdButtonProp()->View()->uiTransform.Get()));
     EXPECT_EQ(Text(view->ES_AdButtonProp()->View()->E_TextLabel()), "3/3");
