@@ -7,6 +7,7 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIReset.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "tests/game/MainScreenFixture.h"
 
@@ -188,6 +189,13 @@ TEST_F(TableWindowsTest, TheResetWindowShowsTheWalletInItsOwnBar) {
     EXPECT_NE(bar, main->View()->ESCurrency());
     EXPECT_EQ(bar->View()->uiTransform.Get(),
               driver_->GetWorld().Find(std::string(kResetRoot) + "ES_Currency"));
+    // It lies over the main screen's bar, so the player sees one bar, not a second one above the first.
+    const auto own = eng::GetWorldCorners(*bar->View()->uiTransform);
+    const auto under = eng::GetWorldCorners(*main->View()->ESCurrency()->View()->uiTransform);
+    for (int corner : {0, 2}) {
+        EXPECT_NEAR(own[corner].x, under[corner].x, 0.5f) << "corner " << corner;
+        EXPECT_NEAR(own[corner].y, under[corner].y, 0.5f) << "corner " << corner;
+    }
     EXPECT_EQ(bar->View()->E_MoneyText()->text, "1.5K");
     EXPECT_FALSE(bar->View()->E_DiamondBg()->ActiveInHierarchy());
     // Diamonds that arrive while the window is open show in its bar at once.
