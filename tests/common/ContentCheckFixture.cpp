@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace forge::test {
 
@@ -119,18 +121,29 @@ bool CoversItsParent(const eng::Node& node) {
            r->sizeDelta.y >= 0.0f;
 }
 
+// Whether the middle of `inner` lies on what `outer` draws; a text placed beside or below its button is
+// read against what lies behind the button.
+bool Within(eng::Node& inner, eng::Node& outer) {
+    if (!std::as_const(inner).Rect() || !std::as_const(outer).Rect()) return true;
+    const auto a = eng::GetWorldCorners(inner);
+    const auto b = eng::GetWorldCorners(outer);
+    const float x = (a[0].x + a[2].x) / 2.0f;
+    const float y = (a[0].y + a[2].y) / 2.0f;
+    return x >= b[0].x && x <= b[2].x && y >= b[0].y && y <= b[2].y;
+}
+
 // What is drawn behind `node`: the nearest image of a node it is in, or an earlier sibling of one that
 // covers the whole of their parent (a window's backdrop).
-const eng::Image* Behind(const eng::Node* node) {
-    for (const eng::Node* n = node; n; n = n->Parent()) {
-        const eng::Image* image = n->Get<eng::Image>();
-        if (image && image->color.a > 0.3f && n != node) return image;
+eng::Image* Behind(eng::Node* node) {
+    for (eng::Node* n = node; n; n = n->Parent()) {
+        eng::Image* image = n->Get<eng::Image>();
+        if (image && image->color.a > 0.3f && n != node && Within(*node, *n)) return image;
         const eng::Node* parent = n->Parent();
         if (!parent) break;
         const auto& siblings = parent->Children();
         for (auto it = std::find(siblings.begin(), siblings.end(), n); it != siblings.begin();) {
-            const eng::Node* before = *--it;
-            const eng::Image* backdrop = before->Get<eng::Image>();
+            eng::Node* before = *--it;
+            eng::Image* backdrop = before->Get<eng::Image>();
             if (backdrop && backdrop->color.a > 0.3f && CoversItsParent(*before)) return backdrop;
         }
     }
@@ -138,11 +151,11 @@ const eng::Image* Behind(const eng::Node* node) {
 }
 
 // The colour a plain panel shows: a see-through one blends with the panel behind it. None for a sprite.
-std::optional<eng::Color> Shows(const eng::Image& panel) {
+std::optional<eng::Color> Shows(eng::Image& panel) {
     if (panel.sprite) return std::nullopt;
     eng::Color c = panel.color;
     if (c.a >= 1.0f) return c;
-    const eng::Image* behind = Behind(&panel.GetNode());
+    eng::Image* behind = Behind(&panel.GetNode());
     const std::optional<eng::Color> under = behind ? Shows(*behind) : std::nullopt;
     if (!under) return c;
     c.r = c.r * c.a + under->r * (1.0f - c.a);
@@ -157,7 +170,7 @@ std::optional<eng::Color> Shows(const eng::Image& panel) {
 void ContentCheckTest::CheckTextsStandOutFromTheirPanels(eng::Node* root, const std::string& where) {
     for (eng::Text* t : root->GetAllInChildren<eng::Text>(true)) {
         if (Luminance(t->color) <= 0.7f) continue;
-        const eng::Image* panel = Behind(&t->GetNode());
+        eng::Image* panel = Behind(&t->GetNode());
         const std::optional<eng::Color> shown = panel ? Shows(*panel) : std::nullopt;
         if (shown && IsPale(*shown))
             ADD_FAILURE() << where << ": the light text of \"" << t->GetNode().Name() << "\" sits on the pale panel \""
