@@ -96,6 +96,14 @@ TEST_F(StorePropsAndPassTest, PropRowsReadAsTheTablesSayAndAPaidProductIsKeptOnc
     EXPECT_EQ(Text(bag->E_PriceTextText()), "$4.99");
     EXPECT_EQ(Text(bag->ESBoxProps1()->View()->E_PropCountText()), "5");
     EXPECT_EQ(Text(store->esPropsBags[1]->View()->ESBoxProps2()->View()->E_PropCountText()), "15");
+    // Over the counts the bundles show their first two props, laid out with them, not blank squares.
+    for (const auto& row : store->esPropsBags) {
+        for (ESBoxProps* cell : {row->View()->ESBoxProps1(), row->View()->ESBoxProps2()}) {
+            const auto& sprite = cell->View()->E_PropImgImage()->sprite;
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->Name(), cell == row->View()->ESBoxProps1() ? "T_Prop_Shield" : "T_Prop_Explosion");
+        }
+    }
     // A product without a discount hides its badge.
     ESPropsItemViewComponent* shield = store->esPropsItems[0]->View();
     EXPECT_EQ(Text(shield->E_CountTextText()), "3");
