@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "live/DailyForgeSystem.h"
 #include "live/DailyForgeWindows.h"
 #include "live/model/DailyForgeEvents.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "store/AdInterstitial.h"
@@ -446,6 +448,39 @@ TEST_F(DailyForgeTest, WithAdsRemovedTheOfferGivesItsRunByTheFreeButtonOncePerSh
     EXPECT_FLOAT_EQ(forge_->actionRestTime, 60000) << "one run";
     EXPECT_FALSE(Visible<UIAutoForge>());
     EXPECT_EQ(LockKeys(), 1u);
+}
+
+// Each window of the event closes by a button marked with its cross, clear of the window's title.
+TEST_F(DailyForgeTest, EveryCloseButtonShowsItsCrossClearOfTheTitle) {
+    const auto box = [](eng::Node& node) {
+        const auto c = eng::GetWorldCorners(node);
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto check = [&](eng::Node* root, eng::Button* close, const char* title) {
+        ASSERT_TRUE(root && close);
+        const eng::Text* cross = close->GetNode().GetInChildren<eng::Text>();
+        ASSERT_NE(cross, nullptr) << "a bare square";
+        EXPECT_EQ(cross->text, "X");
+        EXPECT_TRUE(cross->GetNode().ActiveInHierarchy());
+        if (!title) return;
+        const auto a = box(close->GetNode()), b = box(*root->Find(title));
+        EXPECT_TRUE(a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1]) << "over the title";
+    };
+    {
+        SCOPED_TRACE("automatic forge");
+        UIAutoForge* window = Open<UIAutoForge>();
+        check(window->View()->uiTransform.Get(), window->View()->E_CloseBtnButton(), "Panel/Bg/TitleBg");
+    }
+    {
+        SCOPED_TRACE("hammer");
+        UIHummerUpgrade* window = Open<UIHummerUpgrade>();
+        check(window->View()->uiTransform.Get(), window->View()->E_CloseBtnButton(), "E_Bg/E_Title");
+    }
+    {
+        SCOPED_TRACE("daily forge");
+        UIDailyForge* window = Open<UIDailyForge>();
+        check(window->View()->uiTransform.Get(), window->View()->E_CloseBtnButton(), nullptr);
+    }
 }
 
 // --- the effects and the pointers --------------------------------------------------------------------------
