@@ -7,6 +7,17 @@
 #include "runtime/time/TimerInvokeType.h"
 
 namespace forge {
+namespace {
+
+// The next midnight still to come. Its stamp reckons local midnight in the zone's whole hours, so in a zone
+// whose offset has a half hour west of them (-3:30 reckoned as -3) it falls at 23:30 local: from then until
+// local midnight, tomorrow's stamp has already passed and the coming one is the day after's.
+int64_t ComingMidnight() {
+    const int64_t next = MyTimeHelper::GetTomorrowMidnightTimestamp();
+    return next > TimeHelper::ClientFrameTime() ? next : MyTimeHelper::GetTargetTimeStamp(2, 0);
+}
+
+}  // namespace
 
 FORGE_AWAKE_SYSTEM(PeriodicResetComponentAwakeSystem, PeriodicResetComponent) {
     PeriodicResetComponentSystem::StartNewTimer(self);
@@ -21,7 +32,7 @@ FORGE_TIMER(DailyZeroResetTimer, TimerInvokeType::DailyZeroReset, PeriodicResetC
 }
 
 void PeriodicResetComponentSystem::StartNewTimer(PeriodicResetComponent* self) {
-    int64_t next = MyTimeHelper::GetTomorrowMidnightTimestamp();
+    int64_t next = ComingMidnight();
     if (self->dailyMidnightTimestamp >= next) return;
     self->dailyMidnightTimestamp = next;
     StartTimer(self);
@@ -46,7 +57,7 @@ void PeriodicResetComponentSystem::CheckTime(PeriodicResetComponent* self) {
     // The stored midnight never moves back, so a clock set back gains no extra reset. One stored while the
     // clock ran more than a day ahead would hold every daily reset back until that date; it is brought
     // back to the coming midnight (announcing nothing now).
-    int64_t next = MyTimeHelper::GetTomorrowMidnightTimestamp();
+    int64_t next = ComingMidnight();
     if (self->dailyMidnightTimestamp > next + TimeHelper::OneDay) self->dailyMidnightTimestamp = next;
 
     if (TimeHelper::ClientFrameTime() < self->dailyMidnightTimestamp) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/save/PeriodicResetComponent.h"
+#include "runtime/time/TimeInfo.h"
 #include "tests/common/EventTrace.h"
 #include "tests/common/GameFixture.h"
 
@@ -85,6 +86,40 @@ TEST_F(DailyResetTest, StartUpAnnouncesMissedMidnightsOnce) {
         At(c.storedAfter + 1);
         EXPECT_EQ(Resets(), c.resets + 1);
     }
+}
+
+// At -3:30 the day's stamp falls at 23:30 local, half an hour before local midnight. Each day is announced
+// there once, while the game runs and over restarts in that half hour, and the next one is armed.
+TEST_F(DailyResetTest, AHalfHourWestZoneAnnouncesEachDayOnce) {
+    test::ClockScope zone(kTuesday + 15 * kHour, "NST3:30");  // 11:30 local
+    TimeInfo::Instance()->TimeZone(StandardZoneHours());
+    Frame(0);
+    auto at = [&zone, this](int64_t now) {
+        zone.Clock().Set(now);
+        Frame(0);
+    };
+    // Wednesday 00:00 reckoned at -3, that is 23:30 local on Tuesday.
+    const int64_t tuesdayStamp = kWednesday + 3 * kHour;
+    Ref<PeriodicResetComponent> daily = scene_->AddComponent<PeriodicResetComponent>();
+    EXPECT_EQ(daily->dailyMidnightTimestamp, tuesdayStamp);
+    at(tuesdayStamp + 500);
+    EXPECT_EQ(Resets(), 1);
+    EXPECT_EQ(daily->dailyMidnightTimestamp, tuesdayStamp + kDay) << "the next day is armed";
+    at(tuesdayStamp + kDay + 500);
+    EXPECT_EQ(Resets(), 2);
+
+    // Started twice in the half hour before local midnight, as loaded from a save of the day before.
+    TimerComponent::Instance()->Remove(daily->dailyZeroTimerId);
+    daily->dailyMidnightTimestamp = tuesdayStamp + kDay;
+    at(tuesdayStamp + 2 * kDay + 15 * 60000);
+    Reset::CheckTime(daily);
+    at(tuesdayStamp + 2 * kDay + 16 * 60000);
+    EXPECT_EQ(Resets(), 3);
+    EXPECT_EQ(daily->dailyMidnightTimestamp, tuesdayStamp + 3 * kDay);
+    TimerComponent::Instance()->Remove(daily->dailyZeroTimerId);
+    Reset::CheckTime(daily);
+    EXPECT_EQ(Resets(), 3) << "the second start finds the day announced";
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
 }  // namespace
