@@ -107,8 +107,13 @@ const DocDailyLogin& DailyLoginSystem::DocData(const DailyLogin* self) {
 void DailyLoginSystem::StartAction(DailyLogin* self) {
     if (!self->hasCollect) return;
     const int32_t hour = DailyLoginComponentSystem::Config().RefreshTime;
+    const int64_t now = TimeInfo::Instance()->FrameTime;
     const int64_t today = MyTimeHelper::GetTargetTimeStamp(0, hour);
-    const int64_t end = TimeInfo::Instance()->FrameTime < today ? today : MyTimeHelper::GetTargetTimeStamp(1, hour);
+    int64_t end = now < today ? today : MyTimeHelper::GetTargetTimeStamp(1, hour);
+    // The stamps reckon the local day in the zone's whole hours: at -3:30 (reckoned as -3) tomorrow's hour
+    // falls half an hour early and may have passed already. The day then ends at the hour after it, never
+    // at once.
+    if (end <= now) end = MyTimeHelper::GetTargetTimeStamp(2, hour);
     StopDayTimer(self);
     self->timeId = TimerComponent::Instance()->NewOnceTimer(end, TimerInvokeType::DailyLoginAction, self);
     self->expiredTimeStamp = end;

@@ -67,7 +67,7 @@ class DailyLoginSystem {
 public:
     static const DocDailyLogin& DocData(const DailyLogin* self);
     // Arms the end of a claimed day: today's RefreshTime o'clock while the frame time is before it, else
-    // tomorrow's.
+    // tomorrow's (the day after's where that has passed too).
     static void StartAction(DailyLogin* self);
     // Ends a claimed day: the chain moves on.
     static void FinishAction(DailyLogin* self);

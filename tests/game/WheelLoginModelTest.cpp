@@ -24,6 +24,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "runtime/time/TimeInfo.h"
 #include "runtime/util/RandomGenerator.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/GameFixture.h"
@@ -346,6 +347,46 @@ TEST_F(WheelLoginModelTest, AClaimedDayEndsAtTheNextRefreshHour) {
         EXPECT_EQ(Chain()->currentDailyLoginReward, 12);
         EXPECT_TRUE(DailyLoginComponentSystem::HasRedDot(Chain()));
     }
+}
+
+// At -3:30 the stamps reckon the day at -3: the midnight refresh the game's table sets falls at 23:30 local.
+// A day claimed in the half hour after it still runs until the next one, not a moment.
+TEST_F(WheelLoginModelTest, AClaimedDayInAHalfHourWestZoneEndsAtTheNextRefreshNotAtOnce) {
+    DocDailyLoginConfig login{};
+    login.DailyLoginFeatureId = 2, login.DailyLoginStartId = 11, login.RefreshTime = 0;
+    files_[std::string(TbDailyLoginConfig::kFileKey)] = testing::SingleRowFile(login);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    test::ClockScope zone(kWheelTuesday + 12 * kWheelHourMs, "NST3:30");
+    TimeInfo::Instance()->TimeZone(StandardZoneHours());
+    auto at = [&zone, this](int64_t now) {
+        zone.Clock().Set(now);
+        Frame(0);
+    };
+    // Tuesday 22:00 and 23:45 local; the refreshes at 23:30 local on Tuesday and on Wednesday.
+    const int64_t tuesdayLocal = kWheelTuesday + 3 * kWheelHourMs + 30 * 60000;
+    const int64_t tuesdayRefresh = kWheelTuesday + kWheelLoginDayMs + 3 * kWheelHourMs;
+    struct Case {
+        const char* name;
+        int64_t claimAt;
+        int64_t endsAt;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"before 23:30: that evening", tuesdayLocal + 22 * kWheelHourMs, tuesdayRefresh},
+                           {"after it: the next evening", tuesdayLocal + 23 * kWheelHourMs + 45 * 60000,
+                            tuesdayRefresh + kWheelLoginDayMs}}) {
+        SCOPED_TRACE(c.name);
+        scene_->RemoveComponent<DailyLoginComponent>();
+        chain_ = nullptr;
+        at(c.claimAt);
+        DailyLoginHelper::ClaimReward(Day(11));
+        EXPECT_EQ(Day(11)->expiredTimeStamp, c.endsAt);
+        at(c.claimAt + 1000);
+        at(c.endsAt - 1);
+        EXPECT_EQ(Chain()->currentDailyLoginReward, 11);
+        at(c.endsAt);
+        EXPECT_EQ(Chain()->currentDailyLoginReward, 12);
+    }
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
 TEST_F(WheelLoginModelTest, AWeekAwayMovesTheChainOnByOneDayAndTheLastDayStartsItAgain) {
