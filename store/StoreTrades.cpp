@@ -1,5 +1,7 @@
 #include "store/StoreTrades.h"
 
+#include <algorithm>
+
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -294,7 +296,12 @@ void StorePropBoxSystem::StartCd(StorePropBox* self) {
 }
 
 void StorePropBoxSystem::StartTimer(StorePropBox* self) {
-    if (TimeHelper::ClientNow() >= self->cdTillTime) return;
+    const int64_t now = TimeHelper::ClientNow();
+    // A cool-down never has more than its own length left: one begun while the device clock ran ahead, and
+    // read back once the clock was set right, would otherwise keep the box shut until that date.
+    self->cdTillTime =
+        std::min(self->cdTillTime, now + int64_t{GameTables().TbStorePropBox.Get(self->configId).CoolDown});
+    if (now >= self->cdTillTime) return;
     RemoveRealTimer(self->cdTimerId);
     if (TimerComponent* timers = TimerComponent::Instance())
         self->cdTimerId = timers->NewOnceTimer(self->cdTillTime, TimerInvokeType::StorePropBoxCD, self);

@@ -161,6 +161,18 @@ TEST_F(StoreTradesTest, ThePropBoxCoolsDownOnRealTimeAcrossReloadsAndMidnightRef
     EXPECT_FALSE(StorePropBoxSystem::HasCdTimer(Box()));
     EXPECT_EQ(Box()->count, row.DailyCount - 1);
     EXPECT_TRUE(StorePropBoxSystem::CanGet(Box()));
+
+    // Opened while the device clock ran a year ahead, then started with the clock set right: what is left is
+    // at most one cool-down, not a year.
+    driver_->Clock().Advance(365 * kDay);
+    RunMs(20);
+    ASSERT_TRUE(StorePropBoxSystem::Get(Box()));
+    Relaunch(-365 * kDay);
+    EXPECT_TRUE(StorePropBoxSystem::HasCdTimer(Box()));
+    EXPECT_LE(Box()->cdTillTime, Now() + row.CoolDown);
+    RunMs(row.CoolDown + 100);
+    EXPECT_FALSE(StorePropBoxSystem::HasCdTimer(Box()));
+    EXPECT_TRUE(StorePropBoxSystem::CanGet(Box()));
 }
 
 TEST_F(StoreTradesTest, TheLastOpeningOfTheDayStartsNoCoolDown) {
