@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/engine/log/EngineLog.h"
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/services/files/FileStore.h"
 
@@ -78,8 +79,13 @@ void SimulatedStore::Purchase(const std::string& productId) {
 void SimulatedStore::Settle(const std::string& productId, PurchaseScript script) {
     switch (script.outcome) {
         case PurchaseOutcome::Success: {
-            const StoreTransaction t = Charge(productId, script.quantity);
-            Later([this, t] { Deliver(t); }, config_.latencyMs);
+            const std::optional<StoreTransaction> t = Charge(productId, script.quantity);
+            if (!t) {
+                Later([this, productId] { if (notify_.failed) notify_.failed(productId); },
+                      config_.latencyMs);
+                return;
+            }
+            Later([this, t = *t] { Deliver(t); }, config_.latencyMs);
             return;
         }
         case PurchaseOutcome::Fail:
@@ -113,18 +119,33 @@ bool SimulatedStore::SettleDeferred(bool approve) {
     return true;
 }
 
-StoreTransaction SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
+std::optional<StoreTransaction> SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
     // Only what the account file reads back: a quantity out of that range would refuse every later start.
     quantity = std::clamp(quantity, int32_t{1}, kMaxQuantity);
     StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity};
     unfinished_.push_back(t);
-    delivered_.push_back(t);
     const StoreProduct* product = Find(productId);
+    bool newlyOwned = false;
     if (product && product->kind == ProductKind::NonConsumable) {
         const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.productId == productId; });
-        if (!owned) owned_.push_back({productId, t.transactionId});
+        if (!owned) {
+            owned_.push_back({productId, t.transactionId});
+            newlyOwned = true;
+        }
     }
-    SaveAccount();
+    try {
+        SaveAccount();
+    } catch (const FileStoreError& e) {
+        // A charge the account does not keep is not made: kept in memory, the next write of the account would
+        // owe it (or own it) after all, and a later start would grant a purchase the player saw fail. Its
+        // number stays taken.
+        unfinished_.pop_back();
+        if (newlyOwned) owned_.pop_back();
+        EngineLogError("the purchase of " + productId + " failed: the store's account cannot be written (" +
+                       e.what() + ")");
+        return std::nullopt;
+    }
+    delivered_.push_back(t);
     return t;
 }
 

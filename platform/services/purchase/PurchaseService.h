@@ -145,8 +145,8 @@ private:
     const StoreProduct* Find(const std::string& productId) const;
     void Settle(const std::string& productId, PurchaseScript script);
     // Charges the account: a new unfinished transaction (and ownership of a non-consumable), kept on disk
-    // before the success is delivered.
-    StoreTransaction Charge(const std::string& productId, int32_t quantity);
+    // before the success is delivered; none (the purchase fails) when the account cannot be written.
+    std::optional<StoreTransaction> Charge(const std::string& productId, int32_t quantity);
     void Deliver(const StoreTransaction& transaction);
     void LoadAccount();
     void SaveAccount();

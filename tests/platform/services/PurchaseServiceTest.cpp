@@ -14,6 +14,7 @@
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/purchase/PurchaseService.h"
+#include "tests/common/FaultyFileSystem.h"
 #include "tests/common/TempFolder.h"
 
 namespace forge::eng {
@@ -132,6 +133,41 @@ TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     files_->Write(SimulatedStore::kAccountFile, good);
     auto store = Open();
     EXPECT_EQ(store->Unfinished().size(), 1u) << "the good account still reads";
+}
+
+// A charge that the account file cannot keep (a full disk) fails the purchase: it is not delivered, not owed
+// by a later write of the account, and a permanent product is not owned by it.
+TEST_F(PurchaseServiceTest, AChargeTheAccountCannotKeepFailsThePurchaseAndIsNeverGrantedLater) {
+    for (const std::string product : {"pack", "forever"}) {
+        SCOPED_TRACE(product);
+        testing::TempFolder folder;
+        // The account's first write (the charge) fails; every later one works.
+        auto faulty = std::make_shared<testing::FaultyFileSystem>(testing::FaultyFileSystem::Fault::Error, 0);
+        files_ = std::make_shared<FileStore>(folder.Path(), faulty);
+        seen_.clear();
+        {
+            auto store = Open();
+            Start(*store);
+            EXPECT_NO_THROW(store->Purchase(product));
+            Run(*store);
+            EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed " + product}));
+            EXPECT_TRUE(store->Unfinished().empty());
+            store->Restore();
+            Run(*store);
+            EXPECT_EQ(seen_.back(), "restored");
+            EXPECT_EQ(seen_.size(), 3u) << "nothing to restore";
+            // The disk works again: the same product sells, and only that sale is owed.
+            store->Purchase(product);
+            Run(*store);
+            EXPECT_EQ(seen_.back(), "success " + product + " x1");
+            ASSERT_EQ(store->Unfinished().size(), 1u);
+            store->Finish(lastTransaction_);
+        }
+        seen_.clear();
+        auto store = Open();
+        Start(*store);
+        EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << "the failed charge never comes";
+    }
 }
 
 TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
