@@ -55,6 +55,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // A file option given an empty name (a script's unset variable) would be read as not given at all:
+        // no report written, the build's own tables read.
+        auto file = [&](std::string& out) -> bool {
+            if (!value(out)) return false;
+            if (!out.empty()) return true;
+            r.error = a + " needs a file name, not an empty one";
+            return false;
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -70,13 +78,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (a == "--report") {
-            if (!value(o.reportFile)) return r;
+            if (!file(o.reportFile)) return r;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return r;
+            if (!file(o.screenshotFile)) return r;
         } else if (a == "--tables") {
-            if (!value(o.tablesCatalog)) return r;
+            if (!file(o.tablesCatalog)) return r;
         } else if (a == "--catalog") {
-            if (!value(v)) return r;
+            if (!file(v)) return r;
             o.catalogs.push_back(v);
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;

@@ -19,6 +19,12 @@ endmacro()
 execute_process(COMMAND "${FORGE}" --headless --data-dir "" --seconds 1 WORKING_DIRECTORY "${DIR}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_refused("--data-dir ''" "--data-dir needs a folder, not an empty name")
+# So would an empty file name: no report written, or the build's own tables read instead.
+foreach(option --report --tables --screenshot --catalog)
+  execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 ${option} ""
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_refused("${option} ''" "${option} needs a file name, not an empty one")
+endforeach()
 
 # A run too long or a step too short to count its frames. Each case: the arguments (| between them) and the
 # start of the line.
