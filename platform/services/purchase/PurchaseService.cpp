@@ -190,7 +190,14 @@ void SimulatedStore::Finish(const std::string& transactionId) {
     finished_.push_back(transactionId);
     if (it == unfinished_.end()) return;
     unfinished_.erase(it);
-    SaveAccount();
+    try {
+        SaveAccount();
+    } catch (const FileStoreError& e) {
+        // The game has recorded it, so nothing is lost: still owed on disk, it comes again at the next start,
+        // where the game finds it granted and finishes it once more.
+        EngineLogWarning("store transaction " + transactionId + " comes again at the next start: " +
+                         "the store's account cannot be written (" + e.what() + ")");
+    }
 }
 
 void SimulatedStore::Pump() {

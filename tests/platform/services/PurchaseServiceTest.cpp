@@ -170,6 +170,40 @@ TEST_F(PurchaseServiceTest, AChargeTheAccountCannotKeepFailsThePurchaseAndIsNeve
     }
 }
 
+// A finish that the account file cannot keep is no failure of the call: the transaction stays owed on disk
+// and comes again at the next start, for the game to finish once more.
+TEST_F(PurchaseServiceTest, AFinishTheAccountCannotKeepComesAgainAtTheNextStart) {
+    // The disk steps of a start and a charge, counted on a disk that never fails.
+    auto counting = std::make_shared<testing::FaultyFileSystem>();
+    {
+        testing::TempFolder folder;
+        files_ = std::make_shared<FileStore>(folder.Path(), counting);
+        auto store = Open();
+        Start(*store);
+        store->Purchase("pack");
+        Run(*store);
+    }
+    const int finishWrite = static_cast<int>(counting->steps.size());
+    using Fault = testing::FaultyFileSystem::Fault;
+    auto faulty = std::make_shared<testing::FaultyFileSystem>(Fault::Error, finishWrite);
+    files_ = std::make_shared<FileStore>(folder_.Path(), faulty);
+    {
+        auto store = Open();
+        Start(*store);
+        store->Purchase("pack");
+        Run(*store);
+        ASSERT_EQ(seen_.back(), "success pack x1");
+        EXPECT_NO_THROW(store->Finish(lastTransaction_));
+        EXPECT_TRUE(store->Unfinished().empty());
+    }
+    const std::string owed = lastTransaction_;
+    seen_.clear();
+    auto store = Open();
+    Start(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "success pack x1"}));
+    EXPECT_EQ(lastTransaction_, owed);
+}
+
 TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "analytics.jsonl").string();
