@@ -1,6 +1,7 @@
 #include "platform/services/purchase/PurchaseService.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/log/EngineLog.h"
@@ -122,6 +123,13 @@ bool SimulatedStore::SettleDeferred(bool approve) {
 std::optional<StoreTransaction> SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
     // Only what the account file reads back: a quantity out of that range would refuse every later start.
     quantity = std::clamp(quantity, int32_t{1}, kMaxQuantity);
+    // The last number an account can count to: one more would be written as a negative number, which the
+    // next start refuses.
+    if (nextTransaction_ == std::numeric_limits<int64_t>::max()) {
+        EngineLogError("the purchase of " + productId +
+                       " failed: the store's account has used up its transaction numbers");
+        return std::nullopt;
+    }
     StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity};
     unfinished_.push_back(t);
     const StoreProduct* product = Find(productId);

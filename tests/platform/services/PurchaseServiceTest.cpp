@@ -170,6 +170,22 @@ TEST_F(PurchaseServiceTest, AChargeTheAccountCannotKeepFailsThePurchaseAndIsNeve
     }
 }
 
+// An account at its last transaction number refuses the next charge instead of counting past it: the number
+// would be kept negative, and the next start would refuse the account.
+TEST_F(PurchaseServiceTest, AnAccountAtItsLastTransactionNumberFailsThePurchaseAndStillReads) {
+    const std::string full = "account x\nnext 9223372036854775807\n";
+    files_->Write(SimulatedStore::kAccountFile,
+                  std::span(reinterpret_cast<const uint8_t*>(full.data()), full.size()));
+    {
+        auto store = Open();
+        Start(*store);
+        store->Purchase("pack");
+        Run(*store);
+        EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed pack"}));
+    }
+    EXPECT_NO_THROW(Open());
+}
+
 // A finish that the account file cannot keep is no failure of the call: the transaction stays owed on disk
 // and comes again at the next start, for the game to finish once more.
 TEST_F(PurchaseServiceTest, AFinishTheAccountCannotKeepComesAgainAtTheNextStart) {
