@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "game/model/BuildingResearchSystem.h"
@@ -421,7 +422,9 @@ float RepairShopComponentSystem::GetRepairGemProbability(RepairShopComponent* se
 int32_t RepairShopComponentSystem::GetRepairGem(RepairShopComponent* self) {
     if (RandomGenerator::RandFloat01() > GetRepairGemProbability(self)) return 0;
     const int32_t gem = RepairRow().RepairGemBase;
-    self->gem += gem;
+    // A till at the most it can hold (an edited save) stays full rather than overflow.
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    self->gem = gem > 0 && self->gem > kMost - gem ? kMost : self->gem + gem;
     return gem;
 }
 

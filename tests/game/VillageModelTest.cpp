@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -291,6 +292,11 @@ TEST_F(VillageModelTest, RepairsPayTheirBaseAndTheDiamondDrawFollowsItsChance) {
         EXPECT_EQ(wallet_->money, money + 200.0 * 150);
         EXPECT_EQ(wallet_->diamond, diamonds + 600);
     }
+    // A till already at the most it holds (an edited save) stays there.
+    row.RepairGemProbabilityBase = 1.0f;
+    repair->gem = std::numeric_limits<int32_t>::max();
+    RepairShopComponentSystem::RepairComplete(repair);
+    EXPECT_EQ(repair->gem, std::numeric_limits<int32_t>::max());
     EXPECT_FLOAT_EQ(RepairShopComponentSystem::GetRepairOnceTime(repair), 0.5f);
     row.RepairSpeedBase = 0;
     EXPECT_FLOAT_EQ(RepairShopComponentSystem::GetRepairOnceTime(repair), 1.0f) << "no division by a speed of 0";
