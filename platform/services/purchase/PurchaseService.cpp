@@ -149,6 +149,13 @@ std::optional<StoreTransaction> SimulatedStore::Charge(const std::string& produc
         // number stays taken.
         unfinished_.pop_back();
         if (newlyOwned) owned_.pop_back();
+        // The write may have failed after the new file took the old one's place (flushing its folder): the
+        // account is written again without the charge, so that the file does not owe it either.
+        try {
+            SaveAccount();
+        } catch (const FileStoreError&) {
+            // The disk refuses this write as well; a file that took the charge may still owe it.
+        }
         EngineLogError("the purchase of " + productId + " failed: the store's account cannot be written (" +
                        e.what() + ")");
         return std::nullopt;

@@ -170,6 +170,50 @@ TEST_F(PurchaseServiceTest, AChargeTheAccountCannotKeepFailsThePurchaseAndIsNeve
     }
 }
 
+// Whichever step of the charge's write fails, what the next start finds owed is what the player saw: a
+// purchase shown as failed never comes, one shown as bought comes again until it is finished. The last
+// steps fail after the new account file has taken the old one's place.
+TEST_F(PurchaseServiceTest, AChargeFailedAtAnyStepOfItsWriteIsOwedOnlyIfThePlayerSawItBought) {
+    size_t before = 0, steps = 0;
+    {
+        testing::TempFolder folder;
+        auto counting = std::make_shared<testing::FaultyFileSystem>();
+        files_ = std::make_shared<FileStore>(folder.Path(), counting);
+        auto store = Open();
+        Start(*store);
+        before = counting->steps.size();
+        store->Purchase("forever");
+        Run(*store);
+        steps = counting->steps.size() - before;
+    }
+    ASSERT_GT(steps, 3u);
+    for (size_t step = 0; step < steps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        testing::TempFolder folder;
+        auto faulty = std::make_shared<testing::FaultyFileSystem>(testing::FaultyFileSystem::Fault::Error,
+                                                                   static_cast<int>(before + step));
+        files_ = std::make_shared<FileStore>(folder.Path(), faulty);
+        seen_.clear();
+        std::string shown;
+        {
+            auto store = Open();
+            Start(*store);
+            store->Purchase("forever");
+            Run(*store);
+            shown = seen_.back();
+        }
+        ASSERT_TRUE(shown == "failed forever" || shown == "success forever x1") << shown;
+        seen_.clear();
+        files_ = std::make_shared<FileStore>(folder.Path());
+        auto store = Open();
+        Start(*store);
+        if (shown == "failed forever")
+            EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << faulty->failedStep;
+        else
+            EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "success forever x1"})) << faulty->failedStep;
+    }
+}
+
 // An account at its last transaction number refuses the next charge instead of counting past it: the number
 // would be kept negative, and the next start would refuse the account.
 TEST_F(PurchaseServiceTest, AnAccountAtItsLastTransactionNumberFailsThePurchaseAndStillReads) {
