@@ -22,6 +22,7 @@
 #include "runtime/serialize/BsonHelper.h"
 #include "store/AdInterstitial.h"
 #include "store/StoreStartUp.h"
+#include "store/windows/UIPurchaseBP.h"
 #include "tests/game/MainScreenFixture.h"
 
 namespace forge {
@@ -475,6 +476,11 @@ TEST_F(DailyForgeTest, EveryCloseButtonShowsItsCrossClearOfTheTitle) {
         SCOPED_TRACE("hammer");
         UIHummerUpgrade* window = Open<UIHummerUpgrade>();
         check(window->View()->uiTransform.Get(), window->View()->E_CloseBtnButton(), "E_Bg/E_Title");
+    }
+    {
+        SCOPED_TRACE("pass purchase");
+        UIPurchaseBP* window = Open<UIPurchaseBP>();
+        check(window->View()->uiTransform.Get(), window->View()->E_CloseButtonButton(), "Panel/Bg/TitleBg");
     }
     {
         SCOPED_TRACE("daily forge");
