@@ -88,6 +88,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.catalogs.push_back(v);
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
+            if (o.scene.empty()) {
+                r.error = "--scene needs an address, not an empty one";
+                return r;
+            }
         } else if (a == "--village") {
             o.village = true;
         } else if (a == "--clock-offset") {

@@ -25,6 +25,10 @@ foreach(option --report --tables --screenshot --catalog)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect_refused("${option} ''" "${option} needs a file name, not an empty one")
 endforeach()
+# And an empty scene would play the game instead of showing a scene.
+execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 --scene ""
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_refused("--scene ''" "--scene needs an address, not an empty one")
 
 # A run too long or a step too short to count its frames. Each case: the arguments (| between them) and the
 # start of the line.
