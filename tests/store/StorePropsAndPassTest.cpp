@@ -96,12 +96,16 @@ TEST_F(StorePropsAndPassTest, PropRowsReadAsTheTablesSayAndAPaidProductIsKeptOnc
     EXPECT_EQ(Text(bag->E_PriceTextText()), "$4.99");
     EXPECT_EQ(Text(bag->ESBoxProps1()->View()->E_PropCountText()), "5");
     EXPECT_EQ(Text(store->esPropsBags[1]->View()->ESBoxProps2()->View()->E_PropCountText()), "15");
-    // Over the counts the bundles show their first two props, laid out with them, not blank squares.
+    // Over the counts the bundles show the pictures of their first two props (laid out with them), not blank
+    // squares.
     for (const auto& row : store->esPropsBags) {
-        for (ESBoxProps* cell : {row->View()->ESBoxProps1(), row->View()->ESBoxProps2()}) {
-            const auto& sprite = cell->View()->E_PropImgImage()->sprite;
+        const auto& rewards = GameTables().TbStorePropComboBundle.Get(row->data->configId).Rewards;
+        ASSERT_GE(rewards.size(), 2u);
+        ESBoxProps* const cells[] = {row->View()->ESBoxProps1(), row->View()->ESBoxProps2()};
+        for (size_t c = 0; c < 2; ++c) {
+            const auto& sprite = cells[c]->View()->E_PropImgImage()->sprite;
             ASSERT_TRUE(sprite);
-            EXPECT_EQ(sprite->Name(), cell == row->View()->ESBoxProps1() ? "T_Prop_Shield" : "T_Prop_Explosion");
+            EXPECT_EQ(sprite->Name(), rewards[c].Image) << "prop " << c;
         }
     }
     // A product without a discount hides its badge.
