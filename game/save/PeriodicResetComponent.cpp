@@ -10,8 +10,8 @@ namespace forge {
 namespace {
 
 // The next midnight still to come. Its stamp reckons local midnight in the zone's whole hours, so in a zone
-// whose offset has a half hour west of them (-3:30 reckoned as -3) it falls at 23:30 local: from then until
-// local midnight, tomorrow's stamp has already passed and the coming one is the day after's.
+// whose offset lies half an hour west of them (-3:30 reckoned as -3) it falls at 23:30 local: from then
+// until local midnight, tomorrow's stamp has already passed and the coming one is the day after's.
 int64_t ComingMidnight() {
     const int64_t next = MyTimeHelper::GetTomorrowMidnightTimestamp();
     return next > TimeHelper::ClientFrameTime() ? next : MyTimeHelper::GetTargetTimeStamp(2, 0);
