@@ -55,14 +55,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        // A file option given an empty name (a script's unset variable) would be read as not given at all:
-        // no report written, the build's own tables read.
-        auto file = [&](std::string& out) -> bool {
+        // A file or scene option given an empty value (a script's unset variable) would be read as not given
+        // at all: no report written, the build's own tables read, the game played instead of the scene.
+        auto named = [&](std::string& out, const char* what) -> bool {
             if (!value(out)) return false;
             if (!out.empty()) return true;
-            r.error = a + " needs a file name, not an empty one";
+            r.error = a + " needs " + what + ", not an empty one";
             return false;
         };
+        auto file = [&](std::string& out) { return named(out, "a file name"); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -87,11 +88,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!file(v)) return r;
             o.catalogs.push_back(v);
         } else if (a == "--scene") {
-            if (!value(o.scene)) return r;
-            if (o.scene.empty()) {
-                r.error = "--scene needs an address, not an empty one";
-                return r;
-            }
+            if (!named(o.scene, "an address")) return r;
         } else if (a == "--village") {
             o.village = true;
         } else if (a == "--clock-offset") {

@@ -79,16 +79,12 @@ void SimulatedStore::Purchase(const std::string& productId) {
 
 void SimulatedStore::Settle(const std::string& productId, PurchaseScript script) {
     switch (script.outcome) {
-        case PurchaseOutcome::Success: {
-            const std::optional<StoreTransaction> t = Charge(productId, script.quantity);
-            if (!t) {
-                Later([this, productId] { if (notify_.failed) notify_.failed(productId); },
-                      config_.latencyMs);
+        case PurchaseOutcome::Success:
+            if (const std::optional<StoreTransaction> t = Charge(productId, script.quantity)) {
+                Later([this, t = *t] { Deliver(t); }, config_.latencyMs);
                 return;
             }
-            Later([this, t = *t] { Deliver(t); }, config_.latencyMs);
-            return;
-        }
+            [[fallthrough]];  // a charge the account cannot keep fails the purchase
         case PurchaseOutcome::Fail:
         case PurchaseOutcome::Cancel:
             Later([this, productId] { if (notify_.failed) notify_.failed(productId); }, config_.latencyMs);
