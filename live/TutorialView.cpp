@@ -47,6 +47,11 @@ namespace {
 
 using GuideExt = ViewBehaviourExtension;
 
+// The raised place of the panel, above its low one (content/layouts/UI_Guide.json): just below the main
+// screen's top rows (currency, quest, settings; UI_Main), whose lowest edge is 375 px under the top of the
+// 1920 px screen. Higher, the panel would cover them and run past the top.
+constexpr float kRaisedPanelY = 1100.0f;
+
 UIComponent* TutorialUi(Entity* e) {
     Scene* scene = e ? SceneHelper::DomainScene(e) : nullptr;
     return scene ? scene->GetComponent<UIComponent>() : nullptr;
@@ -189,7 +194,7 @@ CoTask<> UIGuideSystem::Load(Ref<UIGuide> self, bool showNext, bool append, bool
     root->SetActive(false);
     if (std::as_const(*root).Rect()) {
         const eng::Vec2 p = eng::GetAnchoredPosition(*root);
-        eng::SetAnchoredPosition(*root, {p.x, highY ? 1500.0f : 0.0f});
+        eng::SetAnchoredPosition(*root, {p.x, highY ? kRaisedPanelY : 0.0f});
     }
     CoTask<> icon = SetIcon(self, shownStep.Icon);
     co_await icon;

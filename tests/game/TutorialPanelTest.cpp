@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ui/UIMain.h"
@@ -30,8 +31,8 @@ protected:
         files[std::string(TbGuideConfig::kFileKey)] = testing::SingleRowFile(first);
     }
     // Left, bottom, right, top of what `element` draws.
-    static std::array<float, 4> Box(eng::Behaviour* element) {
-        const auto c = eng::GetWorldCorners(element->GetNode());
+    static std::array<float, 4> Box(eng::Node& element) {
+        const auto c = eng::GetWorldCorners(element);
         return {c[0].x, c[0].y, c[2].x, c[2].y};
     }
     static bool Apart(const std::array<float, 4>& a, const std::array<float, 4>& b) {
@@ -39,13 +40,24 @@ protected:
     }
 };
 
-TEST_F(TutorialPanelTest, NeitherPlaceOfThePanelHidesTheSaleButtonOrTheCurrencyFigures) {
+TEST_F(TutorialPanelTest, NeitherPlaceOfThePanelHidesTheSaleButtonOrTheTopRows) {
     UIMain* main = Open<UIMain>();
     ASSERT_NE(main, nullptr);
     flags_->hasGetSaleMoney = true;
     UIMainSystem::RefreshSaleButton(main);
     ASSERT_TRUE(Shown(main->View()->E_SaleButtonButton()));
-    ESCurrencyViewComponent* bar = main->View()->ESCurrency()->View();
+    UIMainViewComponent* screen = main->View();
+    ESCurrencyViewComponent* bar = screen->ESCurrency()->View();
+    // Wherever each of these shows when it shows.
+    const std::vector<std::pair<const char*, eng::Node*>> uncovered = {
+        {"the sale button", &screen->E_SaleButtonButton()->GetNode()},
+        {"the money", bar->E_MoneyText()->GetNode().Parent()},
+        {"the diamonds", bar->E_DiamondBg()},
+        {"the hammer coins", bar->E_ForgeCoinBg()},
+        {"the settings button", &screen->E_SettingButtonButton()->GetNode()},
+        {"the no-ads button", &screen->E_NoAdButtonButton()->GetNode()},
+        {"the quest", screen->ES_TaskRoot()},
+    };
     client_->AddComponent<GuideComponent>()->curId = 1;
     UIGuide* window = Open<UIGuide>();
     ASSERT_NE(window, nullptr);
@@ -55,13 +67,16 @@ TEST_F(TutorialPanelTest, NeitherPlaceOfThePanelHidesTheSaleButtonOrTheCurrencyF
         SCOPED_TRACE(raised ? "raised" : "low");
         Await(UIGuideSystem::Load(window, false, false, raised));
         Step(20);  // the pop-in has ended
-        ASSERT_TRUE(Shown(panel->E_BgImage()));
-        const auto bubble = Box(panel->E_BgImage());
-        EXPECT_TRUE(Apart(bubble, Box(main->View()->E_SaleButtonButton()))) << "over the sale button";
-        EXPECT_TRUE(Apart(bubble, Box(bar->E_MoneyText()))) << "over the money";
-        EXPECT_TRUE(Apart(bubble, Box(bar->E_DiamondText()))) << "over the diamonds";
-        EXPECT_GE(bubble[1], 0.0f);
-        EXPECT_LE(bubble[3], static_cast<float>(eng::Screen().height) + 0.5f) << "past the top of the screen";
+        for (eng::Image* part : {panel->E_SlimeImage(), panel->E_BgImage()}) {
+            ASSERT_TRUE(Shown(part));
+            const std::string name = part->GetNode().Name();
+            const auto box = Box(part->GetNode());
+            for (const auto& [what, element] : uncovered)
+                EXPECT_TRUE(Apart(box, Box(*element))) << name << " over " << what;
+            EXPECT_GE(box[1], 0.0f) << name << " below the bottom of the screen";
+            EXPECT_LE(box[3], static_cast<float>(eng::Screen().height) + 0.5f)
+                << name << " past the top of the screen";
+        }
     }
 }
 
