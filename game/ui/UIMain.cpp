@@ -68,6 +68,11 @@ FORGE_UI_WINDOW_HANDLER(UIMainEventHandler, UIMain, "UI_Main")
             auto* canvas = root->AddOrGet<eng::Canvas>();
             canvas->overrideSorting = true;
             canvas->sortingOrder = kMainScreenSortingOrder;
+            if (eng::Node* bar = root->Find("Panel/ES_Currency")) {
+                auto* barCanvas = bar->AddOrGet<eng::Canvas>();
+                barCanvas->overrideSorting = true;
+                barCanvas->sortingOrder = kCurrencyBarSortingOrder;
+            }
         }
         uiWindow->AddComponent<UIMain>()->AddComponent<UIMainViewComponent>();
     }

@@ -38,6 +38,9 @@ FORGE_USED_L10N_KEY(kIncomePerSecondKey, "每秒金币产出");
 // Sorting order of the main screen among the interface's canvases: below the windows (order 0) and below
 // the upgrade panel of a forging table (order -10, a world-space canvas sorted among the overlays).
 inline constexpr int kMainScreenSortingOrder = -20;
+// The main screen's currency bar sorts above that panel, still below the windows: a panel opened near the top
+// of the screen leaves the balance in sight.
+inline constexpr int kCurrencyBarSortingOrder = -5;
 
 #define FORGE_MAIN_BUTTON_(Name, Path)                          \
     FORGE_VIEW_ELEMENT(eng::Button, Name##Button, Path)         \

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/model/NumberUnitConversion.h"
@@ -487,6 +488,51 @@ TEST_F(UpgradePanelTest, OpenOverTheMainScreenItTakesTheTapsOfItsWholeAreaAndWin
     const std::optional<eng::GraphicHit> hit = eng::TopmostGraphicHit(CentreOf(*bg));
     ASSERT_TRUE(hit);
     EXPECT_FALSE(hit->entry.graphic->GetNode().IsChildOf(bg));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(UpgradePanelTest, NearTheTopOfTheScreenItOpensUnderTheCurrencyBarAndWindowsCoverBoth) {
+    Begin();
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+    // The table stands high on the screen: the panel's middle comes onto the money figure.
+    eng::Node* bg = UIFindHelper::FindDeepChild(panel->templateObjTransform.Get(), "3DCanvas/Bg");
+    ESCurrencyViewComponent* money = UIMainSystem::Of(game_)->View()->ESCurrency()->View();
+    eng::Camera* camera = bg->GetInParent<eng::Canvas>()->EventCamera();
+    const eng::Vec3 target = camera->ScreenPointToRay(CentreOf(money->E_MoneyText()->GetNode())).origin;
+    const eng::Vec3 middle = eng::WorldRectPoint(*bg, {0.5f, 0.5f});
+    eng::Node& object = *panel->templateObjTransform;
+    object.SetPosition(object.Position() + eng::Vec3{target.x - middle.x, target.y - middle.y, 0.0f});
+    driver_->Step(1);
+
+    // The first and the last place in the drawing of the graphics below `node` (later ones lie on top).
+    auto drawn = [](const eng::Node* node) {
+        std::pair<int, int> places{-1, -1};
+        int i = 0;
+        for (const eng::GraphicEntry& e : eng::CollectGraphicsInDrawOrder()) {
+            if (e.graphic->GetNode().IsChildOf(node)) {
+                if (places.first < 0) places.first = i;
+                places.second = i;
+            }
+            ++i;
+        }
+        return places;
+    };
+    eng::Node* bar = money->E_MoneyText()->GetNode().Parent()->Parent();
+    ASSERT_EQ(bar->Name(), "ES_Currency");
+    const auto [barFirst, barLast] = drawn(bar);
+    ASSERT_GE(barFirst, 0);
+    EXPECT_GT(barFirst, drawn(bg).second) << "the balance lies under the panel";
+
+    // A window opened meanwhile lies over the bar as over the panel.
+    UIComponentSystem::ShowWindow<UISetting>(UI()).StartDetached();
+    driver_->Step(5);
+    ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UISetting>(UI()));
+    const auto [windowFirst, windowLast] =
+        drawn(UIComponentSystem::GetWindow(UI(), &UISetting::StaticType())->UITransform());
+    EXPECT_GT(windowFirst, drawn(bar).second) << "the balance lies over the settings window";
+    EXPECT_GT(windowFirst, drawn(bg).second) << "the panel lies over the settings window";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
