@@ -1,5 +1,8 @@
 #include "platform/sdl/PurchaseOverlay.h"
 
+#include <optional>
+
+#include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/Painter.h"
 #include "platform/services/Services.h"
 
@@ -34,9 +37,20 @@ Rect PurchaseOverlay::ButtonOf(Choice choice) const {
     return {};
 }
 
+bool PurchaseOverlay::Settled(bool asking) {
+    const double now = eng::Time().unscaledTime;
+    if (!asking) {
+        askedSince_ = -1.0;
+        return false;
+    }
+    if (askedSince_ < 0.0) askedSince_ = now;
+    return now - askedSince_ >= kSettleSeconds;
+}
+
 void PurchaseOverlay::Draw() {
     eng::SimulatedStore* store = SheetStore();
     const auto asking = store ? store->Asking() : std::nullopt;
+    Settled(asking.has_value());
     if (!asking) return;
     const auto w = static_cast<float>(painter_.Width());
     const auto h = static_cast<float>(painter_.Height());
@@ -61,11 +75,23 @@ void PurchaseOverlay::Draw() {
 
 bool PurchaseOverlay::OnPointer(const PointerEvent& event) {
     eng::SimulatedStore* store = SheetStore();
-    if (!store || !store->Asking()) return false;
-    if (event.phase != PointerEvent::Phase::Down) return true;
-    if (SheetHit(ButtonOf(Choice::Buy), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Buy);
-    else if (SheetHit(ButtonOf(Choice::Defer), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Defer);
-    else if (SheetHit(ButtonOf(Choice::Cancel), event.position)) store->AnswerSheet(eng::SimulatedStore::Answer::Cancel);
+    if (!store || !store->Asking()) {
+        Settled(false);
+        return false;
+    }
+    if (!Settled(true) || event.phase != PointerEvent::Phase::Down) return true;
+    std::optional<eng::SimulatedStore::Answer> answer;
+    if (SheetHit(ButtonOf(Choice::Buy), event.position))
+        answer = eng::SimulatedStore::Answer::Buy;
+    else if (SheetHit(ButtonOf(Choice::Defer), event.position))
+        answer = eng::SimulatedStore::Answer::Defer;
+    else if (SheetHit(ButtonOf(Choice::Cancel), event.position))
+        answer = eng::SimulatedStore::Answer::Cancel;
+    if (answer) {
+        // The next purchase's sheet is a new one, even when it opens before another frame is drawn.
+        Settled(false);
+        store->AnswerSheet(*answer);
+    }
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
 
     // Over the drawn frame, when a purchase waits for an answer.
     void Draw();
-    // True when the overlay took the pointer event (a purchase waits); a press on a button answers.
+    // True when the overlay took the pointer event (a purchase waits); a press on a button answers once the
+    // sheet has been up for kSettleSeconds of frame time.
     bool OnPointer(const PointerEvent& event);
 
     enum class Choice { Buy, Cancel, Defer };
@@ -34,9 +35,17 @@ public:
     static constexpr Color kBuy{0.16f, 0.52f, 0.96f, 1.0f};
     static constexpr Color kOther{0.80f, 0.80f, 0.84f, 1.0f};
     static constexpr const char* kNoMoneyText = "Test build: no money is charged.";
+    // The second press of a double click on a buy button comes after the sheet has opened, onto whatever
+    // button lies there: presses this soon after the sheet appears answer nothing.
+    static constexpr double kSettleSeconds = 0.4;
 
 private:
+    // Whether the waiting purchase's sheet has been up long enough to take an answer; starts the wait when
+    // the sheet is new.
+    bool Settled(bool asking);
+
     Painter& painter_;
+    double askedSince_ = -1.0;  // frame time the sheet appeared; negative while none shows
     std::function<std::string(const std::string&)> priceOf_;
 };
 

@@ -151,6 +151,11 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
         Frame();
     };
     auto centre = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+    // A sheet takes answers once it has been up a moment (frames of 0.02 s).
+    auto settle = [&] {
+        static_assert(25 * 0.02 > PurchaseOverlay::kSettleSeconds);
+        for (int i = 0; i < 25; ++i) Frame();
+    };
     PurchaseOverlay& sheet = driver_->GetPurchaseOverlay();
     std::string error;
 
@@ -160,6 +165,10 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     ASSERT_FALSE(shot.Empty()) << error;
     const Rect buy = sheet.ButtonOf(PurchaseOverlay::Choice::Buy);
     EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + 4)), PurchaseOverlay::kBuy));
+    // The second click of a double click on the game's buy button lands on the sheet that it opened.
+    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
+    EXPECT_TRUE(store->Asking()) << "a press as the sheet appears answers nothing";
+    settle();
     tap({540, 1800});
     EXPECT_EQ(clicks, 0) << "the game under the sheet gets no touch";
     EXPECT_TRUE(store->Asking());
@@ -169,8 +178,10 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     EXPECT_FALSE(store->Asking());
 
     store->Purchase("tarnvok_iap1");
+    settle();
     tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Defer)));
     store->Purchase("tarnvok_iap1");
+    settle();
     tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
     now += config.latencyMs;
     store->Pump();
