@@ -35,9 +35,10 @@ FORGE_AWAKE_SYSTEM(DailyLoginAwakeSystem, DailyLogin, int32_t configId) {
 
 FORGE_DESTROY_SYSTEM(DailyLoginDestroySystem, DailyLogin) { StopDayTimer(self); }
 
-// The days of the chain from its first row, following NextId until an id has no row.
-FORGE_AWAKE_SYSTEM(DailyLoginComponentAwakeSystem, DailyLoginComponent) {
-    self->childDict.clear();
+namespace {
+
+// The days of the chain from its first row, following NextId until an id has no row; the first is current.
+void MakeChain(DailyLoginComponent* self) {
     const DocDailyLoginConfig& config = DailyLoginComponentSystem::Config();
     const DocDailyLogin* row = &LoginTables().TbDailyLogin.Get(config.DailyLoginStartId);
     while (row && !self->childDict.count(row->Id)) {
@@ -47,13 +48,22 @@ FORGE_AWAKE_SYSTEM(DailyLoginComponentAwakeSystem, DailyLoginComponent) {
     self->currentDailyLoginReward = config.DailyLoginStartId;
 }
 
-// No timer is armed on load: the start-up's check does that.
+}  // namespace
+
+FORGE_AWAKE_SYSTEM(DailyLoginComponentAwakeSystem, DailyLoginComponent) {
+    self->childDict.clear();
+    MakeChain(self);
+}
+
+// No timer is armed on load: the start-up's check does that. A component saved before the chain had days
+// (earlier builds wrote it hollow) gains the whole chain, fresh, at its first day.
 FORGE_DESERIALIZE_SYSTEM(DailyLoginComponentDeserializeSystem, DailyLoginComponent) {
     self->childDict.clear();
     for (auto& [id, child] : self->Children()) {
         auto* day = dynamic_cast<DailyLogin*>(child.get());
         if (day && LoginTables().TbDailyLogin.GetOrDefault(day->configId)) self->childDict[day->configId] = day;
     }
+    if (self->childDict.empty()) MakeChain(self);
 }
 
 FORGE_TIMER(DailyLoginActionTimer, TimerInvokeType::DailyLoginAction, DailyLogin) {

@@ -128,6 +128,13 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
     auto* quests = game_->GetComponent<QuestComponent>();
     EXPECT_EQ(quests->childDict.size(), GameTables().TbQuest.DataList().size());
     EXPECT_EQ(quests->availableList.size(), quests->childDict.size());
+    // Saved hollow, before the seven-day login had days: the component gains the whole chain, at its first
+    // day, none of it claimed.
+    auto* login = game_->GetComponent<DailyLoginComponent>();
+    EXPECT_EQ(login->childDict.size(), GameTables().TbDailyLogin.DataList().size());
+    EXPECT_EQ(login->currentDailyLoginReward, DailyLoginComponentSystem::Config().DailyLoginStartId);
+    ASSERT_NE(DailyLoginComponentSystem::Current(login), nullptr);
+    for (const auto& [id, day] : login->childDict) EXPECT_FALSE(day->hasCollect) << "day " << id;
     EXPECT_EQ(game_->GetComponent<PeriodicResetComponent>()->dailyMidnightTimestamp, 1798588800000);
 
     ASSERT_NE(worlds_->currentWorld, nullptr);
