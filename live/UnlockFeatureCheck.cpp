@@ -10,8 +10,10 @@
 #include "boosts/model/WorldBoostComponents.h"
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableEvents.h"
+#include "game/model/ProductionLineComponent.h"
 #include "game/model/QuestSystem.h"
 #include "game/model/VillageSystem.h"
 #include "game/model/WorldComponent.h"
@@ -23,8 +25,8 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "shops/village/WeaponShopViews.h"
-#include "store/model/ADSdkWrapper.h"
 #include "store/StoreStartUp.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 #include "store/windows/UIInGameStore.h"
 #include "ui/window/UIComponent.h"
@@ -77,6 +79,40 @@ void RefreshMainCurrency(Scene* scene) {
 
 namespace {
 
+// The gates of a world's casks and clock: one that opens starts its spawner. True when one opened.
+bool OpenPickupGates(World* world, int32_t t, int32_t l) {
+    bool opened = false;
+    if (auto* casks = world ? world->GetComponent<CaskCurrencyInEnvironmentComponent>() : nullptr) {
+        for (auto& [kind, info] : casks->caskCurrencyInEnvironmentInfoDict) {
+            if (!GateOpens(info.get(), t, l)) continue;
+            CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(info.get());
+            opened = true;
+        }
+    }
+    if (auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
+        GateOpens(clock, t, l)) {
+        ClockInEnvironmentComponentSystem::CheckStartSpawnTimer(clock);
+        opened = true;
+    }
+    return opened;
+}
+
+// The gates of a world's chosen-table boosts: one that opens starts its cycle. True when one opened.
+bool OpenChosenTableGates(World* world, int32_t t, int32_t l) {
+    bool opened = false;
+    if (auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
+        GateOpens(boost, t, l)) {
+        ChooseItemDoubleIncomeComponentSystem::StartNewOne(boost);
+        opened = true;
+    }
+    if (auto* boost = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
+        GateOpens(boost, t, l)) {
+        ChooseItemReduceTimesComponentSystem::StartNewOne(boost);
+        opened = true;
+    }
+    return opened;
+}
+
 // The check of a table at a level: its own, but for the catch-up of older saves.
 void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
     UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
@@ -98,13 +134,7 @@ void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
         WithMain(scene, UIMainSystem::RefreshResearchRedDot);
     RuleOpens(flags->isRareItemUnlock, rules.RareItemUnlockConditionValue(), t, l);
     // 7-8: the world's casks and clock.
-    if (auto* casks = world ? world->GetComponent<CaskCurrencyInEnvironmentComponent>() : nullptr) {
-        for (auto& [kind, info] : casks->caskCurrencyInEnvironmentInfoDict) {
-            if (GateOpens(info.get(), t, l)) CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(info.get());
-        }
-    }
-    if (auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr; GateOpens(clock, t, l))
-        ClockInEnvironmentComponentSystem::CheckStartSpawnTimer(clock);
+    OpenPickupGates(world, t, l);
     // 9-11: the rating question, the two ad boosts.
     if (RuleOpens(flags->isUIRateUnlock, rules.UIRateUnlockConditionValue(), t, l)) {
         if (auto* ui = SceneComponent<UIComponent>(scene)) UIComponentSystem::ShowWindow<UIRate>(ui).StartDetached();
@@ -114,10 +144,7 @@ void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
     if (RuleOpens(flags->isDoubleIncomeUnlock, rules.DoubleIncomeUnlockConditionValue(), t, l))
         UnlockFeatureViewComponentSystem::RefreshUIMainDoubleIncome(self);
     // 12-13: the world's chosen-table boosts.
-    if (auto* boost = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr; GateOpens(boost, t, l))
-        ChooseItemDoubleIncomeComponentSystem::StartNewOne(boost);
-    if (auto* boost = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr; GateOpens(boost, t, l))
-        ChooseItemReduceTimesComponentSystem::StartNewOne(boost);
+    OpenChosenTableGates(world, t, l);
     // 14-15: boost-offer pacing and the interstitial loop.
     if (RuleOpens(flags->isInterstitialUIUnlock, rules.InterstitialUIUnlockConditionValue(), t, l)) {
         if (auto* pacing = SceneComponent<InterstitialUIViewComponent>(scene)) InterstitialUIViewComponentSystem::CheckStartTimer(pacing);
@@ -205,6 +232,28 @@ bool UnlockFeatureViewComponentSystem::CatchUpFixedRules(UnlockFeatureViewCompon
         if (!table || !table->isUnlock || table->level < rule.ConditionValue2) continue;
         CheckAt(self, table, rule.ConditionValue2);
         fired = true;
+    }
+    return fired;
+}
+
+bool UnlockFeatureViewComponentSystem::CatchUpWorldGates(UnlockFeatureViewComponent* self) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    auto* worlds = flags ? SceneComponent<WorldComponent>(SceneHelper::DomainScene(flags)) : nullptr;
+    if (!worlds) return false;
+    bool fired = false;
+    for (auto& [worldId, world] : worlds->worlds) {
+        auto* lines = world->isUnlock ? world->GetComponent<ProductionLineComponent>() : nullptr;
+        if (!lines) continue;
+        for (auto& [lineId, line] : lines->childWithConfigIdDict) {
+            auto* tables = line->GetComponent<ForgingTableComponent>();
+            if (!tables) continue;
+            for (auto& [tableId, table] : tables->childWithConfigIdDict) {
+                if (!table->isUnlock) continue;
+                // A gate opens once: an open one answers false and fires nothing again.
+                fired |= OpenPickupGates(world.get(), table->configId, table->level);
+                fired |= OpenChosenTableGates(world.get(), table->configId, table->level);
+            }
+        }
     }
     return fired;
 }

@@ -29,6 +29,11 @@ public:
     // for that table at the rule's level, with all it opens. Every level of this build passes the check, so
     // a save of its own holds no such rule and nothing happens. True when a rule fired.
     static bool CatchUpFixedRules(UnlockFeatureViewComponent* self);
+    // Builds before a world's casks, clock and chosen-table boosts had gates saved the worlds without them:
+    // the load adds them closed, and a world whose tables had passed them may never level up again. Each
+    // closed gate of an open world is offered every open table of its world now, as a level-up would offer
+    // it, with all it opens. A save of this build holds no such gate. True when a gate opened.
+    static bool CatchUpWorldGates(UnlockFeatureViewComponent* self);
     // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
     // main window is not loaded).
     static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);
