@@ -27,14 +27,30 @@ bool IsBlank(char32_t cp) {
     return cp == ' ' || cp == '\t';
 }
 
-// Closing punctuation that must not begin a line, and opening punctuation that must not end one.
+// Closing punctuation, the ellipsis, the iteration mark and the small kana, which must not begin a line, and
+// opening punctuation, which must not end one.
 constexpr std::u32string_view kNoBreakBefore =
     U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D\u300F"
-    U"\u3011\u300B\u3009\uFF3D\uFF5D\u30FC,.!?:;)";
+    U"\u3011\u300B\u3009\uFF3D\uFF5D\u30FC\u2026\u3005"
+    U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E"              // small hiragana
+    U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6"  // small katakana
+    U",.!?:;)";
 constexpr std::u32string_view kNoBreakAfter = U"\uFF08\u300C\u300E\u3010\u300A\u3008\uFF3B\uFF5B(";
 
 bool NoBreakBefore(char32_t cp) {
     return kNoBreakBefore.find(cp) != std::u32string_view::npos;
+}
+
+// Thai is written without spaces between words, so its lines break between letters; never between a vowel
+// written before its consonant and that consonant, nor in front of a vowel or mark that follows one.
+bool ThaiLeadingVowel(char32_t cp) {
+    return cp >= 0x0E40 && cp <= 0x0E44;
+}
+bool ThaiFollowing(char32_t cp) {
+    return cp == 0x0E2F || cp == 0x0E30 || cp == 0x0E32 || cp == 0x0E33 || cp == 0x0E45 || cp == 0x0E46;
+}
+bool MayBreakBetween(char32_t before, char32_t after) {
+    return !ThaiLeadingVowel(before) && !ThaiFollowing(after);
 }
 bool NoBreakAfter(char32_t cp) {
     return kNoBreakAfter.find(cp) != std::u32string_view::npos;
@@ -396,24 +412,29 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
                     place(piece);
                     break;
                 }
-                // The longest prefix that fits, at least one character with its marks.
+                // The longest prefix that fits and may end a line, at least one character with its marks.
                 const std::string_view text = piece.text;
                 size_t cut = 0;
                 size_t pos = 0;
                 while (pos < text.size()) {
                     size_t next = pos;
-                    NextCodePoint(text, next);
+                    const char32_t cp = NextCodePoint(text, next);
                     size_t after = next;
                     while (after < text.size()) {
                         size_t peek = after;
                         if (!IsAttachingMark(NextCodePoint(text, peek))) break;
                         after = peek;
                     }
-                    const float w = Measure(piece.font, piece.px, std::string(text.substr(0, after)));
-                    if (cut > 0 && lineEnd() + w > limit) break;
-                    if (cut == 0 && hasContent() && lineEnd() + w > limit) break;
-                    cut = after;
                     pos = after;
+                    if (after < text.size()) {
+                        size_t peek = after;
+                        if (!MayBreakBetween(cp, NextCodePoint(text, peek))) continue;
+                    }
+                    const float w = Measure(piece.font, piece.px, std::string(text.substr(0, after)));
+                    const bool over = lineEnd() + w > limit;
+                    if (over && (cut > 0 || hasContent())) break;
+                    cut = after;
+                    if (over) break;
                 }
                 if (cut == 0) {  // not even one character fits after what the line holds
                     finish(true);

@@ -115,6 +115,58 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     EXPECT_EQ(LineTexts(P(), t).size(), 1u);
 }
 
+// Where a line may end inside a word of a script written without spaces: a Thai vowel written before its
+// consonant stays with it, a vowel that follows one never begins a line, and neither do small kana or an
+// ellipsis. Each of the game's sentences is laid out at many widths, each wider than its longest run that may
+// not break.
+TEST_F(WindowTest, LinesBreakOnlyWhereTheScriptAllows) {
+    struct Case {
+        const char* text;
+        std::u32string mayNotEnd;
+        std::u32string mayNotBegin;
+    };
+    const Case cases[] = {
+        {"ยินดีต้อนรับสู่โรงตีเหล็ก! ปลดล็อกสายการผลิตที่สองกันเลย", U"เแโใไ", U"ะาำๆ"},
+        {"อาวุธทุกชิ้นที่ขายได้จะทำให้คุณได้เหรียญ", U"เแโใไ", U"ะาำๆ"},
+        {"トロッコが武器を武器棚まで運ぶよ。ショップでチャレンジしよう", U"", U"ッョャー。"},
+        {"加载中……请稍后再试", U"", U"…"},
+    };
+    auto codePoints = [](const std::string& line) {
+        std::u32string cps;
+        for (size_t pos = 0; pos < line.size();) cps += NextCodePoint(line, pos);
+        return cps;
+    };
+    TextDraw t;
+    t.size = 40;
+    for (const Case& c : cases) {
+        t.text = c.text;
+        t.box = {0, 0, 2000, 2000};
+        const float full = P().Text().Lines(t, P()).front().width;
+        for (float width = 160.0f; width < full; width += 7.0f) {
+            t.box.width = width;
+            const auto lines = LineTexts(P(), t);
+            std::string all;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const std::u32string line = codePoints(lines[i]);
+                if (line.empty()) continue;
+                all += lines[i];
+                std::erase(all, ' ');
+                if (i + 1 < lines.size()) {
+                    EXPECT_EQ(c.mayNotEnd.find(line.back()), std::u32string::npos)
+                        << c.text << " at " << width << ": " << lines[i];
+                }
+                if (i > 0) {
+                    EXPECT_EQ(c.mayNotBegin.find(line.front()), std::u32string::npos)
+                        << c.text << " at " << width << ": " << lines[i];
+                }
+            }
+            std::string expected = c.text;
+            std::erase(expected, ' ');
+            EXPECT_EQ(all, expected) << "no character lost at " << width;
+        }
+    }
+}
+
 TEST_F(WindowTest, AlignmentPlacesTheTextInItsBox) {
     const Rect box{100, 900, 880, 120};
     struct Case {
