@@ -1,6 +1,7 @@
 // The tutorial and the quest chain in a whole game on the fixed clock: the scripted player plays a new game
 // through the tutorial by taps to its end and claims the first quests from the main screen's quest panel,
-// whose text carries the quest's arguments; a game closed mid-tutorial starts again at its step.
+// whose text carries the quest's arguments; a game closed mid-tutorial starts again at its step. Both panels
+// follow a language switch.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,10 @@ TEST_F(TutorialQuestTest, AGameClosedMidTutorialStartsAgainAtItsStep) {
     ASSERT_TRUE(PlayUntil(5, [&] { return PanelView() && PanelView()->E_LittleArrowImage()->GetNode().ActiveSelf(); }));
     EXPECT_EQ(g_live.steps, (std::vector<int32_t>{3}));
     EXPECT_EQ(PanelView()->E_DescText()->text, "Carts carry the weapons to the racks.");
+    // The panel stays over the main screen while the settings switch the language: its text follows.
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::Japanese);
+    EXPECT_EQ(PanelView()->E_DescText()->text, "トロッコが武器を武器棚まで運ぶよ。");
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
     session_->Driver().Click(PanelView()->E_ButtonButton()->GetNode());
     EXPECT_EQ(Guide()->curId, 4) << "the arrow goes on from there";
     EXPECT_EQ(Panel(), nullptr);
