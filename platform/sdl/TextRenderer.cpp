@@ -155,13 +155,14 @@ SDL_Texture* TextRenderer::Render(int font, int px, int outline, const std::stri
 namespace {
 
 // A word of these scripts ends at a space, so breaking it between letters reads wrong (Latin, Greek,
-// Cyrillic and the Vietnamese letters, with the general punctuation: quotes, dashes, the ellipsis);
-// Chinese and Thai lines may break between characters.
-bool SpacedScript(std::string_view text) {
+// Cyrillic and the Vietnamese letters, with the general punctuation: quotes, dashes, the ellipsis), and
+// so does a Thai word where the dictionary tells Thai words apart; Chinese lines may break between
+// characters.
+bool SpacedScript(std::string_view text, bool thaiWords) {
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t cp = NextCodePoint(text, pos);
-        if (!(cp < 0x0530 || (cp >= 0x1E00 && cp < 0x2070))) return false;
+        if (!(cp < 0x0530 || (cp >= 0x1E00 && cp < 0x2070) || (thaiWords && IsThai(cp)))) return false;
     }
     return true;
 }
@@ -273,10 +274,14 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
             continue;
         }
         const std::string_view text = span.text;
+        const std::vector<size_t>& thaiStarts = ThaiWordStarts(span.text);
+        auto nextThai = thaiStarts.begin();
         size_t pos = 0;
         while (pos < text.size()) {
             const size_t start = pos;
             const char32_t cp = NextCodePoint(text, pos);
+            const bool thaiWord = nextThai != thaiStarts.end() && *nextThai == start;
+            if (thaiWord) ++nextThai;
             Token* last = tokens.empty() ? nullptr : &tokens.back();
             const bool lastIsWord = last && last->kind == Token::Kind::Word && last->px == px &&
                                     last->color.r == span.color.r && last->color.g == span.color.g &&
@@ -303,7 +308,7 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
             }
             const int font = fonts_.FontFor(cp);
             const bool wide = IsWideBreakable(cp);
-            if (lastIsWord && last->font == font && !wide && !last->wideEnd) {
+            if (lastIsWord && last->font == font && !wide && !last->wideEnd && !thaiWord) {
                 AppendCodePoint(last->text, text, start, pos);
                 last->glueEnd = NoBreakAfter(cp);
                 continue;
@@ -314,7 +319,8 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
             t.px = px;
             t.color = span.color;
             AppendCodePoint(t.text, text, start, pos);
-            t.breakBefore = !NoBreakBefore(cp) && !(last && last->glueEnd) && (breakAfterLast() || wide);
+            t.breakBefore =
+                !NoBreakBefore(cp) && !(last && last->glueEnd) && (breakAfterLast() || wide || thaiWord);
             t.wideEnd = wide;
             t.glueEnd = NoBreakAfter(cp);
             metrics(t);
@@ -402,7 +408,7 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
         // The segment alone is wider than the box: break it between characters.
         bool spaced = true;
         for (size_t k = i; k < j && spaced; ++k)
-            spaced = tokens[k].kind == Token::Kind::Word && SpacedScript(tokens[k].text);
+            spaced = tokens[k].kind == Token::Kind::Word && SpacedScript(tokens[k].text, thai_.Available());
         if (spaced && segWidth > limit) widestWord = std::max(widestWord, segWidth);
         for (size_t k = i; k < j; ++k) {
             Token piece = tokens[k];
@@ -466,6 +472,17 @@ TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& p
     }
     layout.size = {width, height};
     return layout;
+}
+
+const std::vector<size_t>& TextRenderer::ThaiWordStarts(const std::string& text) {
+    static const std::vector<size_t> none;
+    // Thai letters are U+0E00..U+0E7F, whose UTF-8 forms begin E0 B8 or E0 B9.
+    if (text.find("\xE0\xB8") == std::string::npos && text.find("\xE0\xB9") == std::string::npos) return none;
+    auto found = thaiStarts_.find(text);
+    if (found == thaiStarts_.end())
+        found = thaiStarts_.emplace(text, ThaiStarts{thai_.Starts(text), 0}).first;
+    found->second.lastUsed = frame_;
+    return found->second.starts;
 }
 
 Vec2 TextRenderer::Run(const TextDraw& draw, Painter& painter, bool drawIt) {
@@ -574,6 +591,7 @@ void TextRenderer::EndFrame() {
         }
     }
     std::erase_if(fits_, [oldest](const auto& entry) { return entry.second.lastUsed < oldest; });
+    std::erase_if(thaiStarts_, [oldest](const auto& entry) { return entry.second.lastUsed < oldest; });
 }
 
 }  // namespace forge::sdl

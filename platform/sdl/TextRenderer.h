@@ -10,6 +10,7 @@
 
 #include "platform/sdl/DrawTypes.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/ThaiWords.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -59,6 +60,11 @@ private:
         float scale = 1.0f;
         int64_t lastUsed = 0;
     };
+    // Where the Thai words of a run of text begin, kept while the text is drawn.
+    struct ThaiStarts {
+        std::vector<size_t> starts;
+        int64_t lastUsed = 0;
+    };
 
     // The layout at the text's own size or, when a word of a script written with spaces is wider than the
     // box, at the size that fits the widest such word (down to kMinFitScale; below that the word breaks);
@@ -72,11 +78,14 @@ private:
     float SpaceWidth(int font, int px);
     float Measure(int font, int px, const std::string& text);
     void Draw(const Layout& layout, const TextDraw& text, Painter& painter);
+    const std::vector<size_t>& ThaiWordStarts(const std::string& text);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     std::unordered_map<std::string, Piece> pieces_;
     std::unordered_map<std::string, Fit> fits_;
+    ThaiWords thai_;
+    std::unordered_map<std::string, ThaiStarts> thaiStarts_;
     int64_t frame_ = 0;
     int64_t renders_ = 0;
 };

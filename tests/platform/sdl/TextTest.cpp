@@ -75,7 +75,7 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     for (const auto& line : pieces) EXPECT_LE(line.width, 150.0f) << line.text;
 
     // A word a little too wide for its box (a translated button label) is set smaller on one line; a Thai
-    // sentence, written without spaces, still breaks between its characters.
+    // sentence, written without spaces, still breaks.
     t.text = "Forschung";
     t.box.width = 1000;
     const float full = P().Text().Lines(t, P()).front().width;
@@ -115,21 +115,27 @@ TEST_F(WindowTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWo
     EXPECT_EQ(LineTexts(P(), t).size(), 1u);
 }
 
-// Where a line may end inside a word of a script written without spaces: a Thai vowel written before its
-// consonant stays with it, a vowel that follows one never begins a line, and neither do small kana or an
-// ellipsis. Each of the game's sentences is laid out at many widths, each wider than its longest run that may
-// not break.
+// Where a line may end in a script written without spaces: Thai lines break between words (which keeps a
+// vowel written before its consonant with it, and a vowel that follows one off the start of a line), and
+// Japanese and Chinese lines never begin with small kana or an ellipsis. Each of the game's sentences is laid
+// out at many widths, each wider than its longest run that may not break.
 TEST_F(WindowTest, LinesBreakOnlyWhereTheScriptAllows) {
     struct Case {
         const char* text;
         std::u32string mayNotEnd;
         std::u32string mayNotBegin;
+        std::vector<std::string> words;  // where given, every line holds whole words
     };
     const Case cases[] = {
-        {"ยินดีต้อนรับสู่โรงตีเหล็ก! ปลดล็อกสายการผลิตที่สองกันเลย", U"เแโใไ", U"ะาำๆ"},
-        {"อาวุธทุกชิ้นที่ขายได้จะทำให้คุณได้เหรียญ", U"เแโใไ", U"ะาำๆ"},
-        {"トロッコが武器を武器棚まで運ぶよ。ショップでチャレンジしよう", U"", U"ッョャー。"},
-        {"加载中……请稍后再试", U"", U"…"},
+        {"ยินดีต้อนรับสู่โรงตีเหล็ก! ปลดล็อกสายการผลิตที่สองกันเลย",
+         U"เแโใไ",
+         U"ะาำๆ",
+         {"ยินดี", "ต้อนรับ", "สู่", "โรง", "ตี", "เหล็ก!", "ปลด", "ล็อก", "สาย", "การ", "ผลิต", "ที่", "สอง", "กัน",
+          "เลย"}},
+        {"อาวุธทุกชิ้นที่ขายได้จะทำให้คุณได้เหรียญ", U"เแโใไ", U"ะาำๆ", {}},
+        {"ไม่มีโฆษณา", U"", U"", {"ไม่", "มี", "โฆษณา"}},
+        {"トロッコが武器を武器棚まで運ぶよ。ショップでチャレンジしよう", U"", U"ッョャー。", {}},
+        {"加载中……请稍后再试", U"", U"…", {}},
     };
     auto codePoints = [](const std::string& line) {
         std::u32string cps;
@@ -151,6 +157,15 @@ TEST_F(WindowTest, LinesBreakOnlyWhereTheScriptAllows) {
                 if (line.empty()) continue;
                 all += lines[i];
                 std::erase(all, ' ');
+                if (!c.words.empty()) {
+                    std::string whole;
+                    bool atWordEnd = false;
+                    for (const std::string& word : c.words) {
+                        whole += word;
+                        atWordEnd = atWordEnd || whole == all;
+                    }
+                    EXPECT_TRUE(atWordEnd) << c.text << " at " << width << ": " << lines[i];
+                }
                 if (i + 1 < lines.size()) {
                     EXPECT_EQ(c.mayNotEnd.find(line.back()), std::u32string::npos)
                         << c.text << " at " << width << ": " << lines[i];
