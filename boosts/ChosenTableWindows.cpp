@@ -52,7 +52,7 @@ struct CrazyWindowTraits {
     }
     static const char* Desc() { return kCrazyForgingDescKey; }
     static void ExtensionDesc(eng::Text* text, int32_t seconds) {
-        const L10NArgs args{FormatArg(TimeFormat::OneUnitFullFormat(seconds).value_or(""))};
+        const L10NArgs args{FormatArg(OfferWindowLengthInWords(seconds))};
         TextFieldHelper::SetTextL10N(text, kCrazyForgingExtensionDescKey, args);
     }
 };

@@ -2,12 +2,35 @@
 
 #include "boosts/OfferWindowParts.h"
 
+#include "game/model/TimeFormat.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/UiTweens.h"
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
+#include "ui/l10n/L10NHelper.h"
 
 namespace forge {
+
+std::string OfferWindowLengthInWords(int32_t seconds) {
+    const std::optional<TimeFormat::UnitCount> part = TimeFormat::LargestUnit(seconds);
+    if (!part) return {};
+    const char* key = kLengthSecondsKey;
+    switch (part->unit) {
+        case TimeFormat::Unit::Days:
+            key = kLengthDaysKey;
+            break;
+        case TimeFormat::Unit::Hours:
+            key = kLengthHoursKey;
+            break;
+        case TimeFormat::Unit::Minutes:
+            key = kLengthMinutesKey;
+            break;
+        case TimeFormat::Unit::Seconds:
+            break;
+    }
+    const L10NArgs args{FormatArg(part->count)};
+    return L10NHelper::GetValueParam(key, args);
+}
 
 void OfferWindowSetActive(eng::Behaviour* b, bool on) {
     if (b) b->GetNode().SetActive(on);

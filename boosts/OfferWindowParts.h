@@ -18,9 +18,20 @@
 #include "runtime/tasks/CoTask.h"
 #include "store/model/AdViewComponent.h"
 #include "ui/camera/CameraComponent.h"
+#include "ui/view/ContentUses.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
+
+// The units of a length in words, "{0} minutes" in English.
+FORGE_USED_L10N_KEY(kLengthDaysKey, "时间单位/天");
+FORGE_USED_L10N_KEY(kLengthHoursKey, "时间单位/小时");
+FORGE_USED_L10N_KEY(kLengthMinutesKey, "时间单位/分钟");
+FORGE_USED_L10N_KEY(kLengthSecondsKey, "时间单位/秒");
+
+// `seconds` by their largest part in words of the player's language ("2 minutes", "2分钟"), where the English
+// is TimeFormat::OneUnitFullFormat's; empty for 0 seconds.
+std::string OfferWindowLengthInWords(int32_t seconds);
 
 // Null-safe setters of a view element.
 void OfferWindowSetActive(eng::Behaviour* b, bool on);

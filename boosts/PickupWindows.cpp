@@ -315,7 +315,7 @@ CoTask<> UIClockInEnvironmentSystem::Show(Ref<UIClockInEnvironment> self) {
         OfferWindowSetActive(view->E_AdButton(), true);
         OfferWindowSetActive(view->E_DescContinuanceText(), true);
         OfferWindowSetActive(view->E_DescText(), false);
-        const std::string length = TimeFormat::OneUnitFullFormat(seconds).value_or("");
+        const std::string length = OfferWindowLengthInWords(seconds);
         TextFieldHelper::SetTextL10N(view->E_DescContinuanceText(), kClockContinuanceDescKey, L10NArgs{FormatArg(length)});
         TextFieldHelper::SetTextL10N(view->E_TitleText(), kClockContinuanceTitleKey);
     } else {

@@ -75,15 +75,31 @@ namespace {
 
 std::optional<std::string> OneUnit(int32_t seconds, const char* days, const char* hours, const char* minutes,
                                    const char* secs) {
-    Span s = SpanOf(static_cast<double>(seconds));
-    if (s.days != 0) return CsFormat(days, s.days);
-    if (s.hours != 0) return CsFormat(hours, s.hours);
-    if (s.minutes != 0) return CsFormat(minutes, s.minutes);
-    if (s.seconds != 0) return CsFormat(secs, s.seconds);
-    return std::nullopt;
+    const std::optional<TimeFormat::UnitCount> part = TimeFormat::LargestUnit(seconds);
+    if (!part) return std::nullopt;
+    switch (part->unit) {
+        case TimeFormat::Unit::Days:
+            return CsFormat(days, part->count);
+        case TimeFormat::Unit::Hours:
+            return CsFormat(hours, part->count);
+        case TimeFormat::Unit::Minutes:
+            return CsFormat(minutes, part->count);
+        case TimeFormat::Unit::Seconds:
+            break;
+    }
+    return CsFormat(secs, part->count);
 }
 
 }  // namespace
+
+std::optional<TimeFormat::UnitCount> TimeFormat::LargestUnit(int32_t seconds) {
+    Span s = SpanOf(static_cast<double>(seconds));
+    if (s.days != 0) return UnitCount{Unit::Days, s.days};
+    if (s.hours != 0) return UnitCount{Unit::Hours, s.hours};
+    if (s.minutes != 0) return UnitCount{Unit::Minutes, s.minutes};
+    if (s.seconds != 0) return UnitCount{Unit::Seconds, s.seconds};
+    return std::nullopt;
+}
 
 std::optional<std::string> TimeFormat::OneUnitFormat(int32_t seconds) {
     return OneUnit(seconds, "{0}d", "{0}h", "{0}m", "{0}s");

@@ -22,6 +22,13 @@ public:
     static std::string DayHourMinuteUnitFormatThree(int64_t seconds);
     // The two largest of days, hours, minutes (with seconds): "01D 01H", "01H 01M", "01M 01S".
     static std::string DayHourMinuteUnitFormatTwo(int64_t seconds);
+    enum class Unit { Days, Hours, Minutes, Seconds };
+    struct UnitCount {
+        Unit unit = Unit::Seconds;
+        int64_t count = 0;
+    };
+    // The part the two one-unit forms print: the largest non-zero one; none when every part is 0.
+    static std::optional<UnitCount> LargestUnit(int32_t seconds);
     // The largest non-zero part alone ("1d", "2h", "59s"); none when every part is 0.
     static std::optional<std::string> OneUnitFormat(int32_t seconds);
     // The same with words ("2 hours").

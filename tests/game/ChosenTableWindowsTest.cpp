@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "boosts/ChosenTableWindows.h"
+#include "boosts/OfferWindowParts.h"
 #include "boosts/model/BoostOfferEvents.h"
 #include "boosts/model/ChooseItemComponents.h"
 #include "game/model/FeatureComponent.h"
-#include "runtime/events/EventSystem.h"
-#include "game/model/TimeFormat.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
+#include "runtime/events/EventSystem.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "tests/game/OfferWindowFixture.h"
 
@@ -59,8 +59,8 @@ protected:
             items.push_back(item);
         }
         files[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
-        files[std::string(TbL10N::kFileKey)] =
-            testing::KeyedFile(std::vector<DocL10N>{Row("疯狂锻造加时界面/描述", "Keep it up for {0}")});
+        files[std::string(TbL10N::kFileKey)] = testing::KeyedFile(std::vector<DocL10N>{
+            Row("疯狂锻造加时界面/描述", "Keep it up for {0}"), Row(kLengthMinutesKey, "{0} minutes")});
     }
     void SetUp() override {
         OfferWindowTest::SetUp();
@@ -182,8 +182,7 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     Open<UICrazyForging>(WorldOf(1));
     EXPECT_TRUE(ShownAt(kCrazyRoot, "E_DescContinuance"));
     EXPECT_FALSE(ShownAt(kCrazyRoot, "E_Desc"));
-    EXPECT_EQ(TextAt(kCrazyRoot, "E_DescContinuance"),
-              "Keep it up for " + TimeFormat::OneUnitFullFormat(60).value_or("?"))
+    EXPECT_EQ(TextAt(kCrazyRoot, "E_DescContinuance"), "Keep it up for 1 minutes")
         << "the extension's duration in words";
     EXPECT_EQ(TextAt(kCrazyRoot, "Image/E_TimeText"), "1m");
     EXPECT_EQ(crazy_->selectedItemInfos, chosen);

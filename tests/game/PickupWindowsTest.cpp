@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boosts/OfferWindowParts.h"
 #include "boosts/PickupWindows.h"
 #include "game/ui/UIMain.h"
 #include "game/views/WorldViews.h"
@@ -49,8 +50,12 @@ protected:
         u.ClockInEnvironmentContinuanceAdRewardValue = 120;
         files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
         files[std::string(TbL10N::kFileKey)] = testing::KeyedFile(std::vector<DocL10N>{
-            Row(kClockClaimTitleKey, "Golden Hourglass"), Row(kClockContinuanceTitleKey, "Legendary Hourglass"),
-            Row(kClockContinuanceDescKey, "Extend the effect by {0}")});
+            Row(kClockClaimTitleKey, "Golden Hourglass"),
+            Row(kClockContinuanceTitleKey, "Legendary Hourglass"),
+            Row(kClockContinuanceDescKey, "Extend the effect by {0}", "效果延长{0}"),
+            Row(kLengthDaysKey, "{0} days", "{0}天"), Row(kLengthHoursKey, "{0} hours", "{0}小时"),
+            Row(kLengthMinutesKey, "{0} minutes", "{0}分钟"),
+            Row(kLengthSecondsKey, "{0} seconds", "{0}秒")});
     }
     void SetUp() override {
         OfferWindowTest::SetUp();
@@ -242,6 +247,26 @@ TEST_F(PickupWindowsTest, TheClockWindowOffersTheBoostItsExtensionAndADeclineTha
     }
     EXPECT_EQ(RewardCalls(AdType::Clock_time_reward), 1);
     EXPECT_EQ(RewardCalls(AdType::Clock_time_extension_reward), 1);
+}
+
+TEST_F(PickupWindowsTest, TheExtensionsLengthIsWordedInThePlayersLanguage) {
+    const std::pair<LanguageType, const char*> cases[] = {
+        {LanguageType::English, "Extend the effect by 2 minutes"},
+        {LanguageType::ChineseSimplified, "效果延长2分钟"},
+    };
+    for (const auto& [language, desc] : cases) {
+        SCOPED_TRACE(desc);
+        ConfigComponent::Instance()->CurrentLanguageType = language;
+        Ref<ClockInEnvironmentComponent> clocks = Clocks();
+        clocks->isFirstTime = false;
+        clocks->isContinuance = true;
+        Open<UIClockInEnvironment>(clocks.get());
+        EXPECT_EQ(TextAt(kClockRoot, "E_DescContinuance"), desc);
+        PastTheReveal();
+        Tap(kClockRoot, "E_NoThanks");
+        ASSERT_FALSE(Visible<UIClockInEnvironment>());
+    }
+    ConfigComponent::Instance()->CurrentLanguageType = LanguageType::English;
 }
 
 TEST_F(PickupWindowsTest, TheFirstEndOfABoostOffersTheExtensionOverTheMainScreenOnly) {
