@@ -178,6 +178,23 @@ void ContentCheckTest::CheckTextsStandOutFromTheirPanels(eng::Node* root, const 
     }
 }
 
+void ContentCheckTest::CheckDescriptionsClearTheirPulsingPicture(eng::Node* root, const std::string& where) {
+    constexpr float kPulse = 1.2f;
+    for (eng::Image* picture : root->GetAllInChildren<eng::Image>(true)) {
+        eng::Node& big = picture->GetNode();
+        if (big.Name() != "E_BigImage" || !big.Parent()) continue;
+        const std::array<eng::Vec3, 4> p = eng::GetWorldCorners(big);
+        const float centre = (p[0].y + p[1].y) / 2.0f;
+        const float lowest = centre - (p[1].y - p[0].y) / 2.0f * kPulse;
+        for (eng::Node* desc : big.Parent()->Children()) {
+            if (desc->Name().rfind("E_Desc", 0) != 0 || !desc->Get<eng::Text>()) continue;
+            const float top = eng::GetWorldCorners(*desc)[1].y;
+            EXPECT_LE(top, lowest + 0.5f) << where << ": the top of \"" << desc->Name() << "\" is "
+                                          << top - lowest << " px inside the pulsing picture";
+        }
+    }
+}
+
 bool ContentCheckTest::HasRow(const std::string& key) { return config_->tables->TbL10N.GetOrDefault(key) != nullptr; }
 
 void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
@@ -192,6 +209,7 @@ void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
             CollectKeys(n, entry.address);
             CheckWordedTextsAreBound(n, entry.address);
             CheckTextsStandOutFromTheirPanels(n, entry.address);
+            CheckDescriptionsClearTheirPulsingPicture(n, entry.address);
         }
         ++built;
     }

@@ -54,6 +54,10 @@ protected:
     // A light text on a light panel of its window cannot be read.
     void CheckTextsStandOutFromTheirPanels(eng::Node* root, const std::string& where);
 
+    // The offer windows pulse their big picture to 1.2 times its size: a description beside it, of one
+    // line or of the two a longer language needs, stays below it even then.
+    void CheckDescriptionsClearTheirPulsingPicture(eng::Node* root, const std::string& where);
+
     bool HasRow(const std::string& key);
 
     void CheckEveryLayoutAndTemplateBuilds();
