@@ -195,6 +195,22 @@ void ContentCheckTest::CheckDescriptionsClearTheirPulsingPicture(eng::Node* root
     }
 }
 
+void ContentCheckTest::CheckNestedTextsStayApart(eng::Node* root, const std::string& where) {
+    for (eng::Text* outer : root->GetAllInChildren<eng::Text>(true)) {
+        eng::Node& label = outer->GetNode();
+        const std::array<eng::Vec3, 4> a = eng::GetWorldCorners(label);
+        for (eng::Node* child : label.Children()) {
+            if (!child->Get<eng::Text>()) continue;
+            const std::array<eng::Vec3, 4> b = eng::GetWorldCorners(*child);
+            const float x = (b[0].x + b[2].x) / 2.0f;
+            const float y = (b[0].y + b[1].y) / 2.0f;
+            EXPECT_FALSE(x > a[0].x && x < a[2].x && y > a[0].y && y < a[1].y)
+                << where << ": the text \"" << child->Name() << "\" sits inside the box of \"" << label.Name()
+                << "\", whose longer translations run into it";
+        }
+    }
+}
+
 bool ContentCheckTest::HasRow(const std::string& key) { return config_->tables->TbL10N.GetOrDefault(key) != nullptr; }
 
 void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
@@ -210,6 +226,7 @@ void ContentCheckTest::CheckEveryLayoutAndTemplateBuilds() {
             CheckWordedTextsAreBound(n, entry.address);
             CheckTextsStandOutFromTheirPanels(n, entry.address);
             CheckDescriptionsClearTheirPulsingPicture(n, entry.address);
+            CheckNestedTextsStayApart(n, entry.address);
         }
         ++built;
     }

@@ -58,6 +58,10 @@ protected:
     // line or of the two a longer language needs, stays below it even then.
     void CheckDescriptionsClearTheirPulsingPicture(eng::Node* root, const std::string& where);
 
+    // A text placed inside another text's box (a number beside its label) is drawn over by the label as soon
+    // as a translation makes the label longer ("Giorno1"): each sits beside the other's box.
+    void CheckNestedTextsStayApart(eng::Node* root, const std::string& where);
+
     bool HasRow(const std::string& key);
 
     void CheckEveryLayoutAndTemplateBuilds();
