@@ -225,8 +225,37 @@ TextRenderer::Layout TextRenderer::MakeLayout(const TextDraw& draw, Painter& pai
             if (fits) break;
         }
     }
+    // Chinese or Japanese wrapped to leave one character alone on its last line reads as a word torn apart
+    // ("広告な" over "し"): the text is set smaller, down to the same limit, until that line joins the
+    // others.
+    if (layout.lines.size() > 1 && LoneWideCharacter(layout.lines.back())) {
+        for (float scale = chosen * 0.95f; scale >= kMinFitScale; scale *= 0.95f) {
+            float still = 0.0f;
+            Layout fitted = MakeLayoutAt(draw, painter, scale, still);
+            if (fitted.lines.size() < layout.lines.size() && still <= 0.0f) {
+                layout = std::move(fitted);
+                chosen = scale;
+                break;
+            }
+        }
+    }
     fits_.emplace(std::move(key), Fit{chosen, frame_});
     return layout;
+}
+
+bool TextRenderer::LoneWideCharacter(const Line& line) {
+    std::string text;
+    for (const Token& t : line.tokens) {
+        if (t.kind == Token::Kind::Sprite) return false;
+        if (t.kind == Token::Kind::Word) text += t.text;
+    }
+    size_t pos = 0;
+    if (text.empty() || !IsWideBreakable(NextCodePoint(text, pos))) return false;
+    while (pos < text.size()) {
+        const char32_t cp = NextCodePoint(text, pos);
+        if (!NoBreakBefore(cp) && !IsAttachingMark(cp)) return false;
+    }
+    return true;
 }
 
 TextRenderer::Layout TextRenderer::MakeLayoutAt(const TextDraw& draw, Painter& painter, float scale,

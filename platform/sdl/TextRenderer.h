@@ -68,11 +68,14 @@ private:
 
     // The layout at the text's own size or, when a word of a script written with spaces is wider than the
     // box, at the size that fits the widest such word (down to kMinFitScale; below that the word breaks);
-    // lines taller together than the box are set smaller too, down to the same limit.
+    // lines taller together than the box are set smaller too, down to the same limit, and so is a text whose
+    // last line would hold a single Chinese or Japanese character.
     Layout MakeLayout(const TextDraw& text, Painter& painter);
     // At `scale` times the sizes of the text; `widestWord` gets the width of the widest word of such a script
     // that the box could not hold (0 when none).
     Layout MakeLayoutAt(const TextDraw& text, Painter& painter, float scale, float& widestWord);
+    // The line holds a single Chinese or Japanese character, with the punctuation that closes it.
+    static bool LoneWideCharacter(const Line& line);
     Piece& GetPiece(int font, int px, int outline, const std::string& text);
     SDL_Texture* Render(int font, int px, int outline, const std::string& text, Piece& piece);
     float SpaceWidth(int font, int px);

@@ -182,6 +182,31 @@ TEST_F(WindowTest, LinesBreakOnlyWhereTheScriptAllows) {
     }
 }
 
+// A Chinese or Japanese label that would wrap to leave one character alone on its last line is set smaller
+// to join it to the others; a text whose last line holds more keeps its size.
+TEST_F(WindowTest, NoCharacterIsLeftAloneOnTheLastLine) {
+    struct Case {
+        const char* text;
+        float width;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"広告なし", 90, 1},
+        {"去广告", 60, 1},
+        {"七日登录！", 90, 1},
+        {"広告なしです", 90, 2},
+    };
+    for (const Case& c : cases) {
+        TextDraw t;
+        t.size = 28;
+        t.text = c.text;
+        t.box = {0, 0, c.width, 90};
+        const auto lines = P().Text().Lines(t, P());
+        EXPECT_EQ(lines.size(), c.lines) << c.text;
+        for (const auto& line : lines) EXPECT_LE(line.width, c.width) << c.text;
+    }
+}
+
 TEST_F(WindowTest, AlignmentPlacesTheTextInItsBox) {
     const Rect box{100, 900, 880, 120};
     struct Case {
