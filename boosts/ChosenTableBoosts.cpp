@@ -11,8 +11,10 @@
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponent.h"
 #include "game/model/WorldComponentSystem.h"
+#include "game/model/WorldEvents.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/ATimer.h"
@@ -420,6 +422,16 @@ FORGE_TIMER(ChooseItemReduceTimesSpawnTimer, TimerInvokeType::ChooseItemReduceTi
 }
 FORGE_EVENT(DailyZeroResetEventChooseItemRedcuceTimes, SceneType::Client, DailyMidnightResetEvent) {
     ChosenResetEveryWorld<ReduceTimesTraits>(scene);
+    co_return;
+}
+
+// A reset gives the world fresh boosts whose gates may be open from the start (as those of a later world
+// usually are): nothing would open them again, so their first cycle starts here as a load starts it.
+FORGE_EVENT(WorldResetEventStartChosenTableBoosts, SceneType::Client, WorldResetEvent) {
+    World* world = a.data.get();
+    if (!world || world->IsDisposed()) co_return;
+    if (auto* boost = world->GetComponent<ChooseItemDoubleIncomeComponent>()) CrazySys::StartNewOne(boost);
+    if (auto* boost = world->GetComponent<ChooseItemReduceTimesComponent>()) ReduceSys::StartNewOne(boost);
     co_return;
 }
 

@@ -14,8 +14,10 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/WorldComponent.h"
 #include "game/model/WorldComponentSystem.h"
+#include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "runtime/core/Exception.h"
+#include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/ATimer.h"
@@ -423,6 +425,21 @@ FORGE_DESERIALIZE_SYSTEM(ClockInEnvironmentComponentDeserializeSystem, ClockInEn
 FORGE_DESTROY_SYSTEM(ClockInEnvironmentComponentDestroySystem, ClockInEnvironmentComponent) {
     ClockInEnvironmentComponentSystem::StopSpawnTimer(self);
     ClockInEnvironmentComponentSystem::StopActionTimer(self);
+}
+
+// A reset gives the world fresh pickups, and their gates may be open from the start (a gate opens on any
+// table of a later id, so those of a later world usually are): nothing would open them again, so they start
+// waiting here as a load starts them. Otherwise the world shows no cask or clock again until the next start.
+FORGE_EVENT(WorldResetEventStartPickups, SceneType::Client, WorldResetEvent) {
+    World* world = a.data.get();
+    if (!world || world->IsDisposed()) co_return;
+    if (auto* casks = world->GetComponent<CaskCurrencyInEnvironmentComponent>()) {
+        for (auto& [kind, info] : casks->caskCurrencyInEnvironmentInfoDict)
+            CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(info.get());
+    }
+    if (auto* clock = world->GetComponent<ClockInEnvironmentComponent>())
+        ClockInEnvironmentComponentSystem::CheckStartSpawnTimer(clock);
+    co_return;
 }
 
 FORGE_TIMER(ClockInEnvironmentComponentSpawnTimer, TimerInvokeType::ClockInEnvironmentSpawn,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boosts/PickupViews.h"
+#include "boosts/model/ChooseItemComponents.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/WorldComponentSystem.h"
@@ -226,6 +227,32 @@ TEST_F(PickupsTest, AWorldResetLeavesNoTimerBehind) {
     EXPECT_TRUE(Kind(CaskCurrencyType::Money)->caskCurrencyInEnvironments.empty());
     EXPECT_EQ(Clock()->actionTimerId, 0);
     EXPECT_TRUE(Clock()->clockInEnvironments.empty());
+}
+
+// A reset gives the world fresh spawners whose gates may be open from the start (a gate opens on any table
+// of a later id, so those of a later world are, and here none has a row): they wait as after a load, instead
+// of spawning nothing in that world until the next start.
+TEST_F(PickupsTest, AWorldResetStartsTheFreshSpawnersWhoseGatesAreOpen) {
+    u_.ChooseItemDoubleIncomeSpawnerDuration = 25;
+    u_.ChooseItemReduceTimesSpawnerDuration = 25;
+    scene_->RemoveComponent<WorldComponent>();
+    scene_->RemoveComponent<PlayerInfoComponent>();
+    Configure();
+    World* world = WorldOf(1);
+    wallet_->money = 1e12;
+    ForgingTableSystem::Unlock(Table(102));
+    ProductionLineSystem::Unlock(Line(1, 2));
+    ProductionLineSystem::DoUnlock(Line(1, 2));
+    ForgingTableSystem::Unlock(Table(201));
+    CoTask<bool> reset = WorldSystem::Reset(world);
+    ASSERT_TRUE(reset.IsCompleted() && reset.GetResult());
+
+    Run(30500, 100);
+    EXPECT_EQ(Kind(CaskCurrencyType::Money)->caskCurrencyInEnvironments.size(), 2u);
+    EXPECT_EQ(Kind(CaskCurrencyType::Diamond)->caskCurrencyInEnvironments.size(), 1u);
+    EXPECT_EQ(Clock()->clockInEnvironments.size(), 1u);
+    EXPECT_TRUE(world->GetComponent<ChooseItemDoubleIncomeComponent>()->isSpawn);
+    EXPECT_TRUE(world->GetComponent<ChooseItemReduceTimesComponent>()->isSpawn);
 }
 
 TEST_F(PickupsTest, TheClockFactorCutsTheStrokesInSinglePrecisionToAtLeastOne) {
