@@ -45,6 +45,8 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
         {"E_NewProductionLineUnlockButton", "UI_Main", ""},
         // The upgrade panel's level button, then opening a table's panel to find one.
         {"升级按钮", "", "T_按钮_绿", 0, false, 0.2},
+        // At the top level the panel offers the medal reset instead (its window pays by an ad or diamonds).
+        {"重置按钮", "", "T_按钮_蓝"},
         {"打开升级界面按钮", "", "", 0, true, 0.0, true},
     };
 }

@@ -2,11 +2,11 @@
 // The scripted player of `forge --autoplay`: it plays as a new player would, through the same taps a
 // person makes (the headless driver's clicks), never through the model. Every few frames it looks at the
 // screen and taps the first thing a greedy player would: confirm a new table, collect the sales, then buy
-// what is affordable (a world reset, a new line or table, a level), judging affordability as a person does,
-// by the button's green or grey face, and reading prices as a person does: a level is bought only while it
-// costs little next to the cheapest table or line still locked, so the money can gather for those. When a
-// while passes with nothing to tap, it drags the view up or
-// down, as a person looks along the floors for the next thing to buy. Once a next world is open it goes on
+// what is affordable (a world reset, a new line or table, a level, the medal reset of a table at its top
+// level), judging affordability as a person does, by the button's green or grey face, and reading prices
+// as a person does: a level is bought only while it costs little next to the cheapest table or line still
+// locked, so the money can gather for those. When a while passes with nothing to tap, it drags the view up
+// or down, as a person looks along the floors for the next thing to buy. Once a next world is open it goes on
 // to it, and now and then back to the world before, to collect what that world earned meanwhile.
 //
 // Research it buys as soon as the main screen's research button shows its red dot (something is

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/play/AutoPlayer.h"
+#include "game/model/ForgingTableComponentSystem.h"
 #include "platform/engine/ui/Selectable.h"
 #include "tests/common/UiFixture.h"
+#include "tests/e2e/GameSessionFixture.h"
 
 namespace forge {
 namespace {
@@ -183,6 +185,21 @@ TEST_F(AutoPlayerResearchTest, AWindowOverTheResearchWindowGetsItsTurn) {
         Step(1);
     }
     EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"], 1) << "the research window does not hold every turn";
+}
+
+// At a table's top level its upgrade panel offers the medal reset instead of a level: the scripted player
+// takes it there (the first one is free), or a long run would stop at the top levels of every table.
+class AutoPlayerInGameTest : public test::GameSessionTest {};
+
+TEST_F(AutoPlayerInGameTest, TakesTheMedalResetATableAtItsTopLevelOffers) {
+    OpenGame(5, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    ForgingTable* table = ForgingTableHelper::Get(game_, 1);
+    ASSERT_TRUE(table && table->isUnlock);
+    table->level = ForgingTableSystem::DocData(table).MaxLevel;
+    EXPECT_TRUE(PlayUntil([&] { return table->medal == 1; }, 120)) << "level " << table->level;
+    EXPECT_EQ(table->level, 1);
 }
 
 }  // namespace

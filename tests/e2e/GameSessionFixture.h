@@ -24,12 +24,14 @@ namespace forge::test {
 
 class GameSessionTest : public ::testing::Test {
 protected:
-    // Opens the game with `seed` and runs its start-up; a fatal failure when either fails.
-    void OpenGame(uint64_t seed) {
+    // Opens the game with `seed` (played by the scripted player with `autoplay`) and runs its start-up; a
+    // fatal failure when either fails.
+    void OpenGame(uint64_t seed, bool autoplay = false) {
         eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
         app::Options options;
         options.headless = true;
         options.seed = seed;
+        options.autoplay = autoplay;
         std::string problem;
         session_ = app::HeadlessSession::Open(options, problem);
         ASSERT_NE(session_, nullptr) << problem;
