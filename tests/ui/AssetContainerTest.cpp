@@ -90,6 +90,22 @@ TEST_F(AssetContainerTest, InstancesAreRecordedByObjectAndReleasedThroughTheServ
     EXPECT_EQ(Assets().UseCount("Test_Cell"), 1);
 }
 
+// Rows instantiated into a window go with the window's release: the container forgets instances destroyed
+// that way too, so a window opened again and again all session long (the store) does not fill it.
+TEST_F(AssetContainerTest, InstancesDestroyedWithTheirParentAreForgotten) {
+    auto* c = ClientAssets();
+    eng::Ref<eng::Node> live = Await(Sys::InstantiateAsync(c, "Test_Cell"));
+    for (int i = 0; i < 500; ++i) {
+        eng::Ref<eng::Node> window = Await(Sys::InstantiateAsync(c, "Test_Cell"));
+        for (int row = 0; row < 3; ++row) Sys::Instantiate(c, "Test_Cell", window.Get());
+        Sys::ReleaseInstance(c, window.Get());
+        Step();
+    }
+    EXPECT_LT(c->instanceHandles.Count(), 500u) << "2001 were made, one of them is alive";
+    EXPECT_TRUE(c->instanceHandles.ContainsKey(live->GetInstanceID())) << "a live instance stays recorded";
+    EXPECT_EQ(Assets().UseCount("Test_Cell"), 1);
+}
+
 TEST_F(AssetContainerTest, DisposingTheOwnerReleasesWhatIsLeftButNotItsScenes) {
     Ref<Entity> owner = Client()->AddChild<Entity>();
     auto* c = owner->AddComponent<AddressableContainerComponent>().get();

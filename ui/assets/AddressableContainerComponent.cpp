@@ -1,5 +1,6 @@
 #include "ui/assets/AddressableContainerComponent.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/entity/Scene.h"
@@ -13,6 +14,21 @@ void ThrowIfFailed(const eng::AssetHandle& done, const std::string& path) {
     if (done.Status() == eng::AssetStatus::Failed) throw AssetLoadException(done.Error());
     if (done.Status() == eng::AssetStatus::Released)
         throw AssetLoadException("the load of \"" + path + "\" was released before it finished");
+}
+
+// Records an instance. The entries of objects already destroyed (their handles read as released, or have no
+// object any more) are dropped first whenever the map has doubled since the last sweep: they would never be
+// released through the container, and the client scene's container lives all session.
+void RecordInstance(AddressableContainerComponent* self, eng::Node* node, const eng::AssetHandle& handle) {
+    constexpr size_t kFirstSweep = 256;
+    if (self->instanceHandles.Count() >= std::max(self->instanceSweepAt, kFirstSweep)) {
+        std::vector<int32_t> gone;
+        for (const auto& [id, recorded] : self->instanceHandles)
+            if (!recorded.IsValid() || !recorded.Instance()) gone.push_back(id);
+        for (int32_t id : gone) self->instanceHandles.Remove(id);
+        self->instanceSweepAt = 2 * self->instanceHandles.Count();
+    }
+    self->instanceHandles.Set(node->GetInstanceID(), handle);
 }
 
 }  // namespace
@@ -105,7 +121,7 @@ CoTask<eng::Ref<eng::Node>> AddressableContainerComponentSystem::InstantiateAsyn
         CurrentAssets().Release(done);
         throw AssetLoadException("the container of \"" + path + "\" was disposed while it was instantiated");
     }
-    keep->instanceHandles.Set(node->GetInstanceID(), done);
+    RecordInstance(keep.get(), node, done);
     co_return eng::Ref<eng::Node>(node);
 }
 
@@ -118,7 +134,7 @@ eng::Node* AddressableContainerComponentSystem::Instantiate(AddressableContainer
     ThrowIfFailed(handle, path);
     eng::Node* node = handle.Instance();
     if (!node) throw AssetLoadException("the instance of \"" + path + "\" is gone");
-    self->instanceHandles.Set(node->GetInstanceID(), handle);
+    RecordInstance(self, node, handle);
     return node;
 }
 

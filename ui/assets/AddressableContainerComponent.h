@@ -8,6 +8,7 @@
 //
 // Every async operation completes on the main thread, from the engine's asset pump.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +26,11 @@ class AddressableContainerComponent final : public Entity, public IAwake<>, publ
 
     // Asset loads not yet released, by (owner, address).
     CsDictionary<HandleKey, eng::AssetHandle, HandleKeyHash> handles;
-    // Objects this container instantiated and has not released, by their engine instance id.
+    // Objects this container instantiated and has not released, by their engine instance id. Objects
+    // destroyed without a release (with their parent, as a window's rows go with the window) are forgotten
+    // once the map has doubled since it was last swept.
     CsDictionary<int32_t, eng::AssetHandle> instanceHandles;
+    size_t instanceSweepAt = 0;
     // Scenes loaded through this container, by address.
     CsDictionary<std::string, eng::AssetHandle> sceneHandles;
 };
