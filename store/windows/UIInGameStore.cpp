@@ -256,6 +256,12 @@ FORGE_DESTROY_SYSTEM(ESDiamonTradePurchaseItemStoreDestroy, ESDiamonTradePurchas
 FORGE_DESTROY_SYSTEM(ESHammerCoinTradeItemStoreDestroy, ESHammerCoinTradeItem) {
     if (!self->spriteHeld.empty()) ViewServices::ReleaseSprite(self, self->Id, self->spriteHeld);
 }
+// The free-diamond row loads its button's face for its own id each time it is drawn; a new row comes with
+// every opening of the store, so the row gives both faces back when it goes.
+FORGE_DESTROY_SYSTEM(ESDiamonTradeAdItemStoreDestroy, ESDiamonTradeAdItem) {
+    ViewServices::ReleaseSprite(self, self->Id, kStoreGreenButton);
+    ViewServices::ReleaseSprite(self, self->Id, kStoreGreyButton);
+}
 
 // --- the window --------------------------------------------------------------------------------------------
 

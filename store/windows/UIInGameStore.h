@@ -37,7 +37,7 @@ class ESDiamonTradeAdItemViewComponent final : public Entity, public ViewBinding
 };
 
 // The free diamonds for an ad; reads the model at each use.
-class ESDiamonTradeAdItem final : public Entity {
+class ESDiamonTradeAdItem final : public Entity, public IDestroy {
     FORGE_ENTITY(ESDiamonTradeAdItem, Entity)
     ESDiamonTradeAdItemViewComponent* View() { return GetComponent<ESDiamonTradeAdItemViewComponent>(); }
 };

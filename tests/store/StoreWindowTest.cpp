@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "game/model/TimeFormat.h"
+#include "game/ui/UIMain.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/analytics/Analytics.h"
 #include "runtime/events/EventSystem.h"
-#include "game/model/TimeFormat.h"
-#include "game/ui/UIMain.h"
-#include "live/model/UnlockFeatureComponent.h"
 #include "store/model/AdNames.h"
 #include "store/windows/UIInGameStore.h"
 #include "tests/store/StoreFixture.h"
+#include "ui/assets/AddressableContainerComponent.h"
 #include "ui/l10n/TextL10NBinder.h"
 #include "ui/reward/UIReward.h"
 #include "ui/window/UIComponent.h"
@@ -129,6 +130,26 @@ TEST_F(StoreWindowTest, EachOpeningBuildsTheRowsAnewInModelOrderAndTheyReadAsThe
         EXPECT_NE(store->esDiamonTradePurchaseItemList[i]->InstanceId(), firstRows[i]) << "a new row";
         EXPECT_EQ(store->esDiamonTradePurchaseItemList[i]->data.get(), packs->childDict[i]) << "in the same order";
     }
+}
+
+// A player opens the store many times a session: each opening builds its rows anew, and what the closed
+// store's rows held goes with them, so the scene's asset container does not grow with every visit.
+TEST_F(StoreWindowTest, OpeningAndClosingTheStoreAgainAndAgainLeavesNothingHeld) {
+    StartWithStore();
+    auto* assets = game_->GetComponent<AddressableContainerComponent>();
+    ASSERT_NE(assets, nullptr);
+    auto visit = [&] {
+        UIInGameStore* store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        driver_->Click(store->View()->E_CloseButtonButton()->GetNode());
+        RunMs(100);
+    };
+    visit();
+    const size_t loads = assets->handles.Count();
+    const size_t instances = assets->instanceHandles.Count();
+    for (int i = 0; i < 100; ++i) visit();
+    EXPECT_EQ(assets->handles.Count(), loads);
+    EXPECT_LT(assets->instanceHandles.Count(), instances + 300) << "a visit makes more than ten rows";
 }
 
 TEST_F(StoreWindowTest, APackBoughtByTapsWaitsThenShowsItsDoubledRewardOnceAndTheBarCounts) {
