@@ -18,7 +18,9 @@ std::shared_ptr<IHaptics>& InstalledHaptics() {
 }  // namespace
 
 void RecordingHaptics::Emphasis(float amplitude, float frequency) {
+    if (pulses.size() >= kKeep) pulses.pop_front();
     pulses.push_back({amplitude, frequency, Time().frameCount});
+    ++total;
 }
 
 std::shared_ptr<IHaptics> SetHaptics(std::shared_ptr<IHaptics> haptics) {

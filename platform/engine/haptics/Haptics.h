@@ -2,9 +2,10 @@
 // The device's haptics: short emphasis pulses. The backend is installed once at start-up; headless runs
 // and tests install the recording one.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <vector>
 
 namespace forge::eng {
 
@@ -23,7 +24,10 @@ public:
         int64_t frame;  // the frame it was asked in
     };
     void Emphasis(float amplitude, float frequency) override;
-    std::vector<Pulse> pulses;
+    // The latest pulses (at most kKeep; long runs drop the oldest) and how many there were in all.
+    static constexpr size_t kKeep = 10000;
+    std::deque<Pulse> pulses;
+    int64_t total = 0;
 };
 
 // Installs the haptics (null: one that does nothing); returns the previous one.

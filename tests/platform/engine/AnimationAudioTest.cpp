@@ -130,5 +130,18 @@ TEST(HapticsTest, RecorderKeepsEachPulse) {
     EXPECT_FLOAT_EQ(rec->pulses[0].frequency, 0.3f);
 }
 
+// A headless run of days vibrates on every level bought: the recorder keeps the latest pulses, as the sound
+// recorder keeps its latest entries, and counts them all.
+TEST(HapticsTest, ALongRunKeepsTheLatestPulsesAndCountsThemAll) {
+    RecordingHaptics rec;
+    const size_t asked = RecordingHaptics::kKeep + 5;
+    for (size_t i = 0; i < asked; ++i) rec.Emphasis(static_cast<float>(i) / static_cast<float>(asked), 0.5f);
+    ASSERT_EQ(rec.pulses.size(), RecordingHaptics::kKeep);
+    EXPECT_EQ(rec.total, static_cast<int64_t>(asked));
+    EXPECT_FLOAT_EQ(rec.pulses.front().amplitude, 5.0f / static_cast<float>(asked))
+        << "the oldest five dropped";
+    EXPECT_FLOAT_EQ(rec.pulses.back().amplitude, static_cast<float>(asked - 1) / static_cast<float>(asked));
+}
+
 }  // namespace
 }  // namespace forge::eng
