@@ -22,13 +22,16 @@ constexpr int64_t kBoostClaimAfterFrames = 30000;
 }  // namespace
 
 bool AutoPlayer::BoostRunsOnScreen(std::string_view countDown) const {
-    // The first live button of that name in the order buttons woke, as the lists of names keep them.
-    for (eng::Button* b : ButtonsNamed("E_DoubleIncomeButton")) {
-        const eng::Node& n = b->GetNode();
-        if (!b->IsAlive() || n.Name() != "E_DoubleIncomeButton" || !n.Parent()) continue;
-        const eng::Node* shown = n.Parent()->Find(countDown);
-        return shown && shown->ActiveInHierarchy();
-    }
+    // The countdowns sit beside the boost buttons, so either button finds them, whichever has shown: the
+    // speed-up opens some minutes before double income. The first live one in the order buttons woke, as the
+    // lists of names keep them.
+    for (const char* name : {"E_DoubleIncomeButton", "E_TransportSpeedUpButton"})
+        for (eng::Button* b : ButtonsNamed(name)) {
+            const eng::Node& n = b->GetNode();
+            if (!b->IsAlive() || n.Name() != name || !n.Parent()) continue;
+            const eng::Node* shown = n.Parent()->Find(countDown);
+            return shown && shown->ActiveInHierarchy();
+        }
     return false;
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "app/play/AutoPlayer.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
+#include "game/ui/UIMain.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Selectable.h"
 #include "tests/common/UiFixture.h"
 #include "tests/e2e/GameSessionFixture.h"
@@ -200,6 +203,34 @@ TEST_F(AutoPlayerInGameTest, TakesTheMedalResetATableAtItsTopLevelOffers) {
     table->level = ForgingTableSystem::DocData(table).MaxLevel;
     EXPECT_TRUE(PlayUntil([&] { return table->medal == 1; }, 120)) << "level " << table->level;
     EXPECT_EQ(table->level, 1);
+}
+
+// The cart speed-up opens before double income: its claim counts and the player lets it run, with the double
+// income button not yet shown.
+TEST_F(AutoPlayerInGameTest, ClaimsTheSpeedUpOnceWhileDoubleIncomeIsStillLocked) {
+    OpenGame(7, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    auto* flags = game_->GetComponent<UnlockFeatureComponent>();
+    auto* speedUp = game_->GetComponent<TransportSpeedUpComponent>();
+    ASSERT_TRUE(flags && speedUp);
+    ASSERT_FALSE(flags->isDoubleIncomeUnlock);
+    flags->isTransportSpeedUpUnlock = true;
+    UIMainSystem::RefreshSpeedUp(UIComponentSystem::GetWindow<UIMain>(Ui()));
+    ASSERT_TRUE(PlayUntil([&] { return speedUp->restTime > 0; }, 300)) << "the speed-up is never claimed";
+    EXPECT_TRUE(PlayUntil([&] { return session_->Report().boostClaims == 1; }, 10))
+        << "the claim is not counted";
+    // The button is back 15 s after the claim; the boost still runs, so the player leaves it.
+    float last = speedUp->restTime;
+    int claims = 0;
+    PlayUntil(
+        [&] {
+            if (speedUp->restTime > last) ++claims;
+            last = speedUp->restTime;
+            return false;
+        },
+        120);
+    EXPECT_EQ(claims, 0) << "claimed again while it ran";
 }
 
 }  // namespace
