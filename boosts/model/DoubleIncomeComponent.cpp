@@ -5,9 +5,9 @@
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/ATimer.h"
-#include "runtime/time/TimeHelper.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "runtime/time/TimerInvokeType.h"
+#include "runtime/util/Numeric.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdInterstitialComponents.h"
 
@@ -77,8 +77,12 @@ void BoostTick(typename T::Boost* self) {
 
 template <class T>
 void BoostStartReappear(typename T::Boost* self) {
-    self->reappearTimerId = BoostUnscaledTimers(self)->NewOnceTimer(TimeHelper::ClientNow() + kBoostReappearMs,
-                                                                    T::kReappear, self);
+    // Due on the clock the timer runs on: it lags the wall clock by every ad shown while its timers were
+    // pending, which in a long session is hours, and a due time from the wall clock would keep the button
+    // hidden that much longer.
+    ScaleTimerComponent* timers = BoostUnscaledTimers(self);
+    const int64_t now = SaturateCast<int64_t>(timers->GetDeltaNow());
+    self->reappearTimerId = timers->NewOnceTimer(now + kBoostReappearMs, T::kReappear, self);
 }
 
 template <class T>

@@ -16,6 +16,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeHelper.h"
+#include "runtime/time/TimeScaleComponent.h"
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdInterstitialComponents.h"
@@ -115,6 +116,41 @@ TEST_F(BoostsTest, AThirtySecondBoostEndsOnItsThirtiethTickWithOneStopAndItsKeyG
         EXPECT_EQ(t.rest(), 0.0f);
     }
     EXPECT_TRUE(loop_->spawnLockKeyList.empty());
+}
+
+// The button comes back 15 s of play after a claim, however long ads have held the game clock back while its
+// timers ran (in a long session they always run, and an ad pauses them for every ad watched).
+TEST_F(BoostsTest, TheButtonReturnsFifteenSecondsAfterAClaimAlsoAfterHoursOfAds) {
+    struct Twin {
+        const char* name;
+        std::function<void()> claim;
+        std::function<bool()> waits;
+    };
+    const std::vector<Twin> twins = {
+        {"double income", [this] { DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(double_); },
+         [this] { return DoubleIncomeComponentSystem::HasReappearTimer(double_); }},
+        {"speed-up", [this] { TransportSpeedUpComponentSystem::AddRestTimeFromSelfValue(speedUp_); },
+         [this] { return TransportSpeedUpComponentSystem::HasReappearTimer(speedUp_); }},
+    };
+    auto* time = scene_->GetComponent<TimeScaleComponent>();
+    ASSERT_NE(time, nullptr);
+    for (const Twin& t : twins) {
+        SCOPED_TRACE(t.name);
+        // Two boosts ticking half a second apart keep timers of game time pending through the ad and after.
+        DoubleIncomeComponentSystem::CliamAdReward(double_);
+        Run(500);
+        TransportSpeedUpComponentSystem::CliamAdReward(speedUp_);
+        TimeScaleComponentSystem::Pause(time);
+        Run(2 * 3600 * 1000, 1000);
+        TimeScaleComponentSystem::Restart(time);
+        Run(20000);
+        t.claim();
+        ASSERT_TRUE(t.waits());
+        Run(14500);
+        EXPECT_TRUE(t.waits());
+        Run(1000);
+        EXPECT_FALSE(t.waits());
+    }
 }
 
 TEST_F(BoostsTest, AdsBoughtOffGiveFiveFreeClaimsADayAndOfferClaimsNeverCountAgainstThem) {
