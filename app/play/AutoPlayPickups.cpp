@@ -21,13 +21,16 @@ constexpr const char* kPickupClockWindow = "UI_ClockInEnvironment";
 // How long the player waits for an ad it asked for before it declines.
 constexpr int64_t kPickupAdPatienceFrames = 300;
 
-eng::Node* FindShownPickup(eng::Node* node) {
+// The first pickup below `node` that `onScreen` takes, in tree order.
+template <class OnScreen>
+eng::Node* FindShownPickup(eng::Node* node, const OnScreen& onScreen) {
     // Branches without an active tagged node (racks of items, belts of carts) are passed over.
     if (!node || !node->ActiveInHierarchy() || node->CountedBelow(eng::Node::Counted::ActiveTagged) == 0)
         return nullptr;
-    if (node->Tag() == kPickupCaskTag || node->Tag() == kPickupClockTag) return node;
+    if (node->Tag() == kPickupCaskTag || node->Tag() == kPickupClockTag)
+        return onScreen(*node) ? node : nullptr;
     for (eng::Node* child : node->Children())
-        if (eng::Node* found = FindShownPickup(child)) return found;
+        if (eng::Node* found = FindShownPickup(child, onScreen)) return found;
     return nullptr;
 }
 
@@ -81,14 +84,16 @@ bool AutoPlayer::PickupTurn() {
     if (driver_.FramesRun() < pickupRestUntil_) return false;
     eng::Camera* camera = eng::Camera::Main();
     if (!camera) return false;
+    // Only what shows on the screen can be tapped; a pickup out of sight hides none after it.
+    eng::Vec3 at;
+    const auto onScreen = [&](const eng::Node& pickup) {
+        at = camera->WorldToScreenPoint(pickup.Position());
+        return at.z >= 0 && at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(camera->PixelWidth()) &&
+               at.y < static_cast<float>(camera->PixelHeight());
+    };
     for (eng::Node* root : driver_.GetWorld().Roots()) {
-        eng::Node* pickup = FindShownPickup(root);
+        eng::Node* pickup = FindShownPickup(root, onScreen);
         if (!pickup) continue;
-        const eng::Vec3 at = camera->WorldToScreenPoint(pickup->Position());
-        // Only what shows on the screen can be tapped.
-        if (at.z < 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(camera->PixelWidth()) ||
-            at.y >= static_cast<float>(camera->PixelHeight()))
-            continue;
         // Read before the tap: the pickup may be gone after the two frames it takes.
         const PickupTap kind = pickup->Tag() == kPickupClockTag ? PickupTap::Clock : PickupTap::Cask;
         driver_.Tap({at.x, at.y});

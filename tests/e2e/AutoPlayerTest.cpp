@@ -10,6 +10,7 @@
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "live/model/UnlockFeatureComponent.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Selectable.h"
 #include "tests/common/UiFixture.h"
 #include "tests/e2e/GameSessionFixture.h"
@@ -188,6 +189,26 @@ TEST_F(AutoPlayerResearchTest, AWindowOverTheResearchWindowGetsItsTurn) {
         Step(1);
     }
     EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"], 1) << "the research window does not hold every turn";
+}
+
+// Casks float about the world, some out of sight: one out of sight does not hide one in sight after it.
+TEST_F(AutoPlayerTest, TapsAPickupInSightWhereAnotherIsOutOfSight) {
+    eng::Node* camera = eng::Node::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0, 0, -10});
+    camera->Add<eng::Camera>()->orthographicSize = 10.0f;
+    eng::Node* world = eng::Node::Create("World");
+    eng::Node* far = eng::Node::Create("cask far", world);
+    far->SetTag("桶钱");
+    far->SetPosition({500, 0, 0});
+    eng::Node* near = eng::Node::Create("cask near", world);
+    near->SetTag("桶钱");
+    Step();
+    AutoPlayer player(*driver_);
+    EXPECT_TRUE(player.PickupTurn());
+    near->SetActive(false);
+    AutoPlayer other(*driver_);
+    EXPECT_FALSE(other.PickupTurn()) << "only the one out of sight is left";
 }
 
 // At a table's top level its upgrade panel offers the medal reset instead of a level: the scripted player
