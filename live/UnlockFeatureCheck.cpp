@@ -3,6 +3,7 @@
 // one place where the game's features switch on during play (and at the start of an older save that missed
 // some, see CatchUpFixedRules).
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -78,6 +79,13 @@ void RefreshMainCurrency(Scene* scene) {
 }  // namespace
 
 namespace {
+
+// The highest level a table has stood at since its world was last reset. A table is reset only from its top
+// level, so one with a medal has passed every level up to it before it started again from 1.
+int32_t PassedLevel(const ForgingTable* table) {
+    return table->medal > 0 ? std::max(table->level, ForgingTableSystem::DocData(table).MaxLevel)
+                            : table->level;
+}
 
 // The gates of a world's casks and clock: one that opens starts its spawner. True when one opened.
 bool OpenPickupGates(World* world, int32_t t, int32_t l) {
@@ -250,8 +258,9 @@ bool UnlockFeatureViewComponentSystem::CatchUpWorldGates(UnlockFeatureViewCompon
             for (auto& [tableId, table] : tables->childWithConfigIdDict) {
                 if (!table->isUnlock) continue;
                 // A gate opens once: an open one answers false and fires nothing again.
-                fired |= OpenPickupGates(world.get(), table->configId, table->level);
-                fired |= OpenChosenTableGates(world.get(), table->configId, table->level);
+                const int32_t level = PassedLevel(table.get());
+                fired |= OpenPickupGates(world.get(), table->configId, level);
+                fired |= OpenChosenTableGates(world.get(), table->configId, level);
             }
         }
     }

@@ -32,7 +32,8 @@ public:
     // Builds before a world's casks, clock and chosen-table boosts had gates saved the worlds without them:
     // the load adds them closed, and a world whose tables had passed them may never level up again. Each
     // closed gate of an open world is offered every open table of its world now, as a level-up would offer
-    // it, with all it opens. A save of this build holds no such gate. True when a gate opened.
+    // it, with all it opens, at the highest level the table has reached (a table reset from its top level
+    // has passed every level up to it). A save of this build holds no such gate. True when a gate opened.
     static bool CatchUpWorldGates(UnlockFeatureViewComponent* self);
     // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
     // main window is not loaded).

@@ -1,7 +1,8 @@
 // A save written by a build whose worlds had no gates yet for their casks, clock and chosen-table boosts,
 // loaded through the game's start-up by this one. The load adds the gates closed; that build had already
 // set every fixed unlock rule these tables passed, so no catch-up of those ran, and the gates waited for a
-// level-up in their world, one a world of maxed tables never has again.
+// level-up in their world, one a world of maxed tables never has again (nor soon one whose tables a reset
+// took back below their levels).
 //
 // The fixture fixtures/gateless-world-save/SaveFile1.data was written on 2026-12-31 by the build of commit
 // c108b7e: `forge --headless --autoplay --seed 11 --seconds 600 --data-dir <new folder>` with TZ=UTC and the
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -20,6 +22,8 @@
 #include "boosts/model/ChooseItemComponents.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "game/model/FeatureComponent.h"
+#include "game/save/SaveComponent.h"
+#include "game/save/SaveComponentSystem.h"
 #include "tests/common/NewGameFixture.h"
 
 namespace forge {
@@ -39,6 +43,15 @@ protected:
         ASSERT_FALSE(save.empty()) << "the gateless-world save fixture is missing";
         folder_.WriteText("Save/SaveFile1.data", save);
         driver_->Clock().Set((kFixtureWrittenAt + 60) * 1000);
+        StartGame();
+    }
+
+    // Writes slot 1, quits and launches again over it, a minute on.
+    void SaveAndRestart() {
+        SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+        TearDown();
+        NewGameTest::SetUp();
+        driver_->Clock().Set((kFixtureWrittenAt + 120) * 1000);
         StartGame();
     }
 };
@@ -72,6 +85,44 @@ TEST_F(WorldGateSaveTest, AnOpenWorldsGatesOpenWhereItsTablesPassedThemAndTheirS
             EXPECT_EQ(gate.second != 0, open) << feature << " counts down to its first spawn";
         }
     }
+}
+
+// The same player went on in that build: tables 2 to 4 to their top level and reset, now at level 3. Only
+// they had passed the money casks and the two chosen-table boosts, so those gates are as that build's load
+// leaves them, closed; a reset is bought at the top level only, so the tables passed every level up to it.
+TEST_F(WorldGateSaveTest, TablesResetFromTheirTopLevelOpenTheGatesTheyPassedOnTheWay) {
+    for (int id : {2, 3, 4}) {
+        ForgingTable* table = ForgingTableHelper::Get(game_, id);
+        table->level = 3;
+        table->medal = 1;
+        table->isFirstReset = false;
+    }
+    World* world = WorldOf(1);
+    auto* casks = world->GetComponent<CaskCurrencyInEnvironmentComponent>();
+    CaskCurrencyInEnvironmentInfo* money =
+        casks->caskCurrencyInEnvironmentInfoDict.At(static_cast<int32_t>(CaskCurrencyType::Money)).get();
+    for (Entity* owner :
+         std::initializer_list<Entity*>{money, world->GetComponent<ChooseItemDoubleIncomeComponent>(),
+                                        world->GetComponent<ChooseItemReduceTimesComponent>()})
+        owner->GetComponent<FeatureComponent>()->unlock = false;
+    SaveAndRestart();
+
+    world = WorldOf(1);
+    casks = world->GetComponent<CaskCurrencyInEnvironmentComponent>();
+    money = casks->caskCurrencyInEnvironmentInfoDict.At(static_cast<int32_t>(CaskCurrencyType::Money)).get();
+    auto* crazy = world->GetComponent<ChooseItemDoubleIncomeComponent>();
+    auto* reduce = world->GetComponent<ChooseItemReduceTimesComponent>();
+    const std::pair<const char*, std::pair<Entity*, int64_t>> gates[] = {
+        {"money casks", {money, money->spawnTimerId}},
+        {"crazy forging", {crazy, crazy->spawnTimerId}},
+        {"reduce times", {reduce, reduce->spawnTimerId}},
+    };
+    for (const auto& [feature, gate] : gates) {
+        EXPECT_TRUE(FeatureComponentSystem::IsUnlockOf(gate.first)) << feature;
+        EXPECT_NE(gate.second, 0) << feature << " counts down to its first spawn";
+    }
+    EXPECT_EQ(ForgingTableHelper::Get(game_, 2)->level, 3) << "the tables keep their levels";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace
