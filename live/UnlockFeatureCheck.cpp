@@ -237,7 +237,7 @@ bool UnlockFeatureViewComponentSystem::CatchUpFixedRules(UnlockFeatureViewCompon
         if (*flag) continue;
         // A rule may name a table without a row, or one of a world or line that an older save lacks.
         ForgingTable* table = ForgingTableHelper::Find(scene, rule.ConditionValue1);
-        if (!table || !table->isUnlock || table->level < rule.ConditionValue2) continue;
+        if (!table || !table->isUnlock || PassedLevel(table) < rule.ConditionValue2) continue;
         CheckAt(self, table, rule.ConditionValue2);
         fired = true;
     }

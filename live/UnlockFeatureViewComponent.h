@@ -25,9 +25,10 @@ public:
     // table at exactly its level; a gate opens for any table from its id on at or above its level.
     static void CheckUnlock(UnlockFeatureViewComponent* self, ForgingTable* table);
     // Builds that kept the flags before they had the fixed rules let their players' tables pass the rules'
-    // levels unheard. For each rule still off whose table is open at or past its level, the check runs now
-    // for that table at the rule's level, with all it opens. Every level of this build passes the check, so
-    // a save of its own holds no such rule and nothing happens. True when a rule fired.
+    // levels unheard. For each rule still off whose table is open and has reached its level (a table reset
+    // from its top level has passed every level up to it), the check runs now for that table at the rule's
+    // level, with all it opens. Every level of this build passes the check, so a save of its own holds no
+    // such rule and nothing happens. True when a rule fired.
     static bool CatchUpFixedRules(UnlockFeatureViewComponent* self);
     // Builds before a world's casks, clock and chosen-table boosts had gates saved the worlds without them:
     // the load adds them closed, and a world whose tables had passed them may never level up again. Each

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/model/BattleSaveComponents.h"
@@ -182,6 +183,35 @@ TEST_F(SavedStartUpTest, FixedRulesAnOlderSavePassedUnheardFireAtTheStart) {
     EXPECT_FALSE(flags->isUIRateUnlock);
     // Written at once.
     EXPECT_TRUE(Saved<UnlockFeatureComponent>().isResearchUnlock);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A table is reset only from its top level: one reset back below the rules' levels in such a build had
+// passed them all on its way up.
+TEST_F(SavedStartUpTest, FixedRulesATableResetFromItsTopLevelPassedUnheardFireAtTheStart) {
+    StartGame();
+    ForgingTable* table = ForgingTableHelper::Get(game_, 1);
+    table->medal = 1;  // as the older build left it after a reset at level 100, climbed again to 3
+    table->isFirstReset = false;
+    table->level = 3;
+    SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+
+    Restart();
+    UnlockFeatureComponent* flags = game_->GetComponent<UnlockFeatureComponent>();
+    // Every rule of table 1 (levels 10 to 35) fires; those of other tables wait.
+    const std::pair<const char*, bool> rules[] = {
+        {"research", flags->isResearchUnlock},
+        {"research ad button", flags->isResearchAdButtonUnlock},
+        {"speed-up", flags->isTransportSpeedUpUnlock},
+        {"double income", flags->isDoubleIncomeUnlock},
+        {"store", flags->isInGameStoreUnlock},
+        {"free diamonds", flags->isUIMainStoreAdGemUnlock},
+    };
+    for (const auto& [rule, on] : rules) EXPECT_TRUE(on) << rule;
+    EXPECT_FALSE(flags->isRareItemUnlock);
+    EXPECT_FALSE(flags->isNoAdUnlock);
+    EXPECT_EQ(ForgingTableHelper::Get(game_, 1)->level, 3) << "the table keeps its level";
+    EXPECT_TRUE(Saved<UnlockFeatureComponent>().isUIMainStoreAdGemUnlock);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
