@@ -230,12 +230,15 @@ void SimulatedStore::Pump() {
 //     owned <product id> <transaction id>
 //     unfinished <transaction id> <product id> <quantity>
 // A line that is none of these (a damaged file) throws FileStoreError: it would otherwise drop what the
-// account owes, repeat its transaction ids or grant a quantity no store sells.
+// account owes, repeat its transaction ids or grant a quantity no store sells. So does a file without its
+// next line, which every write puts in: cut short (empty, say), it would count its ids from 1 again, and a
+// new purchase under an id that the save's ledger holds already would be taken for a repeat and not granted.
 void SimulatedStore::LoadAccount() {
     if (!config_.files || !config_.files->Exists(kAccountFile)) return;
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
+    bool counted = false;
     for (int number = 1; std::getline(in, line); ++number) {
         std::istringstream words(line);
         std::string kind;
@@ -243,6 +246,7 @@ void SimulatedStore::LoadAccount() {
         bool ok = false;
         if (kind == "next") {
             ok = static_cast<bool>(words >> nextTransaction_) && nextTransaction_ >= 1;
+            counted = true;
         } else if (kind == "account") {
             ok = static_cast<bool>(words >> accountTag_);
         } else if (kind == "owned") {
@@ -263,6 +267,10 @@ void SimulatedStore::LoadAccount() {
             throw FileStoreError(std::string(kAccountFile) + " line " + std::to_string(number) + " is damaged: \"" +
                                  line.substr(0, 80) + "\"");
         }
+    }
+    if (!counted) {
+        throw FileStoreError(std::string(kAccountFile) +
+                             " is damaged: it has no \"next\" line (the file was cut short)");
     }
 }
 
