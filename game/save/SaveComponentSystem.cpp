@@ -99,6 +99,22 @@ std::string FreeAsideName(const std::string& name) {
     return candidate;
 }
 
+// A backup that is no regular file (a folder, say) can never be replaced by the one the next write keeps, so
+// every write would fail on it and the game would never be saved again: once the main file has loaded, it is
+// kept aside as a damaged main file is.
+void KeepAsideABackupNoWriteCanReplace(const std::string& backupName) {
+    if (!eng::Files().Present(backupName) || eng::Files().Exists(backupName)) return;
+    const std::string aside = FreeAsideName(backupName);
+    try {
+        eng::Files().Rename(backupName, aside);
+        Log::Warning("the backup " + backupName +
+                     " is no regular file, so no save could replace it; kept it as " + aside);
+    } catch (const std::exception& e) {
+        Log::Warning("the backup " + backupName + " is no regular file, so no save can replace it, and " +
+                     "keeping it aside failed (" + Reason(e) + ")");
+    }
+}
+
 bool exitSaveFailed = false;
 
 }  // namespace
@@ -232,7 +248,9 @@ void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
     const std::string backupName = name + ".bak";
     ReadAttempt main = ReadSaveFile(name, kSlot, scene);
     Ref<::forge::Save> save = main.save;
-    if (!save) {
+    if (save) {
+        KeepAsideABackupNoWriteCanReplace(backupName);
+    } else {
         ReadAttempt backup = ReadSaveFile(backupName, kSlot, scene);
         if (!backup.save) {
             // Thrown, not logged: the start-up's failure is logged once, with this text as its first line.

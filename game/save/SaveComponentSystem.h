@@ -24,10 +24,11 @@
 // when it is no regular file, is too large, does not decode, or decodes to a save that the game cannot start
 // from (SaveCheck.h); such a file is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-
 // <unix seconds>" (with "-2", "-3" ... when that name is taken) once the backup has loaded, and when neither
-// loads both stay untouched and Load throws one clear error. Nothing is written before the save in use has
-// been judged usable, and a start-up that did not finish leaves the files as they were, but for what it made
-// up for in an older save (the components it lacked, a tutorial or unlock rules it missed), which it writes
-// at once.
+// loads both stay untouched and Load throws one clear error. A backup that is no regular file, which no write
+// could replace, is renamed aside the same way once the main file has loaded. Nothing is written before the
+// save in use has been judged usable, and a start-up that did not finish leaves the files as they were, but
+// for what it made up for in an older save (the components it lacked, a tutorial or unlock rules it missed),
+// which it writes at once.
 
 #include <cstdint>
 #include <string>

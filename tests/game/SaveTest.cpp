@@ -279,6 +279,36 @@ TEST_F(SaveTest, ADamagedMainFileLoadsFromTheBackupAndIsKeptAside) {
     for (const auto& [name, damaged] : kept) EXPECT_EQ(dir_.ReadText("Save/" + name), damaged) << name;
 }
 
+// A folder where the backup belongs would fail every write (the old file cannot take its name): the good main
+// file loads, the folder is kept aside with what it holds, and the writes keep a backup again.
+TEST_F(SaveTest, ABackupThatIsNoFileIsKeptAsideAndTheWritesGoOn) {
+    Start();
+    wallet_->money = 500;
+    IO::SaveToDisk(FileIO(), 1);
+    wallet_->money = 900;
+    IO::SaveToDisk(FileIO(), 1);
+    Kill();
+    std::filesystem::remove(dir_.Path() / kBackup);
+    dir_.WriteText(std::string(kBackup) + "/left.txt", "the player's");
+    log_.Clear();
+
+    Relaunch();
+    EXPECT_EQ(wallet_->money, 900);
+    const std::vector<std::string> warnings = log_.Texts(eng::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string aside = "Save/SaveFile1.data.bak.unreadable-";
+    const size_t at = warnings[0].find("kept it as " + aside);
+    ASSERT_NE(at, std::string::npos) << warnings[0];
+    EXPECT_EQ(dir_.ReadText(warnings[0].substr(at + 11) + "/left.txt"), "the player's");
+    wallet_->money = 1300;
+    EXPECT_NO_THROW(IO::SaveToDisk(FileIO(), 1));
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+    EXPECT_TRUE(eng::Files().Exists(kBackup));
+    Kill();
+    Relaunch();
+    EXPECT_EQ(wallet_->money, 1300);
+}
+
 TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     Start();
     IO::SaveToDisk(FileIO(), 1);
