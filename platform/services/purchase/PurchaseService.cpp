@@ -233,8 +233,10 @@ void SimulatedStore::Pump() {
 // account owes, repeat its transaction ids or grant a quantity no store sells. So does a file without its
 // next line, which every write puts in: cut short (empty, say), it would count its ids from 1 again, and a
 // new purchase under an id that the save's ledger holds already would be taken for a repeat and not granted.
+// Something at the file's place that is no regular file (a folder, a link that leads nowhere) cannot be read
+// either: taken for no account, its place would be written over by the first purchase.
 void SimulatedStore::LoadAccount() {
-    if (!config_.files || !config_.files->Exists(kAccountFile)) return;
+    if (!config_.files || !config_.files->Present(kAccountFile)) return;
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;

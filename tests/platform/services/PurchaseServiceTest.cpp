@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,6 +136,24 @@ TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     files_->Write(SimulatedStore::kAccountFile, good);
     auto store = Open();
     EXPECT_EQ(store->Unfinished().size(), 1u) << "the good account still reads";
+}
+
+// Something at the account's place that is no file cannot be read either: it is refused, not taken for a new
+// account whose first charge would be written over it.
+TEST_F(PurchaseServiceTest, AnAccountThatIsNoFileIsRefusedAndLeftAsItWas) {
+    const std::filesystem::path account = folder_.Path() / SimulatedStore::kAccountFile;
+    std::filesystem::create_directories(account.parent_path());
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link that leads nowhere");
+        std::filesystem::remove_all(account);
+        if (folder)
+            std::filesystem::create_directory(account);
+        else
+            std::filesystem::create_symlink(folder_.Path() / "gone", account);
+        EXPECT_THROW(Open(), FileStoreError);
+        EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(account)), folder);
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(account)), !folder);
+    }
 }
 
 // A charge that the account file cannot keep (a full disk) fails the purchase: it is not delivered, not owed
