@@ -69,11 +69,17 @@ void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32
     if (fd < 0) return;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    for (size_t done = 0; ok && done < line.size();) {
+    size_t done = 0;
+    while (ok && done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
+    }
+    // A line cut short (the disk is full) is taken back: the next one would run on from it, and neither would
+    // read as JSON. The folder's one game is the only writer, so the file ended where this line began.
+    if (!ok && done > 0 && ::ftruncate(fd, info.st_size) != 0) {
+        // The half line stays; nothing better can be done with a disk that refuses.
     }
     ::close(fd);
     if (ok) ++written_;

@@ -1,10 +1,12 @@
 // The simulated store: nothing is delivered inside the call that asked (but the refusals before it is
 // ready), a second start changes nothing, and its account on disk brings back what it still owes and owns.
-// Also the analytics line of an event with text values.
+// Also the analytics lines: an event with text values, a pipe in the file's place, a line cut short.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -298,6 +300,36 @@ TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
     EXPECT_NE(first.find("\"values\":[3,4]}"), std::string::npos) << first;
     EXPECT_EQ(first.find("texts"), std::string::npos) << "a line without texts is as before";
     EXPECT_NE(second.find("\"values\":[],\"texts\":[\"tarnvok_iap1\",\"a\\\"b\"]}"), std::string::npos) << second;
+}
+
+// A write that the disk cuts short (here: the file-size limit, as a full disk would) leaves no half line for
+// the next event to run on from.
+TEST(JsonLinesAnalyticsTest, ALineTheDiskCutsShortIsTakenBack) {
+    testing::TempFolder folder;
+    const std::string path = (folder.Path() / "analytics.jsonl").string();
+    JsonLinesAnalytics sink(path);
+    sink.TrackCustomEvent("KDV_Ad_Reward_1", {1});
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(path));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = size + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    sink.TrackCustomEvent("KDV_Ad_Reward_2", {2});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    sink.TrackCustomEvent("KDV_Ad_Reward_3", {3});
+    EXPECT_EQ(sink.Written(), 2);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("{\"ms\":", 0), 0u) << line;
+        EXPECT_EQ(line.find("{\"ms\":", 1), std::string::npos) << "one event a line: " << line;
+    }
+    EXPECT_NE(lines[1].find("\"name\":\"KDV_Ad_Reward_3\",\"values\":[3]}"), std::string::npos) << lines[1];
 }
 
 TEST(JsonLinesAnalyticsTest, ANamedPipeInTheFilesPlaceIsPassedOverAtOnce) {
