@@ -234,7 +234,9 @@ void SimulatedStore::Pump() {
 // next line, which every write puts in: cut short (empty, say), it would count its ids from 1 again, and a
 // new purchase under an id that the save's ledger holds already would be taken for a repeat and not granted.
 // Something at the file's place that is no regular file (a folder, a link that leads nowhere) cannot be read
-// either: taken for no account, its place would be written over by the first purchase.
+// either: taken for no account, its place would be written over by the first purchase. Every word the store
+// writes is printable ASCII, so a byte out of that range is damage as well: an id holding one (not UTF-8,
+// say) would go into the save's ledger with its grant, and no save of the game could be written again.
 void SimulatedStore::LoadAccount() {
     if (!config_.files || !config_.files->Present(kAccountFile)) return;
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
@@ -264,10 +266,17 @@ void SimulatedStore::LoadAccount() {
                 delivered_.push_back(t);
             }
         }
+        const auto plain = [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte > 0x20 && byte < 0x7f) || byte == ' ' || byte == '\t' || byte == '\r';
+        };
         std::string rest;
-        if (!ok || words >> rest) {
+        if (!ok || words >> rest || !std::all_of(line.begin(), line.end(), plain)) {
+            // Shown as the printable text it should be: the bytes it holds instead would garble the message.
+            std::string shown = line.substr(0, 80);
+            std::replace_if(shown.begin(), shown.end(), [&](char c) { return !plain(c); }, '?');
             throw FileStoreError(std::string(kAccountFile) + " line " + std::to_string(number) + " is damaged: \"" +
-                                 line.substr(0, 80) + "\"");
+                                 shown + "\"");
         }
     }
     if (!counted) {
