@@ -236,10 +236,15 @@ void SimulatedStore::Pump() {
 // Something at the file's place that is no regular file (a folder, a link that leads nowhere) cannot be read
 // either: taken for no account, its place would be written over by the first purchase. Every word the store
 // writes is printable ASCII, so a byte out of that range is damage as well: an id holding one (not UTF-8,
-// say) would go into the save's ledger with its grant, and no save of the game could be written again.
+// say) would go into the save's ledger with its grant, and no save of the game could be written again. Each
+// write ends the file with a line break: one that ends without was cut short, most likely inside a line
+// that still reads (an id cut to its first digits), and the lines after it (what it owes) are lost.
 void SimulatedStore::LoadAccount() {
     if (!config_.files || !config_.files->Present(kAccountFile)) return;
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
+    if (!bytes.empty() && bytes.back() != '\n') {
+        throw FileStoreError(std::string(kAccountFile) + " is damaged: its last line was cut short");
+    }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     bool counted = false;
@@ -274,9 +279,10 @@ void SimulatedStore::LoadAccount() {
         if (!ok || words >> rest || !std::all_of(line.begin(), line.end(), plain)) {
             // Shown as the printable text it should be: the bytes it holds instead would garble the message.
             std::string shown = line.substr(0, 80);
-            std::replace_if(shown.begin(), shown.end(), [&](char c) { return !plain(c); }, '?');
-            throw FileStoreError(std::string(kAccountFile) + " line " + std::to_string(number) + " is damaged: \"" +
-                                 shown + "\"");
+            std::replace_if(
+                shown.begin(), shown.end(), [&](char c) { return !plain(c); }, '?');
+            throw FileStoreError(std::string(kAccountFile) + " line " + std::to_string(number) +
+                                 " is damaged: \"" + shown + "\"");
         }
     }
     if (!counted) {

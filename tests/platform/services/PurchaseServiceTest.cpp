@@ -113,9 +113,10 @@ TEST_F(PurchaseServiceTest, WhatIsNotFinishedComesAgainAtTheNextStartAndARestore
 }
 
 // A damaged account is refused whole, not half read: a line it cannot read would drop a transaction it owes,
-// restart its ids or grant a quantity no store sells. So is one cut short before its next line (or to nothing):
-// its ids would start again at 1; and one with a byte no word of it can hold (an id not UTF-8 would be kept
-// in the save's ledger, which could then never be written). The file is left as it was.
+// restart its ids or grant a quantity no store sells. So is one cut short before its next line (or to
+// nothing): its ids would start again at 1; one cut short inside a line that still reads, as the lines after
+// it are lost; and one with a byte no word of it can hold (an id not UTF-8 would be kept in the save's
+// ledger, which could then never be written). The file is left as it was.
 TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     {
         auto store = Open();
@@ -125,11 +126,11 @@ TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     }
     const std::vector<uint8_t> good = files_->Read(SimulatedStore::kAccountFile);
     const std::string text(good.begin(), good.end());
-    for (const std::string& damaged : {text + "unfinished sim-x-9 pack 2000000000\n", text + "unfinished sim-x-9 pack\n",
-                                       text + "next many\n", text + "owed sim-x-9 pack 1\n",
-                                       text + "owned forever\n", text + "unfinished sim-x-9 pack 0\n",
-                                       text.substr(0, text.find("next ")), std::string(),
-                                       std::string(text).replace(text.find("sim-"), 4, "s\xffm-")}) {
+    for (const std::string& damaged :
+         {text + "unfinished sim-x-9 pack 2000000000\n", text + "unfinished sim-x-9 pack\n",
+          text + "next many\n", text + "owed sim-x-9 pack 1\n", text + "owned forever\n",
+          text + "unfinished sim-x-9 pack 0\n", text.substr(0, text.find("next ")), std::string(),
+          std::string(text).replace(text.find("sim-"), 4, "s\xffm-"), text + "owned forever sim-x"}) {
         SCOPED_TRACE(damaged);
         files_->Write(SimulatedStore::kAccountFile,
                       std::span(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()));
