@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ui/RectTransform.h"
 #include "tests/common/UiFixture.h"
 #include "ui/helper/UnitNotation.h"
 #include "ui/widgets/CommonButtons.h"
@@ -103,6 +104,22 @@ TEST_F(ButtonWidgetTest, PricesPrintAsPlainDigitsOrUnitNotation) {
     EXPECT_EQ(store->View()->E_GetTextLabel()->text, "") << "a key without a row leaves the label empty";
     ESGetButtonStoreSystem::SetCountText(store, "2/5");
     EXPECT_EQ(store->View()->E_ADCountLabel()->text, "2/5");
+}
+
+// The rewarded-ad button carries its "free" mark on the left and the owner's label (the wheel's "<ad> Spin",
+// the prop box's count) on the right: the two boxes stand apart, or a long translation of one runs into the
+// other.
+TEST_F(ButtonWidgetTest, TheAdButtonsLabelAndFreeMarkStandApart) {
+    ESAdButton* ad = Make<ESAdButton, ESAdButtonViewComponent>("ES_AdButton");
+    Step();
+    eng::Node& label = ad->View()->E_TextLabel()->GetNode();
+    eng::Node& free = ad->View()->E_FreeTextLabel()->GetNode();
+    eng::Node& button = ad->View()->E_BtnButton()->GetNode();
+    auto left = [](eng::Node& n) { return eng::WorldRectPoint(n, {0.0f, 0.5f}).x; };
+    auto right = [](eng::Node& n) { return eng::WorldRectPoint(n, {1.0f, 0.5f}).x; };
+    EXPECT_LE(right(free), left(label)) << "the free mark runs under the label";
+    EXPECT_GE(left(free), left(button));
+    EXPECT_LE(right(label), right(button)) << "the label leaves the button";
 }
 
 TEST_F(ButtonWidgetTest, CompositesShowExactlyOneOfTheMoneyButtonAndItsGreyTwin) {
