@@ -13,6 +13,8 @@
 #include "game/model/TimeFormat.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "tests/game/MainScreenFixture.h"
@@ -242,6 +244,26 @@ TEST_F(MainScreenTest, FlagGatedElementsShowExactlyWithTheirState) {
     ads_->isRemoveAll = true;
     UIMainSystem::RefreshNoAd(main_);
     EXPECT_FALSE(Shown(View()->E_NoAdButtonButton()));
+}
+
+// The village button's red and blue dots sit in its right-hand corners: one on the middle of the button would
+// cover the end of its label ("Villa", "Деревн").
+TEST_F(MainScreenTest, TheVillageButtonsDotsLeaveTheLineOfItsLabel) {
+    eng::Node& button = View()->E_VillageButtonButton()->GetNode();
+    eng::Node* label = button.Find("Label");
+    ASSERT_NE(label, nullptr);
+    const auto* text = label->Get<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    const float mid = eng::WorldRectPoint(*label, {0.5f, 0.5f}).y;
+    const float half = 0.5f * text->fontSize * (eng::WorldRectPoint(*label, {0.5f, 1.0f}).y - mid) /
+                       (0.5f * eng::GetRect(*label).height);
+    for (eng::Image* dot : {View()->E_VillageRedDotImageImage(), View()->E_VillageBlueDotImageImage()}) {
+        ASSERT_NE(dot, nullptr);
+        const float bottom = eng::WorldRectPoint(dot->GetNode(), {0.5f, 0.0f}).y;
+        const float top = eng::WorldRectPoint(dot->GetNode(), {0.5f, 1.0f}).y;
+        EXPECT_TRUE(bottom >= mid + half || top <= mid - half)
+            << dot->GetNode().Name() << " lies on the label's line";
+    }
 }
 
 TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
