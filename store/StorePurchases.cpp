@@ -17,6 +17,19 @@
 
 namespace forge {
 
+namespace {
+
+// A grant is written twice before the store may forget it: the first write puts it into the main file, the
+// second keeps that file as the backup and writes the main file again. A main file found damaged at the next
+// start then loads a backup that holds the grant as well.
+void SaveGrant(Scene* scene) {
+    SaveFileIOComponent* io = SaveComponentSystem::FileIO(scene);
+    SaveFileIOComponentSytsem::SaveImmediate(io);
+    SaveFileIOComponentSytsem::SaveImmediate(io);
+}
+
+}  // namespace
+
 StorePurchases::Counters& StorePurchases::RunCounters() {
     static Counters counters;
     return counters;
@@ -44,7 +57,7 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
         if (unsaved != ledger->unsavedIds.end()) {
             // Granted in this run, but its save failed: only a save that holds it lets the store forget it.
             try {
-                SaveFileIOComponentSytsem::SaveImmediate(SaveComponentSystem::FileIO(scene));
+                SaveGrant(scene);
             } catch (const std::exception& e) {
                 Log::Error(std::string("store transaction ") + t.transactionId +
                            " came again before its grant was saved, and the save failed again: " + e.what());
@@ -69,7 +82,7 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
     ledger->transactionIds.push_back(t.transactionId);
     if (StepHook()) StepHook()("granted");
     try {
-        SaveFileIOComponentSytsem::SaveImmediate(SaveComponentSystem::FileIO(scene));
+        SaveGrant(scene);
     } catch (const std::exception& e) {
         // The grant stays in the game; unfinished, the transaction comes again at the next start, where the
         // ledger of the save that is then on disk decides.

@@ -21,9 +21,9 @@ using test::Heard;
 class StorePurchaseTest : public test::StoreTest {
 protected:
     // The transactions of the simulated store ("sim-<account>-1", "sim-<account>-2" ...) that slot 1 on disk
-    // names.
-    size_t LedgerOnDisk() {
-        const std::vector<uint8_t> bytes = eng::Files().Read("Save/SaveFile1.data");
+    // names, in its main file or its backup.
+    size_t LedgerOnDisk(const char* file = "Save/SaveFile1.data") {
+        const std::vector<uint8_t> bytes = eng::Files().Read(file);
         const std::string text(bytes.begin(), bytes.end());
         size_t n = 0;
         for (size_t at = text.find("sim-"); at != std::string::npos; at = text.find("sim-", at + 1)) ++n;
@@ -61,6 +61,8 @@ TEST_F(StorePurchaseTest, APaidPackIsGrantedRecordedSavedAndOnlyThenFinished) {
         EXPECT_EQ(store_->Unfinished().size(), 1u) << step;
         if (std::string(step) == "saved") {
             EXPECT_EQ(LedgerOnDisk(), store_->Finished().size() + 1) << "the ledger is on disk";
+            // A damaged main file would load the backup: it holds the grant too.
+            EXPECT_EQ(LedgerOnDisk("Save/SaveFile1.data.bak"), store_->Finished().size() + 1);
         }
         steps.emplace_back(step);
     };
