@@ -171,7 +171,13 @@ void Window::Handle(const void* raw) {
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
             break;
         case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.button != SDL_BUTTON_LEFT || pressed_) break;
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            // A press while the finger is still down means its release never reached us (a window manager
+            // or another program took it): lift the finger where it was, so this press is a tap of its own.
+            if (pressed_) {
+                pressed_ = false;
+                Pointer(PointerEvent::Phase::Up, lastPointer_);
+            }
             const Vec2 p = logical(e.button.x, e.button.y);
             // A press on the bars beside the frame touches nothing.
             const Rect frame{0.0f, 0.0f, static_cast<float>(def_.logicalWidth),

@@ -139,6 +139,23 @@ TEST_F(WindowTest, LosingFocusLiftsAHeldFinger) {
     EXPECT_FLOAT_EQ(r.pointers[1].position.x, r.pointers[0].position.x);
 }
 
+TEST_F(WindowTest, APressAfterALostReleaseIsATapOfItsOwn) {
+    Recorded r;
+    window_->SetCallbacks(Recorder(r));
+    using K = SyntheticInput::Kind;
+    window_->Inject({K::MouseDown, 100, 100});
+    window_->Inject({K::MouseMove, 120, 130});  // a pan whose release never comes
+    window_->Inject({K::MouseDown, 400, 500});
+    window_->Inject({K::MouseUp, 400, 500});
+    window_->PollEvents();
+    ASSERT_EQ(r.calls, (std::vector<std::string>{"down", "move", "up", "down", "up"}));
+    // The lost release lifts the finger where the pan left it; the new press starts where it is.
+    EXPECT_FLOAT_EQ(r.pointers[2].position.x, r.pointers[1].position.x);
+    EXPECT_FLOAT_EQ(r.pointers[2].position.y, r.pointers[1].position.y);
+    EXPECT_FLOAT_EQ(r.pointers[3].position.x, r.pointers[4].position.x);
+    EXPECT_FLOAT_EQ(r.pointers[3].position.y, r.pointers[4].position.y);
+}
+
 TEST(FrameDelta, CappedAtAThirdOfASecondAndNeverNegative) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<double, float> cases[] = {
