@@ -159,7 +159,10 @@ void CheckWorld(World& world) {
     Need<WorldProgressComponent>(world, name);
     Need<CaskCurrencyInEnvironmentComponent>(world, name);
     Need<ResearchComponent>(world, name);
-    Finite(Need<ClockInEnvironmentComponent>(world, name).actionRestTime, name + "'s clock actionRestTime");
+    const auto& clock = Need<ClockInEnvironmentComponent>(world, name);
+    Finite(clock.actionRestTime, name + "'s clock actionRestTime");
+    // A countdown that is not a finite number never comes down to 0: the clock would never come back.
+    Finite(clock.spawnRestTime, name + "'s clock spawnRestTime");
     Finite(Need<ChooseItemDoubleIncomeComponent>(world, name).actionRestTime, name + "'s double-income actionRestTime");
     Finite(Need<ChooseItemReduceTimesComponent>(world, name).actionRestTime, name + "'s reduce-times actionRestTime");
     Within(ComponentOf<WorldProgressComponent>(world)->currentProgress, 0, row->NextWorldProgress, name + "'s progress");
@@ -223,6 +226,16 @@ void CheckRows(Entity* e, int depth) {
     if (auto* cask = dynamic_cast<CaskCurrencyInEnvironmentInfo*>(e)) {
         Within(cask->currencyType, static_cast<int32_t>(CaskCurrencyType::Money),
                static_cast<int32_t>(CaskCurrencyType::Diamond), "a cask's currencyType");
+        // A countdown that is not a finite number never comes down to 0: the cask would never come back.
+        Finite(cask->spawnRestTime, "a cask's spawnRestTime");
+    }
+    // These only run down, or grow, by steps, so one that is not a finite number stays so for good: an
+    // automatic forge that never stops once started, a pass level never reached.
+    if (auto* daily = dynamic_cast<DailyForgingComponent*>(e)) {
+        Finite(daily->actionRestTime, "the automatic forge's actionRestTime");
+    }
+    if (auto* level = dynamic_cast<DailyForgingBattlePass*>(e)) {
+        Finite(level->currentExp, "daily forging pass level " + std::to_string(level->configId) + "'s currentExp");
     }
     // The reader refuses documents nested deeper than this walk goes.
     if (depth > 100) return;

@@ -400,6 +400,15 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         {"a daily forging item with no row", [](Save& s) { FirstSaved<DailyForgingItem>(s)->configId = -1; }},
         {"a daily pass level with no row", [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->configId = 0; }},
         {"a cask of no kind", [](Save& s) { FirstSaved<CaskCurrencyInEnvironmentInfo>(s)->currencyType = 2; }},
+        {"a cask countdown that is not a number",
+         [](Save& s) { FirstSaved<CaskCurrencyInEnvironmentInfo>(s)->spawnRestTime = std::nanf(""); }},
+        {"an endless clock countdown", [inf](Save& s) {
+             SavedComponent<ClockInEnvironmentComponent>(FirstWorld(s))->spawnRestTime = static_cast<float>(inf);
+         }},
+        {"an automatic forge time that is not a number",
+         [](Save& s) { Top<DailyForgingComponent>(s)->actionRestTime = std::nanf(""); }},
+        {"a daily pass level's points that are not a number",
+         [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->currentExp = std::nanf(""); }},
         {"a tutorial step with no row", [](Save& s) { Top<GuideComponent>(s)->curId = 999999; }},
         {"no world list", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<WorldComponent>(s))); }},
         {"no wallet", [](Save& s) { s.saveEntityHashset.Remove(Ref<Entity>(Top<PlayerInfoComponent>(s))); }},
