@@ -1,5 +1,6 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,7 +104,9 @@ void PlayerInfoComponentSystem::AddMoneyFromSaleMoney(PlayerInfoComponent* self,
 }
 
 void PlayerInfoComponentSystem::SaveLastLoginTime(PlayerInfoComponent* self) {
-    self->lastLoginTime = TimeHelper::ClientNowSeconds();
+    // A device clock set before 1970 is written as 1970: the next start refuses a save stamped before it,
+    // and the backup would hold the same stamp, so the game could never be started again.
+    self->lastLoginTime = std::max<int64_t>(0, TimeHelper::ClientNowSeconds());
 }
 
 PlayerInfoComponent* PlayerInfoComponentSystem::Get(const Entity* entity) {

@@ -334,6 +334,27 @@ TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), 2);
 }
 
+// A game played with the device clock set before 1970 writes files that the next start still takes, with
+// the clock set right again or not.
+TEST_F(SaveTest, AGameSavedWithTheClockBefore1970StartsAgain) {
+    Start();
+    wallet_->money = 4321;
+    clock_.Clock().Set(-30LL * 365 * 24 * 3600 * 1000);
+    Frame(0);
+    IO::SaveToDisk(FileIO(), 1);
+    IO::SaveToDisk(FileIO(), 1);
+    Relaunch();
+    ASSERT_NE(wallet_, nullptr);
+    EXPECT_EQ(wallet_->money, 4321);
+    EXPECT_EQ(wallet_->lastLoginTime, 0);
+    clock_.Clock().Set(test::kFixtureNow);
+    Frame(0);
+    Relaunch();
+    ASSERT_NE(wallet_, nullptr);
+    EXPECT_EQ(wallet_->money, 4321);
+    EXPECT_TRUE(log_.Texts(eng::LogLevel::Warning).empty()) << log_.Texts(eng::LogLevel::Warning).front();
+}
+
 TEST_F(SaveTest, TheMinuteSaveRunsFromStartTimerAndSurvivesAFailedWrite) {
     Start();
     auto fs = std::make_shared<FaultyFileSystem>();
