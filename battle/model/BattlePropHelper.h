@@ -10,7 +10,9 @@
 // Rewards grant them (BattlePropHelper::Get); the battle uses them. A prop exists while its count is above
 // zero.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 #include "runtime/entity/Entity.h"
@@ -56,18 +58,25 @@ struct GetBattlePropEvent {
 
 class BattlePropCountComponentSystem {
 public:
-    // count += v; true when count reaches max.
+    // count += v, held at the ends of its range (a save edited by hand may hold the top already); true when
+    // count reaches max.
     static bool Add(BattlePropCountComponent* self, int32_t v) {
-        self->count += v;
+        self->count = Held(int64_t{self->count} + v);
         return self->count >= self->max;
     }
-    // count -= v; true when none is left.
+    // count -= v, held the same way; true when none is left.
     static bool Reduce(BattlePropCountComponent* self, int32_t v) {
-        self->count -= v;
+        self->count = Held(int64_t{self->count} - v);
         return self->count <= 0;
     }
     static bool IsMax(const BattlePropCountComponent* self) { return self->count >= self->max; }
     static bool IsEmpty(const BattlePropCountComponent* self) { return self->count <= 0; }
+
+private:
+    static int32_t Held(int64_t count) {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(count, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
 };
 
 class BattlePropFactory {

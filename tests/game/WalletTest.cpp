@@ -132,6 +132,16 @@ TEST_F(WalletTest, RewardsPayCountTimesTenToTheParam) {
     EXPECT_EQ(test::EventTrace(), (Trace{"MoneyRefreshEvent"}));
 }
 
+// A prop count that a save edited by hand left at the top of its range stays there when more are won.
+TEST_F(WalletTest, APropCountAtTheTopOfItsRangeStaysThere) {
+    BattlePropComponent* props = scene_->AddComponent<BattleFieldComponent>()->GetComponent<BattlePropComponent>();
+    RewardHelper::GetRewards(scene_, {Reward(ERewardType::Prop, 1, 1)}, true);
+    BattlePropComponentSystem::Get(props, 1)->GetComponent<BattlePropCountComponent>()->count =
+        std::numeric_limits<int32_t>::max();
+    RewardHelper::GetRewards(scene_, {Reward(ERewardType::Prop, 2, 1)}, true);
+    EXPECT_EQ(BattlePropComponentSystem::Count(props, 1), std::numeric_limits<int32_t>::max());
+}
+
 TEST_F(WalletTest, WeightedDrawsNeverPickAZeroWeight) {
     RandomGenerator::Seed(7);
     std::vector<int> drawn(3);
