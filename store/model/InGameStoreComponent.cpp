@@ -86,8 +86,10 @@ FORGE_DESERIALIZE_SYSTEM(RemoveAdComponentDeserializeSystem, RemoveAdComponent) 
 
 void InGameStoreHelper::IndexDiamondTrade(DiamondTradeComponent* self) {
     self->diamondTradeAdItem = nullptr;
+    // As in the other families, an item of a row the table does not have stays in the save, out of use.
     for (auto& [id, child] : self->Children())
-        if (auto* item = dynamic_cast<DiamondTradeAdItem*>(child.get())) {
+        if (auto* item = dynamic_cast<DiamondTradeAdItem*>(child.get());
+            item && StoreModelTables().TbDiamondAd.GetOrDefault(item->configId)) {
             self->diamondTradeAdItem = item;
             break;
         }

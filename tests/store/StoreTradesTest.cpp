@@ -201,6 +201,18 @@ TEST_F(StoreTradesTest, FreeDiamondsForAnAdRunOutAndComeBackAtMidnight) {
     EXPECT_EQ(item->claimedRewardTimes, max);
 }
 
+// A free-diamond item of a row the table does not have (a save edited by hand) is left out of use, as in the
+// other families, and one of the first row takes its place: the claims and the midnight refill go on.
+TEST_F(StoreTradesTest, AFreeDiamondItemOfNoRowGivesWayToANewOne) {
+    StartWithStore();
+    InGameStoreHelper::FamilyOf<DiamondTradeComponent>(game_)->diamondTradeAdItem->configId = 999;
+    Relaunch(kDay);
+    DiamondTradeAdItem* item = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(game_)->diamondTradeAdItem;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->configId, 1);
+    EXPECT_TRUE(DiamondTradeAdItemSystem::ClaimeReward(item));
+}
+
 // The offline offer switches a running profit boost off and on to price each piece of the time away; the
 // time it puts back is the time it took, whatever its size (a save may hold any whole number).
 TEST_F(StoreTradesTest, TheOfflineOfferPutsAProfitBoostBackExactly) {
