@@ -234,6 +234,12 @@ void CheckRows(Entity* e, int depth) {
     if (auto* daily = dynamic_cast<DailyForgingComponent*>(e)) {
         Finite(daily->actionRestTime, "the automatic forge's actionRestTime");
     }
+    // Every strike of the daily forging reads the hammer's level row.
+    if (auto* hammer = dynamic_cast<ForgingHammerComponent*>(e)) {
+        Require(t.TbLevelProgress.GetOrDefault(hammer->level) != nullptr,
+                "the daily forging hammer's level " + std::to_string(hammer->level) +
+                    " has no row in TbLevelProgress");
+    }
     if (auto* level = dynamic_cast<DailyForgingBattlePass*>(e)) {
         Finite(level->currentExp, "daily forging pass level " + std::to_string(level->configId) + "'s currentExp");
     }

@@ -407,6 +407,8 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
          }},
         {"an automatic forge time that is not a number",
          [](Save& s) { Top<DailyForgingComponent>(s)->actionRestTime = std::nanf(""); }},
+        {"a daily forging hammer level with no row",
+         [](Save& s) { FirstSaved<ForgingHammerComponent>(s)->level = 0; }},
         {"a daily pass level's points that are not a number",
          [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->currentExp = std::nanf(""); }},
         {"a tutorial step with no row", [](Save& s) { Top<GuideComponent>(s)->curId = 999999; }},
