@@ -1,5 +1,6 @@
 #include "live/UILuckyTurntable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -282,7 +283,9 @@ void UILuckyTurntableSystem::RefreshTurnBtnDailyTimesText(UILuckyTurntable* self
     ESAdButton* spin = view ? view->ESAdButton() : nullptr;
     eng::Text* counter = spin && spin->View() ? spin->View()->E_ResidualDegreeLabel() : nullptr;
     const int32_t max = TurntableComponentSystem::DailyMaxTimes();
-    if (counter) counter->SetText(std::to_string(max - dailyTimes) + "/" + std::to_string(max));
+    // Spins left, never below none nor above the day's: a save edited by hand may hold any count.
+    const int64_t left = std::clamp<int64_t>(int64_t{max} - dailyTimes, 0, std::max(max, 0));
+    if (counter) counter->SetText(std::to_string(left) + "/" + std::to_string(max));
 }
 
 // --- shared by both wheel windows --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,17 @@ TEST_F(WheelLoginTest, TheDaysLastSpinEmptiesTheCounterAndClosesTheWindow) {
     }
     EXPECT_TRUE(game.PlayUntil([&] { return !game.Shown<UILuckyTurntable>(); }, 2)) << "closes by itself";
     EXPECT_EQ(game.Wheels()->dailyTimes, 3);
+}
+
+// The counter shows the spins left within the day's, whatever count a save edited by hand holds.
+TEST_F(WheelLoginTest, TheCounterStaysWithinTheDaysSpins) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(true);
+    game.Wheels()->dailyTimes = std::numeric_limits<int32_t>::min();
+    ASSERT_TRUE(OpenLucky(game));
+    UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+    EXPECT_EQ(lucky->View()->ESAdButton()->View()->E_ResidualDegreeLabel()->text, "3/3");
 }
 
 // What a kill -9 leaves is the save on disk: the folder is copied the moment the disc turns, and games
