@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "battle/model/BattleSaveComponents.h"
@@ -281,7 +282,8 @@ FORGE_EVENT(ForgingTableUnlockEventCheckFeaturUnlock, SceneType::Client, Forging
     if (!flags) co_return;
     auto* view = flags->GetComponent<UnlockFeatureViewComponent>();
     if (view && a.data) UnlockFeatureViewComponentSystem::CheckUnlock(view, a.data.get());
-    ++flags->forgingTableUnlockCount;
+    // Held at the top of its range: a save edited by hand may hold it there already.
+    if (flags->forgingTableUnlockCount < std::numeric_limits<int32_t>::max()) ++flags->forgingTableUnlockCount;
     co_return;
 }
 

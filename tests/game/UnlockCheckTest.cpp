@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,10 @@ TEST_F(UnlockCheckTest, ABoughtTableIsCheckedAtItsStartingLevelThenCounted) {
     EventSystem::Instance()->Publish(scene_.get(), ForgingTableLevelUpgradeEvent{true, table, 1, false});
     EXPECT_EQ(Opened(), (std::vector<std::string>{"rare", "store"}));
     EXPECT_EQ(flags_->forgingTableUnlockCount, 1) << "a level-up is no purchase";
+    // A count a save edited by hand left at the top of its range stays there.
+    flags_->forgingTableUnlockCount = std::numeric_limits<int32_t>::max();
+    EventSystem::Instance()->Publish(scene_.get(), ForgingTableUnlockEvent{table});
+    EXPECT_EQ(flags_->forgingTableUnlockCount, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(UnlockCheckTest, BuildingGatesSendTheirEventsInOrderOnlyWhenTheCheckOpensThem) {
