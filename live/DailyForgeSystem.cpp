@@ -98,6 +98,11 @@ FORGE_DESERIALIZE_SYSTEM(DailyForgingComponentDeserializeSystem, DailyForgingCom
     AddForgePartIfMissing<ForgingHammerComponent>(self);
     AddForgePartIfMissing<DailyForgingBattlePassComponent>(self);
     AddForgePartIfMissing<DailyForgeBattlePassTradeComponent>(self, int32_t{DailyForgingModel::kPassPurchaseRow});
+    // The pass is always the same product; a row the table does not have (a save edited by hand) would fail
+    // every purchase's look-up of it.
+    auto* pass = self->GetComponent<DailyForgeBattlePassTradeComponent>();
+    if (pass && !GameTables().TbDailyForgePurchase.GetOrDefault(pass->configId))
+        pass->configId = DailyForgingModel::kPassPurchaseRow;
     AddForgePartIfMissing<FeatureComponent>(self, int32_t{ForgeConfig().DailyForgingFeatureId});
     FillItemDict(self);
     if (self->childDict.Empty()) {

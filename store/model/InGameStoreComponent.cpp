@@ -71,6 +71,10 @@ FORGE_DESERIALIZE_SYSTEM(InGameStoreComponentDeserializeSystem, InGameStoreCompo
     AddStoreFamilyIfMissing<StorePropProductComponent>(self);
     AddStoreFamilyIfMissing<HammerCoinTradeComponent>(self);
     if (!self->GetComponent<AutoForgeTradeComponent>()) self->AddComponent<AutoForgeTradeComponent>(int32_t{1});
+    // The automatic forge is always the first row; a row the table does not have (a save edited by hand)
+    // would fail every purchase's look-up of it.
+    auto* autoForge = self->GetComponent<AutoForgeTradeComponent>();
+    if (!StoreModelTables().TbDailyForgePurchase.GetOrDefault(autoForge->configId)) autoForge->configId = 1;
     AddStoreFamilyIfMissing<PurchaseLedgerComponent>(self);
 }
 

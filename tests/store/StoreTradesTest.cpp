@@ -12,6 +12,7 @@
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIMain.h"
+#include "live/model/DailyForgeComponent.h"
 #include "store/model/AdComponent.h"
 #include "tests/store/StoreFixture.h"
 
@@ -211,6 +212,24 @@ TEST_F(StoreTradesTest, AFreeDiamondItemOfNoRowGivesWayToANewOne) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->configId, 1);
     EXPECT_TRUE(DiamondTradeAdItemSystem::ClaimeReward(item));
+}
+
+// The automatic forge and the pass are always the same products: a save edited to rows the table does not
+// have gets them back, and purchases go on.
+TEST_F(StoreTradesTest, TheAutomaticForgeAndThePassKeepTheirProducts) {
+    StartWithStore();
+    auto pass = [this] {
+        auto* forge = game_->GetComponent<DailyForgingComponent>();
+        return forge->GetComponent<DailyForgeBattlePassTradeComponent>();
+    };
+    InGameStoreHelper::FamilyOf<AutoForgeTradeComponent>(game_)->configId = 999;
+    pass()->configId = 0;
+    Relaunch();
+    EXPECT_EQ(InGameStoreHelper::FamilyOf<AutoForgeTradeComponent>(game_)->configId, 1);
+    EXPECT_EQ(pass()->configId, DailyForgingModel::kPassPurchaseRow);
+    const double before = Diamonds();
+    Buy("tarnvok_iap1");
+    EXPECT_GT(Diamonds(), before);
 }
 
 // The offline offer switches a running profit boost off and on to price each piece of the time away; the
