@@ -283,7 +283,8 @@ FORGE_EVENT(ForgingTableUnlockEventCheckFeaturUnlock, SceneType::Client, Forging
     auto* view = flags->GetComponent<UnlockFeatureViewComponent>();
     if (view && a.data) UnlockFeatureViewComponentSystem::CheckUnlock(view, a.data.get());
     // Held at the top of its range: a save edited by hand may hold it there already.
-    if (flags->forgingTableUnlockCount < std::numeric_limits<int32_t>::max()) ++flags->forgingTableUnlockCount;
+    if (flags->forgingTableUnlockCount < std::numeric_limits<int32_t>::max())
+        ++flags->forgingTableUnlockCount;
     co_return;
 }
 

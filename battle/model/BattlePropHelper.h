@@ -74,8 +74,8 @@ public:
 
 private:
     static int32_t Held(int64_t count) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(count, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(std::clamp<int64_t>(count, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
     }
 };
 

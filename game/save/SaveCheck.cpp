@@ -241,7 +241,8 @@ void CheckRows(Entity* e, int depth) {
                     " has no row in TbLevelProgress");
     }
     if (auto* level = dynamic_cast<DailyForgingBattlePass*>(e)) {
-        Finite(level->currentExp, "daily forging pass level " + std::to_string(level->configId) + "'s currentExp");
+        Finite(level->currentExp,
+               "daily forging pass level " + std::to_string(level->configId) + "'s currentExp");
     }
     // The reader refuses documents nested deeper than this walk goes.
     if (depth > 100) return;

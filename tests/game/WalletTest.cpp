@@ -134,7 +134,8 @@ TEST_F(WalletTest, RewardsPayCountTimesTenToTheParam) {
 
 // A prop count that a save edited by hand left at the top of its range stays there when more are won.
 TEST_F(WalletTest, APropCountAtTheTopOfItsRangeStaysThere) {
-    BattlePropComponent* props = scene_->AddComponent<BattleFieldComponent>()->GetComponent<BattlePropComponent>();
+    BattlePropComponent* props =
+        scene_->AddComponent<BattleFieldComponent>()->GetComponent<BattlePropComponent>();
     RewardHelper::GetRewards(scene_, {Reward(ERewardType::Prop, 1, 1)}, true);
     BattlePropComponentSystem::Get(props, 1)->GetComponent<BattlePropCountComponent>()->count =
         std::numeric_limits<int32_t>::max();
