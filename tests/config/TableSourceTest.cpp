@@ -87,6 +87,8 @@ const BadSource kBadSources[] = {
     {"wrong type", "tbspeed", R"([{"Id": "one", "Speed": 1}])", "rows[0]", "Id"},
     {"integer too large", "tbspeed", R"([{"Id": 3000000000, "Speed": 1}])", "rows[0]", "Id"},
     {"fraction for an integer", "tbspeed", R"([{"Id": 1.5, "Speed": 1}])", "rows[0]", "Id"},
+    {"number too large for a float", "tbspeed", R"([{"Id": 1, "Speed": 1}, {"Id": 2, "Speed": -1e39}])",
+     "rows[1] (Id 2)", "Speed"},
     {"unknown enumeration member", "tbresearchpage",
      R"([{"Id": 1, "Type": "Three", "ItemStartId": 1, "ItemEndId": 1}])", "rows[0] (Id 1)", "Type"},
     {"nested field", "tbquest",

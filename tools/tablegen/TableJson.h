@@ -63,7 +63,15 @@ I JsonInteger(const Json& j, const std::string& path) {
 
 template <class F>
 F JsonFloat(const Json& j, const std::string& path) {
-    if (j.is_number()) return F(j.get<double>());
+    if (j.is_number()) {
+        // A number too large for a float field would come out infinite (1e300 in a float).
+        const double d = j.get<double>();
+        const F v = F(d);
+        if (std::isinf(v) && std::isfinite(d)) {
+            throw JsonFieldError(path, "the number " + j.dump() + " does not fit the field's float type");
+        }
+        return v;
+    }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
         if (s == "NaN") return std::numeric_limits<F>::quiet_NaN();
