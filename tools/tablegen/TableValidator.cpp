@@ -41,7 +41,7 @@ const std::vector<ValidationRule> kRules = {
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
-    {"want-range", "CustomerWantItemCountRange holds a fewest and a most, 1 <= fewest <= most"},
+    {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
     {"percent", "chances lie in their range (0..100 percent, 0..1 fractions)"},
     {"rack-point", "a table's rack is 1..3 and its rack point at least 1"},
@@ -416,6 +416,14 @@ void Checker::Universal() {
     const IntList& want = u.CustomerWantItemCountRange();
     if (want.size() < 2 || want[0] < 1 || want[0] > want[1]) {
         ReportRow("want-range", u, "CustomerWantItemCountRange", "needs [fewest, most] with 1 <= fewest <= most");
+    } else if (want[1] == std::numeric_limits<std::int32_t>::max()) {
+        // The draw's upper bound is most + 1.
+        ReportRow("want-range", u, "CustomerWantItemCountRange", "most must be below 2147483647");
+    } else if (want[0] > 2) {
+        // Until the second table opens, a customer's wish is drawn in [fewest, 2): a fewest above 2 leaves
+        // no number to draw, and the first customer stops the game.
+        ReportRow("want-range", u, "CustomerWantItemCountRange",
+                  "fewest must be at most 2, since a customer wants at most 1 until the second table opens");
     }
     const float2& cask = u.CaskMoneyInEnvironmentRewardMulRange();
     if (!(cask.x < cask.y)) ReportRow("cask-range", u, "CaskMoneyInEnvironmentRewardMulRange", "x must be below y");
