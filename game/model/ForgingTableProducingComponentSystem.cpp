@@ -167,12 +167,14 @@ bool ForgingTableProducingComponentSystem::CheckFinishOnceForging(ForgingTablePr
 }
 
 void ForgingTableProducingComponentSystem::StartRareItemCoolDown(ForgingTableProducingComponent* self) {
+    int64_t duration = static_cast<int64_t>(Numeric::GetRareItemCooldownDuration(Numerical())) * 1000;
+    // No cool-down at all: the next item may roll rare again (a timer due now would already be late).
+    if (duration <= 0) return;
     self->isRareItemCoolDown = true;
     ScaleTimerComponent* timers = ScaledTimers(self);
     // Due on the clock the timer runs on: the scaled game clock lags the wall clock by every pause, so a due
     // time taken from the wall clock would stretch the cool-down by each ad shown while timers are pending.
     int64_t now = SaturateCast<int64_t>(timers->GetDeltaNow());
-    int64_t duration = static_cast<int64_t>(Numeric::GetRareItemCooldownDuration(Numerical())) * 1000;
     self->rareItemCoolDownId =
         timers->NewOnceTimer(now + duration, TimerInvokeType::ForgingTableRareItemCoolDown, self);
 }

@@ -61,6 +61,7 @@ class ProducingTest : public test::GameTest {
 public:
     void SetUp() override {
         GameTest::SetUp();
+        Configure();
         NewGame();
         WorldSystem::UnlockFirst(WorldOf(1));
         producing_ = Table(101)->GetComponent<ForgingTableProducingComponent>();
@@ -79,6 +80,8 @@ public:
         }
         return {};
     }
+    // Changes the fixture's tables before the game starts.
+    virtual void Configure() {}
     Ref<ForgingTableProducingComponent> producing_;
 };
 
@@ -164,6 +167,33 @@ TEST_F(ProducingTest, RareItemsAreSlowerDearerAndCoolDownOnTheGameClock) {
         }
     }
 }
+
+// Tables whose rare items have no cool-down (0 s, or a negative count taken as none).
+class ProducingWithoutCoolDownTest : public ProducingTest, public ::testing::WithParamInterface<int32_t> {
+    void Configure() override {
+        UniversalConfig u = test::GameUniversalConfig();
+        u.RareItemCooldownDuration = GetParam();
+        files_[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+        ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    }
+};
+
+TEST_P(ProducingWithoutCoolDownTest, ARareItemLeavesTheNextFreeToRollRare) {
+    scene_->AddComponent<UnlockFeatureComponent>()->isRareItemUnlock = true;
+    RandomGenerator::Seed(20260310);
+    Producing::StartNewForging(producing_);
+    int rare = 0;
+    for (int i = 0; i < 200 && rare < 2; ++i) {
+        Run(5 * kStroke);
+        rare = 0;
+        for (const Made& m : MadeItems()) rare += m.rare && m.completedAt;
+        EXPECT_FALSE(producing_->isRareItemCoolDown);
+    }
+    EXPECT_EQ(rare, 2);
+    EXPECT_EQ(log_.Errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneOrNegative, ProducingWithoutCoolDownTest, ::testing::Values(0, -5));
 
 TEST_F(ProducingTest, EverySaleCreditsTheWorldAndCollectingPaysTheWallet) {
     scene_->AddComponent<UnlockFeatureComponent>()->isRareItemUnlock = true;
