@@ -165,6 +165,8 @@ const Broken kBroken[] = {
     {"tutorial-money", "tbguideconfig.json", "", "GuideFirstId", [](Sources& s) { Row(s, "tbguide", 6)["NextId"] = 9; }},
     {"tutorial-money", "tbuniversalconfig.json", "", "BaseUpgradeCostMul",
      [](Sources& s) { s["tbuniversalconfig"]["BaseUpgradeCostMul"] = 100; }},
+    {"tutorial-money", "tbuniversalconfig.json", "", "BaseUpgradeCostMul",
+     [](Sources& s) { s["tbuniversalconfig"]["BaseUpgradeCost"] = "NaN"; }},
     {"diamond-price", "tbforgingqualitytable.json", "rows[2]", "ResetCost",
      [](Sources& s) { Row(s, "tbforgingqualitytable", 2)["ResetCost"] = -5; }},
     {"diamond-price", "tbuniversalconfig.json", "", "ChooseItemReduceTimesGemCost",

@@ -1004,7 +1004,7 @@ void Checker::Start() {
         std::int64_t e = std::int64_t(u.WorldBaseMul()) * (std::int64_t(u.WorldIdMul()) * (world->Id - 1));
         double price = std::nearbyint(std::pow(double(u.BaseUpgradeCost()), first->Floor) * first->Floor *
                                       double(u.BaseUpgradeCostMul()) * std::pow(10.0, double(e)));
-        if (price > 150) {
+        if (!(price <= 150)) {
             ReportRow("tutorial-money", u, "BaseUpgradeCostMul",
                       "the first level of table 1 costs " + FormatShortest(price) +
                           ", more than the 150 coins the tutorial waits for");
