@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "config/Tables.h"
 #include "tools/tablegen/StoreCatalogue.h"
@@ -41,6 +42,7 @@ const std::vector<ValidationRule> kRules = {
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
+    {"economy-number", "the income and price factors of tbuniversalconfig are numbers (not NaN)"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
     {"percent", "chances lie in their range (0..100 percent, 0..1 fractions)"},
@@ -413,6 +415,15 @@ void Checker::Universal() {
     PositiveRow(u, "InterstitialUIDuration", u.InterstitialUIDuration());
     PositiveRow(u, "AdInterstitialLoopSpawnDuration", u.AdInterstitialLoopSpawnDuration());
     PositiveRow(u, "RareItemHammerSpeedMul", u.RareItemHammerSpeedMul());
+    // Every income and price is a product of these: one NaN and no sale pays, or nothing is ever affordable.
+    const std::pair<const char*, double> factors[] = {
+        {"BaseIncome", u.BaseIncome()},           {"LevelIncomeMul", u.LevelIncomeMul()},
+        {"BaseUpgradeCost", u.BaseUpgradeCost()}, {"BaseUpgradeCostMul", u.BaseUpgradeCostMul()},
+        {"BaseUnlockCost", u.BaseUnlockCost()},
+    };
+    for (const auto& [field, value] : factors) {
+        if (std::isnan(value)) ReportRow("economy-number", u, field, "must be a number, is NaN");
+    }
     const IntList& want = u.CustomerWantItemCountRange();
     if (want.size() < 2 || want[0] < 1 || want[0] > want[1]) {
         ReportRow("want-range", u, "CustomerWantItemCountRange", "needs [fewest, most] with 1 <= fewest <= most");
