@@ -124,6 +124,8 @@ const Broken kBroken[] = {
      [](Sources& s) { s["tbuniversalconfig"]["BaseIncome"] = "NaN"; }},
     {"economy-number", "tbuniversalconfig.json", "", "BaseUnlockCost",
      [](Sources& s) { s["tbuniversalconfig"]["BaseUnlockCost"] = "NaN"; }},
+    {"economy-number", "tbresearch.json", "rows[2] (Id 103)", "AddValue",
+     [](Sources& s) { Row(s, "tbresearch", 2)["AddValue"] = "NaN"; }},
     {"want-range", "tbuniversalconfig.json", "", "CustomerWantItemCountRange",
      [](Sources& s) { s["tbuniversalconfig"]["CustomerWantItemCountRange"] = Json::array({3, 1}); }},
     {"want-range", "tbuniversalconfig.json", "", "CustomerWantItemCountRange",

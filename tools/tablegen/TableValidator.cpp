@@ -42,7 +42,7 @@ const std::vector<ValidationRule> kRules = {
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
-    {"economy-number", "the income and price factors of tbuniversalconfig are numbers (not NaN)"},
+    {"economy-number", "the income and price factors of tbuniversalconfig and research values are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
     {"percent", "chances lie in their range (0..100 percent, 0..1 fractions)"},
@@ -559,6 +559,8 @@ void Checker::Research() {
             Report("research-condition", items, i, "Condition", "research for all lines has Condition 0");
         }
         if (r.Cost < 0 || !std::isfinite(r.Cost)) Report("positive-interval", items, i, "Cost", "must be finite and not below 0");
+        // A research value scales speeds and prices.
+        if (std::isnan(r.AddValue)) Report("economy-number", items, i, "AddValue", "must be a number, is NaN");
         TextKey(items, i, "Title", r.Title, true);
         TextKey(items, i, "Desc", r.Desc, true);
     });
