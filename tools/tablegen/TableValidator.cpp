@@ -43,6 +43,7 @@ const std::vector<ValidationRule> kRules = {
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
     {"economy-number", "the income and price factors of tbuniversalconfig and research values are not NaN"},
+    {"layout-number", "the offsets that place the lines and their tables are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
     {"percent", "chances lie in their range (0..100 percent, 0..1 fractions)"},
@@ -75,6 +76,8 @@ const std::set<std::string_view> kPropHandlers = {"BP_Shield", "BP_Explosion", "
 
 // How a feature pays a DocReward.
 enum class Payer { Grant, Login, DailyForging };
+
+bool HasNaN(const float3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 template <class Table>
 std::string FileOf(const Table&) {
@@ -323,6 +326,12 @@ void Checker::Economy() {
         if (const DocProductionLine* next = lines.GetOrDefault(l.NextId); next && next->WorldId != l.WorldId) {
             Report("chain-members", lines, i, "NextId", "the next line belongs to another world");
         }
+        // Every table and item of the line is placed from these; at NaN no item reaches the racks.
+        for (const auto& [field, v] :
+             {std::pair<const char*, float3>{"ForgingTableStartPointOffset", l.ForgingTableStartPointOffset},
+              {"ForgingTableSpacing", l.ForgingTableSpacing}}) {
+            if (HasNaN(v)) Report("layout-number", lines, i, field, "must hold numbers, holds NaN");
+        }
         if (l.UnlockCost < 0) {
             Report("line-price", lines, i, "UnlockCost", "must not be negative, is " + std::to_string(l.UnlockCost));
         }
@@ -401,6 +410,9 @@ void Checker::Economy() {
 void Checker::Universal() {
     const auto& u = t_.TbUniversalConfig;
     RowRef(u, "OriginWorldId", u.OriginWorldId(), t_.TbWorld);
+    if (HasNaN(u.ProductionLineSpacing())) {
+        ReportRow("layout-number", u, "ProductionLineSpacing", "must hold numbers, holds NaN");
+    }
     CountRow(u, "StarInterval", u.StarInterval());
     CountRow(u, "ResetBottomNumber", u.ResetBottomNumber());
     PositiveRow(u, "OfflineIncomeCalDuration", u.OfflineIncomeCalDuration());
