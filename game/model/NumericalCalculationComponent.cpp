@@ -1,8 +1,10 @@
 #include "game/model/NumericalCalculationComponent.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
@@ -455,7 +457,10 @@ int32_t NumericalCalculationComponentSystem::GetResetCost(NumericalCalculationCo
 int32_t NumericalCalculationComponentSystem::GetRareItemRate(NumericalCalculationComponent*,
                                                              ForgingTable* table) {
     float bonus = ResearchSum(ForgingTableSystem::GetWorld(table), ResearchType::rare_item_probability_up, 0);
-    return UniversalConfigTable().RareItemRate() + SaturateCast<int32_t>(bonus);
+    // Summed wide: a research bonus may already stand at the top of the range.
+    const int64_t rate = int64_t{UniversalConfigTable().RareItemRate()} + SaturateCast<int32_t>(bonus);
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(rate, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t NumericalCalculationComponentSystem::GetRareItemCooldownDuration(NumericalCalculationComponent*) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/model/ResearchSystem.h"
@@ -134,6 +137,31 @@ TEST_F(ResearchTest, TheFormulasTakeTheSumsOfUnlockedItemsOfTheirTypeAndConditio
     EXPECT_FLOAT_EQ(NumericalCalculationComponentSystem::GetConvoeySpeed(n, WorldOf(1)), carts * 1.2f);
     EXPECT_FLOAT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(ResearchOf(2), ResearchType::minecar_speed_up, 0), 0.0f)
         << "the other world's research is its own";
+}
+
+// A rare-item research whose bonus is beyond any count.
+class HugeRareResearchTest : public ResearchTest {
+protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        const auto& before = ConfigComponent::Instance()->tables->TbResearch.DataList();
+        std::vector<DocResearch> rows(before.begin(), before.end());
+        for (DocResearch& r : rows) {
+            if (r.Id == 1003) r.AddValue = 1e30f;
+        }
+        files_[std::string(TbResearch::kFileKey)] = testing::KeyedFile(rows);
+        ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+        NewGame();
+        flags_ = scene_->AddComponent<UnlockFeatureComponent>();
+    }
+};
+
+TEST_F(HugeRareResearchTest, TheRareRateStopsAtTheTopOfItsRange) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    wallet_->diamond = 100;
+    ASSERT_TRUE(ResearchSystem::UnlockByGem(Item(1003)));
+    EXPECT_EQ(NumericalCalculationComponentSystem::GetRareItemRate(NumericalCalculationComponent::Instance(), Table(101)),
+              std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ResearchTest, TheRedDotCountsAffordableOffersAndTheOpenDiamondOffer) {
