@@ -160,7 +160,8 @@ TEST_F(HugeRareResearchTest, TheRareRateStopsAtTheTopOfItsRange) {
     WorldSystem::UnlockFirst(WorldOf(1));
     wallet_->diamond = 100;
     ASSERT_TRUE(ResearchSystem::UnlockByGem(Item(1003)));
-    EXPECT_EQ(NumericalCalculationComponentSystem::GetRareItemRate(NumericalCalculationComponent::Instance(), Table(101)),
+    EXPECT_EQ(NumericalCalculationComponentSystem::GetRareItemRate(NumericalCalculationComponent::Instance(),
+                                                                   Table(101)),
               std::numeric_limits<int32_t>::max());
 }
 

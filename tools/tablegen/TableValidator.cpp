@@ -77,7 +77,9 @@ const std::set<std::string_view> kPropHandlers = {"BP_Shield", "BP_Explosion", "
 // How a feature pays a DocReward.
 enum class Payer { Grant, Login, DailyForging };
 
-bool HasNaN(const float3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+bool HasNaN(const float3& v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
 
 template <class Table>
 std::string FileOf(const Table&) {
@@ -572,7 +574,8 @@ void Checker::Research() {
         }
         if (r.Cost < 0 || !std::isfinite(r.Cost)) Report("positive-interval", items, i, "Cost", "must be finite and not below 0");
         // A research value scales speeds and prices.
-        if (std::isnan(r.AddValue)) Report("economy-number", items, i, "AddValue", "must be a number, is NaN");
+        if (std::isnan(r.AddValue))
+            Report("economy-number", items, i, "AddValue", "must be a number, is NaN");
         TextKey(items, i, "Title", r.Title, true);
         TextKey(items, i, "Desc", r.Desc, true);
     });
