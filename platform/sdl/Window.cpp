@@ -8,8 +8,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/engine/log/EngineLog.h"
 #include "platform/engine/loop/FrameLoop.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/X11Watch.h"
 
 namespace forge::sdl {
 namespace {
@@ -65,6 +67,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    // After the renderer: an OpenGL one makes SDL open the window anew.
+    WatchX11(w->window_);
     SDL_RendererInfo info;
     // The drivers that show nothing claim a vsync but wait for no display.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -87,6 +91,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
 }
 
 Window::~Window() {
+    // A window its display lost cannot be closed: SDL would talk to a dead connection, or wait for ever to
+    // hear that a window that is no more was hidden. The process ends with them as they are.
+    if (X11Loss() != DisplayLoss::Nothing) return;
     painter_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -98,12 +105,26 @@ Window::~Window() {
         // The last one out also frees SDL's own state (hints, the event queue).
         if (SDL_WasInit(0) == 0) SDL_Quit();
     }
+    StopX11Watch();
 }
 
 void Window::PollEvents() {
-    SDL_Event event;
-    if (minimised_ && SDL_WaitEventTimeout(&event, 100)) Handle(&event);
-    while (SDL_PollEvent(&event)) Handle(&event);
+    if (X11Loss() == DisplayLoss::Nothing) {
+        SDL_Event event;
+        if (minimised_ && SDL_WaitEventTimeout(&event, 100)) Handle(&event);
+        while (X11Loss() == DisplayLoss::Nothing && SDL_PollEvent(&event)) Handle(&event);
+    }
+    // A window that its display lost is closed: the game quits through its save, as at the close button.
+    if (X11Loss() == DisplayLoss::Nothing || lossReported_) return;
+    lossReported_ = true;
+    eng::EngineLogWarning(
+        X11Loss() == DisplayLoss::Connection
+            ? "the connection to the display was lost; the game ends as if its window were closed"
+            : "another program destroyed the window; the game ends as if it were closed");
+    if (!quit_) {
+        quit_ = true;
+        if (callbacks_.quit) callbacks_.quit();
+    }
 }
 
 void Window::SetPaused(bool paused) {
@@ -216,6 +237,12 @@ float Window::BeginFrame() {
 
 void Window::Present() {
     if (!inFrame_) return;
+    if (X11Loss() != DisplayLoss::Nothing) {
+        // Nowhere to show it.
+        painter_->EndFrame();
+        inFrame_ = false;
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -245,6 +272,10 @@ void Window::WaitForNextFrame() {
 
 Image Window::ReadFrame(std::string& error) {
     Image image;
+    if (X11Loss() != DisplayLoss::Nothing) {
+        error = "the window's display was lost";
+        return image;
+    }
     if (!presented_ || inFrame_) {
         error = presented_ ? "a frame is being drawn" : "no frame has been shown yet";
         return image;

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<Painter> painter_;
     bool started_ = false;  // SDL's subsystems are up and must be shut down
     bool quit_ = false;
+    bool lossReported_ = false;  // the display lost the window (X11Watch.h), and the log has said so
     bool paused_ = false;
     bool minimised_ = false;
     bool fullscreen_ = false;

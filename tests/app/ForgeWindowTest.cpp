@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,12 +18,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/Image.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/Placeholder.h"
 #include "platform/sdl/Window.h"
+#include "tests/app/TestXServer.h"
 
 extern char** environ;
 
@@ -65,6 +69,15 @@ protected:
     Outcome Run(const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& env = kHiddenWindow,
                 const std::string& exe = FORGE_EXE) {
+        Outcome o;
+        const pid_t pid = Start(args, env, exe, o);
+        return pid > 0 ? Finish(pid) : o;
+    }
+
+    // Starts forge as Run does and returns its process id; 0 with `failed.err` set when it cannot start.
+    pid_t Start(const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& env, const std::string& exe,
+                Outcome& failed) {
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e) {
             const std::string var(*e);
@@ -90,18 +103,37 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        Outcome o;
         const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
-            o.err = "cannot start " + argv[0];
-            return o;
+            failed.err = "cannot start " + argv[0];
+            return 0;
         }
+        return pid;
+    }
+
+    // Waits for the forge started by Start to end; one still running after `seconds` is killed and reported
+    // as such.
+    Outcome Finish(pid_t pid, std::optional<int> seconds = std::nullopt) {
+        Outcome o;
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (!seconds) {
+            waitpid(pid, &status, 0);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(*seconds);
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > until) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    o.err = "still running after " + std::to_string(*seconds) + " s; ";
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
         o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        o.out = Slurp(out);
-        o.err = Slurp(err);
+        o.out = Slurp(dir_ / "stdout.txt");
+        o.err += Slurp(dir_ / "stderr.txt");
         return o;
     }
 
@@ -275,6 +307,78 @@ TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
     EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
     EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
     EXPECT_EQ(Run({"--headless", "--seconds", "0.1"}, kHiddenWindow, alone).exitCode, 0);
+}
+
+// What a desktop does to a window from outside: another program destroys it, the desktop's kill closes its
+// connection, the X server ends. Each is a close of the window: the game is saved and says in one line what
+// happened, exits 0 and leaves its data folder to the next game, which loads the save.
+TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
+    // The sanitizer run names its driver: the system's GL libraries, which X loads, leak on their own.
+    if (const char* named = std::getenv("FORGE_TEST_VIDEODRIVER"); named && *named)
+        GTEST_SKIP() << "a window on X in a run that names its video driver";
+    enum class End { Destroyed, Killed, ServerGone };
+    const struct {
+        End end;
+        std::string says;
+    } cases[] = {{End::Destroyed, "another program destroyed the window"},
+                 {End::Killed, "connection to the display was lost"},
+                 {End::ServerGone, "connection to the display was lost"}};
+    const fs::path save = File("data/Save/SaveFile1.data");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        test::TestXServer x;
+        if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+        fs::remove_all(File("data"));
+        Outcome started;
+        const pid_t game =
+            Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+                  FORGE_EXE, started);
+        ASSERT_GT(game, 0) << started.err;
+        unsigned long window = 0;
+        for (int i = 0; i < 600 && !(window && fs::exists(save)); ++i) {
+            window = x.WindowOf(game);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // The first save comes early in the start-up, and only a game that has started is saved at its end.
+        // The focus save tells that it has: from then on a focus lost writes the file.
+        auto removeSave = [&] {
+            fs::remove(save);
+            fs::remove(File("data/Save/SaveFile1.data.bak"));
+        };
+        removeSave();
+        for (int i = 0; i < 300 && window && !fs::exists(save); ++i) {
+            x.Focus(i % 2 ? 0 : window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        if (!window || !fs::exists(save)) {
+            const Outcome o = Finish(game, 0);
+            FAIL() << "no window, or the game did not start: " << o.err;
+        }
+        // Whatever is on the disk now goes (once the focus has settled): only a save at the end can bring the
+        // file back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        removeSave();
+        switch (c.end) {
+            case End::Destroyed:
+                ASSERT_TRUE(x.DestroyWindow(window));
+                break;
+            case End::Killed:
+                ASSERT_TRUE(x.KillClient(window));
+                break;
+            case End::ServerGone:
+                x.Kill();
+                break;
+        }
+        const Outcome o = Finish(game, 60);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_TRUE(fs::exists(save));
+        const Outcome next = Run({"--headless", "--seconds", "10"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_NE(next.out.find("start-up finished"), std::string::npos) << next.out << next.err;
+        EXPECT_EQ(next.err, "");
+    }
 }
 
 }  // namespace

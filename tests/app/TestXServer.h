@@ -1,0 +1,39 @@
+#pragma once
+// An X server of a test's own (Xvfb on a free display) and what other programs on it do to a window. Xlib
+// stays in TestXServer.cpp: its headers define names such as None and Status as macros.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace forge::test {
+
+class TestXServer {
+public:
+    // Starts Xvfb; Name() is empty when it cannot be started (not installed).
+    TestXServer();
+    // Ends the server when it still runs.
+    ~TestXServer();
+    TestXServer(const TestXServer&) = delete;
+    TestXServer& operator=(const TestXServer&) = delete;
+
+    // The display's name for DISPLAY (":N").
+    const std::string& Name() const { return name_; }
+    // Ends the server at once, under whatever still uses it.
+    void Kill();
+
+    // The top-level window of the process `pid` (by its _NET_WM_PID); 0 while it has none.
+    unsigned long WindowOf(pid_t pid) const;
+    // From a client of its own: destroys the window, or has the server close the connection that made it
+    // (what a desktop's kill does).
+    bool DestroyWindow(unsigned long window) const;
+    bool KillClient(unsigned long window) const;
+    // Gives the keyboard focus to the window, or with 0 takes it away from every window.
+    bool Focus(unsigned long window) const;
+
+private:
+    pid_t server_ = 0;
+    std::string name_;
+};
+
+}  // namespace forge::test
