@@ -1,6 +1,7 @@
 #pragma once
 // Whether the desktop window can open at all, checked before SDL is started so that `forge` on a machine
-// without a display says so in one line instead of failing inside SDL.
+// without a display says so in one line instead of failing inside SDL; and, once SDL has started, whether
+// the display it took is one that a person sees.
 
 #include <functional>
 #include <optional>
@@ -14,5 +15,14 @@ using EnvLookup = std::function<const char*(const char*)>;
 // The line to print when there is no display (none of DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER is set to
 // a non-empty value); nothing when the window may be tried. `env` defaults to the process environment.
 std::optional<std::string> NoDisplayMessage(const EnvLookup& env = {});
+
+// The line to print when SDL could reach none of the displays named (a DISPLAY or WAYLAND_DISPLAY whose
+// server is gone): it names them.
+std::string UnreachableDisplayMessage(const EnvLookup& env = {});
+
+// Whether SDL's video driver `driver` shows nothing (offscreen, dummy), which SDL also takes when it can
+// reach no display, and `asked` (SDL_VIDEODRIVER: a driver or a list of them; null when unset) does not
+// name it. Such a window would be seen by nobody.
+bool UnaskedUnseenDriver(const char* driver, const char* asked);
 
 }  // namespace forge::sdl

@@ -10,6 +10,7 @@
 
 #include "platform/engine/log/EngineLog.h"
 #include "platform/engine/loop/FrameLoop.h"
+#include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/X11Watch.h"
 
@@ -32,6 +33,13 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // When it can reach no display, SDL takes its offscreen driver: the game would play on in a window that
+    // nobody sees, holding its data folder, until it is killed.
+    if (UnaskedUnseenDriver(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        error = UnreachableDisplayMessage();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return nullptr;
     }
     if (TTF_Init() != 0) {

@@ -143,8 +143,11 @@ protected:
     // sanitizer run names the dummy driver, as the offscreen one loads the system's GL libraries, whose leaks
     // are not ours).
     static std::string HiddenWindowDriver() {
+        return DriverNamed() ? std::getenv("FORGE_TEST_VIDEODRIVER") : "offscreen";
+    }
+    static bool DriverNamed() {
         const char* named = std::getenv("FORGE_TEST_VIDEODRIVER");
-        return named && *named ? named : "offscreen";
+        return named && *named;
     }
     static inline const std::map<std::string, std::optional<std::string>> kHiddenWindow{
         {"SDL_VIDEODRIVER", HiddenWindowDriver()}, {"SDL_AUDIODRIVER", "dummy"}};
@@ -273,7 +276,7 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
         std::map<std::string, std::optional<std::string>> env;
         std::string says;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{"--seconds", "1"}, noDisplay, "--headless"},
         {{"--headless", "--screenshot", File("x.png")}, kHiddenWindow, "--screenshot needs the desktop window"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kHiddenWindow, "NoSuchScene"},
@@ -281,6 +284,16 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
          kHiddenWindow,
          "not a scene or a template"},
     };
+    // A display whose server is gone: SDL would fall back to a window that nobody sees. Not in the run that
+    // names its driver (the sanitizer run), whose leak check reports what SDL's search for a display leaves
+    // in the system's libraries.
+    if (!DriverNamed()) {
+        const std::map<std::string, std::optional<std::string>> unreachable{{"DISPLAY", ":65000"},
+                                                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                                                            {"SDL_VIDEODRIVER", std::nullopt},
+                                                                            {"XDG_RUNTIME_DIR", File("")}};
+        cases.push_back({{"--seconds", "1"}, unreachable, "no display can be opened (DISPLAY=\":65000\")"});
+    }
     for (const Case& c : cases) {
         const Outcome o = Run(c.args, c.env);
         EXPECT_NE(o.exitCode, 0) << c.says;
@@ -314,8 +327,7 @@ TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
 // happened, exits 0 and leaves its data folder to the next game, which loads the save.
 TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
     // The sanitizer run names its driver: the system's GL libraries, which X loads, leak on their own.
-    if (const char* named = std::getenv("FORGE_TEST_VIDEODRIVER"); named && *named)
-        GTEST_SKIP() << "a window on X in a run that names its video driver";
+    if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
     enum class End { Destroyed, Killed, ServerGone };
     const struct {
         End end;

@@ -226,5 +226,21 @@ TEST(DisplayCheck, NoDisplayAsksForHeadless) {
     }
 }
 
+// SDL's fallback when it reaches no display is a driver that shows nothing: refused unless SDL_VIDEODRIVER
+// names it.
+TEST(DisplayCheck, AnUnseenDriverIsRefusedUnlessNamed) {
+    const struct {
+        const char* driver;
+        const char* asked;
+        bool refused;
+    } cases[] = {
+        {"offscreen", nullptr, true},  {"dummy", "x11", true},  {"offscreen", "offscreen", false},
+        {"dummy", "x11,Dummy", false}, {"x11", nullptr, false}, {"wayland", "x11", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnaskedUnseenDriver(c.driver, c.asked), c.refused)
+            << c.driver << " / " << (c.asked ? c.asked : "-");
+}
+
 }  // namespace
 }  // namespace forge::sdl::test
