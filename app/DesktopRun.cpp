@@ -125,7 +125,10 @@ int RunInWindow(const Options& o) {
     bool toVillage = o.village && o.scene.empty();
     bool toStore = o.store && o.scene.empty();
     driver->Run(o.seconds, [&] {
-        if (!startUp.Ended()) return false;
+        // A quit signal waits for the end of the start-up, so that the quit saves a whole game; but a
+        // minimised window runs no frames, and its start-up would never end: it quits at once, as its close
+        // does.
+        if (!startUp.Ended()) return QuitSignals::Received() != 0 && driver->GetWindow().Paused();
         console->EndHoldBack(startUp.Failed());
         if (toVillage && !startUp.Failed()) {
             toVillage = false;

@@ -393,5 +393,32 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
     }
 }
 
+// A quit signal waits for the end of the start-up, which a minimised window never reaches (it runs no
+// frames): a signal then ends the game at once, as the window's close does, instead of leaving it hidden and
+// holding its data folder.
+TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
+    if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
+    test::TestXServer x;
+    if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    Outcome started;
+    const pid_t game =
+        Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+              FORGE_EXE, started);
+    ASSERT_GT(game, 0) << started.err;
+    unsigned long window = 0;
+    for (int i = 0; i < 3000 && !window; ++i) {
+        window = x.WindowOf(game);
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Hidden without a window manager: to the game, a minimise.
+    if (window) x.Unmap(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(game, SIGTERM);
+    const Outcome o = Finish(game, 30);
+    ASSERT_NE(window, 0u) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+}
+
 }  // namespace
 }  // namespace forge::sdl

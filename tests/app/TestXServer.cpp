@@ -119,6 +119,10 @@ bool TestXServer::KillClient(unsigned long window) const {
     return OnDisplay(name_, [&](Display* display) { XKillClient(display, window); });
 }
 
+bool TestXServer::Unmap(unsigned long window) const {
+    return OnDisplay(name_, [&](Display* display) { XUnmapWindow(display, window); });
+}
+
 bool TestXServer::Focus(unsigned long window) const {
     return OnDisplay(name_, [&](Display* display) {
         XSetInputFocus(display, window ? window : PointerRoot, RevertToPointerRoot, CurrentTime);

@@ -28,6 +28,8 @@ public:
     // (what a desktop's kill does).
     bool DestroyWindow(unsigned long window) const;
     bool KillClient(unsigned long window) const;
+    // Hides the window, as a minimise does for the program that shows it.
+    bool Unmap(unsigned long window) const;
     // Gives the keyboard focus to the window, or with 0 takes it away from every window.
     bool Focus(unsigned long window) const;
 
