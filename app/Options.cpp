@@ -154,7 +154,7 @@ std::string UsageText() {
            "  --clock-offset S   move the device clock S seconds ahead (behind when negative)\n"
            "Developer options, tools for tests (window only):\n"
            "  --catalog FILE     also read this asset catalogue (may be given more than once)\n"
-           "  --scene ADDRESS    show this scene or template of the catalogues instead of the game\n"
+           "  --scene ADDRESS    show this scene or template of the --catalog files instead of the game\n"
            "  --village          go to the village once the game has started, when it is open\n"
            "  --store            open the store once the game has started\n";
 }
