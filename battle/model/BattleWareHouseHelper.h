@@ -1,6 +1,6 @@
 #pragma once
-// stand-in (replaced by the battle mode): The battle stage's intake of weapons that customers carry away. The battle field is not built yet, so no
-// stage can take items.
+// The battle stage's intake of weapons that customers carry away. stand-in: the battle field is not built
+// yet, so no stage can take items; replaced by battle mode.
 
 #include <cstdint>
 
