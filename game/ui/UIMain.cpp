@@ -676,8 +676,7 @@ void UIMainSystem::RefreshDailyLogingBtn(UIMain* self) {
 void UIMainSystem::RefreshDailyLogingRedDot(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) ESLogin7DayBtnSystem::Refresh(view->ESLogin7DayBtn());
 }
-// The daily forging event, the quests, the village and the battle field are not built yet: their entries
-// show as locked.
+// The daily forging event's button shows while its gate is open.
 void UIMainSystem::RefreshDailyForgingBtn(UIMain* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     auto* forge = scene ? scene->GetComponent<DailyForgingComponent>() : nullptr;
@@ -702,6 +701,8 @@ void UIMainSystem::RefreshVillage(UIMain* self) {
     Ext::SetActive(view->E_VillageRedDotImageImage(), open && VillageComponentSystem::HasRedDot(village));
     Ext::SetActive(view->E_VillageBlueDotImageImage(), open && VillageComponentSystem::HasBlueDot(village));
 }
+// stand-in: the battle field is not built yet, so its button, red dot, finger and unlock tip stay hidden
+// and its button does nothing (OnBattleField); replaced by battle mode.
 void UIMainSystem::RefreshBattleField(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) {
         Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), false);
