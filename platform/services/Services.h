@@ -1,7 +1,7 @@
 #pragma once
 // The outside services the game talks to, installed once at start-up by the application (tests install
-// their own). Each further service (ads, store, analytics, consent...) gets an interface in its own folder
-// here and an accessor pair beside these.
+// their own). Each service (files, preferences, analytics, ads, store) has an interface in its own folder
+// here and an accessor pair below; a further one gets the same.
 
 #include <memory>
 
