@@ -1,8 +1,9 @@
 #pragma once
 // The in-game store window: one scrolling pop-up with the currency bar on top and a row per trade of the
-// store model (store/model/InGameStoreComponent.h): the free diamonds for an ad, the diamond packs, the
-// time warps and profit boosts paid in diamonds, the hammer-coin packs and the auto-forge product. It is
-// built from the model each time it opens and unloaded when the player closes it.
+// store model (store/model/InGameStoreComponent.h): the two ad removals, the free diamonds for an ad, the
+// diamond packs, the time warps and profit boosts paid in diamonds, the hammer-coin packs and the
+// auto-forge product, and last the rare props (StorePropRows.h). It is built from the model each time it
+// opens and unloaded when the player closes it.
 //
 // A real-money row's tap shows the purchase wait window and then asks the store (UIIAPWaitSystem::Purchase);
 // the grant comes through the store's purchase events, and the row that sold the pack shows the reward
