@@ -1,6 +1,7 @@
 #pragma once
 // The view object of a battle unit: its view adds this once the pooled object is fetched, and the unit's
-// position is read from and written to Trans from then on.
+// position is read from and written to Trans from then on. The battle mode is not built yet, so nothing adds
+// it so far.
 
 #include "platform/engine/core/Node.h"
 #include "runtime/entity/Entity.h"

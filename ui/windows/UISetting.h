@@ -1,7 +1,8 @@
 #pragma once
-// The settings window: music, sound and vibration switches over the player's settings, the language list
-// and a close button; the world cannot be panned while it is open. The rating window asks once whether
-// the player wants to rate the game; both answers mark the question as answered.
+// The settings window: music, sound and vibration switches over the player's settings, the language list,
+// the restore of purchases (RestorePurchaseEvent, which the store answers) and a close button; the world
+// cannot be panned while it is open. The rating window asks once whether the player wants to rate the game;
+// both answers mark the question as answered.
 //
 //     UIComponentSystem::ShowWindow<UISetting>(ui).StartDetached();   // the main screen's settings button
 
