@@ -2,9 +2,9 @@
 # Renews the saved games that the benchmarks load: bench/fixtures/game-30m and bench/fixtures/game-3h, each
 # the data folder of a headless autoplay run of forge from a new game with seed 1 (1800 and 10800 game
 # seconds), with the run's report beside it (<name>.report.json). The two runs go side by side; the 3-hour
-# one takes some minutes. Both games start at one moment of the calendar and in one zone, 2026-12-30 12:00
-# UTC (the game follows the local calendar), which the benchmarks know: they load each saved game, in that
-# zone, a minute and a half after its run ended.
+# one, the longer, takes some fifteen seconds of a release build. Both games start at one moment of the
+# calendar and in one zone, 2026-12-30 12:00 UTC (the game follows the local calendar), which the
+# benchmarks know: they load each saved game, in that zone, a minute and a half after its run ended.
 #   bench/make-fixtures.sh [build dir]      (default: build/release, whose target forge must be built)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
