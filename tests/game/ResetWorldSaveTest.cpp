@@ -25,7 +25,7 @@ namespace forge {
 namespace {
 
 // PlayerInfoComponent.lastLoginTime of the fixture: when it was written, in Unix seconds.
-constexpr int64_t kFixtureWrittenAt = 1798595486;
+constexpr int64_t kResetSaveWrittenAt = 1798595486;
 
 class ResetWorldSaveTest : public test::NewGameTest {
 protected:
@@ -36,7 +36,7 @@ protected:
         const std::string save{std::istreambuf_iterator<char>(in), {}};
         ASSERT_FALSE(save.empty()) << "the reset-world save fixture is missing";
         folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kFixtureWrittenAt + 60) * 1000);
+        driver_->Clock().Set((kResetSaveWrittenAt + 60) * 1000);
         StartGame();
     }
 };

@@ -30,7 +30,7 @@ namespace forge {
 namespace {
 
 // PlayerInfoComponent.lastLoginTime of the fixture: when it was written, in Unix seconds.
-constexpr int64_t kFixtureWrittenAt = 1798632600;
+constexpr int64_t kGatelessSaveWrittenAt = 1798632600;
 
 class WorldGateSaveTest : public test::NewGameTest {
 protected:
@@ -42,7 +42,7 @@ protected:
         const std::string save{std::istreambuf_iterator<char>(in), {}};
         ASSERT_FALSE(save.empty()) << "the gateless-world save fixture is missing";
         folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kFixtureWrittenAt + 60) * 1000);
+        driver_->Clock().Set((kGatelessSaveWrittenAt + 60) * 1000);
         StartGame();
     }
 
@@ -51,7 +51,7 @@ protected:
         SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
         TearDown();
         NewGameTest::SetUp();
-        driver_->Clock().Set((kFixtureWrittenAt + 120) * 1000);
+        driver_->Clock().Set((kGatelessSaveWrittenAt + 120) * 1000);
         StartGame();
     }
 };
