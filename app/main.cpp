@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
         return Fail("--screenshot needs the desktop window; run without --headless");
     if (o.headless && (!o.scene.empty() || !o.catalogs.empty()))
         return Fail("--scene and --catalog need the desktop window");
+    if (o.headless && (o.village || o.store))
+        return Fail("--village and --store need the desktop window; run without --headless");
     // The player's files (the save folder, the preferences) live under the data folder, which this run
     // holds until it returns: after the exit save.
     std::string problem;

@@ -279,6 +279,8 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     std::vector<Case> cases = {
         {{"--seconds", "1"}, noDisplay, "--headless"},
         {{"--headless", "--screenshot", File("x.png")}, kHiddenWindow, "--screenshot needs the desktop window"},
+        {{"--headless", "--village"}, kHiddenWindow, "--village and --store need the desktop window"},
+        {{"--headless", "--store"}, kHiddenWindow, "--village and --store need the desktop window"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kHiddenWindow, "NoSuchScene"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "T_金币"},
          kHiddenWindow,
