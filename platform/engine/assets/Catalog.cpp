@@ -64,7 +64,11 @@ void Catalog::AddJson(Json json, const std::filesystem::path& baseDir, const std
         CatalogEntry entry;
         entry.address = address;
         entry.source = source;
-        const std::string kind = e.value("kind", "");
+        // A kind that is no string (a number, say) is refused here: read as a string it would throw the JSON
+        // library's own error, which the start does not expect of a catalogue.
+        const auto given = e.find("kind");
+        if (given != e.end() && !given->is_string()) failAt("\"kind\" must be a name");
+        const std::string kind = given == e.end() ? std::string() : given->get<std::string>();
         bool known = false;
         for (const auto& k : kKinds)
             if (kind == k.name) {

@@ -235,6 +235,7 @@ TEST(CatalogTest, BadCataloguesNameTheProblem) {
         {R"({"things": {}})", "a catalogue is"},
         {R"({"assets": {"A": {"kind": "picture", "file": "a.png"}}})", "\"A\": unknown kind \"picture\""},
         {R"({"assets": {"A": {"kind": "text"}}})", "\"A\": needs a \"file\""},
+        {R"({"assets": {"A": {"kind": 5, "file": "a"}}})", "\"A\": \"kind\" must be a name"},
         {R"({"assets": {"A": {"kind": "text", "file": "a", "lables": []}}})", "\"A\": unknown key \"lables\""},
     };
     for (const auto& c : cases) {
