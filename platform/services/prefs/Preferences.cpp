@@ -49,11 +49,15 @@ void Preferences::Load() {
             if (!entry.is_object() || entry.size() != 1)
                 throw std::runtime_error("bad entry \"" + key + "\"");
             if (const auto it = entry.find(kInt); it != entry.end() && it->is_number_integer()) {
-                const int64_t v = it->get<int64_t>();
-                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                    throw std::runtime_error("int out of range at \"" + key + "\"");
-                }
-                values.emplace(key, static_cast<int32_t>(v));
+                // A number above the largest int64 is kept unsigned by the parser: taken as an int64 it would
+                // wrap round into range (18446744073709551615 as -1).
+                const bool fits =
+                    it->is_number_unsigned()
+                        ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                        : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                              it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+                if (!fits) throw std::runtime_error("int out of range at \"" + key + "\"");
+                values.emplace(key, static_cast<int32_t>(it->get<int64_t>()));
             } else if (const auto f = entry.find(kFloat); f != entry.end() && f->is_number()) {
                 values.emplace(key, static_cast<float>(f->get<double>()));
             } else if (f != entry.end() && f->is_string()) {

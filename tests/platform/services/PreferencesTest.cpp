@@ -103,6 +103,7 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
                             "[1, 2]",
                             "{\"k\": 5}",
                             "{\"k\": {\"int\": 3000000000}}",
+                            "{\"k\": {\"int\": 18446744073709551615}}",
                             "{\"k\": {\"float\": \"many\"}}",
                             "{\"k\": {\"int\": 1, \"string\": \"x\"}}"};
     auto clock = std::make_shared<FakeDeviceClock>(1767225600000, "UTC0");
