@@ -1,0 +1,66 @@
+#pragma once
+// A file system in memory for the fuzz targets: the file store's own reading and writing code runs on it,
+// without touching the disk or waiting for a flush on every input.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/services/files/FileSystem.h"
+
+namespace forge::fuzz {
+
+class MemoryFileSystem final : public eng::IFileSystem {
+public:
+    std::map<std::filesystem::path, std::vector<uint8_t>> files;
+
+    void CreateDirectories(const std::filesystem::path& dir) override {
+        for (std::filesystem::path up = dir; !up.empty() && up != up.parent_path(); up = up.parent_path())
+            dirs_.insert(up);
+    }
+    int OpenForWrite(const std::filesystem::path& file) override {
+        files[file].clear();
+        open_[next_] = file;
+        return next_++;
+    }
+    void Write(int handle, const uint8_t* data, size_t size) override {
+        std::vector<uint8_t>& bytes = files[open_.at(handle)];
+        bytes.insert(bytes.end(), data, data + size);
+    }
+    void Sync(int) override {}
+    void Close(int handle) override { open_.erase(handle); }
+    void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        const auto it = files.find(from);
+        if (it == files.end()) throw eng::FileStoreError(from.string() + ": no such file", true);
+        std::vector<uint8_t> bytes = std::move(it->second);
+        files.erase(it);
+        files[to] = std::move(bytes);
+    }
+    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        const auto it = files.find(from);
+        if (it == files.end()) throw eng::FileStoreError(from.string() + ": no such file", true);
+        if (IsPresent(to)) throw eng::FileStoreError(to.string() + ": exists");
+        files[to] = it->second;
+    }
+    void SyncDirectory(const std::filesystem::path&) override {}
+    void Remove(const std::filesystem::path& file) override { files.erase(file); }
+    bool IsFile(const std::filesystem::path& file) override { return files.contains(file); }
+    bool IsPresent(const std::filesystem::path& path) override {
+        return files.contains(path) || dirs_.contains(path);
+    }
+    std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override {
+        const auto it = files.find(file);
+        if (it == files.end()) throw eng::FileStoreError(file.string() + ": no such file", true);
+        if (it->second.size() > maxBytes) throw eng::FileStoreError(file.string() + ": too large");
+        return it->second;
+    }
+
+private:
+    std::set<std::filesystem::path> dirs_;
+    std::map<int, std::filesystem::path> open_;
+    int next_ = 3;
+};
+
+}  // namespace forge::fuzz
