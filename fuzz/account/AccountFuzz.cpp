@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/common/MemoryFileSystem.h"
+#include "fuzz/common/NullLogSink.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/purchase/PurchaseService.h"
@@ -19,11 +20,6 @@
 namespace {
 
 using namespace forge;
-
-class NullSink final : public eng::ILogSink {
-public:
-    void Write(eng::LogLevel, const std::string&) override {}
-};
 
 const std::filesystem::path kRoot = "/fuzz";
 const std::string kProduct = "fuzz.product";
@@ -68,7 +64,7 @@ std::optional<std::string> NextOneOn(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
-        eng::SetLogSink(std::make_shared<NullSink>());
+        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
         return true;
     }();
     (void)ready;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/common/NullLogSink.h"
 #include "platform/engine/log/EngineLog.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonHelper.h"
@@ -60,11 +61,6 @@ class FzRoot : public Entity {
     FORGE_FIELDS(i, l, d, b, s, v2, v3, q, rec, maybeRec, entities, names, item)
 };
 
-class NullSink final : public eng::ILogSink {
-public:
-    void Write(eng::LogLevel, const std::string&) override {}
-};
-
 [[noreturn]] void Mismatch() { __builtin_trap(); }
 
 void CheckRoundTrip(const FzRoot& root) {
@@ -80,7 +76,7 @@ void CheckRoundTrip(const FzRoot& root) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace forge;
     static const bool ready = [] {
-        eng::SetLogSink(std::make_shared<fuzz::NullSink>());
+        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
         BsonHelper::Init();
         return true;
     }();

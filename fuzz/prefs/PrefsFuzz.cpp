@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/common/MemoryFileSystem.h"
+#include "fuzz/common/NullLogSink.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/prefs/Preferences.h"
@@ -21,11 +22,6 @@
 namespace {
 
 using namespace forge;
-
-class NullSink final : public eng::ILogSink {
-public:
-    void Write(eng::LogLevel, const std::string&) override {}
-};
 
 const std::filesystem::path kRoot = "/fuzz";
 // A key no file of the game holds: set and deleted again, it makes Save write every value as it is.
@@ -72,7 +68,7 @@ bool HoldsTheFile(const eng::Preferences& prefs, const nlohmann::json& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
-        eng::SetLogSink(std::make_shared<NullSink>());
+        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
         return true;
     }();
     (void)ready;

@@ -10,24 +10,16 @@
 #include <vector>
 
 #include "game/save/SaveComponent.h"
+#include "fuzz/common/NullLogSink.h"
 #include "platform/engine/log/EngineLog.h"
 #include "runtime/core/Exception.h"
 #include "runtime/serialize/BsonHelper.h"
-
-namespace {
-
-class NullSink final : public forge::eng::ILogSink {
-public:
-    void Write(forge::eng::LogLevel, const std::string&) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace forge;
     static const bool ready = [] {
         // The reader logs each failure before it throws; a run logs nothing.
-        eng::SetLogSink(std::make_shared<NullSink>());
+        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
         BsonHelper::Init();
         return true;
     }();

@@ -74,6 +74,12 @@ protected:
         return pid > 0 ? Finish(pid) : o;
     }
 
+    // Starts forge in a window on the X server `x`, as Start does.
+    pid_t StartOn(const test::TestXServer& x, Outcome& failed) {
+        return Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+                     FORGE_EXE, failed);
+    }
+
     // Starts forge as Run does and returns its process id; 0 with `failed.err` set when it cannot start.
     pid_t Start(const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& env, const std::string& exe,
@@ -344,9 +350,7 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
         if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
         fs::remove_all(File("data"));
         Outcome started;
-        const pid_t game =
-            Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
-                  FORGE_EXE, started);
+        const pid_t game = StartOn(x, started);
         ASSERT_GT(game, 0) << started.err;
         unsigned long window = 0;
         for (int i = 0; i < 600 && !(window && fs::exists(save)); ++i) {
@@ -403,9 +407,7 @@ TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
     test::TestXServer x;
     if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     Outcome started;
-    const pid_t game =
-        Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
-              FORGE_EXE, started);
+    const pid_t game = StartOn(x, started);
     ASSERT_GT(game, 0) << started.err;
     unsigned long window = 0;
     for (int i = 0; i < 3000 && !window; ++i) {
