@@ -100,8 +100,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
 
 Window::~Window() {
     // A window its display lost cannot be closed: SDL would talk to a dead connection, or wait for ever to
-    // hear that a window that is no more was hidden. The process ends with them as they are.
-    if (X11Loss() != DisplayLoss::Nothing) return;
+    // hear that a window that is no more was hidden. The process ends with them as they are. The display may
+    // have gone since the last events were read (a quit signal and the end of the session come together).
+    if (CheckX11() != DisplayLoss::Nothing) return;
     painter_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

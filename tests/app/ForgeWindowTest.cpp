@@ -332,20 +332,22 @@ TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
 
 // What a desktop does to a window from outside: another program destroys it, the desktop's kill closes its
 // connection, the X server ends. Each is a close of the window: the game is saved and says in one line what
-// happened, exits 0 and leaves its data folder to the next game, which loads the save.
+// happened, exits 0 and leaves its data folder to the next game, which loads the save. A server that ends
+// just after a quit signal (a session's end) may go while the window is being closed, after the save.
 TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
     // The sanitizer run names its driver: the system's GL libraries, which X loads, leak on their own.
     if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
-    enum class End { Destroyed, Killed, ServerGone };
+    enum class End { Destroyed, Killed, ServerGone, ServerGoneAfterASignal };
     const struct {
         End end;
         std::string says;
     } cases[] = {{End::Destroyed, "another program destroyed the window"},
                  {End::Killed, "connection to the display was lost"},
-                 {End::ServerGone, "connection to the display was lost"}};
+                 {End::ServerGone, "connection to the display was lost"},
+                 {End::ServerGoneAfterASignal, ""}};
     const fs::path save = File("data/Save/SaveFile1.data");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.says);
+        SCOPED_TRACE("ending " + std::to_string(static_cast<int>(c.end)));
         test::TestXServer x;
         if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
         fs::remove_all(File("data"));
@@ -386,11 +388,21 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
             case End::ServerGone:
                 x.Kill();
                 break;
+            case End::ServerGoneAfterASignal:
+                kill(game, SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                x.Kill();
+                break;
         }
         const Outcome o = Finish(game, 60);
         EXPECT_EQ(o.exitCode, 0) << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        // Whether the game saw the loss before the close, and said so, depends on the moment.
+        if (c.end == End::ServerGoneAfterASignal) {
+            EXPECT_LE(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        } else {
+            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+            EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        }
         EXPECT_TRUE(fs::exists(save));
         const Outcome next = Run({"--headless", "--seconds", "10"});
         EXPECT_EQ(next.exitCode, 0) << next.err;
