@@ -421,17 +421,24 @@ TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
     Outcome started;
     const pid_t game = StartOn(x, started);
     ASSERT_GT(game, 0) << started.err;
+    // Hidden without a window manager: to the game, a minimise. The first window SDL makes goes again at
+    // once (its renderer makes it anew): the one hidden must still be the game's a moment later.
     unsigned long window = 0;
-    for (int i = 0; i < 3000 && !window; ++i) {
-        window = x.WindowOf(game);
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool hidden = false;
+    for (int i = 0; i < 3000; ++i) {
+        const unsigned long now = x.WindowOf(game);
+        hidden = now && now == window;
+        if (hidden) break;
+        if (now && x.Unmap(now)) {
+            window = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    // Hidden without a window manager: to the game, a minimise.
-    if (window) x.Unmap(window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(game, SIGTERM);
     const Outcome o = Finish(game, 30);
-    ASSERT_NE(window, 0u) << o.err;
+    ASSERT_TRUE(hidden) << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err, "");
 }

@@ -18,14 +18,26 @@ extern char** environ;
 namespace forge::test {
 namespace {
 
-// Runs `act` on a connection of its own to `name`; false when the display cannot be opened.
+bool requestFailed = false;
+
+int NoteError(Display*, XErrorEvent*) {
+    requestFailed = true;
+    return 0;
+}
+
+// Runs `act` on a connection of its own to `name`; false when the display cannot be opened or a request
+// failed. The game makes and destroys windows of its own while it starts, and one of them can go between
+// two requests: Xlib's own handler would end the test there, leaving the game and the server running.
 bool OnDisplay(const std::string& name, const std::function<void(Display*)>& act) {
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return false;
+    requestFailed = false;
+    const XErrorHandler before = XSetErrorHandler(NoteError);
     act(display);
     XSync(display, False);
+    XSetErrorHandler(before);
     XCloseDisplay(display);
-    return true;
+    return !requestFailed;
 }
 
 }  // namespace
