@@ -63,17 +63,10 @@ std::optional<std::string> NextOneOn(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
-        return true;
-    }();
-    (void)ready;
-
+    fuzz::SilenceLog();
     const std::vector<uint8_t> input(data, data + size);
-    auto fs = std::make_shared<fuzz::MemoryFileSystem>();
     const std::filesystem::path file = kRoot / eng::SimulatedStore::kAccountFile;
-    fs->CreateDirectories(file.parent_path());
-    fs->files[file] = input;
+    const auto fs = fuzz::MemoryFileSystem::Holding(file, data, size);
     eng::SimulatedStoreConfig config;
     config.files = std::make_shared<eng::FileStore>(kRoot, fs);
     config.initMs = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -55,6 +56,15 @@ public:
         if (it == files.end()) throw eng::FileStoreError(file.string() + ": no such file", true);
         if (it->second.size() > maxBytes) throw eng::FileStoreError(file.string() + ": too large");
         return it->second;
+    }
+
+    // A file system that holds the one file `file`, of the fuzzer's input, and its folder.
+    static std::shared_ptr<MemoryFileSystem> Holding(const std::filesystem::path& file, const uint8_t* data,
+                                                     size_t size) {
+        auto fs = std::make_shared<MemoryFileSystem>();
+        fs->CreateDirectories(file.parent_path());
+        fs->files[file].assign(data, data + size);
+        return fs;
     }
 
 private:

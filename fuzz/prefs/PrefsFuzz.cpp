@@ -67,17 +67,10 @@ bool HoldsTheFile(const eng::Preferences& prefs, const nlohmann::json& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        eng::SetLogSink(std::make_shared<fuzz::NullLogSink>());
-        return true;
-    }();
-    (void)ready;
-
+    fuzz::SilenceLog();
     const std::vector<uint8_t> input(data, data + size);
-    auto fs = std::make_shared<fuzz::MemoryFileSystem>();
-    fs->CreateDirectories(kRoot);
     const std::filesystem::path file = kRoot / "prefs.json";
-    fs->files[file] = input;
+    const auto fs = fuzz::MemoryFileSystem::Holding(file, data, size);
     auto store = std::make_shared<eng::FileStore>(kRoot, fs);
 
     eng::Preferences prefs(store);
