@@ -184,7 +184,8 @@ bool ProductionLineSystem::UnlockByGem(ProductionLine* line) {
 
 bool ProductionLineSystem::CheckUnlockTimer(ProductionLine* line) {
     if (line->isUnlock || line->unlockCostTime <= 0) return false;
-    StartUnlockTimer(line);
+    // A line bought before its floor was built (a reset world's first line) is counting down already.
+    if (!line->hasUnlockCostTimer) StartUnlockTimer(line);
     return true;
 }
 

@@ -55,6 +55,21 @@ TEST_F(LineCountdownTest, ABoughtLineOpensAfterItsCountdownOfUnscaledGameTime) {
     EXPECT_EQ(line_->unlockCostTime, 0);
 }
 
+// A world reset buys the world's first line before its floor is built again, and the new floor resumes the
+// countdown it finds running: the line keeps one timer, so the wait is neither halved nor counted on after
+// the opening.
+TEST_F(LineCountdownTest, ACountdownResumedWhileItRunsKeepsItsOneTimer) {
+    ASSERT_TRUE(Lines::Unlock(line_));
+    EXPECT_TRUE(Lines::CheckUnlockTimer(line_));
+    Run(150000 + 10, 100);
+    EXPECT_EQ(line_->unlockCostTime, 150);
+    EXPECT_FALSE(line_->isUnlock);
+    Run(150000, 100);
+    EXPECT_TRUE(line_->isUnlock);
+    Run(5000, 100);
+    EXPECT_EQ(line_->unlockCostTime, 0);
+}
+
 TEST_F(LineCountdownTest, TheDiamondSkipNeverPaysThePlayer) {
     ASSERT_TRUE(Lines::Unlock(line_));
     // Four whole minutes in, 10 - 4 * 3 would be -2 diamonds.
