@@ -10,6 +10,9 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "shops/village/RepairShopViews.h"
+#include "shops/village/TavernViews.h"
+#include "shops/village/WeaponShopViews.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/l10n/TextL10NBinder.h"
@@ -36,7 +39,8 @@ FORGE_DESTROY_SYSTEM(Scroll_Item_RepairShopResearchInfoDestroySystem, Scroll_Ite
 }
 
 // What differs between the three windows: the row class, the tree shown, where the rows are kept, and
-// whether a row whose icon cannot be loaded is filled in all the same (the tavern's is, with no icon).
+// whether a row whose icon cannot be loaded is filled in all the same (the tavern's is, with no icon), and
+// the building's view, whose panel shows whether an upgrade can be bought.
 template <class Window>
 struct BuildingResearchWindowKind;
 
@@ -50,6 +54,10 @@ struct BuildingResearchWindowKind<UIWeaponShopResearch> {
         auto* shop = village->GetComponent<WeaponShopComponent>();
         return shop ? WeaponShopComponentSystem::Research(shop) : nullptr;
     }
+    static void RefreshBuilding(Scene* scene) {
+        if (auto* view = WeaponShopComponentViewSystem::Of(scene))
+            WeaponShopComponentViewSystem::Refresh(view);
+    }
 };
 
 template <>
@@ -62,6 +70,9 @@ struct BuildingResearchWindowKind<UITavernResearch> {
         auto* tavern = village->GetComponent<TavernComponent>();
         return tavern ? TavernComponentSystem::Research(tavern) : nullptr;
     }
+    static void RefreshBuilding(Scene* scene) {
+        if (auto* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::Refresh(view);
+    }
 };
 
 template <>
@@ -73,6 +84,10 @@ struct BuildingResearchWindowKind<UIRepairShopResearch> {
     static Tree* TreeOf(VillageComponent* village) {
         auto* repair = village->GetComponent<RepairShopComponent>();
         return repair ? RepairShopComponentSystem::Research(repair) : nullptr;
+    }
+    static void RefreshBuilding(Scene* scene) {
+        if (auto* view = RepairShopComponentViewSystem::Of(scene))
+            RepairShopComponentViewSystem::Refresh(view);
     }
 };
 
@@ -165,6 +180,9 @@ void SetBuyAction(typename BuildingResearchWindowKind<Window>::Row* row, Node* n
         if (!live || !held || held->IsDisposed()) return;
         auto* tree = held->template GetParent<typename BuildingResearchWindowKind<Window>::Tree>();
         if (!BuildingResearchSystem::UpgradeChild(tree, held.get())) return;
+        // The wallet's refresh reached the panel before the line moved on to its next step: the panel asks
+        // again, now that the step is on offer.
+        BuildingResearchWindowKind<Window>::RefreshBuilding(SceneHelper::DomainScene(live));
         ViewServices::PlayUpgradeSound(live);
         ViewServices::Vibrate(live);
         if (auto* window = live->template GetParent<Window>(); window && !window->IsDisposed())

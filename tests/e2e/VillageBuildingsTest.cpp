@@ -276,6 +276,57 @@ TEST_F(VillageBuildingsTest, OneUpgradeOfEachBuildingIsBoughtByTapsAndARestartKe
               GameTables().TbWeaponShopConfig.CustomerSpawnIntervalBase() * (1.0f - 0.3f));
 }
 
+// A purchase that leaves exactly the price of its line's next step: back on the panel the upgrade button is
+// the coloured one, though the line's bought step was the only one affordable when the diamonds changed.
+TEST_F(VillageBuildingsTest, AfterAPurchaseThePanelOffersTheLinesNextStepAtOnce) {
+    OpenVillageGate();
+    BuyTavern();
+    auto* shop = village_->GetComponent<WeaponShopComponent>();
+    shop->GetComponent<FeatureComponent>()->unlock = true;
+    WeaponShopComponentSystem::DoUnlock(shop);
+    // Only the first line is left to buy in every tree.
+    const auto finishOtherLines = [](auto* tree) {
+        using Tree = std::remove_pointer_t<decltype(tree)>;
+        for (int id : {111, 112, 113, 121, 122, 123})
+            BuildingResearchTree<Tree>::GetChild(tree, id)->isUpgrade = true;
+        BuildingResearchTree<Tree>::PopulateToUpgradeList(tree);
+    };
+    finishOtherLines(WeaponShopComponentSystem::Research(shop));
+    finishOtherLines(TavernComponentSystem::Research(tavern_));
+    finishOtherLines(RepairShopComponentSystem::Research(repair_));
+    ASSERT_NO_FATAL_FAILURE(GoToVillage());
+
+    const auto buyFirstStep = [&](const char* name, auto* panel, auto* window, auto rows) {
+        using W = std::remove_pointer_t<decltype(window)>;
+        SCOPED_TRACE(name);
+        Diamonds(60);  // 20 for the first step, 40 left for the second
+        ASSERT_TRUE(PlayUntil([&] { return Shown(panel->ESUpgradeButton2()); }, 2));
+        Tap(panel->ESUpgradeButton2());
+        ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<W>(Ui()); }, 2));
+        window = UIComponentSystem::GetWindow<W>(Ui());
+        const auto row = [&] { return ScrollViewHelper::ItemAt(rows(window), 0); };
+        ASSERT_TRUE(PlayUntil(
+            [&] { return row() && row()->E_UpgradeButtonButton()->GetNode().ActiveInHierarchy(); }, 2));
+        Driver().Click(row()->E_UpgradeButtonButton()->GetNode());
+        ASSERT_EQ(Diamonds(), 40);
+        Driver().Tap({static_cast<float>(eng::Screen().width) * 0.05f,
+                      static_cast<float>(eng::Screen().height) * 0.04f});
+        ASSERT_FALSE(UIComponentSystem::IsWindowInVisible<W>(Ui()));
+        EXPECT_TRUE(Shown(panel->ESUpgradeButton2())) << "the line's next step costs the 40 diamonds left";
+        EXPECT_FALSE(Shown(panel->ESUpgradeGrayButton2()));
+    };
+    ASSERT_NO_FATAL_FAILURE(buyFirstStep(
+        "weapon shop", WeaponShopComponentViewSystem::Of(game_)->esWeaponShop->View(),
+        static_cast<UIWeaponShopResearch*>(nullptr),
+        [](UIWeaponShopResearch * w) -> auto& { return w->scrollItems; }));
+    ASSERT_NO_FATAL_FAILURE(buyFirstStep(
+        "tavern", TavernPanel(), static_cast<UITavernResearch*>(nullptr),
+        [](UITavernResearch * w) -> auto& { return w->scrollItems; }));
+    ASSERT_NO_FATAL_FAILURE(buyFirstStep(
+        "repair shop", RepairPanel(), static_cast<UIRepairShopResearch*>(nullptr),
+        [](UIRepairShopResearch * w) -> auto& { return w->scrollItemRepairShopResearchInfos; }));
+}
+
 // Seats: a whole limit admits that many, a fractional one the next whole number; one customer leaves per
 // stay period however many sit, and the seat a departure frees brings the next customer at once.
 TEST_F(VillageBuildingsTest, SeatsStaysAndFreedSeats) {
