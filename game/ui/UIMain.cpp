@@ -650,6 +650,14 @@ void UIMainSystem::RefreshNoAd(UIMain* self) {
         Ext::SetActive(view->E_NoAdButtonButton(), !AdsRemoved(self) && flags && flags->isNoAdUnlock);
 }
 
+void UIMainSystem::RefreshAdButtons(UIMain* self) {
+    RefreshNoAd(self);
+    RefreshDoubleIncome(self);
+    RefreshSpeedUp(self);
+    RefreshChooseItemDouble(self);
+    RefreshChooseItemReduce(self);
+}
+
 void UIMainSystem::RefreshStore(UIMain* self) {
     UnlockFeatureComponent* flags = Flags(self);
     if (UIMainViewComponent* view = self->View()) {
@@ -839,6 +847,9 @@ FORGE_UIMAIN_HANDLER_(TransportSpeedUpRepearFinishEventUIMainRefresh, TransportS
                       UIMainSystem::RefreshSpeedUp(self))
 FORGE_UIMAIN_HANDLER_(TransportSpeedUpDailyTimesRefreshEventUIMainRefresh, TransportSpeedUpDailyTimesRefreshEvent,
                       UIMainSystem::RefreshSpeedUp(self))
+// Ads bought off, or back when a timed removal ends: the buttons that offer an ad or its free form follow.
+FORGE_UIMAIN_HANDLER_(RemoveAdAllEventUIMainRefresh, RemoveAdAllEvent, UIMainSystem::RefreshAdButtons(self))
+FORGE_UIMAIN_HANDLER_(EnableAdAllEventUIMainRefresh, EnableAdAllEvent, UIMainSystem::RefreshAdButtons(self))
 FORGE_UIMAIN_HANDLER_(ForgingTableAfterCompleteEventUIMainRefresh, ForgingTableAfterCompleteEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self))
 FORGE_UIMAIN_HANDLER_(ForgingTableLevelUpgradeEventUIMainRefresh, ForgingTableLevelUpgradeEvent,

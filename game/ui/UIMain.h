@@ -200,6 +200,8 @@ public:
     static void RefreshClockTip(UIMain* self);
     static void RefreshResearchRedDot(UIMain* self);
     static void RefreshNoAd(UIMain* self);
+    // The buttons whose form follows the ad state: remove-ads, and the ad boosts' buttons and counts.
+    static void RefreshAdButtons(UIMain* self);
     static void RefreshStore(UIMain* self);
     static void RefreshTurntableBtn(UIMain* self);
     static void RefreshDailyLogingBtn(UIMain* self);

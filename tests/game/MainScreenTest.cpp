@@ -17,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
+#include "store/AdInterstitial.h"
 #include "tests/game/MainScreenFixture.h"
 #include "ui/effects/VfxHelper.h"
 #include "ui/pool/ViewPoolObject.h"
@@ -198,6 +199,31 @@ TEST_F(MainScreenTest, TheAdBoostButtonsFollowTheirFlagTheAdStateAndTheirFreeCla
         }
         EXPECT_EQ(View()->E_DoubleIncomeTimesText()->text, std::to_string(c.dailyTimes));
     }
+}
+
+// Ads bought off while the main screen is up, and back again when a timed removal runs out: its ad buttons
+// change at once, not at its next showing.
+TEST_F(MainScreenTest, BuyingAdsOffAndTheirReturnRedrawTheAdButtonsAtOnce) {
+    flags_->isNoAdUnlock = flags_->isDoubleIncomeUnlock = flags_->isTransportSpeedUpUnlock = true;
+    auto* doubleIncome = client_->GetComponent<DoubleIncomeComponent>();
+    auto* speedUp = client_->GetComponent<TransportSpeedUpComponent>();
+    doubleIncome->dailyTimes = speedUp->dailyTimes = 0;
+    UIMainSystem::ShowWindow(main_, nullptr);
+    ASSERT_TRUE(Shown(View()->E_NoAdButtonButton()));
+    ASSERT_TRUE(Shown(View()->E_DoubleIncomeAdImageImage()));
+
+    AdComponentSystem::RemoveAllAds(ads_.get());
+    EXPECT_FALSE(Shown(View()->E_NoAdButtonButton()));
+    // No free claim is left today: the two boosts offer nothing while ads are off.
+    EXPECT_FALSE(Shown(View()->E_DoubleIncomeButtonButton()));
+    EXPECT_FALSE(Shown(View()->E_TransportSpeedUpButtonButton()));
+
+    AdComponentSystem::EnableAllAds(ads_.get());
+    EXPECT_TRUE(Shown(View()->E_NoAdButtonButton()));
+    for (eng::Behaviour* adIcon : std::vector<eng::Behaviour*>{
+             View()->E_DoubleIncomeButtonButton(), View()->E_DoubleIncomeAdImageImage(),
+             View()->E_TransportSpeedUpButtonButton(), View()->E_TransportSpeedUpAdImageImage()})
+        EXPECT_TRUE(Shown(adIcon)) << adIcon->GetNode().Name();
 }
 
 TEST_F(MainScreenTest, FlagGatedElementsShowExactlyWithTheirState) {
