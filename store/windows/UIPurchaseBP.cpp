@@ -75,8 +75,10 @@ CoTask<> UIPurchaseBPSystem::PurchaseSuccess(UIPurchaseBP* self) {
     const store::DocDailyForgePurchase& doc = DailyForgingModel::DocData(self->data.get());
     self->uiRewardInfo = self->AddChild<UIRewardInfo>();
     UIRewardInfoSystem::Set(self->uiRewardInfo.get(), doc.RewardBigImageTemplatePath, doc.DescText);
-    UIRewardInfoItemSystem::Set(UIRewardInfoSystem::AddItem(self->uiRewardInfo.get()), UIRewardInfoItemType::Type5, "", "",
-                                std::to_string(doc.RewardValue), self->data->configId * 5);
+    // The pass's own line, with the pass's picture.
+    UIRewardInfoItemSystem::Set(UIRewardInfoSystem::AddItem(self->uiRewardInfo.get()),
+                                UIRewardInfoItemType::Type6, "", "", std::to_string(doc.RewardValue),
+                                self->data->configId * 5);
     CoTask<> shown = ShowReward(self);
     co_await shown;
     if (!keep->IsDisposed()) OnClose(keep.get());

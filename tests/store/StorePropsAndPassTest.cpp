@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/model/BattlePropHelper.h"
 #include "game/ui/UIForgeTableUnlock.h"
@@ -74,6 +75,19 @@ protected:
         ASSERT_TRUE(wait && UIComponentSystem::IsWindowInVisible<UIIAPWait>(UI()));
         driver_->Click(wait->View()->E_CloseButtonButton()->GetNode());
         RunMs(100);
+    }
+    // The pictures of the lines the store row's reward window shows now.
+    std::vector<std::string> RewardLinePictures() {
+        std::vector<std::string> out;
+        UIReward* reward = UIComponentSystem::GetWindow<UIReward>(UI());
+        eng::Node* group = reward && reward->View() ? reward->View()->EG_GroupRectTransform() : nullptr;
+        if (!group) return out;
+        for (eng::Node* line : group->Children()) {
+            eng::Node* image = line->ActiveSelf() ? line->Find("E_Image1") : nullptr;
+            const eng::Image* picture = image ? image->Get<eng::Image>() : nullptr;
+            if (picture) out.push_back(picture->sprite ? picture->sprite->Name() : "<none>");
+        }
+        return out;
     }
     int32_t Props(int32_t id) { return BattlePropComponentSystem::Count(BattlePropHelper::Of(game_), id); }
     static std::string Text(eng::Text* text) { return text ? text->text : "<none>"; }
@@ -268,6 +282,8 @@ TEST_F(StorePropsAndPassTest, ALockedPassRowOpensThePassWindowWhosePurchaseGrant
     auto* pass = game_->GetComponent<DailyForgingComponent>()->GetComponent<DailyForgeBattlePassTradeComponent>();
     EXPECT_TRUE(pass->hasPurchase);
     EXPECT_EQ(StorePurchases::RunCounters().transactionsGranted, 1);
+    EXPECT_EQ(RewardLinePictures(), std::vector<std::string>{"T_锻造通行证"})
+        << "the pass's own line, not the automatic forge's";
     TakeReward();
     ConfirmWait();
     EXPECT_FALSE(RewardShown()) << "one reward window";
