@@ -441,6 +441,16 @@ CoTask<> UIMainSystem::OnSale(UIMain* self) {
 
 void UIMainSystem::PlaySaleVfx(UIMain* self) { PlaySaleVfxTask(self).StartDetached(); }
 
+namespace {
+
+// A boost bought on the main screen sounds like an upgrade.
+void PlayBoostSound(UIMain* self) {
+    if (AudioViewComponent* audio = AudioViewComponentSystem::Of(self))
+        AudioViewComponentSystem::PlaySoundByDefault(audio, kSoundUpgrade).StartDetached();
+}
+
+}  // namespace
+
 // The two ad boosts: a rewarded ad (free while ads are bought off, within the day's claims) adds the
 // boost's main-screen seconds; the speed-up's belts and carts take it at once.
 void UIMainSystem::OnTransportSpeedUp(UIMain* self) {
@@ -451,6 +461,7 @@ void UIMainSystem::OnTransportSpeedUp(UIMain* self) {
             auto* main = FindLive<UIMain>(id);
             auto* boost = main ? SceneComponent<TransportSpeedUpComponent>(main) : nullptr;
             if (!boost) return;
+            PlayBoostSound(main);
             TransportSpeedUpComponentSystem::AddRestTimeFromSelfValue(boost);
             RefreshSpeedUp(main);
             PublishInScene(main, TransportSpeedUpClaimEvent{});
@@ -466,6 +477,7 @@ void UIMainSystem::OnDoubleIncome(UIMain* self) {
             auto* main = FindLive<UIMain>(id);
             auto* boost = main ? SceneComponent<DoubleIncomeComponent>(main) : nullptr;
             if (!boost) return;
+            PlayBoostSound(main);
             DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(boost);
             RefreshDoubleIncome(main);
         },

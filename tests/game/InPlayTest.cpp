@@ -1,16 +1,22 @@
-// A started game as the player meets it: the settings reached from the main screen, and the one-shot
-// particles that start-up makes room for.
+// A started game as the player meets it: the settings reached from the main screen, its boost buttons, and
+// the one-shot particles that start-up makes room for.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "config/ConfigComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
+#include "game/ui/UIMain.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/anim/Animator.h"
+#include "store/AdInterstitial.h"
+#include "store/model/AdComponent.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -87,6 +93,36 @@ TEST_F(InPlayTest, TheSettingsButtonOpensTheSettingsWhoseChoicesTakeEffectAndRea
     EXPECT_EQ(Player()->languageType, LanguageType::Japanese);
     EXPECT_EQ(ConfigComponent::Instance()->CurrentLanguageType, LanguageType::Japanese) << "applied at start-up";
     EXPECT_FALSE(game_->GetComponent<AudioViewComponent>()->bgmAudioSrc->IsPlaying()) << "no music after the restart";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// With ads bought off, the two boost buttons of the main screen grant at once, each with the upgrade sound.
+TEST_F(InPlayTest, TheMainScreenBoostButtonsSoundWhenTheirBoostTakesEffect) {
+    if (Visible<UIForgeTableUnlock>()) Tap("Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton");
+    UnlockFeatureComponent* flags = UnlockFeatureComponentSystem::Flags(game_);
+    flags->isDoubleIncomeUnlock = flags->isTransportSpeedUpUnlock = true;
+    auto* doubleIncome = game_->GetComponent<DoubleIncomeComponent>();
+    auto* speedUp = game_->GetComponent<TransportSpeedUpComponent>();
+    doubleIncome->dailyTimes = speedUp->dailyTimes = 1;
+    AdComponentSystem::RemoveAllAds(game_->GetComponent<AdComponent>());
+    struct Case {
+        const char* button;
+        const float* restTime;
+    };
+    const Case cases[] = {
+        {"RightGroup/E_DoubleIncomeButton", &doubleIncome->restTime},
+        {"RightGroup/E_TransportSpeedUpButton", &speedUp->restTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        UIMain* main = UIComponentSystem::GetWindow(UI(), &UIMain::StaticType())->GetComponent<UIMain>();
+        UIMainSystem::RefreshDoubleIncome(main);
+        UIMainSystem::RefreshSpeedUp(main);
+        driver_->Sounds().entries.clear();
+        Tap(kMainPanel + c.button);
+        EXPECT_GT(*c.restTime, 0.0f);
+        EXPECT_EQ(driver_->Sounds().PlayedClips(), std::vector<std::string>{kSoundUpgrade});
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
