@@ -895,6 +895,10 @@ FORGE_UIMAIN_HANDLER_(ClockSpawnEventUIMainRefresh, ClockInEnvironmentSpawnEvent
     if (spawned && current && spawned->configId == current->configId) UIMainSystem::RefreshClockTip(self);
 })
 FORGE_UIMAIN_HANDLER_(ClockRemoveEventUIMainRefresh, ClockInEnvironmentRemoveEvent, UIMainSystem::RefreshClockTip(self))
+FORGE_UIMAIN_HANDLER_(ClockInEnvironmentActionStartEventUIMainRefresh, ClockInEnvironmentActionStartEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(ClockInEnvironmentActionStopEventUIMainRefresh, ClockInEnvironmentActionStopEvent,
+                      UIMainSystem::RefreshPerSecondTotalIncome(self))
 FORGE_UIMAIN_HANDLER_(WorldUnlockEventUIMainRefresh, WorldUnlockEvent, UIMainSystem::RefreshSwitchWorldButton(self);
                       UIMainSystem::ShowNextWorldGuide(self))
 

@@ -317,6 +317,54 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
     }
 }
 
+class MainScreenRateTest : public MainScreenTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        files[std::string(TbL10N::kFileKey)] = testing::KeyedFile(std::vector<DocL10N>{Row(kIncomePerSecondKey, "{0}/s")});
+    }
+};
+
+// A boost that changes what the world earns redraws the income per second as it starts and as it ends, not
+// at the next finished item.
+TEST_F(MainScreenRateTest, BoostsThatChangeTheIncomeRedrawItsRateAtTheirStartAndEnd) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    Step(3);
+    driver_->Click("Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton");
+    eng::Text* rate = View()->E_TotalIncomePerSecondTextText();
+    auto shownRate = [&] {
+        UIMainSystem::RefreshPerSecondTotalIncome(main_);
+        return rate->text;
+    };
+    const std::string base = shownRate();
+    struct Case {
+        const char* what;
+        std::function<void()> start, stop;
+    };
+    auto* doubleIncome = client_->GetComponent<DoubleIncomeComponent>();
+    auto* clock = WorldOf(1)->GetComponent<ClockInEnvironmentComponent>();
+    const std::vector<Case> cases = {
+        {"double income", [&] { DoubleIncomeComponentSystem::AddRestTime(doubleIncome, 60); },
+         [&] {
+             doubleIncome->restTime = 0;
+             DoubleIncomeComponentSystem::StopActionTimer(doubleIncome);
+         }},
+        {"clock", [&] { ClockInEnvironmentComponentSystem::AddActionRestTime(clock, 60); },
+         [&] {
+             clock->actionRestTime = 0;
+             ClockInEnvironmentComponentSystem::FinishActionTimer(clock);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        const std::string boosted = rate->text;
+        EXPECT_EQ(boosted, shownRate());
+        EXPECT_NE(boosted, base);
+        c.stop();
+        EXPECT_EQ(rate->text, base);
+    }
+}
+
 TEST_F(MainScreenTest, TheSwitchButtonsShowOnlyWhenASwitchIsPossible) {
     UIMainSystem::RefreshSwitchWorldButton(main_);
     EXPECT_FALSE(Shown(View()->E_PreWorldButtonButton()));
