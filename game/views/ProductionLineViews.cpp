@@ -427,8 +427,11 @@ FORGE_EVENT(ProductionLineUnlockEventShowNextToUnlock, SceneType::Client, Produc
     auto* lines = line->GetParent<ProductionLineComponent>();
     if (auto* list = lines ? lines->GetComponent<ProductionLineComponentViewComponent>() : nullptr)
         Lines::ShowNextToUnlockChild(list);
+    // The pan range belongs to what the camera shows: a countdown may end in a hidden world or while the
+    // village holds the camera, and a world takes its range anew whenever it is shown.
     World* world = ProductionLineSystem::GetWorld(line);
-    if (auto* view = world ? world->GetComponent<WorldViewComponent>() : nullptr)
+    auto* view = world ? world->GetComponent<WorldViewComponent>() : nullptr;
+    if (view && WorldViewComponentSystem::HoldsCamera(view))
         WorldViewComponentSystem::RefreshCameraMoveYOffset(view);
     eng::Analytics().TrackCustomEvent("KDV_Ad_Reward_4", {line->configId});
     co_return;

@@ -190,6 +190,15 @@ void WorldViewComponentSystem::RefreshCameraMoveYOffset(WorldViewComponent* self
     }
 }
 
+bool WorldViewComponentSystem::HoldsCamera(WorldViewComponent* self) {
+    World* world = self->ModelEntity();
+    auto* worlds = world ? world->GetParent<WorldComponent>() : nullptr;
+    if (!worlds || worlds->currentWorld.get() != world) return false;
+    Scene* scene = SceneHelper::DomainScene(self);
+    CameraTouchMove* pan = scene ? CameraHelper::TouchMove(scene) : nullptr;
+    return pan && pan->UsesOriginData();
+}
+
 void WorldViewComponentSystem::RefreshProductionLine(WorldViewComponent* self) {
     if (ProductionLineComponentViewComponent* floors = FloorsOf(self)) ProductionLineComponentViewComponentSystem::Refresh(floors);
 }

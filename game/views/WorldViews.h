@@ -85,6 +85,8 @@ public:
     static CoTask<> Hide(WorldViewComponent* self);
     static void MoveCameraToWorld(WorldViewComponent* self);
     static void RefreshCameraMoveYOffset(WorldViewComponent* self);
+    // The world is the current one and the main camera pans over it (not over the village).
+    static bool HoldsCamera(WorldViewComponent* self);
     static void RefreshProductionLine(WorldViewComponent* self);
 
     // The upgrade panel of a world's view, or null.

@@ -3,7 +3,7 @@
 // down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
 // the carts that bunch up behind a slow one, through a pickup over the belt and down the floors' walls past
 // their joints; the hand-off waits for a cart that is still loading and refuses a cart that has no view
-// object.
+// object; a line that opens off screen leaves the camera's pan range alone.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
+#include "shops/village/VillageViews.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/TouchComponent.h"
@@ -346,6 +347,35 @@ TEST_F(WorldViewsTest, ABoughtFloorsCountdownPanelCountsDownAfterFramesHidden) {
     driver_->Step(1);
     ASSERT_LT(line->unlockCostTime, before);
     EXPECT_EQ(rest->text, TimeFormat::HourMinuteSecondFormat(line->unlockCostTime));
+}
+
+TEST_F(WorldViewsTest, ALineOpeningOffScreenLeavesThePanRangeOfWhatTheCameraShows) {
+    StartGame();
+    CameraTouchMove* pan = CameraHelper::TouchMove(game_);
+    const float floor = ProductionLineSystem::DocData(Line(1, 1)).AddCameraMoveRange.y;
+    // A line of the shown world opens: its floor joins the range.
+    ProductionLineSystem::DoUnlock(Line(1, 2));
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 2 * floor);
+
+    // A countdown ends in a hidden world: the shown world keeps its range.
+    ProductionLineSystem::DoUnlock(Line(2, 4));
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 2 * floor);
+
+    // One ends while the village holds the camera: the village keeps its range, and the world takes its
+    // own, with the new floor, when the player comes back.
+    VillageComponentView* village = VillageComponentViewSystem::Of(game_);
+    ASSERT_NE(village, nullptr);
+    VillageComponentViewSystem::Show(village);
+    driver_->Step(30);
+    TouchMoveData* villageRange = pan->InstanceData();
+    ASSERT_EQ(villageRange, village->villageTouchMoveDataInst.get());
+    const float villageTop = villageRange->cameraOffsetMaxRange.y;
+    ProductionLineSystem::DoUnlock(Line(1, 3));
+    EXPECT_FLOAT_EQ(villageRange->cameraOffsetMaxRange.y, villageTop);
+    VillageComponentViewSystem::Hide(village).StartDetached();
+    driver_->Step(30);
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 3 * floor);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {

@@ -69,6 +69,8 @@ public:
     void ResetToOrigin();
 
     TouchMoveData* InstanceData() const { return _instanceData.get(); }
+    // The base settings are in force (no other view, such as the village, holds the camera).
+    bool UsesOriginData() const { return _instanceData && _instanceData == _origniInstanceData; }
     float Speed() const { return _instanceData ? _instanceData->speed : 0.0f; }
     float OffsetDelta() const { return _instanceData ? _instanceData->offsetDelta : 0.0f; }
     eng::Vec3 CameraTargetPos() const { return _cameraTargetPos; }
