@@ -5,8 +5,10 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
+#include "ui/reward/RewardEvents.h"
 #include "ui/time/GameTimeWait.h"
 #include "ui/window/IAUIEventHandler.h"
 #include "ui/window/UIComponent.h"
@@ -40,6 +42,12 @@ CoTask<> UIAdNotReadySystem::ShowAndHide(UIAdNotReady* self) {
 // The rating window's confirm: the platform's own rating dialog.
 FORGE_EVENT(ShowRateEventAdViewShowRate, SceneType::Client, ShowRateEvent) {
     AdViewComponentSystem::ShowRate(AdViewComponentSystem::Of(scene));
+    co_return;
+}
+
+// The analytics events the interface sends, such as taking a reward in the reward window.
+FORGE_EVENT(CustomAnalyticsEventTrack, SceneType::Client, CustomAnalyticsEvent) {
+    ADSdkWrapper::TrackCustomEvent(a.eventName);
     co_return;
 }
 

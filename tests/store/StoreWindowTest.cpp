@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,12 @@ TEST_F(StoreWindowTest, APackBoughtByTapsWaitsThenShowsItsDoubledRewardOnceAndTh
 
     // The reward comes over the wait window: taken first, then the wait window is confirmed.
     TakeReward();
+    const auto& sent = analytics_->Sent();
+    EXPECT_EQ(std::count_if(
+                  sent.begin(), sent.end(),
+                  [](const eng::AnalyticsEvent& e) { return e.name == CustomEventType::ClickGetRewardBtn; }),
+              1)
+        << "taking the reward is reported";
     RunMs(1500);
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReward>(UI())) << "shown once";
     driver_->Click(Wait()->View()->E_CloseButtonButton()->GetNode());
