@@ -98,7 +98,8 @@ TEST_F(InPlayTest, TheSettingsButtonOpensTheSettingsWhoseChoicesTakeEffectAndRea
 
 // With ads bought off, the two boost buttons of the main screen grant at once, each with the upgrade sound.
 TEST_F(InPlayTest, TheMainScreenBoostButtonsSoundWhenTheirBoostTakesEffect) {
-    if (Visible<UIForgeTableUnlock>()) Tap("Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton");
+    if (Visible<UIForgeTableUnlock>())
+        Tap("Global/UIRoot/NormalRoot/UI_ForgeTableUnlock/E_Bg/Image/E_YesButton");
     UnlockFeatureComponent* flags = UnlockFeatureComponentSystem::Flags(game_);
     flags->isDoubleIncomeUnlock = flags->isTransportSpeedUpUnlock = true;
     auto* doubleIncome = game_->GetComponent<DoubleIncomeComponent>();

@@ -320,7 +320,8 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
 class MainScreenRateTest : public MainScreenTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
-        files[std::string(TbL10N::kFileKey)] = testing::KeyedFile(std::vector<DocL10N>{Row(kIncomePerSecondKey, "{0}/s")});
+        files[std::string(TbL10N::kFileKey)] =
+            testing::KeyedFile(std::vector<DocL10N>{Row(kIncomePerSecondKey, "{0}/s")});
     }
 };
 

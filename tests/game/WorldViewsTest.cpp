@@ -13,7 +13,9 @@
 
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/NumberUnitConversion.h"
 #include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/TimeFormat.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
@@ -33,16 +35,14 @@
 #include "shops/village/VillageViews.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
-#include "ui/camera/TouchComponent.h"
 #include "ui/camera/CameraTouchMove.h"
+#include "ui/camera/TouchComponent.h"
 #include "ui/effects/VisualHelpers.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
 #include "ui/view/UIFindHelper.h"
 #include "ui/widgets/UIUnlockButtonTemplate.h"
 #include "ui/window/UIComponent.h"
 #include "ui/windows/UILoading.h"
-#include "game/model/NumberUnitConversion.h"
-#include "game/model/TimeFormat.h"
 
 namespace forge {
 namespace {
