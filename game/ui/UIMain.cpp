@@ -21,6 +21,7 @@
 #include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMainPickupEvents.h"
 #include "game/views/ProductionLineViews.h"
+#include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
 #include "live/model/TutorialComponent.h"
 #include "game/model/FeatureComponent.h"
@@ -441,16 +442,6 @@ CoTask<> UIMainSystem::OnSale(UIMain* self) {
 
 void UIMainSystem::PlaySaleVfx(UIMain* self) { PlaySaleVfxTask(self).StartDetached(); }
 
-namespace {
-
-// A boost bought on the main screen sounds like an upgrade.
-void PlayBoostSound(UIMain* self) {
-    if (AudioViewComponent* audio = AudioViewComponentSystem::Of(self))
-        AudioViewComponentSystem::PlaySoundByDefault(audio, kSoundUpgrade).StartDetached();
-}
-
-}  // namespace
-
 // The two ad boosts: a rewarded ad (free while ads are bought off, within the day's claims) adds the
 // boost's main-screen seconds; the speed-up's belts and carts take it at once.
 void UIMainSystem::OnTransportSpeedUp(UIMain* self) {
@@ -461,7 +452,7 @@ void UIMainSystem::OnTransportSpeedUp(UIMain* self) {
             auto* main = FindLive<UIMain>(id);
             auto* boost = main ? SceneComponent<TransportSpeedUpComponent>(main) : nullptr;
             if (!boost) return;
-            PlayBoostSound(main);
+            ViewServices::PlayUpgradeSound(main);
             TransportSpeedUpComponentSystem::AddRestTimeFromSelfValue(boost);
             RefreshSpeedUp(main);
             PublishInScene(main, TransportSpeedUpClaimEvent{});
@@ -477,7 +468,7 @@ void UIMainSystem::OnDoubleIncome(UIMain* self) {
             auto* main = FindLive<UIMain>(id);
             auto* boost = main ? SceneComponent<DoubleIncomeComponent>(main) : nullptr;
             if (!boost) return;
-            PlayBoostSound(main);
+            ViewServices::PlayUpgradeSound(main);
             DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(boost);
             RefreshDoubleIncome(main);
         },
