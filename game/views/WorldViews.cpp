@@ -209,6 +209,12 @@ FORGE_AWAKE_SYSTEM(ESUpdateFactoryAwakeSystem, ESUpdateFactory, int32_t worldCon
     self->worldConfigId = worldConfigId;
 }
 
+// The button's two pictures are held for the panel. A world reset builds a new panel: the old one lets go.
+FORGE_DESTROY_SYSTEM(ESUpdateFactoryDestroySystem, ESUpdateFactory) {
+    ViewServices::ReleaseSprite(self, self->Id, kResetButtonSprite);
+    ViewServices::ReleaseSprite(self, self->Id, kResetButtonGreySprite);
+}
+
 World* ESUpdateFactorySystem::GetWorld(ESUpdateFactory* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     auto* worlds = scene ? scene->GetComponent<WorldComponent>() : nullptr;
@@ -235,7 +241,7 @@ CoTask<> ESUpdateFactorySystem::RefreshButton(ESUpdateFactory* self) {
     World* world = GetWorld(keep);
     if (!world) co_return;
     const char* path = WorldSystem::CanReset(world) ? kResetButtonSprite : kResetButtonGreySprite;
-    std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(keep, keep->InstanceId(), path);
+    std::shared_ptr<eng::Sprite> sprite = co_await ViewServices::LoadSprite(keep, keep->Id, path);
     if (!sprite || keep->IsDisposed()) co_return;
     auto* view = keep->GetComponent<ESUpdateFactoryViewComponent>();
     eng::Button* button = view ? view->E_UnlockBtn() : nullptr;

@@ -28,7 +28,7 @@ class WorldComponentViewComponent final : public Entity, public IDestroy {
 };
 
 // The world-reset panel of a world: a child of its WorldViewComponent.
-class ESUpdateFactory final : public Entity, public IAwake<int32_t> {
+class ESUpdateFactory final : public Entity, public IAwake<int32_t>, public IDestroy {
     FORGE_ENTITY(ESUpdateFactory, Entity)
 
     int32_t worldConfigId = 0;

@@ -34,6 +34,7 @@
 #include "runtime/entity/Scene.h"
 #include "shops/village/VillageViews.h"
 #include "tests/common/NewGameFixture.h"
+#include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/camera/TouchComponent.h"
@@ -395,6 +396,7 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     eng::Ref<eng::Node> oldEnvironment = old->environmentObjTransform;
     Ref<ProductionLine> oldFirst = ProductionLineComponentSystem::GetFirst(lines);
     ESUpdateFactory* panel = WorldViewComponentSystem::ResetPanelOf(world);
+    const int64_t oldPanelId = panel->Id;
     // Tapped as a player does, once the tables' unlock window is put away: the panel's world-space canvas
     // takes the finger.
     UIComponent* ui = game_->GetComponent<UIComponent>();
@@ -431,6 +433,9 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     // The panel shows the next reset's price.
     auto* newPanel = WorldViewComponentSystem::ResetPanelOf(world)->GetComponent<ESUpdateFactoryViewComponent>();
     EXPECT_EQ(newPanel->E_MoneyValue()->text, NumberUnitConversion::ToUnit(WorldSystem::GetResetMoneyCost(world), 1000));
+    // The old panel let go of its button pictures: resets do not pile up loads.
+    for (const auto& [key, handle] : game_->GetComponent<AddressableContainerComponent>()->handles)
+        EXPECT_NE(key.Item1, oldPanelId) << "still held for the old panel: " << key.Item2;
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
