@@ -65,10 +65,19 @@ void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32
     line += "}\n";
     // Not blocking, and only into a regular file: a named pipe in the file's place, with nobody reading it,
     // would hold the game in its open for ever (a quit signal only restarts the call).
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path_.c_str(), flags, 0644);
     if (fd < 0) return;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // A full file makes way for a new one. If it cannot be moved, the line goes on the end of it after all.
+    if (ok && info.st_size > 0 && info.st_size + static_cast<int64_t>(line.size()) > rotateAt_ &&
+        ::rename(path_.c_str(), (path_ + ".1").c_str()) == 0) {
+        ::close(fd);
+        fd = ::open(path_.c_str(), flags, 0644);
+        if (fd < 0) return;
+        ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    }
     size_t done = 0;
     while (ok && done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);

@@ -45,10 +45,16 @@ private:
 };
 
 // Appends each event as one JSON line to a file ({"ms": <device clock>, "name": ..., "values": [...]}); no
-// device or player id is written. An event with text values carries them as "texts": [...] after its values. Used where the game runs with a data folder of its own.
+// device or player id is written. An event with text values carries them as "texts": [...] after its values.
+// Used where the game runs with a data folder of its own. The file is kept bounded: a line that would take it
+// past `rotateAt` bytes first moves it to `<path>.1` (replacing the one before), so at most the last two
+// files' worth of events stay on the disk.
 class JsonLinesAnalytics final : public IAnalytics {
 public:
-    explicit JsonLinesAnalytics(std::string path) : path_(std::move(path)) {}
+    static constexpr int64_t kRotateAt = 4 << 20;
+
+    explicit JsonLinesAnalytics(std::string path, int64_t rotateAt = kRotateAt)
+        : path_(std::move(path)), rotateAt_(rotateAt) {}
     void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
     void LevelTotalEvent() override;
     void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) override;
@@ -58,6 +64,7 @@ public:
 private:
     void Append(const std::string& name, const std::vector<int32_t>& values, const std::vector<std::string>& texts = {});
     std::string path_;
+    int64_t rotateAt_;
     int64_t written_ = 0;
 };
 

@@ -335,6 +335,39 @@ TEST(JsonLinesAnalyticsTest, ALineTheDiskCutsShortIsTakenBack) {
     EXPECT_NE(lines[1].find("\"name\":\"KDV_Ad_Reward_3\",\"values\":[3]}"), std::string::npos) << lines[1];
 }
 
+// Years of play do not fill the disk: the file moves aside when full, and only the latest two are kept.
+TEST(JsonLinesAnalyticsTest, AFullFileMovesAsideAndOnlyTheLastTwoAreKept) {
+    testing::TempFolder folder;
+    const std::string path = (folder.Path() / "analytics.jsonl").string();
+    const auto lines = [](const std::string& file) {
+        std::vector<std::string> names;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.find("\"name\":\"") + 8;
+            names.push_back(line.substr(at, line.find('"', at) - at));
+        }
+        return names;
+    };
+    // Each line is some 35 to 50 bytes: a few fit under 200, and 20 events move the file aside several times.
+    JsonLinesAnalytics sink(path, 200);
+    for (int i = 0; i < 20; ++i) sink.TrackCustomEvent("E" + std::to_string(i), {i});
+    EXPECT_EQ(sink.Written(), 20);
+    std::vector<std::string> kept = lines(path + ".1");
+    const std::vector<std::string> newest = lines(path);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_FALSE(newest.empty());
+    EXPECT_NE(kept.front(), "E0") << "the oldest events are gone";
+    kept.insert(kept.end(), newest.begin(), newest.end());
+    // The two files hold the latest events in order, with none missing between them.
+    const int first = std::stoi(kept.front().substr(1));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], "E" + std::to_string(first + static_cast<int>(i)));
+    EXPECT_EQ(kept.back(), "E19");
+    EXPECT_LE(std::filesystem::file_size(path), 200u);
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), 200u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+}
+
 TEST(JsonLinesAnalyticsTest, ANamedPipeInTheFilesPlaceIsPassedOverAtOnce) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "analytics.jsonl").string();
