@@ -421,21 +421,15 @@ TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
     Outcome started;
     const pid_t game = StartOn(x, started);
     ASSERT_GT(game, 0) << started.err;
-    // Hidden without a window manager: to the game, a minimise. The first window SDL makes goes again at
-    // once (its renderer makes it anew): the one hidden must still be the game's a moment later.
-    unsigned long window = 0;
-    bool hidden = false;
-    for (int i = 0; i < 3000; ++i) {
-        const unsigned long now = x.WindowOf(game);
-        hidden = now && now == window;
-        if (hidden) break;
-        if (now && x.Unmap(now)) {
-            window = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    // Hidden without a window manager: to the game, a minimise. Not before the first save, which the
+    // start-up writes once the window is made: until then SDL may make it anew for its renderer, and it gives
+    // the window the focus after showing it, which fails on one that was hidden meanwhile (Xlib then ends the
+    // game). The start-up still has more than a second of play to go.
+    const fs::path save = File("data/Save/SaveFile1.data");
+    for (int i = 0; i < 600 && !fs::exists(save); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const unsigned long window = fs::exists(save) ? x.WindowOf(game) : 0;
+    const bool hidden = window && x.Unmap(window);
     kill(game, SIGTERM);
     const Outcome o = Finish(game, 30);
     ASSERT_TRUE(hidden) << o.err;
