@@ -354,11 +354,11 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
         Outcome started;
         const pid_t game = StartOn(x, started);
         ASSERT_GT(game, 0) << started.err;
-        unsigned long window = 0;
-        for (int i = 0; i < 600 && !(window && fs::exists(save)); ++i) {
-            window = x.WindowOf(game);
+        // The window is looked up once the first save is there: SDL's first window lives a few milliseconds
+        // before its renderer makes it anew, and the start-up writes the save after that.
+        for (int i = 0; i < 600 && !fs::exists(save); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        const unsigned long window = fs::exists(save) ? x.WindowOf(game) : 0;
         // The first save comes early in the start-up, and only a game that has started is saved at its end.
         // The focus save tells that it has: from then on a focus lost writes the file.
         auto removeSave = [&] {
