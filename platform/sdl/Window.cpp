@@ -80,6 +80,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     SDL_RendererInfo info;
     // The drivers that show nothing claim a vsync but wait for no display.
     const char* driver = SDL_GetCurrentVideoDriver();
+    w->onX11_ = driver && std::string_view(driver) == "x11";
     const bool headlessDriver =
         driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
     w->paced_ = headlessDriver || SDL_GetRendererInfo(w->renderer_, &info) != 0 ||
@@ -99,10 +100,12 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
 }
 
 Window::~Window() {
-    // A window its display lost cannot be closed: SDL would talk to a dead connection, or wait for ever to
-    // hear that a window that is no more was hidden. The process ends with them as they are. The display may
-    // have gone since the last events were read (a quit signal and the end of the session come together).
-    if (CheckX11() != DisplayLoss::Nothing) return;
+    // On X the window is left to the server, which takes a client's windows with its connection when the
+    // program ends. SDL's close waits on the server (to hear that the window was hidden, and in a last round
+    // trip on a second connection of its own): a server that goes in the middle of it (a quit signal and the
+    // end of the session come together) would hold the game there at full speed for ever, or end it through
+    // Xlib's exit. A window its display lost cannot be closed at all.
+    if (onX11_) return;
     painter_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

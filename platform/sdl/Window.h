@@ -77,6 +77,7 @@ public:
     // Starts SDL's video, opens the window, the renderer and the fonts. Null with one clear `error` line when
     // any of them fails.
     static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    // Closes the window and SDL's video; on X it leaves them to the server, as the program ends after it.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -122,6 +123,7 @@ private:
     SDL_Texture* frame_ = nullptr;
     std::unique_ptr<Painter> painter_;
     bool started_ = false;  // SDL's subsystems are up and must be shut down
+    bool onX11_ = false;    // on SDL's X11 driver: the close is left to the server
     bool quit_ = false;
     bool lossReported_ = false;  // the display lost the window (X11Watch.h), and the log has said so
     bool paused_ = false;

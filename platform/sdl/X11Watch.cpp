@@ -69,10 +69,4 @@ DisplayLoss X11Loss() {
     return loss;
 }
 
-DisplayLoss CheckX11() {
-    // A dead connection calls the handlers, which note it; so does the error of a window destroyed meanwhile.
-    if (watchedDisplay && loss == DisplayLoss::Nothing) XSync(watchedDisplay, False);
-    return loss;
-}
-
 }  // namespace forge::sdl

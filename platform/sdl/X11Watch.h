@@ -19,8 +19,5 @@ void StopX11Watch();
 // What was lost since the watch started. Once something is, whatever is still asked of the window or the
 // connection fails quietly: nothing of the kind exits the program any more.
 DisplayLoss X11Loss();
-// As X11Loss, after a round trip to the server: a loss that nothing has asked about yet shows. Before the
-// window is closed, whose close waits for the server's answers and would wait for ever on a dead connection.
-DisplayLoss CheckX11();
 
 }  // namespace forge::sdl

@@ -75,8 +75,8 @@ protected:
     }
 
     // Starts forge in a window on the X server `x`, as Start does.
-    pid_t StartOn(const test::TestXServer& x, Outcome& failed) {
-        return Start({}, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+    pid_t StartOn(const test::TestXServer& x, Outcome& failed, const std::vector<std::string>& args = {}) {
+        return Start(args, {{"DISPLAY", x.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
                      FORGE_EXE, failed);
     }
 
@@ -333,26 +333,32 @@ TEST_F(ForgeRun, TheWindowIsAModuleThatAHeadlessRunNeverLoads) {
 // What a desktop does to a window from outside: another program destroys it, the desktop's kill closes its
 // connection, the X server ends. Each is a close of the window: the game is saved and says in one line what
 // happened, exits 0 and leaves its data folder to the next game, which loads the save. A server that ends
-// just after a quit signal (a session's end) may go while the window is being closed, after the save.
+// just after a quit signal (a session's end) may go while the window is being closed, after the save: the
+// close asks nothing of the server, and one that stops answering then (its screenshot, the last thing the
+// game does before the close, is written) holds nothing up.
 TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
     // The sanitizer run names its driver: the system's GL libraries, which X loads, leak on their own.
     if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
-    enum class End { Destroyed, Killed, ServerGone, ServerGoneAfterASignal };
+    enum class End { Destroyed, Killed, ServerGone, ServerGoneAfterASignal, ServerStoppedAtTheClose };
     const struct {
         End end;
         std::string says;
     } cases[] = {{End::Destroyed, "another program destroyed the window"},
                  {End::Killed, "connection to the display was lost"},
                  {End::ServerGone, "connection to the display was lost"},
-                 {End::ServerGoneAfterASignal, ""}};
+                 {End::ServerGoneAfterASignal, ""},
+                 {End::ServerStoppedAtTheClose, ""}};
     const fs::path save = File("data/Save/SaveFile1.data");
+    const fs::path shot = File("close.png");
     for (const auto& c : cases) {
         SCOPED_TRACE("ending " + std::to_string(static_cast<int>(c.end)));
         test::TestXServer x;
         if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
         fs::remove_all(File("data"));
         Outcome started;
-        const pid_t game = StartOn(x, started);
+        std::vector<std::string> args;
+        if (c.end == End::ServerStoppedAtTheClose) args = {"--screenshot", shot.string()};
+        const pid_t game = StartOn(x, started, args);
         ASSERT_GT(game, 0) << started.err;
         // The window is looked up once the first save is there: SDL's first window lives a few milliseconds
         // before its renderer makes it anew, and the start-up writes the save after that.
@@ -393,12 +399,20 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 x.Kill();
                 break;
+            case End::ServerStoppedAtTheClose:
+                kill(game, SIGTERM);
+                for (int i = 0; i < 60000 && !fs::exists(shot); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                x.Stop();
+                break;
         }
         const Outcome o = Finish(game, 60);
         EXPECT_EQ(o.exitCode, 0) << o.err;
         // Whether the game saw the loss before the close, and said so, depends on the moment.
         if (c.end == End::ServerGoneAfterASignal) {
             EXPECT_LE(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        } else if (c.says.empty()) {
+            EXPECT_EQ(o.err, "");
         } else {
             EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
             EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;

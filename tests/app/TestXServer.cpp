@@ -94,6 +94,10 @@ void TestXServer::Kill() {
     server_ = 0;
 }
 
+void TestXServer::Stop() {
+    if (server_ > 0) kill(server_, SIGSTOP);
+}
+
 unsigned long TestXServer::WindowOf(pid_t pid) const {
     ::Window found = 0;
     OnDisplay(name_, [&](Display* display) {

@@ -21,6 +21,8 @@ public:
     const std::string& Name() const { return name_; }
     // Ends the server at once, under whatever still uses it.
     void Kill();
+    // Stops the server: its clients' requests go unanswered until it is killed.
+    void Stop();
 
     // The top-level window of the process `pid` (by its _NET_WM_PID); 0 while it has none.
     unsigned long WindowOf(pid_t pid) const;
