@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,10 +101,19 @@ FORGE_EVENT(ResearchUnlockEventWholeGameResearchWatch, SceneType::Client, Resear
 }
 
 // The game as `forge --headless --autoplay --data-dir` plays it: a new game in a folder of the test, played
-// by the scripted player for a stretch of game time, then a second launch on the same folder.
+// by the scripted player for a stretch of game time, then a second launch on the same folder. Both from noon
+// today on the device's clock: a daily reset within the played minutes sends the scripted player elsewhere
+// (the new day's daily forge, wheels and login), and a game whose midnight fell some five minutes in never
+// reached the store.
 class WholeGameTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path())); }
+    void SetUp() override {
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        toNoon_ = 12 * 3600 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    }
     void TearDown() override { eng::SetFiles(nullptr); }
 
     RunReport Play(double seconds) {
@@ -111,6 +121,7 @@ protected:
         options.headless = true;
         options.autoplay = true;
         options.seed = 7;
+        options.clockOffsetSeconds = toNoon_;
         app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
         std::string problem;
         std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
@@ -182,6 +193,7 @@ protected:
     }
 
     eng::testing::TempFolder folder_;
+    int64_t toNoon_ = 0;
     // Research items unlocked in every world at the end of the last Play.
     int64_t researchUnlocked_ = 0;
     bool researchShownAt_ = false;
