@@ -1,5 +1,7 @@
 #include "boosts/UIRareItem.h"
 
+#include <cmath>
+
 #include "boosts/model/BoostOfferEvents.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
@@ -108,7 +110,10 @@ CoTask<> UIRareItemSystem::Show(Ref<UIRareItem> self, Ref<ForgingTableItem> item
     self->forgingTableItem = item;
     self->closed = false;
     auto* rare = item->GetComponent<ForgingTableItemRareComponent>();
-    const float percent = (rare ? rare->itemPriceMulAdd : 0.0f) * 100.0f;
+    // The bonus is a float (0.15), whose hundredfold prints as 15.000001: the percentage is shown as the
+    // nearest thousandth, which reads as the table's own figure.
+    const double hundredfold = static_cast<double>(rare ? rare->itemPriceMulAdd : 0.0f) * 100.0;
+    const float percent = static_cast<float>(std::round(hundredfold * 1000.0) / 1000.0);
     TextFieldHelper::SetTextL10N(view->E_DescTextText(), kRareItemDescKey, L10NArgs{FormatArg(percent)});
     ForgingTable* table = item->parentForgingTable.get();
     self->oldSpritePath = table ? RareSpritePath(table->itemId) : std::string();

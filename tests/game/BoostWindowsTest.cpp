@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boosts/BoostOfferWindows.h"
 #include "boosts/UIOfflineIncomeHelper.h"
@@ -35,6 +36,8 @@ protected:
         u.OfflineIncomeCalDuration = 60;
         u.OfflineIncomeAdMul = 3;
         files[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+        files[std::string(TbL10N::kFileKey)] = testing::KeyedFile(
+            std::vector<DocL10N>{Row(kRareItemDescKey, "This rare item sells for {0}% more")});
     }
     void SetUp() override {
         OfferWindowTest::SetUp();
@@ -145,6 +148,7 @@ TEST_F(BoostWindowsTest, ARareItemSwitchesItsTableFreeOnceThenForDiamondsAndAHid
 
     Ref<ForgingTableItem> first = rareItem();
     Open<UIRareItem>(first.get());
+    EXPECT_EQ(At(kRareRoot, "E_DescText")->Get<eng::Text>()->text, "This rare item sells for 15% more");
     EXPECT_TRUE(ShownAt(kRareRoot, "E_GetButton"));
     EXPECT_FALSE(ShownAt(kRareRoot, "E_GemButton"));
     EXPECT_FALSE(ShownAt(kRareRoot, "E_NoThanks"));
