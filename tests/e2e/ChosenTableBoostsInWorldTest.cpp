@@ -63,13 +63,8 @@ TEST_F(ChosenTableBoostsInWorldTest, AnOfferTakenByTapsMarksThreeTablesThatEarnT
         if (!line) line = unlocked.get();
     ASSERT_NE(line, nullptr);
     auto* tables = line->GetComponent<ForgingTableComponent>();
-    for (int i = 0; i < 3; ++i) {
-        ForgingTable* next = ForgingTableComponentSystem::GetNextToUnlockChild(tables);
-        ASSERT_NE(next, nullptr);
-        ASSERT_TRUE(ForgingTableSystem::Unlock(next));
-        Driver().Step(5);
-        DismissUnlockWindow();
-    }
+    UnlockNextTables(tables, 3);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_GE(tables->childWithConfigIdDictIsUnlock.Count(), 4);
     Driver().Step(100);
 

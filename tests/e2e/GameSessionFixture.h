@@ -11,6 +11,7 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/model/ForgingTableComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "live/TutorialView.h"
 #include "live/model/TutorialComponent.h"
@@ -58,6 +59,17 @@ protected:
         if (auto* window = UIComponentSystem::GetWindow<UIForgeTableUnlock>(ui);
             window && UIComponentSystem::IsWindowInVisible<UIForgeTableUnlock>(ui))
             Driver().Click(window->View()->E_YesButtonButton()->GetNode());
+    }
+    // Buys the next `count` tables of a line (the wallet must hold their price), putting each one's unlock
+    // window away; a fatal failure when a table is missing or refused.
+    void UnlockNextTables(ForgingTableComponent* tables, int count) {
+        for (int i = 0; i < count; ++i) {
+            ForgingTable* next = ForgingTableComponentSystem::GetNextToUnlockChild(tables);
+            ASSERT_NE(next, nullptr);
+            ASSERT_TRUE(ForgingTableSystem::Unlock(next));
+            Driver().Step(5);
+            DismissUnlockWindow();
+        }
     }
     // The tutorial is over, as in a game played past it.
     void FinishTutorial() {

@@ -53,13 +53,8 @@ TEST_F(RareItemInWorldTest, TheInfoButtonCanBeTappedAllAlongTheLineAndOpensTheOf
     ASSERT_NE(first, nullptr);
     // The whole line is bought, so that the first table's carts pass under the other three.
     PlayerInfoComponentSystem::Get(world)->money = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        ForgingTable* next = ForgingTableComponentSystem::GetNextToUnlockChild(tables);
-        ASSERT_NE(next, nullptr);
-        ASSERT_TRUE(ForgingTableSystem::Unlock(next));
-        Driver().Step(5);
-        DismissUnlockWindow();
-    }
+    UnlockNextTables(tables, 3);
+    ASSERT_FALSE(HasFatalFailure());
     Driver().Step(100);
 
     // The first table's next item turns out rare; its button shows once the item is on its cart.
