@@ -80,6 +80,16 @@ protected:
                      FORGE_EXE, failed);
     }
 
+    // The window of `game` on `x` once the start-up has written its first save (`save`); 0 when no save
+    // comes within a minute. Not earlier: SDL's first window lives a few milliseconds before its renderer
+    // makes it anew, and it gives the window the focus after showing it, which fails on one hidden meanwhile.
+    static unsigned long WindowAfterTheFirstSave(const test::TestXServer& x, pid_t game,
+                                                 const fs::path& save) {
+        for (int i = 0; i < 600 && !fs::exists(save); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return fs::exists(save) ? x.WindowOf(game) : 0;
+    }
+
     // Starts forge as Run does and returns its process id; 0 with `failed.err` set when it cannot start.
     pid_t Start(const std::vector<std::string>& args,
                 const std::map<std::string, std::optional<std::string>>& env, const std::string& exe,
@@ -360,11 +370,7 @@ TEST_F(ForgeRun, AWindowEndedFromOutsideSavesTheGame) {
         if (c.end == End::ServerStoppedAtTheClose) args = {"--screenshot", shot.string()};
         const pid_t game = StartOn(x, started, args);
         ASSERT_GT(game, 0) << started.err;
-        // The window is looked up once the first save is there: SDL's first window lives a few milliseconds
-        // before its renderer makes it anew, and the start-up writes the save after that.
-        for (int i = 0; i < 600 && !fs::exists(save); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const unsigned long window = fs::exists(save) ? x.WindowOf(game) : 0;
+        const unsigned long window = WindowAfterTheFirstSave(x, game, save);
         // The first save comes early in the start-up, and only a game that has started is saved at its end.
         // The focus save tells that it has: from then on a focus lost writes the file.
         auto removeSave = [&] {
@@ -435,14 +441,10 @@ TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
     Outcome started;
     const pid_t game = StartOn(x, started);
     ASSERT_GT(game, 0) << started.err;
-    // Hidden without a window manager: to the game, a minimise. Not before the first save, which the
-    // start-up writes once the window is made: until then SDL may make it anew for its renderer, and it gives
-    // the window the focus after showing it, which fails on one that was hidden meanwhile (Xlib then ends the
-    // game). The start-up still has more than a second of play to go.
-    const fs::path save = File("data/Save/SaveFile1.data");
-    for (int i = 0; i < 600 && !fs::exists(save); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const unsigned long window = fs::exists(save) ? x.WindowOf(game) : 0;
+    // Hidden without a window manager: to the game, a minimise. Once the window is final (a window hidden
+    // before SDL gave it the focus would make Xlib end the game); the start-up still has more than a second
+    // of play to go.
+    const unsigned long window = WindowAfterTheFirstSave(x, game, File("data/Save/SaveFile1.data"));
     const bool hidden = window && x.Unmap(window);
     kill(game, SIGTERM);
     const Outcome o = Finish(game, 30);
