@@ -343,6 +343,17 @@ void UITurntableHelper::SaveNow(Entity* from) {
 
 // --- handlers ----------------------------------------------------------------------------------------------
 
+// A window left open across midnight shows the new day's spins at once, not only at its next spin.
+FORGE_EVENT(TurntableResetDailyTimesEventUILuckyTurntableRefresh, SceneType::Client,
+            TurntableResetDailyTimesEvent) {
+    auto* wheels = scene->GetComponent<TurntableComponent>();
+    auto* ui = scene->GetComponent<UIComponent>();
+    UILuckyTurntable* window = ui ? UIComponentSystem::GetWindow<UILuckyTurntable>(ui) : nullptr;
+    if (!wheels || !window) co_return;
+    UILuckyTurntableSystem::RefreshTurnBtnStyle(window, wheels->dailyTimes);
+    UILuckyTurntableSystem::RefreshTurnBtnDailyTimesText(window, wheels->dailyTimes);
+}
+
 FORGE_EVENT(OpenLuckyTurntableUIEventShowWindow, SceneType::Client, OpenLuckyTurntableUIEvent) {
     auto* wheels = scene->GetComponent<TurntableComponent>();
     auto* ui = scene->GetComponent<UIComponent>();

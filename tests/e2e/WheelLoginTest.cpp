@@ -1,6 +1,6 @@
 // The daily login and the wheels in a whole game: the day's spins through the wheel window until it closes
-// by itself, a spin cut short by a killed process paid once at the next starts, the seven-day window's
-// cells, and the scripted player claiming the login and spinning on two days.
+// by itself, a window left open at midnight, a spin cut short by a killed process paid once at the next
+// starts, the seven-day window's cells, and the scripted player claiming the login and spinning on two days.
 
 #include <gtest/gtest.h>
 
@@ -167,6 +167,25 @@ TEST_F(WheelLoginTest, TheCounterStaysWithinTheDaysSpins) {
     ASSERT_TRUE(OpenLucky(game));
     UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
     EXPECT_EQ(lucky->View()->ESAdButton()->View()->E_ResidualDegreeLabel()->text, "3/3");
+}
+
+// Left open across midnight, the window shows the new day's spins, and its button the free spin, at once.
+TEST_F(WheelLoginTest, AnOpenWindowShowsTheNewDaysSpinsAtMidnight) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(false);
+    game.Wheels()->dailyTimes = 2;
+    ASSERT_TRUE(OpenLucky(game));
+    UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+    ESAdButtonViewComponent* button = lucky->View()->ESAdButton()->View();
+    ASSERT_EQ(button->E_ResidualDegreeLabel()->text, "1/3");
+    ASSERT_EQ(button->E_TextLabel()->text.rfind("<sprite=0>", 0), 0u) << "the day's free spin is used: an ad";
+    game.Driver().Clock().Advance(kWheelDayMs);
+    game.Play(1);
+    ASSERT_EQ(game.Wheels()->dailyTimes, 0);
+    ASSERT_TRUE(game.Shown<UILuckyTurntable>());
+    EXPECT_EQ(button->E_ResidualDegreeLabel()->text, "3/3");
+    EXPECT_EQ(button->E_TextLabel()->text.find("<sprite=0>"), std::string::npos) << "the next spin is free";
 }
 
 // What a kill -9 leaves is the save on disk: the folder is copied the moment the disc turns, and games
