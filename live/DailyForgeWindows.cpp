@@ -15,6 +15,8 @@
 #include "live/model/DailyForgeEvents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/tween/NodeTweens.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -361,8 +363,49 @@ UIDailyForge* UIDailyForgeSystem::Of(Entity* anyInScene) {
 
 namespace {
 
-// Binds the i-th child of `group` to a new row of the window; the layout holds ten slots a group, so a
-// longer chain shows its first ten.
+// The layout holds ten slots a group. A longer chain gets further slots in its groups, copies of the last
+// one set a slot's pitch apart to its right, and the scrolling content widens to take them, so that every
+// row can be scrolled to; the pass bar spans the pass's rows, as it sums every level.
+void FitForgeSlots(eng::Node* group, size_t rows) {
+    const size_t slots = group ? static_cast<size_t>(group->ChildCount()) : 0;
+    if (slots == 0 || rows <= slots) return;
+    eng::Node* last = group->Children()[slots - 1];
+    const eng::Vec2 at = eng::GetAnchoredPosition(*last);
+    const float pitch = slots > 1 ? at.x - eng::GetAnchoredPosition(*group->Children()[slots - 2]).x
+                                  : eng::GetRectSize(*last).x;
+    for (size_t i = slots; i < rows; ++i) {
+        eng::Node* slot = last->Clone(group);
+        slot->SetName("Slot" + std::to_string(i));
+        eng::SetAnchoredPosition(*slot, {at.x + pitch * static_cast<float>(i - slots + 1), at.y});
+    }
+    eng::SetSizeWithCurrentAnchors(*group, eng::RectAxis::Horizontal,
+                                   eng::GetRectSize(*group).x + pitch * static_cast<float>(rows - slots));
+}
+
+// The right edge of the widest row group in the panel that holds the groups.
+float ForgeRowsRight(UIDailyForgeViewComponent* view) {
+    float right = 0;
+    for (eng::Node* group : {view->EG_ForgeReward(), view->EG_BPReward(), view->EG_BPLevel()}) {
+        if (group) right = std::max(right, eng::GetAnchoredPosition(*group).x + eng::GetRectSize(*group).x);
+    }
+    return right;
+}
+
+// Widens the panel of the groups, and each node above it up to the scrolling content, by `extra`; a node
+// stretched over its parent's width follows its parent.
+void WidenForgeContent(eng::Node* panel, float extra) {
+    auto* scroll = panel ? panel->GetInParent<eng::ScrollRect>() : nullptr;
+    if (!scroll || !scroll->content || extra <= 0) return;
+    for (eng::Node* node = panel; node; node = node->Parent()) {
+        const eng::RectData* rect = node->Rect();
+        if (rect && rect->anchorMin.x == rect->anchorMax.x)
+            eng::SetSizeWithCurrentAnchors(*node, eng::RectAxis::Horizontal,
+                                           eng::GetRectSize(*node).x + extra);
+        if (node == scroll->content.Get()) break;
+    }
+}
+
+// Binds the i-th child of `group` to a new row of the window.
 template <class Row, class RowView>
 Row* BindForgeRow(UIDailyForge* self, eng::Node* group, size_t index) {
     if (!group || index >= static_cast<size_t>(group->ChildCount())) return nullptr;
@@ -375,6 +418,24 @@ void BuildForgeRows(UIDailyForge* self) {
     UIDailyForgeViewComponent* view = self->View();
     DailyForgingComponent* forge = ForgeModelOf(self);
     if (!view || !forge) return;
+    auto* pass = forge->GetComponent<DailyForgingBattlePassComponent>();
+    eng::Node* panel = view->EG_BPReward() ? view->EG_BPReward()->Parent() : nullptr;
+    if (panel) {
+        const float right = ForgeRowsRight(view);
+        const float margin = eng::GetRectSize(*panel).x - right;
+        FitForgeSlots(view->EG_ForgeReward(), forge->childDict.Count());
+        if (pass) {
+            FitForgeSlots(view->EG_BPReward(), pass->childDict.Count());
+            FitForgeSlots(view->EG_BPLevel(), pass->childDict.Count());
+        }
+        const float wider = ForgeRowsRight(view);
+        WidenForgeContent(panel, wider + margin - eng::GetRectSize(*panel).x);
+        ESProgress* progress = view->ES_Progress();
+        eng::Node* bar = progress && progress->View() ? progress->View()->uiTransform.Get() : nullptr;
+        if (bar && wider > right && view->EG_BPReward())
+            eng::SetSizeWithCurrentAnchors(*bar, eng::RectAxis::Horizontal,
+                                           eng::GetRectSize(*view->EG_BPReward()).x);
+    }
     size_t i = 0;
     for (auto& [id, item] : forge->childDict) {
         if (auto* row = BindForgeRow<ESForgeRewardItem, ESForgeRewardItemViewComponent>(self, view->EG_ForgeReward(), i++)) {
@@ -382,7 +443,6 @@ void BuildForgeRows(UIDailyForge* self) {
             self->esForgeRewardItems.emplace_back(row);
         }
     }
-    auto* pass = forge->GetComponent<DailyForgingBattlePassComponent>();
     if (!pass) return;
     size_t j = 0;
     for (auto& [id, level] : pass->childDict) {

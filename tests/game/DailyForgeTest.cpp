@@ -1,6 +1,6 @@
 // The daily forging event on a small chain of its own: the saved tree and its load, strikes and the chain,
-// the midnight reset, claims and the pass, the hammer's whole-coin cost, and the automatic forge's
-// one-second timer with the interstitial countdown it holds.
+// the midnight reset, claims and the pass (also one longer than the window's slots), the hammer's
+// whole-coin cost, and the automatic forge's one-second timer with the interstitial countdown it holds.
 //
 // Items 1 (10 progress) -> 2 (20) -> 3 (30, its second reward of a type nobody pays). Hammer levels 1..3
 // strike 4/6/8 and blow 1/2/3. Pass levels 1 (3 experience) -> 2 (1). Automatic forge: 60 s runs, a blow
@@ -609,6 +609,55 @@ TEST_F(DailyForgeEffectsTest, TheFirstVisitPointerEndsAtAStrikeTheIdleHintFollow
     Seconds(6);
     EXPECT_TRUE(window->hasGuide);
     EXPECT_FALSE(hint->isShow);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A pass longer than the layout's ten slots: twelve levels of one experience each, the n-th paying n
+// diamonds.
+class DailyForgeLongPassTest : public DailyForgeTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        DailyForgeTest::EditTables(files);
+        std::vector<DocDailyForgingBattlePass> levels;
+        for (int id = 1; id <= 12; ++id) {
+            DocDailyForgingBattlePass row;
+            row.Id = id;
+            row.NextId = id < 12 ? id + 1 : 0;
+            row.Level = id;
+            row.Exp = 1;
+            row.Rewards = {ForgeReward(ERewardType::Diamond, id)};
+            levels.push_back(row);
+        }
+        files[std::string(TbDailyForgingBattlePass::kFileKey)] = testing::KeyedFile(levels);
+    }
+};
+
+TEST_F(DailyForgeLongPassTest, EveryLevelHasItsRowsWhichTheScrollBringsIntoViewToBeClaimed) {
+    for (int i = 0; i < 12; ++i) DailyForgingBattlePassComponentSystem::AddExp(Pass(), 1);
+    DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->esBpRewardItems.size(), 12u);
+    ASSERT_EQ(window->esBpLevels.size(), 12u);
+    EXPECT_EQ(window->esBpLevels.back()->View()->E_LevelText()->text, "12");
+    UIDailyForgeViewComponent* view = window->View();
+    EXPECT_FLOAT_EQ(eng::GetRectSize(*view->ES_Progress()->View()->uiTransform).x,
+                    eng::GetRectSize(*view->EG_BPReward()).x)
+        << "the pass bar spans every level it sums";
+
+    ESBPRewardItem* first = window->esBpRewardItems.front().get();
+    ESBPRewardItem* last = window->esBpRewardItems.back().get();
+    eng::Node& lastRow = last->View()->E_BgButton()->GetNode();
+    EXPECT_FALSE(driver_->TryClick(lastRow)) << "out of view at first";
+    const auto from = driver_->ClickPoint(window->esBpRewardItems[9]->View()->E_BgButton()->GetNode());
+    const auto to = driver_->ClickPoint(first->View()->E_BgButton()->GetNode());
+    ASSERT_TRUE(from && to);
+    driver_->Drag(*from, *to);
+    Step(50);
+    ASSERT_TRUE(driver_->TryClick(lastRow)) << "scrolled into view";
+    EXPECT_TRUE(Level(12)->hasCollect);
+    EXPECT_EQ(wallet_->diamond, 12);
+    EXPECT_TRUE(last->View()->EG_AlreadyGained()->ActiveInHierarchy());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
