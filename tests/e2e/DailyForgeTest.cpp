@@ -22,6 +22,7 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "tests/e2e/GameSessionFixture.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -98,6 +99,25 @@ TEST_F(DailyForgeGameTest, TheDailyForgeOpensByTapStrikesFillTheFirstItemAndItsR
     Driver().Click(hammerButton->View()->E_ButtonButton()->GetNode());
     ASSERT_TRUE(PlayUntil([&] { return UIComponentSystem::IsWindowInVisible<UIHummerUpgrade>(Ui()); }, 2));
     auto* hammerWindow = UIComponentSystem::GetWindow<UIHummerUpgrade>(Ui());
+    // Each value line stands under its own label ("Per strike", "Per automatic blow") and both share one
+    // wording, so that wording names no kind of blow: the automatic line never reads "per strike".
+    const eng::Text* strikeLabel =
+        hammerWindow->View()->uiTransform->Find("E_Bg/E_PerForing")->Get<eng::Text>();
+    ASSERT_NE(strikeLabel, nullptr);
+    for (int language = 1; language <= 15; ++language) {
+        SCOPED_TRACE(language);
+        L10NEventSystem::ChangeLanguage(L10NEvent::Instance, static_cast<LanguageType>(language));
+        UIHummerUpgradeSystem::Refresh(hammerWindow);
+        // Without its first letter, which a label writes as a capital and a sentence may not.
+        const std::string label = strikeLabel->text;
+        size_t first = 1;
+        while (first < label.size() && (static_cast<unsigned char>(label[first]) & 0xC0) == 0x80) ++first;
+        ASSERT_LT(first, label.size());
+        const std::string automatic = hammerWindow->View()->E_PerAutoForingNumText()->text;
+        EXPECT_FALSE(automatic.empty());
+        EXPECT_EQ(automatic.find(label.substr(first)), std::string::npos) << automatic << " under " << label;
+    }
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
     Driver().Click(hammerWindow->View()->E_ForgeCoinBtnButton()->GetNode());
     EXPECT_EQ(forge_->GetComponent<ForgingHammerComponent>()->level, 2);
     EXPECT_EQ(Wallet()->hammerCoin, coins + 20 - 20);
