@@ -50,6 +50,23 @@ FORGE_EVENT(DiamondRefreshEventUIResetRefresh, SceneType::Client, DiamondRefresh
     co_return;
 }
 
+// Ads bought off or back on while the window is open: its buttons follow, so that a tap does what the shown
+// button offers (an ad button would grant a reset at once with ads off; a diamond button would charge
+// diamonds with ads on).
+FORGE_EVENT(RemoveAdAllEventUIResetRefresh, SceneType::Client, RemoveAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIReset* window = ui ? UIComponentSystem::GetWindow<UIReset>(ui) : nullptr)
+        UIResetSystem::RefreshButton(window);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventUIResetRefresh, SceneType::Client, EnableAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIReset* window = ui ? UIComponentSystem::GetWindow<UIReset>(ui) : nullptr)
+        UIResetSystem::RefreshButton(window);
+    co_return;
+}
+
 namespace {
 
 using Ext = ViewBehaviourExtension;

@@ -9,6 +9,7 @@
 #include "game/ui/UIReset.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
+#include "store/AdInterstitial.h"
 #include "tests/game/MainScreenFixture.h"
 
 namespace forge {
@@ -158,6 +159,47 @@ TEST_F(TableWindowsTest, TheFirstResetIsFreeThenAnAdOrDiamonds) {
     EXPECT_EQ(table->medal, 2);
     EXPECT_EQ(wallet_->diamond, 0);
     EXPECT_FALSE(Visible<UIReset>());
+}
+
+// Ads bought off, or a timed removal running out, while the window is open: the buttons follow at once, and
+// a tap pays as the shown button says.
+TEST_F(TableWindowsTest, TheButtonsFollowTheAdStateWhileTheWindowIsOpen) {
+    struct Case {
+        const char* what;
+        bool removedBefore;
+        const char* shownBefore;
+        const char* shownAfter;
+        const char* tap;
+        int32_t medalAfterTap;  // the ad is never ready here: an ad tap resets nothing
+        bool paysDiamonds;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ads bought off", false, "ad ", "gem ", "Bg/E_GemButton", 2, true},
+             {"ads back on", true, "gem ", "ad ", "Bg/E_AdButton", 1, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        ForgingTable* table = Table(101);
+        if (!table->isUnlock) table = MaxedTable();
+        table->level = ForgingTableSystem::DocData(table).MaxLevel;
+        table->medal = 1;
+        table->isFirstReset = false;
+        ads_->isRemoveAll = c.removedBefore;
+        const int cost = ForgingTableSystem::GetResetCost(table);
+        wallet_->diamond = cost;
+        Open<UIReset>(table);
+        ASSERT_EQ(PayButtons(), c.shownBefore);
+        if (c.removedBefore) {
+            AdComponentSystem::EnableAllAds(ads_.get());
+        } else {
+            AdComponentSystem::RemoveAllAds(ads_.get());
+        }
+        EXPECT_EQ(PayButtons(), c.shownAfter);
+        driver_->Click(std::string(kResetRoot) + c.tap);
+        EXPECT_EQ(table->medal, c.medalAfterTap);
+        EXPECT_EQ(wallet_->diamond, c.paysDiamonds ? 0 : cost);
+        UIComponentSystem::HideWindow<UIReset>(UI());
+        Step(2);
+    }
 }
 
 TEST_F(TableWindowsTest, AWatchedAdPaysTheResetOnceAndClosesTheWindow) {
