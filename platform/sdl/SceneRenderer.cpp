@@ -165,6 +165,34 @@ bool CarriesText(const eng::Node& node, int depth = 2) {
     return false;
 }
 
+// A panel whose middle, where its name would be written, lies under a later sibling (drawn on top of it):
+// the name would only peek out through the gaps of that sibling, as a stray mark between two buttons.
+bool MiddleCovered(eng::Node& node) {
+    const eng::Node* parent = node.Parent();
+    if (!parent) return false;
+    const eng::Vec3 middle = eng::WorldRectPoint(node, {0.5f, 0.5f});
+    bool later = false;
+    for (eng::Node* sibling : parent->Children()) {
+        if (sibling == &node) {
+            later = true;
+            continue;
+        }
+        if (!later || !sibling->Rect() || !sibling->ActiveInHierarchy() ||
+            sibling->CountedBelow(eng::Node::Counted::Drawables) == 0)
+            continue;
+        const auto corners = eng::GetWorldCorners(*sibling);
+        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+        for (const eng::Vec3& c : corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        if (middle.x >= x0 && middle.x <= x1 && middle.y >= y0 && middle.y <= y1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void SceneRenderer::DrawGraphic(const eng::GraphicEntry& entry) {
@@ -184,7 +212,7 @@ void SceneRenderer::DrawGraphic(const eng::GraphicEntry& entry) {
         if (image->sprite) {
             const SpriteLook look = LookOf(*image->sprite);
             d.sprite = image->sprite->Name();
-            d.labelled = !CarriesText(node);
+            d.labelled = !CarriesText(node) && !(look.file.empty() && MiddleCovered(node));
             d.file = look.file;
             d.uv = look.uv;
             if (image->preserveAspect && image->type != eng::ImageType::Sliced) {

@@ -122,6 +122,38 @@ TEST_F(DesktopTest, ImagesShowTheirPictureAtlasPartPlaceholderFillAndPlacement) 
     EXPECT_TRUE(IsBackground(At(frame, 840 + 60, 460)));
 }
 
+// A placeholder writes its sprite's name across its middle, unless a later sibling lies over that middle: a
+// row of buttons over a panel would leave only bits of the name showing through the gap between them.
+TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingCoversItsMiddle) {
+    Node* canvas = Canvas("UI");
+    auto panel = [&](const std::string& name, float y) {
+        Box(name, canvas, {0, y}, {420, 200}, kWhite)->Get<eng::Image>()->sprite =
+            MakeSprite("T_等待面板", "", {0, 0, 100, 100}, {100, 100});
+    };
+    panel("Bare", 500);
+    panel("Covered", -500);
+    Node* row = Node::Create("Row", canvas);
+    row->EnsureRect().anchoredPosition = {0, -500};
+    row->EnsureRect().sizeDelta = {420, 100};
+    Box("Left", row, {-105, 0}, {190, 90}, kGreen);
+    Box("Right", row, {105, 0}, {190, 90}, kGreen);
+
+    const Image frame = Frame();
+    // Dark pixels of the name in a band across a panel's middle (x from the screen's middle).
+    auto ink = [&](int y, int halfWidth) {
+        int n = 0;
+        for (int x = 540 - halfWidth; x <= 540 + halfWidth; ++x)
+            for (int dy = -20; dy <= 20; ++dy) {
+                const Pixel& p = At(frame, x, 960 + y + dy);
+                n += p.r < 80 && p.g < 80 && p.b < 80 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(ink(500, 150), 50) << "the bare panel shows its name";
+    EXPECT_EQ(ink(-500, 8), 0) << "nothing of the name between the two buttons";
+    EXPECT_TRUE(Near(At(frame, 540, 960 - 500), PlaceholderColor("T_等待面板"), 3));
+}
+
 TEST_F(DesktopTest, WorldSpritesDrawThroughTheMainCameraUnderWorldCanvasesAndTheInterface) {
     TempDir dir;
     const std::string pair = RedBluePng(dir);
