@@ -1,6 +1,8 @@
 #include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -206,8 +208,27 @@ void FlyStarDiamond(ForgingTableUpgradeInfoViewComponent* self, int32_t diamond)
     UIUtil::FlyADiamond(scene, start, end, diamond).StartDetached();
 }
 
-// Keeps the panel's background inside the main camera's view across, so that a table near the side of the
-// world gets a panel whose button can be reached.
+// The height in the world below which the panel's top must stay: the lower edge of the open main screen's
+// currency bar, which draws over the panel, else the top of the main camera's view.
+float TopOfView(ForgingTableUpgradeInfoViewComponent* self, const eng::Camera& camera) {
+    const float top = camera.GetNode().Position().y + camera.orthographicSize - kScreenMargin;
+    UIMain* main = UIMainSystem::Of(self);
+    UIMainViewComponent* view = main ? main->View() : nullptr;
+    ESCurrency* bar = view ? view->ESCurrency() : nullptr;
+    eng::Node* barNode = bar && bar->View() ? bar->View()->uiTransform.Get() : nullptr;
+    eng::Canvas* canvas = barNode ? barNode->GetInParent<eng::Canvas>() : nullptr;
+    if (!canvas || !barNode->ActiveInHierarchy()) return top;
+    float lowest = INFINITY;
+    for (const eng::Vec3& corner : eng::GetWorldCorners(*barNode))
+        lowest = std::min(lowest, eng::WorldToScreenPoint(canvas->EventCamera(), corner).y);
+    if (!std::isfinite(lowest)) return top;
+    const float below = camera.ScreenToWorldPoint({0.0f, lowest, 0.0f}).y - kScreenMargin;
+    return std::min(top, below);
+}
+
+// Keeps the panel's background inside the main camera's view, so that a table near the side of the world
+// gets a panel whose button can be reached, and a table high on the screen one whose level line stays
+// clear of the currency bar (it comes down over its table rather than under the bar).
 void KeepInView(ForgingTableUpgradeInfoViewComponent* self, eng::Node* panel) {
     eng::Camera* camera = ViewServices::MainCamera(self);
     eng::Node* bg = Find<eng::Node>(Find<eng::Node>(panel, kCanvas), kBg);
@@ -225,7 +246,9 @@ void KeepInView(ForgingTableUpgradeInfoViewComponent* self, eng::Node* panel) {
     } else if (right > centre + half) {
         shift = centre + half - right;
     }
-    if (shift != 0.0f) panel->SetPosition(panel->Position() + eng::Vec3{shift, 0.0f, 0.0f});
+    const float limit = TopOfView(self, *camera);
+    const float down = corners[2].y > limit ? limit - corners[2].y : 0.0f;
+    if (shift != 0.0f || down != 0.0f) panel->SetPosition(panel->Position() + eng::Vec3{shift, down, 0.0f});
 }
 
 }  // namespace

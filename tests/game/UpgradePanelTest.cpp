@@ -22,6 +22,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/common/NewGameFixture.h"
+#include "ui/camera/CameraComponent.h"
+#include "ui/camera/CameraTouchMove.h"
 #include "ui/effects/VfxHelper.h"
 #include "ui/helper/UIButton.h"
 #include "ui/pool/ViewPoolObject.h"
@@ -488,6 +490,46 @@ TEST_F(UpgradePanelTest, OpenOverTheMainScreenItTakesTheTapsOfItsWholeAreaAndWin
     const std::optional<eng::GraphicHit> hit = eng::TopmostGraphicHit(CentreOf(*bg));
     ASSERT_TRUE(hit);
     EXPECT_FALSE(hit->entry.graphic->GetNode().IsChildOf(bg));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A table high on the screen (an upper floor) has more panel above it than the screen has room for under the
+// currency bar: the panel comes down over its table, its level line clear of the bar, its button in reach.
+TEST_F(UpgradePanelTest, OpenedHighOnTheScreenItComesDownClearOfTheCurrencyBar) {
+    Begin();
+    eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    const eng::Vec3 from = camera->GetNode().Position();
+    const eng::Vec3 to{from.x, TableView(1)->templateObjTransform->Position().y - 6.5f, from.z};
+    CameraHelper::TouchMove(game_)->SetCameraTargetPos(to);
+    camera->GetNode().SetPosition(to);
+    driver_->Step(1);
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+
+    // Screen heights (from the bottom): the bar's lower edge, and the tops of the panel and its level line.
+    auto top = [](eng::Node& node) {
+        const eng::Camera* seen = node.GetInParent<eng::Canvas>()->EventCamera();
+        float y = -INFINITY;
+        for (const eng::Vec3& corner : eng::GetWorldCorners(node))
+            y = std::max(y, eng::WorldToScreenPoint(seen, corner).y);
+        return y;
+    };
+    eng::Node& bar = *UIMainSystem::Of(game_)->View()->ESCurrency()->View()->uiTransform;
+    float barBottom = INFINITY;
+    const eng::Camera* barCamera = bar.GetInParent<eng::Canvas>()->EventCamera();
+    for (const eng::Vec3& corner : eng::GetWorldCorners(bar))
+        barBottom = std::min(barBottom, eng::WorldToScreenPoint(barCamera, corner).y);
+    ASSERT_LT(barBottom, 1920.0f);
+    eng::Node* bg = UIFindHelper::FindDeepChild(panel->templateObjTransform.Get(), "3DCanvas/Bg");
+    EXPECT_LE(top(*bg), barBottom);
+    EXPECT_LE(top(panel->levelText->GetNode()), barBottom);
+    EXPECT_GT(top(*bg), barBottom - 200.0f) << "no further down than it must";
+
+    SetMoney(PriceOf(Table(1), 1));
+    TapUpgrade();
+    EXPECT_EQ(Table(1)->level, 2);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
