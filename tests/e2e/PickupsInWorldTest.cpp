@@ -19,6 +19,7 @@
 #include "live/TutorialView.h"
 #include "live/model/TutorialComponent.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
@@ -46,6 +47,12 @@ protected:
         ASSERT_NE(camera, nullptr);
         const eng::Vec3 at = camera->WorldToScreenPoint(object->Position());
         Driver().Tap({at.x, at.y});
+    }
+
+    // The player sees a pickup by its picture: a sprite drawn on or under its object.
+    static bool ShowsPicture(const eng::Node* object) {
+        const auto* renderer = object ? object->GetInChildren<eng::SpriteRenderer>() : nullptr;
+        return renderer && renderer->sprite && renderer->IsActiveAndEnabled();
     }
 
     bool Shown(const std::string& path) {
@@ -87,7 +94,10 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
     EXPECT_TRUE(money->isFirstTime);
     double before = wallet->money;
     Ref<CaskCurrencyInEnvironment> cask = money->caskCurrencyInEnvironments.front();
-    TapOn(cask->GetComponent<CaskCurrencyInEnvironmentViewComponent>()->templateObjTransform.Get());
+    eng::Node* caskObject =
+        cask->GetComponent<CaskCurrencyInEnvironmentViewComponent>()->templateObjTransform.Get();
+    EXPECT_TRUE(ShowsPicture(caskObject)) << "a cask the player can see";
+    TapOn(caskObject);
     ASSERT_TRUE(PlayUntil([&] { return Shown(kCaskWindow + "E_FirstTime"); }, 2));
     EXPECT_FALSE(cask->IsDisposed()) << "the cask floats until its window closes";
     Driver().Click(kCaskWindow + "E_FirstTime");
@@ -122,7 +132,10 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
     };
     ASSERT_TRUE(PlayUntil(clockPlaced, 200));
     Ref<ClockInEnvironment> clock = clocks->clockInEnvironments.front();
-    TapOn(clock->GetComponent<ClockInEnvironmentViewComponent>()->templateObjTransform.Get());
+    eng::Node* clockObject =
+        clock->GetComponent<ClockInEnvironmentViewComponent>()->templateObjTransform.Get();
+    EXPECT_TRUE(ShowsPicture(clockObject)) << "a clock the player can see";
+    TapOn(clockObject);
     Driver().Step();
     EXPECT_TRUE(clock->IsDisposed()) << "a tapped clock leaves the world at once";
     ASSERT_TRUE(PlayUntil([&] { return Shown(kClockWindow + "E_FirstTime"); }, 2));
