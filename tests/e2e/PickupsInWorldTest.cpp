@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
@@ -13,13 +16,18 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Selectable.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
+#include "game/views/WorldViews.h"
+#include "boosts/PickupViews.h"
 #include "live/TutorialView.h"
 #include "live/model/TutorialComponent.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
@@ -150,6 +158,69 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
     EXPECT_FALSE(clocks->isContinuance);
     EXPECT_FALSE(ClockInEnvironmentComponentSystem::HasActionRestTime(clocks));
     EXPECT_NE(clocks->spawnTimerId, 0) << "the next clock cycle";
+}
+
+// Every point a cask or a clock can appear on lies clear of the tables' buttons: a tap anywhere on the
+// pickup reaches it, where a table's button would take the tap for the table's upgrade panel. All tables of
+// the world are bought, so that every button stands.
+TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtons) {
+    PlayerInfoComponentSystem::Get(world_)->money = 1e30;
+    auto* lines = world_->GetComponent<ProductionLineComponent>();
+    ASSERT_NE(lines, nullptr);
+    for (ProductionLine* line = ProductionLineComponentSystem::GetFirst(lines); line;
+         line = ProductionLineComponentSystem::GetNextToUnlockChild(lines)) {
+        if (!line->isUnlock) {
+            ASSERT_TRUE(ProductionLineSystem::Unlock(line));
+        }
+        ASSERT_TRUE(PlayUntil([&] { return !line->hasUnlockCostTimer; }, 3600)) << "the line is built";
+        DismissUnlockWindow();
+        auto* tables = line->GetComponent<ForgingTableComponent>();
+        while (ForgingTableComponentSystem::GetNextToUnlockChild(tables)) {
+            UnlockNextTables(tables, 1);
+            if (HasFatalFailure()) return;
+        }
+        if (ProductionLineComponentSystem::IsAllUnlock(lines)) break;
+    }
+    Driver().Step(50);
+
+    eng::Node* environment = world_->GetComponent<WorldViewComponent>()->environmentObjTransform.Get();
+    ASSERT_NE(environment, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+    };
+    std::vector<Box> buttons;
+    std::function<void(eng::Node&)> collect = [&](eng::Node& n) {
+        if (n.Name() == "打开升级界面按钮" && n.ActiveInHierarchy()) {
+            const std::array<eng::Vec3, 4> c = eng::GetWorldCorners(n);
+            buttons.push_back({c[0].x, c[0].y, c[2].x, c[2].y});
+        }
+        for (eng::Node* child : n.Children()) collect(*child);
+    };
+    collect(*environment);
+    ASSERT_EQ(buttons.size(), 12u) << "the buttons of the world's twelve tables";
+
+    // The casks' colliders are 0.9 wide, the clock's 0.8.
+    constexpr float kReach = 0.45f;
+    auto check = [&](const std::vector<eng::Ref<eng::Node>>& points, const std::string& what) {
+        ASSERT_FALSE(points.empty()) << what;
+        for (const eng::Ref<eng::Node>& point : points) {
+            const eng::Vec3 p = point->Position();
+            for (const Box& b : buttons)
+                EXPECT_FALSE(p.x + kReach > b.left && p.x - kReach < b.right && p.y + kReach > b.bottom &&
+                             p.y - kReach < b.top)
+                    << what << " " << point->Name() << " at (" << p.x << ", " << p.y
+                    << ") lies under a table";
+        }
+    };
+    auto* casks = world_->GetComponent<CaskCurrencyInEnvironmentComponent>();
+    for (CaskCurrencyType kind : {CaskCurrencyType::Money, CaskCurrencyType::Diamond}) {
+        CaskCurrencyInEnvironmentInfo* info = CaskCurrencyInEnvironmentComponentSystem::GetInfo(casks, kind);
+        ASSERT_NE(info, nullptr);
+        check(info->GetComponent<CaskCurrencyInEnvironmentInfoViewComponent>()->spawnPoints,
+              kind == CaskCurrencyType::Money ? "money cask" : "diamond cask");
+    }
+    auto* clocks = world_->GetComponent<ClockInEnvironmentComponent>();
+    check(clocks->GetComponent<ClockInEnvironmentComponentViewComponent>()->spawnPoints, "clock");
 }
 
 }  // namespace
