@@ -127,8 +127,9 @@ int RunInWindow(const Options& o) {
     driver->Run(o.seconds, [&] {
         // A quit signal waits for the end of the start-up, so that the quit saves a whole game; but a
         // minimised window runs no frames, and its start-up would never end: it quits at once, as its close
-        // does.
-        if (!startUp.Ended()) return QuitSignals::Received() != 0 && driver->GetWindow().Paused();
+        // does. A scene shown in place of the game has no start-up to wait for.
+        if (o.scene.empty() && !startUp.Ended())
+            return QuitSignals::Received() != 0 && driver->GetWindow().Paused();
         console->EndHoldBack(startUp.Failed());
         if (toVillage && !startUp.Failed()) {
             toVillage = false;

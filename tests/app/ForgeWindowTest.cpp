@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +219,33 @@ TEST_F(ForgeRun, FixtureSceneIsDrawnInTheWindowAndScreenshotAtExit) {
                      static_cast<int>(coin.g * 255 + 0.5f), static_cast<int>(coin.b * 255 + 0.5f), 3));
     // Away from all of them the frame is the background.
     EXPECT_EQ(Count(image, {0, 0, 1080, 250}, [&](const Pixel& p) { return !IsBackground(p); }), 0);
+}
+
+// A scene shown in place of the game has no start-up to wait for: each quit signal ends it at once, as its
+// window's close does.
+TEST_F(ForgeRun, AQuitSignalEndsAShownScene) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Outcome started;
+        const pid_t shown = Start({"--catalog", Fixture("catalog.json"), "--scene", "SmokeScene"},
+                                  kHiddenWindow, FORGE_EXE, started);
+        ASSERT_GT(shown, 0) << started.err;
+        // Once forge catches the signal (its handler is set before the window opens), not before.
+        const uint64_t bit = uint64_t{1} << (signal - 1);
+        bool caught = false;
+        for (int i = 0; i < 600 && !caught; ++i) {
+            std::ifstream status("/proc/" + std::to_string(shown) + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("SigCgt:", 0) == 0)
+                    caught = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+            if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(shown, signal);
+        const Outcome o = Finish(shown, 20);
+        ASSERT_TRUE(caught) << o.err;
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_NE(o.out.find(" frames, "), std::string::npos) << o.out;
+    }
 }
 
 // A game played until its weapon shop is bought, started again in the window and taken to the village: the
