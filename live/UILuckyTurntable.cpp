@@ -354,6 +354,17 @@ FORGE_EVENT(TurntableResetDailyTimesEventUILuckyTurntableRefresh, SceneType::Cli
     UILuckyTurntableSystem::RefreshTurnBtnDailyTimesText(window, wheels->dailyTimes);
 }
 
+// Ads bought off, or back on when a timed removal runs out, change which spins are free: an open window's
+// button shows the ad icon exactly while the next spin asks for an ad.
+FORGE_EVENT(TurntableRefreshDailyFreeTimesEventUILuckyTurntableRefresh, SceneType::Client,
+            TurntableRefreshDailyFreeTimesEvent) {
+    auto* wheels = scene->GetComponent<TurntableComponent>();
+    auto* ui = scene->GetComponent<UIComponent>();
+    UILuckyTurntable* window = ui ? UIComponentSystem::GetWindow<UILuckyTurntable>(ui) : nullptr;
+    if (wheels && window) UILuckyTurntableSystem::RefreshTurnBtnStyle(window, wheels->dailyTimes);
+    co_return;
+}
+
 FORGE_EVENT(OpenLuckyTurntableUIEventShowWindow, SceneType::Client, OpenLuckyTurntableUIEvent) {
     auto* wheels = scene->GetComponent<TurntableComponent>();
     auto* ui = scene->GetComponent<UIComponent>();

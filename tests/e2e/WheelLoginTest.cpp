@@ -1,6 +1,7 @@
 // The daily login and the wheels in a whole game: the day's spins through the wheel window until it closes
-// by itself, a window left open at midnight, a spin cut short by a killed process paid once at the next
-// starts, the seven-day window's cells, and the scripted player claiming the login and spinning on two days.
+// by itself, a window left open at midnight or as ads go off and on, a spin cut short by a killed process
+// paid once at the next starts, the seven-day window's cells, and the scripted player claiming the login and
+// spinning on two days.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
@@ -100,6 +102,7 @@ public:
     TurntableComponent* Wheels() { return game_->GetComponent<TurntableComponent>(); }
     DailyLoginComponent* Chain() { return game_->GetComponent<DailyLoginComponent>(); }
     PlayerInfoComponent* Wallet() { return game_->GetComponent<PlayerInfoComponent>(); }
+    AdComponent* Ads() { return game_->GetComponent<AdComponent>(); }
     double Income() {
         return NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(
             Numerical(), game_->GetComponent<WorldComponent>()->currentWorld.get());
@@ -186,6 +189,28 @@ TEST_F(WheelLoginTest, AnOpenWindowShowsTheNewDaysSpinsAtMidnight) {
     ASSERT_TRUE(game.Shown<UILuckyTurntable>());
     EXPECT_EQ(button->E_ResidualDegreeLabel()->text, "3/3");
     EXPECT_EQ(button->E_TextLabel()->text.find("<sprite=0>"), std::string::npos) << "the next spin is free";
+}
+
+// Ads bought off while the window is open make the next spin free, and a timed removal running out makes it
+// an ad again: the button says so at once.
+TEST_F(WheelLoginTest, AnOpenWindowsButtonFollowsTheAdState) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(false);
+    game.Wheels()->dailyTimes = 1;
+    ASSERT_TRUE(OpenLucky(game));
+    UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+    const eng::Text* text = lucky->View()->ESAdButton()->View()->E_TextLabel();
+    auto asksForAnAd = [&] { return text->text.rfind("<sprite=0>", 0) == 0; };
+    ASSERT_TRUE(asksForAnAd()) << "the day's free spin is used";
+    AdComponent* ads = game.Ads();
+    AdComponentSystem::RemoveAllAds(ads);
+    EXPECT_FALSE(asksForAnAd()) << "ads bought off: every spin of the day is free";
+    AdComponentSystem::EnableAllAds(ads);
+    EXPECT_TRUE(asksForAnAd()) << "ads back on";
+    AdComponentSystem::RemoveAllAds(ads);
+    game.Driver().Click(SpinButton(lucky));
+    EXPECT_EQ(game.Wheels()->dailyTimes, 2) << "the free spin the button shows starts at once";
 }
 
 // What a kill -9 leaves is the save on disk: the folder is copied the moment the disc turns, and games
