@@ -432,9 +432,15 @@ void BuildForgeRows(UIDailyForge* self) {
         WidenForgeContent(panel, wider + margin - eng::GetRectSize(*panel).x);
         ESProgress* progress = view->ES_Progress();
         eng::Node* bar = progress && progress->View() ? progress->View()->uiTransform.Get() : nullptr;
-        if (bar && wider > right && view->EG_BPReward())
+        if (bar && wider > right && view->EG_BPReward()) {
+            const float longer = eng::GetRectSize(*view->EG_BPReward()).x - eng::GetRectSize(*bar).x;
             eng::SetSizeWithCurrentAnchors(*bar, eng::RectAxis::Horizontal,
                                            eng::GetRectSize(*view->EG_BPReward()).x);
+            // The star that the claimed stars fly to sits at the bar's end, and moves with it.
+            if (eng::Image* star = view->E_StarIconImage())
+                eng::SetAnchoredPosition(star->GetNode(),
+                                         eng::GetAnchoredPosition(star->GetNode()) + eng::Vec2{longer, 0.0f});
+        }
     }
     size_t i = 0;
     for (auto& [id, item] : forge->childDict) {

@@ -644,6 +644,11 @@ TEST_F(DailyForgeLongPassTest, EveryLevelHasItsRowsWhichTheScrollBringsIntoViewT
     EXPECT_FLOAT_EQ(eng::GetRectSize(*view->ES_Progress()->View()->uiTransform).x,
                     eng::GetRectSize(*view->EG_BPReward()).x)
         << "the pass bar spans every level it sums";
+    eng::Node& bar = *view->ES_Progress()->View()->uiTransform;
+    eng::Node& star = view->E_StarIconImage()->GetNode();
+    EXPECT_FLOAT_EQ(
+        eng::GetAnchoredPosition(bar).x + eng::GetRectSize(bar).x - eng::GetAnchoredPosition(star).x, 30.0f)
+        << "the star stays at the bar's end, as the layout sets it";
 
     ESBPRewardItem* first = window->esBpRewardItems.front().get();
     ESBPRewardItem* last = window->esBpRewardItems.back().get();
