@@ -14,6 +14,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
+#include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/helper/UIHelper.h"
@@ -52,6 +53,25 @@ bool OfferPayGems(Boost* boost) {
     return true;
 }
 
+// The ad button or the diamond button, as the ad state and the balance are now: at the showing, and again
+// when ads are bought off or come back on while the window is open.
+template <class Window, class Boost, class System>
+void OfferRefreshButtons(Window* self, eng::Button* ad, eng::Button* gem, eng::Image* gemImage,
+                         eng::Text* gemValue) {
+    Boost* boost = OfferSceneComponent<Boost>(self);
+    if (!boost) return;
+    const bool removed = OfferWindowAdsRemoved(self);
+    OfferWindowSetActive(ad, !removed);
+    OfferWindowSetActive(gem, removed);
+    if (removed) {
+        OfferWindowSetText(gemValue, std::to_string(System::GetClaimGemRewardCost(boost)));
+        const char* sprite =
+            BoostGemClaim::CanClaimGemRewrd(boost) ? kBoostGemSpriteAffordable : kBoostGemSpriteShort;
+        if (gemImage)
+            UIHelper::LoadSprite(gemImage, SceneHelper::DomainScene(self), self->Id, sprite).StartDetached();
+    }
+}
+
 // The shared show sequence of the twins.
 template <class Window, class Boost, class System>
 void OfferShow(Window* self, eng::Image* big, eng::Image* bg, eng::Button* ad, eng::Text* time, eng::Button* gem,
@@ -64,15 +84,7 @@ void OfferShow(Window* self, eng::Image* big, eng::Image* bg, eng::Button* ad, e
     if (!boost) return;
     OfferWindowSetActive(ad, true);
     OfferWindowSetText(time, TimeFormat::OneUnitFormat(System::GetAdRewardValue(boost)).value_or(""));
-    // The buttons follow the ad state and the balance at the moment of the showing.
-    const bool removed = OfferWindowAdsRemoved(self);
-    OfferWindowSetActive(ad, !removed);
-    OfferWindowSetActive(gem, removed);
-    if (removed) {
-        OfferWindowSetText(gemValue, std::to_string(System::GetClaimGemRewardCost(boost)));
-        const char* sprite = BoostGemClaim::CanClaimGemRewrd(boost) ? kBoostGemSpriteAffordable : kBoostGemSpriteShort;
-        if (gemImage) UIHelper::LoadSprite(gemImage, SceneHelper::DomainScene(self), self->Id, sprite).StartDetached();
-    }
+    OfferRefreshButtons<Window, Boost, System>(self, ad, gem, gemImage, gemValue);
 }
 
 template <class Window>
@@ -134,6 +146,14 @@ void UIDoubleIncomeSystem::ShowWindow(UIDoubleIncome* self, Entity*) {
         .StartDetached();
 }
 
+void UIDoubleIncomeSystem::RefreshButtons(UIDoubleIncome* self) {
+    UIDoubleIncomeViewComponent* view = self->View();
+    if (!view || self->claimed) return;
+    OfferRefreshButtons<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(
+        self, view->E_AdButton(), view->E_GemButtonButton(), view->E_GemButtonImage(),
+        view->E_GemValueText());
+}
+
 void UIDoubleIncomeSystem::OnAd(UIDoubleIncome* self) {
     OfferAd<UIDoubleIncome, DoubleIncomeComponent, DoubleIncomeComponentSystem>(self, AdType::Double_profit_reward,
                                                                                [](UIDoubleIncome*) {});
@@ -173,6 +193,14 @@ void UITransportSpeedUpSystem::ShowWindow(UITransportSpeedUp* self, Entity*) {
     OfferShow<UITransportSpeedUp, TransportSpeedUpComponent, TransportSpeedUpComponentSystem>(
         self, view->E_BigImageImage(), view->E_BigImageBgImage(), view->E_AdButton(), view->E_TimeTextText(),
         view->E_GemButtonButton(), view->E_GemButtonImage(), view->E_GemValueText());
+}
+
+void UITransportSpeedUpSystem::RefreshButtons(UITransportSpeedUp* self) {
+    UITransportSpeedUpViewComponent* view = self->View();
+    if (!view || self->claimed) return;
+    OfferRefreshButtons<UITransportSpeedUp, TransportSpeedUpComponent, TransportSpeedUpComponentSystem>(
+        self, view->E_AdButton(), view->E_GemButtonButton(), view->E_GemButtonImage(),
+        view->E_GemValueText());
 }
 
 void UITransportSpeedUpSystem::OnAd(UITransportSpeedUp* self) {
@@ -219,6 +247,32 @@ FORGE_EVENT(OpenBoostOfferEventShowWindow, SceneType::Client, OpenBoostOfferEven
                                                                     : ChosenTableOffers::OpenReduceTimes(keep.get(), world.get());
         co_await shown;
     }
+    co_return;
+}
+
+// Ads bought off, or back on when a timed removal runs out, while an offer is open: its buttons follow, so
+// that a tap pays as the shown button says (the ad button would grant the boost at once with ads off; the
+// diamond button would charge diamonds with ads on).
+namespace {
+
+void RefreshOpenOffers(Scene* scene) {
+    UIComponent* ui = scene->GetComponent<UIComponent>();
+    if (!ui) return;
+    if (UIDoubleIncome* w = UIComponentSystem::GetWindow<UIDoubleIncome>(ui))
+        UIDoubleIncomeSystem::RefreshButtons(w);
+    if (UITransportSpeedUp* w = UIComponentSystem::GetWindow<UITransportSpeedUp>(ui))
+        UITransportSpeedUpSystem::RefreshButtons(w);
+}
+
+}  // namespace
+
+FORGE_EVENT(RemoveAdAllEventBoostOfferRefresh, SceneType::Client, RemoveAdAllEvent) {
+    RefreshOpenOffers(scene);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventBoostOfferRefresh, SceneType::Client, EnableAdAllEvent) {
+    RefreshOpenOffers(scene);
     co_return;
 }
 

@@ -87,6 +87,8 @@ class UIDoubleIncomeSystem {
 public:
     static void RegisterUIEvent(UIDoubleIncome* self);
     static void ShowWindow(UIDoubleIncome* self, Entity* context);
+    // The ad or the diamond button as the ad state is now (an open showing only).
+    static void RefreshButtons(UIDoubleIncome* self);
     static void OnAd(UIDoubleIncome* self);
     static void OnGem(UIDoubleIncome* self);
     static void OnNoThanks(UIDoubleIncome* self);
@@ -97,6 +99,7 @@ class UITransportSpeedUpSystem {
 public:
     static void RegisterUIEvent(UITransportSpeedUp* self);
     static void ShowWindow(UITransportSpeedUp* self, Entity* context);
+    static void RefreshButtons(UITransportSpeedUp* self);
     static void OnAd(UITransportSpeedUp* self);
     static void OnGem(UITransportSpeedUp* self);
     static void OnNoThanks(UITransportSpeedUp* self);

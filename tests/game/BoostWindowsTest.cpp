@@ -16,6 +16,7 @@
 #include "platform/services/Services.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeHelper.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "tests/game/OfferWindowFixture.h"
 
@@ -93,6 +94,41 @@ TEST_F(BoostWindowsTest, WithAdsBoughtOffTheOfferIsForDiamondsAndShortDiamondsBu
     Tap(kDoubleRoot, "E_GemButton");
     EXPECT_EQ(boost_->restTime, 120000.0f);
     EXPECT_EQ(wallet_->diamond, 0) << "exactly the cost";
+}
+
+// Ads bought off, or a timed removal running out, while an offer is open: the buttons follow at once, and a
+// tap pays as the shown button says.
+TEST_F(BoostWindowsTest, AnOpenOffersButtonsFollowTheAdState) {
+    struct Case {
+        const char* what;
+        bool removedBefore;
+        const char* shownAfter;
+        const char* hiddenAfter;
+        bool paysDiamonds;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ads bought off", false, "E_GemButton", "E_Ad", true},
+             {"ads back on", true, "E_Ad", "E_GemButton", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        ads_->isRemoveAll = c.removedBefore;
+        wallet_->diamond = 30;
+        Open<UIDoubleIncome>();
+        ASSERT_TRUE(ShownAt(kDoubleRoot, c.hiddenAfter));
+        if (c.removedBefore) {
+            AdComponentSystem::EnableAllAds(ads_.get());
+        } else {
+            AdComponentSystem::RemoveAllAds(ads_.get());
+        }
+        EXPECT_TRUE(ShownAt(kDoubleRoot, c.shownAfter));
+        EXPECT_FALSE(ShownAt(kDoubleRoot, c.hiddenAfter));
+        const float rest = boost_->restTime;
+        Tap(kDoubleRoot, c.shownAfter);
+        if (!c.paysDiamonds) ThroughAnAd();
+        EXPECT_GT(boost_->restTime, rest + 100000.0f) << "the offer's two minutes";
+        EXPECT_EQ(wallet_->diamond, c.paysDiamonds ? 0 : 30);
+        EXPECT_FALSE(Visible<UIDoubleIncome>());
+    }
 }
 
 TEST_F(BoostWindowsTest, TheOfflineWindowShowsWhatThisShowingOffersAndPaysItOnce) {
