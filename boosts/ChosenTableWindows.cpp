@@ -16,6 +16,7 @@
 #include "game/ui/UIMain.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/EventSystem.h"
+#include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -107,6 +108,22 @@ void ChosenWindowRefreshButton(typename T::Window* self, typename T::Boost* boos
         TextFieldHelper::GetGemFormat(std::to_string(T::BoostSys::GetClaimGemRewardCost(boost)));
     OfferWindowSetText(view->E_GemValueText(), price);
     OfferWindowSetText(view->E_GemGrayValueText(), price);
+}
+
+// Ads bought off, or back on when a timed removal runs out, while the window is open: the claim's length and
+// the buttons follow, so that a tap pays as the shown button says (the ad button would grant the claim at
+// once with ads off; a diamond button would charge diamonds with ads on).
+template <class T>
+void ChosenWindowFollowAds(typename T::Window* self) {
+    typename T::Boost* boost = self && !self->claimed ? ChosenWindowBoost<T>(self) : nullptr;
+    auto* view = boost ? self->View() : nullptr;
+    if (!view) return;
+    // A diamond claim gives the extension's seconds, as the extension does.
+    const bool extensionLength = boost->isContinuance || OfferWindowAdsRemoved(self);
+    const int32_t seconds = extensionLength ? T::BoostSys::GetContinuanceAdRewardValue(boost)
+                                            : T::BoostSys::GetActionAdRewardValue(boost);
+    OfferWindowSetText(view->E_TimeTextText(), TimeFormat::OneUnitFormat(seconds).value_or(""));
+    ChosenWindowRefreshButton<T>(self, boost);
 }
 
 // The decline, revealed on the clock the traits name.
@@ -297,6 +314,35 @@ void UIReduceTimesSystem::OnNoThanks(UIReduceTimes* self) {
 }
 void UIReduceTimesSystem::OnClose(UIReduceTimes* self) {
     ChosenWindowClose<ReduceWindowTraits>(self);
+}
+
+void UICrazyForgingSystem::FollowAds(UICrazyForging* self) {
+    ChosenWindowFollowAds<CrazyWindowTraits>(self);
+}
+void UIReduceTimesSystem::FollowAds(UIReduceTimes* self) {
+    ChosenWindowFollowAds<ReduceWindowTraits>(self);
+}
+
+namespace {
+
+void ChosenWindowsFollowAds(Scene* scene) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (!ui) return;
+    if (UICrazyForging* w = UIComponentSystem::GetWindow<UICrazyForging>(ui))
+        UICrazyForgingSystem::FollowAds(w);
+    if (UIReduceTimes* w = UIComponentSystem::GetWindow<UIReduceTimes>(ui)) UIReduceTimesSystem::FollowAds(w);
+}
+
+}  // namespace
+
+FORGE_EVENT(RemoveAdAllEventChosenTableWindowsRefresh, SceneType::Client, RemoveAdAllEvent) {
+    ChosenWindowsFollowAds(scene);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventChosenTableWindowsRefresh, SceneType::Client, EnableAdAllEvent) {
+    ChosenWindowsFollowAds(scene);
+    co_return;
 }
 
 CoTask<> ChosenTableOffers::OpenCrazyForging(Scene* scene, World* world) {

@@ -109,6 +109,8 @@ public:
     static void OnGetGemReward(UICrazyForging* self);
     static void OnNoThanks(UICrazyForging* self);
     static void OnClose(UICrazyForging* self);
+    // The claim's length and the buttons as the ad state is now (an open showing only).
+    static void FollowAds(UICrazyForging* self);
 };
 
 class UIReduceTimesSystem {
@@ -120,6 +122,7 @@ public:
     static void OnGemGray(UIReduceTimes* self);
     static void OnNoThanks(UIReduceTimes* self);
     static void OnClose(UIReduceTimes* self);
+    static void FollowAds(UIReduceTimes* self);
 };
 
 // Opens a world's chosen-table offer (the offer pacing, the main screen's buttons, the extension offer).

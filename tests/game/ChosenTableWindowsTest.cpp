@@ -18,6 +18,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "runtime/events/EventSystem.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "tests/game/OfferWindowFixture.h"
 
@@ -149,6 +150,44 @@ TEST_F(ChosenTableWindowsTest, WithAdsBoughtOffTheOfferIsForTheExtensionSecondsF
     EXPECT_FALSE(Visible<UIReduceTimes>());
     EXPECT_EQ(NumericalCalculationComponentSystem::GetIncomeHammerCount(Numerical(), Table(101)), 1)
         << "the reduce-times tables forge in the configured strokes";
+}
+
+// Ads bought off, or a timed removal running out, while an offer is open: its claim's length and its buttons
+// follow at once, and a tap pays as the shown button says.
+TEST_F(ChosenTableWindowsTest, AnOpenOfferFollowsTheAdState) {
+    struct Case {
+        const char* root;
+        bool reduce;
+        bool removedBefore;
+    };
+    for (const Case& c : {Case{kCrazyRoot, false, false}, Case{kCrazyRoot, false, true},
+                          Case{kReduceRoot, true, false}, Case{kReduceRoot, true, true}}) {
+        SCOPED_TRACE(std::string(c.root) + (c.removedBefore ? " ads back on" : " ads bought off"));
+        ads_->isRemoveAll = c.removedBefore;
+        wallet_->diamond = 10;
+        c.reduce ? static_cast<void>(Open<UIReduceTimes>(WorldOf(1)))
+                 : static_cast<void>(Open<UICrazyForging>(WorldOf(1)));
+        ASSERT_EQ(ShownAt(c.root, "E_Ad"), !c.removedBefore);
+        if (c.removedBefore) {
+            AdComponentSystem::EnableAllAds(ads_.get());
+        } else {
+            AdComponentSystem::RemoveAllAds(ads_.get());
+        }
+        const bool extension = c.reduce ? reduce_->isContinuance : crazy_->isContinuance;
+        const bool byAd = c.removedBefore;
+        EXPECT_EQ(ShownAt(c.root, "E_Ad"), byAd);
+        EXPECT_EQ(ShownAt(c.root, "E_GemButton"), !byAd);
+        EXPECT_FALSE(ShownAt(c.root, "E_GemGrayButton"));
+        EXPECT_EQ(TextAt(c.root, "Image/E_TimeText"), byAd && !extension ? "2m" : "1m");
+        if (byAd) LoadFirstAds();  // the next ad has loaded since the last one played
+        const float before = c.reduce ? reduce_->actionRestTime : crazy_->actionRestTime;
+        Tap(c.root, byAd ? "E_Ad" : "E_GemButton");
+        if (byAd) ThroughAnAd();
+        const float after = c.reduce ? reduce_->actionRestTime : crazy_->actionRestTime;
+        EXPECT_NEAR(after - before, byAd && !extension ? 120000 : 60000, 1000);
+        EXPECT_DOUBLE_EQ(wallet_->diamond, byAd ? 10 : 0);
+        EXPECT_FALSE(c.reduce ? Visible<UIReduceTimes>() : Visible<UICrazyForging>());
+    }
 }
 
 TEST_F(ChosenTableWindowsTest, ADiamondClaimPastTheDaysLimitTakesNothingAndOpensNoStore) {
