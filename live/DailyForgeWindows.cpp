@@ -824,12 +824,21 @@ void UIAutoForgeSystem::ShowWindow(UIAutoForge* self, Entity*) {
     if (!view) return;
     self->data = ForgeModelOf(self);
     self->hasClaimed = false;
+    RefreshButtons(self);
+    if (self->data)
+        SetForgeText(
+            view->E_TimeTextText(),
+            ForgeRunLengthText(DailyForgingComponentSystem::GetActionAdRewardValue(self->data.get())));
+}
+
+void UIAutoForgeSystem::RefreshButtons(UIAutoForge* self) {
+    UIAutoForgeViewComponent* view = self ? self->View() : nullptr;
+    if (!view) return;
     Scene* scene = SceneHelper::DomainScene(self);
     auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
     const bool removed = ads && ads->isRemoveAll;
     Ext::SetActive(view->E_AdButton(), !removed);
     Ext::SetActive(view->E_GetButton(), removed);
-    if (self->data) SetForgeText(view->E_TimeTextText(), ForgeRunLengthText(DailyForgingComponentSystem::GetActionAdRewardValue(self->data.get())));
 }
 
 namespace {
@@ -875,6 +884,22 @@ void RefreshForgeWindow(Scene* scene) {
 }
 
 }  // namespace
+
+// Ads back on when a timed removal runs out, or bought off, while the offer is open: its button follows, so
+// that the free button never gives a run that now costs an ad.
+FORGE_EVENT(RemoveAdAllEventUIAutoForgeRefresh, SceneType::Client, RemoveAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIAutoForge* window = ui ? UIComponentSystem::GetWindow<UIAutoForge>(ui) : nullptr)
+        UIAutoForgeSystem::RefreshButtons(window);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventUIAutoForgeRefresh, SceneType::Client, EnableAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIAutoForge* window = ui ? UIComponentSystem::GetWindow<UIAutoForge>(ui) : nullptr)
+        UIAutoForgeSystem::RefreshButtons(window);
+    co_return;
+}
 
 FORGE_EVENT(CanShowAutoForgeEventUIDailyForgeRefresh, SceneType::Client, CanShowAutoForgeEvent) {
     RefreshForgeWindow(scene);

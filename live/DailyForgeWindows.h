@@ -308,6 +308,8 @@ class UIAutoForgeSystem {
 public:
     static void RegisterUIEvent(UIAutoForge* self);
     static void ShowWindow(UIAutoForge* self, Entity* context);
+    // The ad button, or the free one while ads are bought off, as the ad state is now.
+    static void RefreshButtons(UIAutoForge* self);
     static void OnAd(UIAutoForge* self);
     static void OnGet(UIAutoForge* self);
 };

@@ -451,6 +451,27 @@ TEST_F(DailyForgeTest, WithAdsRemovedTheOfferGivesItsRunByTheFreeButtonOncePerSh
     EXPECT_EQ(LockKeys(), 1u);
 }
 
+// A timed ad removal running out while the offer is open turns its free button back into the ad button, and
+// ads bought off turn it free again: a tap never gives a run the shown button does not offer.
+TEST_F(DailyForgeTest, AnOpenOffersButtonFollowsTheAdState) {
+    ads_->isRemoveAll = true;
+    UIAutoForge* window = Open<UIAutoForge>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Shown(window->View()->E_GetButton()));
+    AdComponentSystem::EnableAllAds(ads_.get());
+    EXPECT_FALSE(Shown(window->View()->E_GetButton()));
+    ASSERT_TRUE(Shown(window->View()->E_AdButton()));
+    driver_->Click(window->View()->E_AdButton()->GetNode());
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 0) << "no ad was watched: no run";
+    EXPECT_TRUE(Visible<UIAutoForge>());
+    AdComponentSystem::RemoveAllAds(ads_.get());
+    EXPECT_FALSE(Shown(window->View()->E_AdButton()));
+    ASSERT_TRUE(Shown(window->View()->E_GetButton()));
+    driver_->Click(window->View()->E_GetButton()->GetNode());
+    EXPECT_FLOAT_EQ(forge_->actionRestTime, 60000) << "one run";
+    EXPECT_FALSE(Visible<UIAutoForge>());
+}
+
 // Each window of the event closes by a button marked with its cross, clear of the window's title.
 TEST_F(DailyForgeTest, EveryCloseButtonShowsItsCrossClearOfTheTitle) {
     const auto box = [](eng::Node& node) {
