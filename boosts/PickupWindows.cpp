@@ -16,6 +16,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
+#include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -112,6 +113,43 @@ void PickupClaimBigger(UICaskMoney* self) {
     if (!keep->IsDisposed()) UICaskMoneySystem::OnClose(self);
 }
 
+// The offer of a later cask: the bigger reward for an ad, or at once with ads bought off.
+void PickupOfferBigger(UICaskMoneyViewComponent* view, CaskCurrencyInEnvironmentInfo* kind) {
+    const CaskCurrencyType currency = kind->Kind();
+    const double base = CaskCurrencyInEnvironmentInfoSystem::GetRewardValue(kind);
+    const double bigger = CaskCurrencyInEnvironmentInfoSystem::GetAdRewardValue(kind);
+    const bool removed = OfferWindowAdsRemoved(kind);
+    OfferWindowSetActive(view->E_AdButton(), !removed);
+    OfferWindowSetActive(view->E_RemoveAdButton(), removed);
+    if (removed) {
+        OfferWindowSetActive(view->E_DescText(), false);
+        OfferWindowSetActive(view->E_RewardValueText(), false);
+        OfferWindowSetText(view->E_RemoveAdRewardValueText(), PickupAmount(currency, bigger));
+    } else {
+        OfferWindowSetActive(view->E_MulValueText(), true);
+        OfferWindowSetActive(view->E_DescText(), true);
+        OfferWindowSetActive(view->E_RewardValueText(), true);
+        OfferWindowSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
+        OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
+    }
+}
+
+bool PickupShown(eng::Behaviour* b) {
+    return b && b->GetNode().ActiveSelf();
+}
+
+// The decline of an open offer as the ad state now is: gone with ads bought off; with ads on again, revealed
+// as at a showing unless it shows already.
+template <class Window>
+void PickupDeclineFollowsAds(Window* self, eng::Button* button, eng::Text* text) {
+    if (!button) return;
+    if (OfferWindowAdsRemoved(self)) {
+        button->GetNode().SetActive(false);
+    } else if (!button->GetNode().ActiveSelf()) {
+        OfferWindowRevealNoThanks(Ref<Window>(self), button, text, false).StartDetached();
+    }
+}
+
 ClockInEnvironmentComponent* PickupClocksOf(UIClockInEnvironment* self) {
     ClockInEnvironmentComponent* clocks = self->clockInEnvironmentComponent.get();
     return clocks && !clocks->IsDisposed() ? clocks : nullptr;
@@ -187,21 +225,22 @@ CoTask<> UICaskMoneySystem::Show(Ref<UICaskMoney> self) {
         OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
         co_return;
     }
-    const double bigger = CaskCurrencyInEnvironmentInfoSystem::GetAdRewardValue(kind.get());
-    if (OfferWindowAdsRemoved(self.get())) {
-        OfferWindowSetActive(view->E_RemoveAdButton(), true);
-        OfferWindowSetActive(view->E_DescText(), false);
-        OfferWindowSetActive(view->E_RewardValueText(), false);
-        OfferWindowSetText(view->E_RemoveAdRewardValueText(), PickupAmount(currency, bigger));
-    } else {
-        OfferWindowSetActive(view->E_AdButton(), true);
-        OfferWindowSetActive(view->E_MulValueText(), true);
-        OfferWindowSetActive(view->E_DescText(), true);
-        OfferWindowSetActive(view->E_RewardValueText(), true);
-        OfferWindowSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
-        OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
-    }
+    PickupOfferBigger(view, kind.get());
     PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
+}
+
+// Ads bought off, or back on when a timed removal runs out, while a later cask is offered: the offer follows,
+// so that no button pays what it does not show (the remove-ad button would pay the bigger reward without
+// the ad that is due again), and the decline is there exactly while ads are on.
+void UICaskMoneySystem::FollowAds(UICaskMoney* self) {
+    UICaskMoneyViewComponent* view = self->View();
+    if (!view || self->claimed) return;
+    OfferWindowSetActive(view->E_AdImageImage(), !OfferWindowAdsRemoved(self));
+    CaskCurrencyInEnvironmentInfo* info = PickupKindOf(self->Cask());
+    const bool offered = PickupShown(view->E_AdButton()) || PickupShown(view->E_RemoveAdButton());
+    if (!info || info->isFirstTime || !offered) return;
+    PickupOfferBigger(view, info);
+    PickupDeclineFollowsAds(self, view->E_NoThanksButton(), view->E_NoThanksText());
 }
 
 // The buttons that need no ad close the window even when its cask is gone meanwhile (nothing is paid then).
@@ -340,6 +379,17 @@ CoTask<> UIClockInEnvironmentSystem::Show(Ref<UIClockInEnvironment> self) {
     }
 }
 
+// Ads bought off, or back on when a timed removal runs out, while a clock is offered for an ad: the ad mark
+// and the decline follow (with ads on again the button asks for an ad, so it shows the mark, and the window
+// can be declined).
+void UIClockInEnvironmentSystem::FollowAds(UIClockInEnvironment* self) {
+    UIClockInEnvironmentViewComponent* view = self->View();
+    if (!view || self->claimed) return;
+    OfferWindowSetActive(view->E_AdImageImage(), !OfferWindowAdsRemoved(self));
+    if (PickupClocksOf(self) && PickupShown(view->E_AdButton()))
+        PickupDeclineFollowsAds(self, view->E_NoThanksButton(), view->E_NoThanksText());
+}
+
 // The free claim and the decline close the window even when its world's clocks are gone meanwhile.
 void UIClockInEnvironmentSystem::FirstClaimReward(UIClockInEnvironment* self) {
     if (self->claimed) return;
@@ -420,6 +470,28 @@ void PickupWindows::OpenContinuance(ClockInEnvironmentComponentViewComponent* se
     if (!mainRoot || !mainRoot->ActiveInHierarchy()) return;
     if (auto* touch = scene->GetComponent<TouchComponent>(); touch && !touch->openUIList.empty()) return;
     OpenClock(clocks);
+}
+
+namespace {
+
+void PickupWindowsFollowAds(Scene* scene) {
+    UIComponent* ui = scene->GetComponent<UIComponent>();
+    if (!ui) return;
+    if (UICaskMoney* cask = UIComponentSystem::GetWindow<UICaskMoney>(ui)) UICaskMoneySystem::FollowAds(cask);
+    if (UIClockInEnvironment* clock = UIComponentSystem::GetWindow<UIClockInEnvironment>(ui))
+        UIClockInEnvironmentSystem::FollowAds(clock);
+}
+
+}  // namespace
+
+FORGE_EVENT(RemoveAdAllEventPickupWindowsRefresh, SceneType::Client, RemoveAdAllEvent) {
+    PickupWindowsFollowAds(scene);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventPickupWindowsRefresh, SceneType::Client, EnableAdAllEvent) {
+    PickupWindowsFollowAds(scene);
+    co_return;
 }
 
 FORGE_EVENT(ClockInEnvironmentCountDownTimerStopEventOpenUI, SceneType::Client, ClockInEnvironmentActionStopEvent) {

@@ -109,6 +109,8 @@ public:
     static bool OnGetReward(UICaskMoney* self);
     // Hides the window and takes the held cask out of the world (once per showing).
     static void OnClose(UICaskMoney* self);
+    // The offer on screen as the ad state is now (ads bought off or back on while it is open).
+    static void FollowAds(UICaskMoney* self);
 };
 
 class UIClockInEnvironmentSystem {
@@ -120,6 +122,8 @@ public:
     static void OnGetAdReward(UIClockInEnvironment* self);
     static void OnNoThanks(UIClockInEnvironment* self);
     static void OnClose(UIClockInEnvironment* self);
+    // The ad mark and the decline as the ad state is now (ads bought off or back on while it is open).
+    static void FollowAds(UIClockInEnvironment* self);
 };
 
 class PickupWindows {

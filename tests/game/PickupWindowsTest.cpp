@@ -16,6 +16,7 @@
 #include "game/views/WorldViews.h"
 #include "platform/services/Services.h"
 #include "runtime/events/EventSystem.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdInterstitialComponents.h"
 #include "store/model/AdNames.h"
 #include "tests/game/OfferWindowFixture.h"
@@ -190,6 +191,66 @@ TEST_F(PickupWindowsTest, AnAdSuccessPaysOnlyTheShowingThatAskedAndACaskGoneMean
     Tap(kCaskRoot, "E_NoThanks");
     EXPECT_FALSE(Visible<UICaskMoney>()) << "its decline still closes it";
     EXPECT_EQ(wallet_->money, base);
+}
+
+// Ads bought off, or a timed removal running out, while a later cask or clock is offered: the offer follows
+// at once, and a tap pays as the shown button says (the remove-ad button never pays the bigger reward without
+// the ad that is due again), with the decline there exactly while ads are on.
+TEST_F(PickupWindowsTest, AnOpenOfferFollowsTheAdState) {
+    const double income = Income();
+    struct Case {
+        const char* what;
+        bool adsOffBefore;
+        const char* shownAfter;
+        const char* hiddenAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"cask, ads back on", true, "E_Ad", "E_RemoveAd"},
+                                           {"cask, ads bought off", false, "E_RemoveAd", "E_Ad"}}) {
+        SCOPED_TRACE(c.what);
+        CaskCurrencyInEnvironmentInfo* info = Kind(CaskCurrencyType::Money);
+        info->isFirstTime = false;
+        info->cacheSpawnPointIndexList = {0, 1, 2, 3};
+        ads_->isRemoveAll = c.adsOffBefore;
+        CaskCurrencyInEnvironmentViewComponent* view = FloatingCask(CaskCurrencyType::Money, 2);
+        wallet_->money = 0;
+        const int64_t ads = RewardCalls(AdType::Bucket_gold_reward);
+        Open<UICaskMoney>(view);
+        ASSERT_TRUE(ShownAt(kCaskRoot, c.hiddenAfter));
+        if (c.adsOffBefore) {
+            AdComponentSystem::EnableAllAds(ads_.get());
+        } else {
+            AdComponentSystem::RemoveAllAds(ads_.get());
+        }
+        EXPECT_TRUE(ShownAt(kCaskRoot, c.shownAfter));
+        EXPECT_FALSE(ShownAt(kCaskRoot, c.hiddenAfter));
+        EXPECT_EQ(ShownAt(kCaskRoot, "E_Ad/Layout/E_AdImage"), c.adsOffBefore);
+        PastTheReveal();
+        EXPECT_EQ(Tappable(kCaskRoot, "E_NoThanks"), c.adsOffBefore) << "a decline exactly while ads are on";
+        Tap(kCaskRoot, c.shownAfter);
+        if (c.adsOffBefore) ThroughAnAd();
+        EXPECT_DOUBLE_EQ(wallet_->money, std::nearbyint(income * 10));
+        EXPECT_EQ(RewardCalls(AdType::Bucket_gold_reward) - ads, c.adsOffBefore ? 1 : 0);
+        EXPECT_FALSE(Visible<UICaskMoney>());
+    }
+
+    // A later clock offered with ads bought off has neither the ad mark nor a decline; with ads on again its
+    // button asks for an ad, shows the mark, and the window can be declined.
+    SCOPED_TRACE("clock, ads back on");
+    ads_->isRemoveAll = true;
+    Ref<ClockInEnvironmentComponent> clocks = Clocks();
+    clocks->isFirstTime = false;
+    clocks->isContinuance = false;
+    Open<UIClockInEnvironment>(clocks.get());
+    ASSERT_TRUE(ShownAt(kClockRoot, "E_Ad"));
+    EXPECT_FALSE(ShownAt(kClockRoot, "E_Ad/Layout/E_AdImage"));
+    EXPECT_FALSE(ShownAt(kClockRoot, "E_NoThanks"));
+    AdComponentSystem::EnableAllAds(ads_.get());
+    EXPECT_TRUE(ShownAt(kClockRoot, "E_Ad/Layout/E_AdImage"));
+    PastTheReveal();
+    ASSERT_TRUE(Tappable(kClockRoot, "E_NoThanks"));
+    Tap(kClockRoot, "E_NoThanks");
+    EXPECT_FALSE(Visible<UIClockInEnvironment>());
+    EXPECT_NE(clocks->spawnTimerId, 0) << "the decline starts the next cycle";
 }
 
 TEST_F(PickupWindowsTest, TheClockWindowOffersTheBoostItsExtensionAndADeclineThatStartsTheNextCycle) {
