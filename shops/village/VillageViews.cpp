@@ -14,6 +14,7 @@
 #include "shops/village/RepairShopViews.h"
 #include "shops/village/TavernViews.h"
 #include "shops/village/WeaponShopViews.h"
+#include "store/model/AdComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
@@ -203,10 +204,30 @@ FORGE_EVENT(OpenVillageEventShowVillage, SceneType::Client, OpenVillageEvent) {
     co_return;
 }
 
-FORGE_EVENT(DiamondRefreshEventVilllageRefresh, SceneType::Client, DiamondRefreshEvent) {
+namespace {
+
+void RefreshBuildingPanels(Scene* scene) {
     if (auto* view = RepairShopComponentViewSystem::Of(scene)) RepairShopComponentViewSystem::Refresh(view);
     if (auto* view = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::Refresh(view);
     if (auto* view = TavernComponentViewSystem::Of(scene)) TavernComponentViewSystem::Refresh(view);
+}
+
+}  // namespace
+
+FORGE_EVENT(DiamondRefreshEventVilllageRefresh, SceneType::Client, DiamondRefreshEvent) {
+    RefreshBuildingPanels(scene);
+    co_return;
+}
+
+// Ads bought off, or back on when a timed removal runs out: the panels' unlock buttons follow, so that the ad
+// button is never there to unlock a building at once, free, once ads are off (the grey price stands in).
+FORGE_EVENT(RemoveAdAllEventVillageRefresh, SceneType::Client, RemoveAdAllEvent) {
+    RefreshBuildingPanels(scene);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventVillageRefresh, SceneType::Client, EnableAdAllEvent) {
+    RefreshBuildingPanels(scene);
     co_return;
 }
 

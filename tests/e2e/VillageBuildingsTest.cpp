@@ -12,6 +12,7 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/model/BuildingResearchSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableProducingComponent.h"
@@ -26,13 +27,13 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/time/TimeScaleComponent.h"
+#include "shops/research/UIBuildingResearch.h"
 #include "shops/village/RepairShopViews.h"
 #include "shops/village/TavernViews.h"
 #include "shops/village/VillageViews.h"
 #include "shops/village/WeaponShopViews.h"
-#include "shops/research/UIBuildingResearch.h"
-#include "game/model/BuildingResearchSystem.h"
-#include "runtime/time/TimeScaleComponent.h"
+#include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
@@ -443,6 +444,32 @@ TEST_F(VillageBuildingsTest, ThePanelShowsOnlyTheStepAtHandAndOneWayToBuyIt) {
                 EXPECT_EQ(VillageComponentSystem::HasBlueDot(village_), enough) << "the repair shop or a step of the chain";
             }
         }
+    }
+}
+
+// Ads bought off, or a timed removal running out, with the panels on screen: the way to buy the step at hand
+// follows at once, so that no ad button is left to unlock a building free while ads are off.
+TEST_F(VillageBuildingsTest, ThePanelsWayToBuyFollowsTheAdState) {
+    OpenVillageGate();
+    auto* ads = game_->GetComponent<AdComponent>();
+    ads->isRemoveAll = false;
+    Diamonds(0);
+    ESRepairShopViewComponent* r = RepairPanel();
+    ESTavernViewComponent* t = TavernPanel();
+    for (bool repairBought : {false, true}) {
+        SCOPED_TRACE(repairBought ? "the tavern's first fence" : "the repair shop");
+        repair_->isUnlock = repairBought;
+        RepairShopComponentViewSystem::Refresh(RepairView());
+        TavernComponentViewSystem::Refresh(TavernView());
+        ESAdButton* ad = repairBought ? t->ESFirstFenceAdButton() : r->ESAdButton();
+        ESGemGrayButton2* grey = repairBought ? t->ESFirstFenceGemGrayButton2() : r->ESGemGrayButton2();
+        ASSERT_TRUE(Shown(ad));
+        AdComponentSystem::RemoveAllAds(ads);
+        EXPECT_FALSE(Shown(ad)) << "ads bought off";
+        EXPECT_TRUE(Shown(grey));
+        AdComponentSystem::EnableAllAds(ads);
+        EXPECT_TRUE(Shown(ad)) << "ads back on";
+        EXPECT_FALSE(Shown(grey));
     }
 }
 
