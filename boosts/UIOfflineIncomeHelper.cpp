@@ -200,6 +200,14 @@ void UIOfflineIncomeSystem::ShowWindow(UIOfflineIncome* self, Entity*) {
     if (eng::Image* big = view->E_BigImageImage())
         eng::TweenScale(big->GetNode(), eng::Vec3{0.2f, 0.2f, 0.0f}, 1.5f).SetRelative().SetLoops(-1, eng::LoopType::Yoyo);
     CameraHelper::SetCanMove(self, false);
+    RefreshOffer(self);
+}
+
+// What the showing offers, as the ad state is now: at the showing, and again when ads are bought off or come
+// back on while it is open (the close then pays as the offer on screen says).
+void UIOfflineIncomeSystem::RefreshOffer(UIOfflineIncome* self) {
+    UIOfflineIncomeViewComponent* view = self->View();
+    if (!view || self->claimed) return;
     auto* offline = OfflineSceneComponent<OfflineIncomeComponent>(self);
     const double reward = offline ? OfflineIncomeComponentSystem::GetRewardValue(offline) : 0;
     const double adReward = offline ? OfflineIncomeComponentSystem::GetAdRewardValue(offline) : 0;
@@ -223,6 +231,22 @@ void UIOfflineIncomeSystem::ShowWindow(UIOfflineIncome* self, Entity*) {
         setText(view->E_AdRewardValueText(), OfflineMoneyText(adReward));
         setText(view->E_RewardValueText(), OfflineMoneyText(reward));
     }
+}
+
+FORGE_EVENT(RemoveAdAllEventUIOfflineIncomeRefresh, SceneType::Client, RemoveAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    UIOfflineIncome* window = ui ? UIComponentSystem::GetWindow<UIOfflineIncome>(ui) : nullptr;
+    if (window && UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui))
+        UIOfflineIncomeSystem::RefreshOffer(window);
+    co_return;
+}
+
+FORGE_EVENT(EnableAdAllEventUIOfflineIncomeRefresh, SceneType::Client, EnableAdAllEvent) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    UIOfflineIncome* window = ui ? UIComponentSystem::GetWindow<UIOfflineIncome>(ui) : nullptr;
+    if (window && UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui))
+        UIOfflineIncomeSystem::RefreshOffer(window);
+    co_return;
 }
 
 void UIOfflineIncomeSystem::OnAd(UIOfflineIncome* self) {

@@ -71,6 +71,8 @@ class UIOfflineIncomeSystem {
 public:
     static void RegisterUIEvent(UIOfflineIncome* self);
     static void ShowWindow(UIOfflineIncome* self, Entity* context);
+    // The buttons and amounts as the ad state is now (an open showing only).
+    static void RefreshOffer(UIOfflineIncome* self);
     static void OnAd(UIOfflineIncome* self);
     static void OnClose(UIOfflineIncome* self);
     static void Close(UIOfflineIncome* self);

@@ -170,6 +170,32 @@ TEST_F(BoostWindowsTest, TheOfflineWindowShowsWhatThisShowingOffersAndPaysItOnce
     EXPECT_FALSE(Visible<UIOfflineIncome>()) << "nothing more to offer";
 }
 
+// A timed ad removal running out while the offline window is open brings back the plain amount and the ad
+// button at once, and the close pays the plain amount it then shows; ads bought off turn it back.
+TEST_F(BoostWindowsTest, TheOpenOfflineWindowFollowsTheAdState) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    client_->AddComponent<OfflineIncomeComponent>();
+    const double income = NumericalCalculationComponentSystem_Offline::GetOfflineIncome(
+        NumericalCalculationComponent::Instance());
+    ads_->isRemoveAll = true;
+    wallet_->lastLoginTimeAtStart = TimeHelper::ClientNowSeconds() - 600;
+    Await(UIOfflineIncomeHelper::ShowOfflineIncome(client_.get()));
+    Step(3);
+    ASSERT_TRUE(ShownAt(kOfflineRoot, "E_RemoveAd"));
+    AdComponentSystem::EnableAllAds(ads_.get());
+    EXPECT_FALSE(ShownAt(kOfflineRoot, "E_RemoveAd"));
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_Ad"));
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_Reward"));
+    EXPECT_EQ(At(kOfflineRoot, "E_Ad/E_MulBg/E_MulValue")->Get<eng::Text>()->text, "x3");
+    AdComponentSystem::RemoveAllAds(ads_.get());
+    EXPECT_TRUE(ShownAt(kOfflineRoot, "E_RemoveAd"));
+    EXPECT_FALSE(ShownAt(kOfflineRoot, "E_Ad"));
+    AdComponentSystem::EnableAllAds(ads_.get());
+    const double money = wallet_->money;
+    Tap(kOfflineRoot, "E_CloseButton");
+    EXPECT_DOUBLE_EQ(wallet_->money, money + std::round(income * 10)) << "the plain amount shown";
+}
+
 TEST_F(BoostWindowsTest, ARareItemSwitchesItsTableFreeOnceThenForDiamondsAndAHiddenOfferIsLeftAlone) {
     WorldSystem::UnlockFirst(WorldOf(1));
     ForgingTable* table = Table(101);
