@@ -44,6 +44,9 @@ public:
         int64_t propBoxOpenings = 0;
         int64_t mainScreenDiamondClaims = 0;
         int64_t passWindowShows = 0;
+        // Time warps and profit boosts paid for in the store.
+        int64_t timeWarpsBought = 0;
+        int64_t profitBoostsBought = 0;
     };
     static Counters& RunCounters();
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
 
@@ -66,14 +67,22 @@ bool AutoPlayer::StoreTurn() {
                 return true;
             }
         }
+        // After the pack (tapped only while the list is at its top, where no drag to the props took it), the
+        // goods paid in diamonds further down.
+        if (storeBought_ && StoreDiamondGoodsTurn()) return true;
         storeBought_ = false;
         return StoreTap(FindShownButton({"E_CloseButton", "UI_InGameStore", ""}));
     }
     if (StoreExtraTurn()) return true;
     if (driver_.FramesRun() < nextStoreFrame_) return false;
+    // Whether a profit boost runs, as the main screen's countdown shows it before the store covers it.
+    const bool boostRuns = FindShownButton({"E_ProfitBoostCountDownButton", "UI_Main", ""}) != nullptr;
     if (!StoreTap(FindShownButton({"E_StoreButton", "UI_Main", ""}))) return false;
     storeBought_ = false;
     storePropDrags_ = 0;
+    storeGoodsDrags_ = 0;
+    storeBoostWanted_ = !boostRuns;
+    storeWarpWanted_ = true;
     nextStoreFrame_ = driver_.FramesRun() + kStoreEveryFrames;
     return true;
 }
@@ -118,6 +127,62 @@ bool AutoPlayer::StorePropsTurn() {
         return true;
     }
     return false;
+}
+
+std::optional<double> AutoPlayer::StoreDiamonds() const {
+    // The store's own currency bar: the main screen's bar lies under the store.
+    eng::Node* close = FindShownButton({"E_CloseButton", "UI_InGameStore", ""});
+    eng::Node* store = close ? close->Parent() : nullptr;
+    const eng::Node* bar = store ? store->FindDeep("ES_Currency") : nullptr;
+    const eng::Node* label = bar ? bar->FindDeep("E_DiamondText") : nullptr;
+    const auto* text = label && label->ActiveInHierarchy() ? label->Get<eng::Text>() : nullptr;
+    return text ? ReadAmount(text->text) : std::nullopt;
+}
+
+bool AutoPlayer::StoreDiamondGoodsTurn() {
+    // The profit boost first: a time warp bought while it runs pays twice as much. Each is bought only with
+    // diamonds to spare, its price read on its button and the diamonds on the store's bar.
+    const std::optional<double> diamonds = StoreDiamonds();
+    if (!diamonds) return false;
+    const auto spare = [&](eng::Node* button) {
+        const std::optional<double> price = button ? PriceOf(*button) : std::nullopt;
+        return price && *diamonds >= *price + kStoreDiamondReserve;
+    };
+    eng::Node* want = nullptr;
+    bool boost = false;
+    if (storeBoostWanted_) {
+        want = FindShownButton({"E_PurchaseItemButton", "ES_ProfitBoostPurchaseItem", ""});
+        boost = spare(want);
+        if (!boost) want = nullptr;
+    }
+    if (!want && storeWarpWanted_) {
+        want = FindShownButton({"E_PurchaseItemButton", "ES_TimeWrapPurchaseItem", ""});
+        if (!spare(want)) want = nullptr;
+    }
+    if (!want) return false;
+    if (StoreTap(want)) {
+        ++(boost ? storeExtras_.profitBoostTaps : storeExtras_.timeWarpTaps);
+        (boost ? storeBoostWanted_ : storeWarpWanted_) = false;
+        storeBusy_ = true;
+        storeBusyLooks_ = 0;
+        return true;
+    }
+    // Out of the view: a short drag of the list toward the row (a long one flings the list past it), up when
+    // the row lies below the view and down when above; a row still out of reach after a few drags is left
+    // for another visit.
+    eng::Node* view = want->Parent();
+    while (view && view->Name() != "Viewport") view = view->Parent();
+    if (!view || storeGoodsDrags_ >= kStoreGoodsDrags) return false;
+    const float below =
+        eng::WorldRectPoint(*view, {0.5f, 0.5f}).y - eng::WorldRectPoint(*want, {0.5f, 0.5f}).y;
+    const auto w = static_cast<float>(eng::Screen().width);
+    const auto h = static_cast<float>(eng::Screen().height);
+    const float reach = (below > 0 ? 0.1f : -0.1f) * h;
+    driver_.Drag({w * 0.5f, h * 0.5f - reach / 2}, {w * 0.5f, h * 0.5f + reach / 2}, 12);
+    driver_.Step(25);  // the list eases out
+    ++storeGoodsDrags_;
+    ++storeExtras_.goodsListDrags;
+    return true;
 }
 
 bool AutoPlayer::StorePassTurn() {

@@ -141,15 +141,20 @@ public:
     static constexpr int kTutorialReadLooks = 3;
     // The store, as a player who looks in now and then: once the main screen shows its store button, it opens
     // the store every so often and buys by taps on its rows (the free diamonds for an ad while more than two
-    // are left today, the props, then the first diamond pack, which the headless store confirms), takes each
-    // reward window,
-    // confirms the wait window and closes the store. False when there is nothing to do with the
-    // store now.
+    // are left today, the props, then the first diamond pack, which the headless store confirms; after the
+    // pack, with diamonds to spare, a profit boost while none runs and the first time warp), takes each
+    // reward window, confirms the wait window and closes the store. False when there is nothing to do with
+    // the store now.
     bool StoreTurn();
     bool StoreTap(eng::Node* button);
     int64_t StoreTaps() const { return storeTaps_; }
     static constexpr int64_t kStoreEveryFrames = 1500;
     static constexpr int64_t kStoreBusyLooks = 200;
+    // The diamonds a boost or a time warp leaves in hand: the dearest the player pays elsewhere (the repair
+    // shop's unlock), so the village, the research and the offers still find them.
+    static constexpr double kStoreDiamondReserve = 100;
+    // The drags a visit makes to bring those rows into reach.
+    static constexpr int kStoreGoodsDrags = 4;
     // The boosts and the offline earnings (AutoPlayBoosts.cpp): collects the offline window, takes an offer
     // window by its ad (its diamonds with ads bought off) and declines it when that brought nothing, and taps
     // the main screen's boost buttons while no boost runs (now and then), and answers a rare item's offer.
@@ -390,6 +395,11 @@ public:
         int64_t propListDrags = 0;
         int64_t passRowTaps = 0;
         int64_t passPurchaseTaps = 0;
+        // The goods paid in diamonds: taps on the first time warp and on the first profit boost, and the
+        // drags that brought them into view.
+        int64_t timeWarpTaps = 0;
+        int64_t profitBoostTaps = 0;
+        int64_t goodsListDrags = 0;
     };
     const StoreExtraCounts& StoreExtras() const { return storeExtras_; }
 
@@ -397,7 +407,14 @@ private:
     bool StoreExtraTurn();
     bool StorePropsTurn();
     bool StorePassTurn();
+    // After the pack: a profit boost, then a time warp, each once a visit; false when neither is wanted.
+    bool StoreDiamondGoodsTurn();
+    // The diamonds the open store's currency bar shows.
+    std::optional<double> StoreDiamonds() const;
     StoreExtraCounts storeExtras_;
+    int storeGoodsDrags_ = 0;
+    bool storeBoostWanted_ = false;
+    bool storeWarpWanted_ = false;
     int storePropDrags_ = 0;
     bool storePropBought_ = false;
     bool storePassTried_ = false;

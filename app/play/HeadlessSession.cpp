@@ -125,6 +125,9 @@ RunReport HeadlessSession::Report() const {
         report.storePropListDrags = extras.propListDrags;
         report.storePassRowTaps = extras.passRowTaps;
         report.storePassPurchaseTaps = extras.passPurchaseTaps;
+        report.storeTimeWarpTaps = extras.timeWarpTaps;
+        report.storeProfitBoostTaps = extras.profitBoostTaps;
+        report.storeGoodsListDrags = extras.goodsListDrags;
     }
     if (player_) {
         report.boostClaims = player_->BoostClaims();

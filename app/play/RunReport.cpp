@@ -222,6 +222,8 @@ void RunReport::ReadStoreExtras(Scene* scene) {
     propBoxOpenings = c.propBoxOpenings;
     mainScreenDiamondClaims = c.mainScreenDiamondClaims;
     passWindowShows = c.passWindowShows;
+    storeTimeWarpsBought = c.timeWarpsBought;
+    storeProfitBoostsBought = c.profitBoostsBought;
     battlePropsOwned = 0;
     if (BattlePropComponent* props = BattlePropHelper::Of(scene))
         for (auto& [id, prop] : props->childMap) battlePropsOwned += BattlePropComponentSystem::Count(props, id);
@@ -282,6 +284,11 @@ std::string RunReport::ToJson() const {
     j["mainScreenDiamondClaims"] = mainScreenDiamondClaims;
     j["passWindowShows"] = passWindowShows;
     j["battlePropsOwned"] = battlePropsOwned;
+    j["storeTimeWarpTaps"] = storeTimeWarpTaps;
+    j["storeProfitBoostTaps"] = storeProfitBoostTaps;
+    j["storeGoodsListDrags"] = storeGoodsListDrags;
+    j["storeTimeWarpsBought"] = storeTimeWarpsBought;
+    j["storeProfitBoostsBought"] = storeProfitBoostsBought;
     j["boostClaims"] = boostClaims;
     j["boostOffersTaken"] = boostOffersTaken;
     j["boostOffersDeclined"] = boostOffersDeclined;

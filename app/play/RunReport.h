@@ -86,6 +86,13 @@ struct RunReport {
     int64_t mainScreenDiamondClaims = 0;
     int64_t passWindowShows = 0;
     int64_t battlePropsOwned = 0;
+    // The goods paid in diamonds: the scripted player's taps on a time warp and a profit boost and its drags
+    // to their rows, and those the store sold.
+    int64_t storeTimeWarpTaps = 0;
+    int64_t storeProfitBoostTaps = 0;
+    int64_t storeGoodsListDrags = 0;
+    int64_t storeTimeWarpsBought = 0;
+    int64_t storeProfitBoostsBought = 0;
     void ReadStoreExtras(Scene* scene);
     // The boosts and the offline earnings, by the scripted player's taps: main-screen boost claims, offer
     // windows taken and declined (counted as they close), the offline window collected by its ad and plainly (the windows shown are

@@ -580,6 +580,7 @@ CoTask<> ESTimeWrapPurchaseItemSystem::OnPurchaseItem(ESTimeWrapPurchaseItem* se
         info->Dispose();
         co_return;
     }
+    ++StorePurchases::RunCounters().timeWarpsBought;
     CoTask<> shown = StoreShowRowReward(self, info);
     co_await shown;
 }
@@ -606,6 +607,7 @@ CoTask<> ESProfitBoostPurchaseItemSystem::OnPurchaseItem(ESProfitBoostPurchaseIt
         info->Dispose();
         co_return;
     }
+    ++StorePurchases::RunCounters().profitBoostsBought;
     CoTask<> shown = StoreShowRowReward(self, info);
     co_await shown;
 }

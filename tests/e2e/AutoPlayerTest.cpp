@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "app/play/AutoPlayer.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/GameTables.h"
+#include "game/model/NumericalCalculationComponent.h"
+#include "game/save/PlayerInfoComponent.h"
+#include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMain.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Selectable.h"
+#include "runtime/events/AEvent.h"
+#include "store/StorePurchases.h"
+#include "store/model/InGameStoreComponent.h"
+#include "store/windows/UIInGameStore.h"
 #include "tests/common/UiFixture.h"
 #include "tests/e2e/GameSessionFixture.h"
+#include "ui/reward/UIReward.h"
 
 namespace forge {
 namespace {
@@ -252,6 +262,123 @@ TEST_F(AutoPlayerInGameTest, ClaimsTheSpeedUpOnceWhileDoubleIncomeIsStillLocked)
         },
         120);
     EXPECT_EQ(claims, 0) << "claimed again while it ran";
+}
+
+// The wallet's changes while a test watches them: each change of the diamonds with the income per second at
+// that moment, each change of the money.
+struct StoreGoodsWalletChange {
+    bool diamonds = false;
+    double by = 0;
+    double incomePerSecond = 0;
+};
+struct StoreGoodsWatch {
+    bool on = false;
+    double money = 0, diamond = 0;
+    std::vector<StoreGoodsWalletChange> changes;
+};
+StoreGoodsWatch g_storeGoods;
+
+FORGE_EVENT(MoneyRefreshEventStoreGoodsWatch, SceneType::Client, MoneyRefreshEvent) {
+    if (auto* wallet = g_storeGoods.on ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+        g_storeGoods.changes.push_back({false, wallet->money - g_storeGoods.money, 0});
+        g_storeGoods.money = wallet->money;
+    }
+    co_return;
+}
+
+FORGE_EVENT(DiamondRefreshEventStoreGoodsWatch, SceneType::Client, DiamondRefreshEvent) {
+    if (auto* wallet = g_storeGoods.on ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+        auto* numbers = NumericalCalculationComponent::Instance();
+        g_storeGoods.changes.push_back(
+            {true, wallet->diamond - g_storeGoods.diamond,
+             numbers ? NumericalCalculationComponentSystem::GetTotalIncomeInSecond(numbers) : 0});
+        g_storeGoods.diamond = wallet->diamond;
+    }
+    co_return;
+}
+
+// With diamonds to spare the player buys in the store, through its rows, a profit boost while none runs and
+// then a time warp (which the boost doubles); each pays what its row says, and the diamonds kept in hand
+// never fall below the reserve.
+TEST_F(AutoPlayerInGameTest, BuysAProfitBoostThenATimeWarpWithTheDiamondsItCanSpare) {
+    OpenGame(7, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    auto* flags = game_->GetComponent<UnlockFeatureComponent>();
+    auto* wallet = game_->GetComponent<PlayerInfoComponent>();
+    auto* boost = InGameStoreHelper::FamilyOf<ProfitBoostComponent>(game_);
+    auto* numbers = NumericalCalculationComponent::Instance();
+    ASSERT_TRUE(flags && wallet && boost && numbers);
+    ASSERT_EQ(boost->actionRestTime, 0);
+    flags->isInGameStoreUnlock = true;
+    UIMainSystem::RefreshStore(UIComponentSystem::GetWindow<UIMain>(Ui()));
+    wallet->diamond = 250;
+    g_storeGoods = {true, wallet->money, wallet->diamond, {}};
+    const StorePurchases::Counters& sold = StorePurchases::RunCounters();
+    // The time warp whose price a payment of `by` diamonds was.
+    const auto warpPaid = [](double by) -> const store::DocTimeWrap* {
+        for (const store::DocTimeWrap& row : GameTables().TbTimeWrap.DataList())
+            if (-by == row.Price) return &row;
+        return nullptr;
+    };
+    int64_t warps = 0;
+    int64_t boosts = 0;
+    double boostedPerSecond = 0;
+    std::vector<std::string> faults;
+    const int64_t last = Driver().FramesRun() + 300 * 50;
+    while ((boosts == 0 || warps == 0) && Driver().FramesRun() < last) {
+        const size_t seen = g_storeGoods.changes.size();
+        const double perSecond = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(numbers);
+        session_->Step();
+        // The payment is the step's last change of the diamonds; a warp's money comes right after it.
+        size_t paid = g_storeGoods.changes.size();
+        for (size_t i = seen; i < g_storeGoods.changes.size(); ++i)
+            if (g_storeGoods.changes[i].diamonds) paid = i;
+        const StoreGoodsWalletChange* pay =
+            paid < g_storeGoods.changes.size() ? &g_storeGoods.changes[paid] : nullptr;
+        const bool bought = sold.profitBoostsBought > boosts || sold.timeWarpsBought > warps;
+        if (bought && wallet->diamond < app::AutoPlayer::kStoreDiamondReserve)
+            faults.push_back("diamonds spent below the reserve: " + std::to_string(wallet->diamond));
+        if (sold.profitBoostsBought > boosts) {
+            ++boosts;
+            const store::DocProfitBoost& row = GameTables().TbProfitBoost.Get(1);
+            if (!pay || pay->by != -row.Price)
+                faults.push_back("the boost was not paid the first row's price");
+            if (boost->actionRestTime != int64_t{row.RewardValue} * 1000 ||
+                !ProfitBoostComponentSystem::HasAction(boost))
+                faults.push_back("the boost runs for " + std::to_string(boost->actionRestTime) + " ms");
+            boostedPerSecond = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(numbers);
+            if (boostedPerSecond != 2 * perSecond) faults.push_back("the boost did not double the income");
+        }
+        if (sold.timeWarpsBought > warps) {
+            ++warps;
+            const store::DocTimeWrap* row = pay ? warpPaid(pay->by) : nullptr;
+            if (!row || paid + 1 >= g_storeGoods.changes.size() || g_storeGoods.changes[paid + 1].diamonds) {
+                faults.push_back("the warp was not paid a row's price, or paid no money");
+                continue;
+            }
+            EXPECT_EQ(row->Id, 1) << "the first time warp";
+            EXPECT_EQ(g_storeGoods.changes[paid + 1].by,
+                      std::nearbyint(pay->incomePerSecond * row->RewardValue))
+                << "the money of its seconds of income";
+            if (ProfitBoostComponentSystem::HasAction(boost)) {
+                EXPECT_EQ(pay->incomePerSecond, boostedPerSecond) << "at the boosted rate";
+            }
+        }
+    }
+    g_storeGoods.on = false;
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(boosts, 1) << "one boost, which still runs";
+    EXPECT_GE(warps, 1);
+    const app::RunReport report = session_->Report();
+    EXPECT_EQ(report.storeProfitBoostsBought, boosts);
+    EXPECT_EQ(report.storeTimeWarpsBought, warps);
+    EXPECT_EQ(report.storeProfitBoostTaps, boosts) << "every tap paid";
+    EXPECT_EQ(report.storeTimeWarpTaps, warps);
+    EXPECT_GE(report.storeGoodsListDrags, 1) << "the rows lie below the store's first view";
+    // The reward window is confirmed and the store closed, as after the other purchases.
+    EXPECT_TRUE(PlayUntil([&] { return !UIComponentSystem::IsWindowInVisible<UIInGameStore>(Ui()); }, 60));
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReward>(Ui()));
 }
 
 }  // namespace
