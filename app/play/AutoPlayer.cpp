@@ -89,12 +89,20 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         return;
     }
     if (LoginWheelTurn()) return;
+    constexpr int kIdleLooksBeforePan = 12;
     if (!Act().empty() && !lastTapBrowsed_) {
         idleLooks_ = 0;
+        // Levels bought look after look with no priced lock sign in reach (out of view, or under the upgrade
+        // panel the levels are bought in): a player with money to spare still looks along the floors now and
+        // then for the next table.
+        if (signInReach_) {
+            buyingLooksOutOfSight_ = 0;
+        } else if (++buyingLooksOutOfSight_ % kIdleLooksBeforePan == 0) {
+            Pan();
+        }
         return;
     }
     // Nothing bought for a while: look along the floors for what is to buy next.
-    constexpr int kIdleLooksBeforePan = 12;
     if (++idleLooks_ % kIdleLooksBeforePan == 0) Pan();
 }
 
@@ -239,9 +247,13 @@ std::string AutoPlayer::Act() {
     // racks of items and carts; the matches of a move are weighed in tree order.
     // The cheapest table or line still to buy, as its lock sign says.
     std::optional<double> cheapestSign;
+    signInReach_ = false;
     for (eng::Button* b : ButtonsNamed("解锁按钮")) {
         if (!ListedOnScreen(*b) || b->GetNode().Name() != "解锁按钮") continue;
-        if (auto price = PriceOf(b->GetNode()); price && (!cheapestSign || *price < *cheapestSign)) cheapestSign = price;
+        const std::optional<double> price = PriceOf(b->GetNode());
+        if (!price) continue;  // a grey sign, its price hidden until the table before it is bought
+        if (!cheapestSign || *price < *cheapestSign) cheapestSign = price;
+        if (!signInReach_) signInReach_ = driver_.ClickPoint(b->GetNode()).has_value();
     }
 
     std::vector<std::pair<std::vector<int>, eng::Node*>> found;

@@ -298,6 +298,10 @@ private:
     int64_t frame_ = 0;
     int64_t taps_ = 0;
     int idleLooks_ = 0;
+    // Whether the last look saw a priced lock sign within reach, and the looks in a row that bought something
+    // with none in reach.
+    bool signInReach_ = false;
+    int buyingLooksOutOfSight_ = 0;
     bool lastTapBrowsed_ = false;
     float panDirection_ = 1.0f;
     eng::Ref<eng::Node> nextWorldButton_;

@@ -116,11 +116,11 @@ protected:
     }
     void TearDown() override { eng::SetFiles(nullptr); }
 
-    RunReport Play(double seconds) {
+    RunReport Play(double seconds, uint64_t seed = 7) {
         app::Options options;
         options.headless = true;
         options.autoplay = true;
-        options.seed = 7;
+        options.seed = seed;
         options.clockOffsetSeconds = toNoon_;
         app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
         std::string problem;
@@ -238,6 +238,15 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(second.linesUnlocked, first.linesUnlocked);
     EXPECT_GE(second.levelSum, first.levelSum);
     EXPECT_GE(researchUnlocked_, researchOfFirst) << "the research bought is in the save";
+}
+
+// Time warps bought with spare diamonds leave money for more than the levels in reach: the player still looks
+// along the floors for the tables it has yet to buy (their lock signs out of view, or under the upgrade panel
+// it keeps buying in), buys every table of the world and resets it within the half hour.
+TEST_F(WholeGameTest, APlayerWithMoneyToSpareStillBuysEveryTableAndResetsTheWorld) {
+    const RunReport run = Play(1800, 5);
+    EXPECT_GE(run.storeTimeWarpsBought, 1) << "the diamonds went on time warps";
+    EXPECT_GE(run.worldResets, 1) << run.tablesUnlocked << " tables, level sum " << run.levelSum;
 }
 
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
