@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -338,7 +339,14 @@ float UITurntableHelper::DrawDuration(const TurntableStyleConfig& style) {
 
 void UITurntableHelper::SaveNow(Entity* from) {
     Scene* scene = from ? SceneHelper::DomainScene(from) : nullptr;
-    if (scene && scene->GetComponent<SaveComponent>()) SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(scene), 1);
+    if (!scene || !scene->GetComponent<SaveComponent>()) return;
+    try {
+        SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(scene), 1);
+    } catch (const std::exception&) {
+        // Logged by the save. The spin turns and pays all the same: thrown on, it would leave the window
+        // spinning for ever, never paid and never closed. The file keeps the game from before the spin, which
+        // neither counts nor pays it, until the minute save or the quit writes it.
+    }
 }
 
 // --- handlers ----------------------------------------------------------------------------------------------

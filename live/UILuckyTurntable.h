@@ -104,7 +104,7 @@ public:
     static CoTask<> TurnDisc(eng::Node* disc, int32_t extraTurns, int32_t index, int32_t rewardAngle, float seconds);
     // A spin's duration, uniform between the style's shortest and longest.
     static float DrawDuration(const TurntableStyleConfig& style);
-    // Writes the save at once: a drawn spin survives a closed game.
+    // Writes the save at once: a drawn spin survives a closed game. A failed write is logged, not thrown.
     static void SaveNow(Entity* from);
 };
 

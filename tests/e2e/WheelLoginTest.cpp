@@ -1,7 +1,7 @@
 // The daily login and the wheels in a whole game: the day's spins through the wheel window until it closes
 // by itself, a window left open at midnight or as ads go off and on, a spin cut short by a killed process
-// paid once at the next starts, the seven-day window's cells, and the scripted player claiming the login and
-// spinning on two days.
+// paid once at the next starts, spins whose save the disk refuses, the seven-day window's cells, and the
+// scripted player claiming the login and spinning on two days.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "runtime/entity/Scene.h"
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
+#include "tests/common/FaultyFileSystem.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
 
@@ -257,6 +258,44 @@ TEST_F(WheelLoginTest, ASpinCutShortByAKillIsPaidOnceAtTheNextStarts) {
             EXPECT_EQ(game.Wallet()->diamond, paidDiamonds);
         }
     }
+}
+
+// A disk that refuses the save a spin writes as it starts (a full one, say) stops neither wheel: each disc
+// turns to its end, the prize is paid, and the windows close.
+TEST_F(WheelLoginTest, SpinsWhoseSaveTheDiskRefusesTurnAndPay) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(true);
+    ASSERT_TRUE(OpenLucky(game));
+    // Each spin's write fails at its first step; the writes after it go through.
+    auto refuseNextWrite = [&] {
+        auto refusing =
+            std::make_shared<eng::testing::FaultyFileSystem>(eng::testing::FaultyFileSystem::Fault::Error, 0);
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path(), refusing));
+        return refusing;
+    };
+    UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+    auto refusing = refuseNextWrite();
+    game.Driver().Click(SpinButton(lucky));
+    ASSERT_TRUE(refusing->Failed()) << "the spin wrote no save";
+    EXPECT_EQ(game.Wheels()->dailyTimes, 1);
+    ASSERT_TRUE(game.PlayUntil([&] { return !lucky->isRunning; }, 8)) << "the lucky disc stopped";
+    EXPECT_FALSE(game.Wheels()->luckyTurntable->isPaying) << "the lucky prize is paid";
+
+    ASSERT_TRUE(game.PlayUntil(
+        [&] { return game.Shown<UIRedoubleTurntable>() && !game.Window<UIRedoubleTurntable>()->isLocking; },
+        2))
+        << "this seed's prize is offered to the redouble wheel";
+    game.Play(0.5);
+    UIRedoubleTurntable* redouble = game.Window<UIRedoubleTurntable>();
+    refusing = refuseNextWrite();
+    game.Driver().Click(redouble->View()->ESAdButton()->View()->E_BtnButton()->GetNode());
+    ASSERT_TRUE(refusing->Failed()) << "the redouble spin wrote no save";
+    ASSERT_TRUE(game.PlayUntil([&] { return !redouble->isRunning; }, 8)) << "the redouble disc stopped";
+    EXPECT_FALSE(game.Wheels()->redoubleTurntable->isPaying) << "the redouble prize is paid";
+    EXPECT_TRUE(game.PlayUntil(
+        [&] { return !game.Shown<UIRedoubleTurntable>() && !game.Shown<UILuckyTurntable>(); }, 4))
+        << "both windows close";
 }
 
 TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
