@@ -1,5 +1,9 @@
 // forge: the command line, the choice of backend and the frame loop.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -14,7 +18,27 @@
 
 using forge::app::Fail;
 
+namespace {
+
+// Standard input, output or error closed by whatever started the game would hand its number to the next file
+// the game opens, and the lines meant for the terminal would go into that file: the data folder's lock, or
+// the window's connection to the display. Each one that is closed is opened on /dev/null instead.
+void OpenClosedStandardFiles() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: this one, as the ones below it are open.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened > fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    OpenClosedStandardFiles();
     // A file-size limit would kill the game at its first save; ignored, the write fails with EFBIG and is
     // handled as any failed write (the file on disk stays the last good one).
     std::signal(SIGXFSZ, SIG_IGN);

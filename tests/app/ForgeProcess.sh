@@ -4,6 +4,7 @@
 #   ForgeProcess.sh <forge> closedpipe             its output a pipe nobody reads any more: a quit as above
 #   ForgeProcess.sh <forge> second                 a second game on a taken data folder: refused, one line
 #   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
+#   ForgeProcess.sh <forge> closedstderr           started with standard error closed: its lines go nowhere
 set -u
 forge=$1
 what=$2
@@ -114,6 +115,24 @@ nohome)
     [ "$code" -ne 0 ] || fail "a game with no data folder exited with 0"
     one_line "$work/nohome.err" "give it with --data-dir"
     [ -z "$(ls -A "$work/cwd")" ] || fail "files were made in the working folder: $(ls -A "$work/cwd")"
+    ;;
+closedstderr)
+    # Two runs make a save and its backup; the main file damaged, the next run warns that it loaded the backup.
+    for run in 1 2; do
+        "$forge" --headless --seconds 3 --data-dir "$data" >"$work/run.out" 2>"$work/run.err" ||
+            fail "clean run $run failed"
+    done
+    echo damaged >"$save"
+    # Closed, standard error's number goes to the next file the game opens: the warning must not go there.
+    "$forge" --headless --seconds 3 --data-dir "$data" >"$work/closed.out" 2>&-
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code with its standard error closed"
+    for f in "$data/forge.lock" "$data/analytics.jsonl" "$save"; do
+        ! grep -q "forge: warning" "$f" || fail "the warning went into $f"
+    done
+    "$forge" --headless --seconds 3 --data-dir "$data" >"$work/after.out" 2>"$work/after.err"
+    code=$?
+    [ "$code" -eq 0 ] && [ ! -s "$work/after.err" ] || fail "the run after it exited with $code"
     ;;
 *)
     fail "unknown case $what"

@@ -1,5 +1,5 @@
 # The forge program under what a player's machine does to it: quit signals, a second game on the same data
-# folder, an environment without a home folder. Each run has a data folder of its own.
+# folder, an environment without a home folder, a closed standard error. Each run has a data folder of its own.
 set(forge_process "${CMAKE_CURRENT_SOURCE_DIR}/ForgeProcess.sh")
 foreach(signal TERM INT HUP)
   add_test(NAME forge_quit_on_sig${signal} COMMAND sh ${forge_process} $<TARGET_FILE:forge> signal ${signal})
@@ -7,8 +7,9 @@ endforeach()
 add_test(NAME forge_quit_with_output_unread COMMAND sh ${forge_process} $<TARGET_FILE:forge> closedpipe)
 add_test(NAME forge_second_game_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> second)
 add_test(NAME forge_no_home_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohome)
+add_test(NAME forge_stderr_closed COMMAND sh ${forge_process} $<TARGET_FILE:forge> closedstderr)
 set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_quit_with_output_unread
-  forge_second_game_refused forge_no_home_refused
+  forge_second_game_refused forge_no_home_refused forge_stderr_closed
   PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
 
 # The runs above that name no data folder: one game holds a folder at a time, so each gets a default folder
