@@ -165,30 +165,37 @@ bool CarriesText(const eng::Node& node, int depth = 2) {
     return false;
 }
 
-// A panel whose middle, where its name would be written, lies under a later sibling (drawn on top of it):
-// the name would only peek out through the gaps of that sibling, as a stray mark between two buttons.
+// Whether a shown node that draws something spans the world point p (its rectangle, however turned).
+bool Spans(eng::Node& node, const eng::Vec3& p) {
+    if (!node.Rect() || !node.ActiveInHierarchy() || node.CountedBelow(eng::Node::Counted::Drawables) == 0)
+        return false;
+    const auto corners = eng::GetWorldCorners(node);
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const eng::Vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+// A panel whose middle, where its name would be written, lies under something drawn on top of it: a later
+// sibling, or one of its own children (a lock icon on a button). The name would only peek out around it, as
+// stray marks between two buttons or on both sides of the icon.
 bool MiddleCovered(eng::Node& node) {
+    const eng::Vec3 middle = eng::WorldRectPoint(node, {0.5f, 0.5f});
+    for (eng::Node* child : node.Children())
+        if (Spans(*child, middle)) return true;
     const eng::Node* parent = node.Parent();
     if (!parent) return false;
-    const eng::Vec3 middle = eng::WorldRectPoint(node, {0.5f, 0.5f});
     bool later = false;
     for (eng::Node* sibling : parent->Children()) {
         if (sibling == &node) {
             later = true;
             continue;
         }
-        if (!later || !sibling->Rect() || !sibling->ActiveInHierarchy() ||
-            sibling->CountedBelow(eng::Node::Counted::Drawables) == 0)
-            continue;
-        const auto corners = eng::GetWorldCorners(*sibling);
-        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-        for (const eng::Vec3& c : corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
-        if (middle.x >= x0 && middle.x <= x1 && middle.y >= y0 && middle.y <= y1) return true;
+        if (later && Spans(*sibling, middle)) return true;
     }
     return false;
 }

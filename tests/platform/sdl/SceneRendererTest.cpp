@@ -122,16 +122,19 @@ TEST_F(DesktopTest, ImagesShowTheirPictureAtlasPartPlaceholderFillAndPlacement) 
     EXPECT_TRUE(IsBackground(At(frame, 840 + 60, 460)));
 }
 
-// A placeholder writes its sprite's name across its middle, unless a later sibling lies over that middle: a
-// row of buttons over a panel would leave only bits of the name showing through the gap between them.
-TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingCoversItsMiddle) {
+// A placeholder writes its sprite's name across its middle, unless something drawn on top lies over that
+// middle: a row of buttons over a panel would leave only bits of the name showing through the gap between
+// them, and a lock icon on a button would leave the ends of the name on both sides of it.
+TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingOrAChildCoversItsMiddle) {
     Node* canvas = Canvas("UI");
     auto panel = [&](const std::string& name, float y) {
-        Box(name, canvas, {0, y}, {420, 200}, kWhite)->Get<eng::Image>()->sprite =
-            MakeSprite("T_等待面板", "", {0, 0, 100, 100}, {100, 100});
+        Node* n = Box(name, canvas, {0, y}, {420, 200}, kWhite);
+        n->Get<eng::Image>()->sprite = MakeSprite("T_等待面板", "", {0, 0, 100, 100}, {100, 100});
+        return n;
     };
     panel("Bare", 500);
     panel("Covered", -500);
+    Box("Lock", panel("Locked", 0), {0, 0}, {70, 70}, kGreen);
     Node* row = Node::Create("Row", canvas);
     row->EnsureRect().anchoredPosition = {0, -500};
     row->EnsureRect().sizeDelta = {420, 100};
@@ -151,6 +154,7 @@ TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingCoversItsMiddle) {
     };
     EXPECT_GT(ink(500, 150), 50) << "the bare panel shows its name";
     EXPECT_EQ(ink(-500, 8), 0) << "nothing of the name between the two buttons";
+    EXPECT_EQ(ink(0, 150), 0) << "nothing of the name beside the lock icon";
     EXPECT_TRUE(Near(At(frame, 540, 960 - 500), PlaceholderColor("T_等待面板"), 3));
 }
 
