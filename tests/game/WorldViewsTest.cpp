@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@
 #include "game/views/WorldViews.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/physics/Physics2D.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
@@ -376,6 +379,45 @@ TEST_F(WorldViewsTest, ALineOpeningOffScreenLeavesThePanRangeOfWhatTheCameraShow
     VillageComponentViewSystem::Hide(village).StartDetached();
     driver_->Step(30);
     EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 3 * floor);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The top floor's lock sign stands under the top of the screen, where the currency bar lies over the world:
+// at the camera's usual height its label and its button show below the bar, the label clear of the button.
+TEST_F(WorldViewsTest, TheTopFloorsLockSignShowsBelowTheCurrencyBar) {
+    StartGame();
+    ProductionLineSystem::DoUnlock(Line(1, 2));
+    driver_->Step(5);
+    ProductionLineViewComponent* floor = ProductionLineViewComponentSystem::Of(Line(1, 3));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_TRUE(FloorObject(1, 3)->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(game_->GetComponent<CameraComponent>()->mainCamera->GetNode().Position().y, 0.0f);
+
+    // A node's screen rectangle (from the bottom left) as its canvas's camera sees it.
+    struct Span {
+        float bottom, top, left, right;
+    };
+    auto span = [](eng::Node& node) {
+        const eng::Camera* seen = node.GetInParent<eng::Canvas>()->EventCamera();
+        Span s{INFINITY, -INFINITY, INFINITY, -INFINITY};
+        for (const eng::Vec3& corner : eng::GetWorldCorners(node)) {
+            const eng::Vec2 p = eng::WorldToScreenPoint(seen, corner);
+            s = {std::min(s.bottom, p.y), std::max(s.top, p.y), std::min(s.left, p.x),
+                 std::max(s.right, p.x)};
+        }
+        return s;
+    };
+    const Span bar = span(*UIMainSystem::Of(game_)->View()->ESCurrency()->View()->uiTransform);
+    ASSERT_LT(bar.bottom, 1920.0f);
+    eng::Node* label = UIFindHelper::FindDeepChild(floor->unLockInfoTransform.Get(), "解锁描述");
+    eng::Node* button = UIFindHelper::FindDeepChild(floor->unLockInfoTransform.Get(), "解锁按钮");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(label->ActiveInHierarchy());
+    const Span text = span(*label), face = span(*button);
+    EXPECT_LE(text.top, bar.bottom) << "the label under the currency bar";
+    EXPECT_LE(face.top, bar.bottom) << "the button under the currency bar";
+    EXPECT_TRUE(text.top <= face.bottom || text.bottom >= face.top) << "the label on the button";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
