@@ -1,6 +1,7 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/assets/AssetSystem.h"
@@ -110,15 +111,17 @@ SpriteLook SceneRenderer::InlineSprite(std::string_view name) {
 void SceneRenderer::Draw() {
     stats_ = {};
     eng::Camera* main = eng::Camera::Main();
+    const std::vector<eng::GraphicEntry> graphics = eng::CollectGraphicsInDrawOrder();
     if (main) {
         painter_.Clear(main->backgroundColor);
-        DrawWorldSprites(*main);
+        DrawWorldSprites(*main, graphics);
     }
-    for (const eng::GraphicEntry& entry : eng::CollectGraphicsInDrawOrder()) DrawGraphic(entry);
+    for (const eng::GraphicEntry& entry : graphics) DrawGraphic(entry);
     painter_.SetClip(std::nullopt);
 }
 
-void SceneRenderer::DrawWorldSprites(const eng::Camera& camera) {
+void SceneRenderer::DrawWorldSprites(const eng::Camera& camera,
+                                     const std::vector<eng::GraphicEntry>& graphics) {
     std::vector<WorldSprite> sprites;
     for (const eng::Node* root : camera.GetNode().GetWorld().Roots()) CollectSprites(*root, camera, sprites);
     std::stable_sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
@@ -128,6 +131,29 @@ void SceneRenderer::DrawWorldSprites(const eng::Camera& camera) {
     });
     const Affine screen = ScreenFromWorld(&camera);
     painter_.SetClip(std::nullopt);
+    std::vector<ImageDraw> draws;
+    draws.reserve(sprites.size());
+    // What is drawn over the world (its sprites, then the world's canvases), as rectangles on the screen
+    // with their depth along the camera's view.
+    struct Cover {
+        Rect bounds;
+        float depth;
+    };
+    std::vector<Cover> covers;
+    covers.reserve(sprites.size());
+    auto bounding = [](const Affine& transform, const Rect& rect) {
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Vec2 c :
+             {Vec2{rect.x, rect.y}, Vec2{rect.x + rect.width, rect.y}, Vec2{rect.x, rect.y + rect.height},
+              Vec2{rect.x + rect.width, rect.y + rect.height}}) {
+            const eng::Vec3 p = transform.TransformPoint({c.x, c.y, 0.0f});
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    };
     for (const WorldSprite& s : sprites) {
         const eng::SpriteRenderer& r = *s.renderer;
         const eng::Sprite& sprite = *r.sprite;
@@ -136,7 +162,7 @@ void SceneRenderer::DrawWorldSprites(const eng::Camera& camera) {
         const float ppu = sprite.PixelsPerUnit() > 0.0f ? sprite.PixelsPerUnit() : 100.0f;
         const Vec2 size = sprite.Size();
         const SpriteLook look = LookOf(sprite);
-        ImageDraw d;
+        ImageDraw& d = draws.emplace_back();
         d.sprite = sprite.Name();
         d.file = look.file;
         d.uv = look.uv;
@@ -147,6 +173,34 @@ void SceneRenderer::DrawWorldSprites(const eng::Camera& camera) {
                               (mirror && r.flipY ? -1.0f : 1.0f) / ppu, 1.0f};
         d.transform = screen * r.GetNode().LocalToWorld() * Affine::FromTRS({}, eng::Quat::Identity(), scale);
         d.color = r.color;
+        covers.push_back({bounding(d.transform, d.rect), s.depth});
+    }
+    for (const eng::GraphicEntry& entry : graphics) {
+        if (entry.camera != &camera || !entry.canvas || !entry.canvas->RootCanvas() ||
+            entry.canvas->RootCanvas()->renderMode != eng::RenderMode::WorldSpace)
+            continue;
+        const eng::Node& node = entry.graphic->GetNode();
+        const auto* text = dynamic_cast<const eng::Text*>(entry.graphic);
+        if (!(entry.graphic->EffectiveColor().a > 0.0f) || (text && text->text.empty())) continue;
+        covers.push_back({bounding(screen * node.LocalToWorld(), eng::GetRect(node)),
+                          camera.WorldToViewportPoint(node.Position()).z});
+    }
+    // A placeholder backdrop, farther from the camera than what stands before it, leaves its name out when
+    // its middle, where the name goes, lies under something nearer: a sprite or a sign of the world's
+    // canvases. The name would only show in bits beside it. Things side by side keep their names, also while
+    // a moving one passes over another.
+    for (size_t i = 0; i < draws.size(); ++i) {
+        ImageDraw& d = draws[i];
+        if (d.file.empty()) {
+            const Rect& b = covers[i].bounds;
+            const Vec2 middle{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+            for (size_t j = i + 1; j < covers.size() && d.labelled; ++j) {
+                const Rect& o = covers[j].bounds;
+                if (covers[j].depth < covers[i].depth - 0.01f && middle.x >= o.x &&
+                    middle.x <= o.x + o.width && middle.y >= o.y && middle.y <= o.y + o.height)
+                    d.labelled = false;
+            }
+        }
         painter_.DrawImage(d);
         ++stats_.sprites;
     }

@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/assets/Asset.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/sdl/Painter.h"
 
 namespace forge::eng {
@@ -50,7 +52,7 @@ public:
     const Stats& LastStats() const { return stats_; }
 
 private:
-    void DrawWorldSprites(const eng::Camera& camera);
+    void DrawWorldSprites(const eng::Camera& camera, const std::vector<eng::GraphicEntry>& graphics);
     void DrawGraphic(const eng::GraphicEntry& entry);
     SpriteLook InlineSprite(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/engine/camera/Camera.h"
@@ -156,6 +157,56 @@ TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingOrAChildCoversItsM
     EXPECT_EQ(ink(-500, 8), 0) << "nothing of the name between the two buttons";
     EXPECT_EQ(ink(0, 150), 0) << "nothing of the name beside the lock icon";
     EXPECT_TRUE(Near(At(frame, 540, 960 - 500), PlaceholderColor("T_等待面板"), 3));
+}
+
+// A placeholder backdrop far behind the world's objects leaves its name out when a nearer sprite or a sign of
+// a world-space canvas stands over its middle (it would show only in bits beside them); sprites side by side
+// keep their names when another passes over them.
+TEST_F(DesktopTest, AWorldBackdropLeavesItsNameOutBehindWhatStandsBeforeItAndNeighboursKeepTheirs) {
+    TempDir dir;
+    const std::string blue = WritePng(dir, "blue.png", 8, 8, [](int, int) { return Pixel{0, 0, 255, 255}; });
+    Node* cam = Node::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->Add<eng::Camera>()->orthographicSize = 9.6f;  // 100 pixels a unit
+    auto sprite = [&](const std::string& name, eng::Vec3 at, std::shared_ptr<eng::Sprite> s, int order) {
+        Node* n = Node::Create(name);
+        n->SetLocalPosition(at);
+        auto* r = n->Add<eng::SpriteRenderer>();
+        r->sprite = std::move(s);
+        r->sortingOrder = order;
+    };
+    // Both placeholders 4 x 2 units, each with a blue square of half a unit over its middle.
+    sprite("Backdrop", {0, 4, 5}, MakeSprite("T_世界背景_1", "", {0, 0, 400, 200}, {400, 200}), -100);
+    sprite("Before", {0, 4, 0}, MakeSprite("blue", blue, {0, 0, 8, 8}, {8, 8}, 16.0f), 0);
+    sprite("Table", {0, -4, 0}, MakeSprite("T_ForgingTable", "", {0, 0, 400, 200}, {400, 200}), 0);
+    sprite("Item", {0, -4, 0}, MakeSprite("blue", blue, {0, 0, 8, 8}, {8, 8}, 16.0f), 1);
+    // A backdrop with a sign of a world-space canvas over its middle.
+    sprite("Far", {0, 0, 5}, MakeSprite("T_世界背景_2", "", {0, 0, 400, 200}, {400, 200}), -100);
+    Node* world = Node::Create("WorldCanvas");
+    world->SetActive(false);
+    world->EnsureRect() = {.anchoredPosition = {0, 0}, .sizeDelta = {0.6f, 0.6f}};
+    world->Add<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
+    world->SetActive(true);
+    Box("Sign", world, {0, 0}, {0.6f, 0.6f}, kGreen);
+
+    const Image frame = Frame();
+    // Dark pixels of a name in a band across a placeholder's middle, beside the square.
+    auto ink = [&](int y) {
+        int n = 0;
+        for (int x = 540 - 170; x <= 540 + 170; ++x)
+            for (int dy = -20; dy <= 20; ++dy) {
+                if (std::abs(x - 540) <= 30) continue;
+                const Pixel& p = At(frame, x, 960 + y + dy);
+                n += p.r < 80 && p.g < 80 && p.b < 80 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_TRUE(Near(At(frame, 540, 960 + 400), kBlue));
+    EXPECT_EQ(ink(400), 0) << "nothing of the backdrop's name beside the sprite before it";
+    EXPECT_TRUE(Near(At(frame, 540, 960), kGreen));
+    EXPECT_EQ(ink(0), 0) << "nothing of the backdrop's name beside the sign before it";
+    EXPECT_GT(ink(-400), 50) << "the table keeps its name under the item";
 }
 
 TEST_F(DesktopTest, WorldSpritesDrawThroughTheMainCameraUnderWorldCanvasesAndTheInterface) {
