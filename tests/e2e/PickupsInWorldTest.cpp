@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StartUp.h"
@@ -27,6 +29,7 @@
 #include "live/model/TutorialComponent.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
@@ -162,8 +165,10 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
 
 // Every point a cask or a clock can appear on lies clear of the tables' buttons: a tap anywhere on the
 // pickup reaches it, where a table's button would take the tap for the table's upgrade panel. All tables of
-// the world are bought, so that every button stands.
-TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtons) {
+// the world are bought, so that every button stands. At the camera's usual height each point also lies clear
+// of the main screen's elements over the world and of every other point, so that no pickup hides part of
+// another or lies under a text or a button of the interface.
+TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtonsTheMainScreenAndTheOtherPoints) {
     PlayerInfoComponentSystem::Get(world_)->money = 1e30;
     auto* lines = world_->GetComponent<ProductionLineComponent>();
     ASSERT_NE(lines, nullptr);
@@ -199,17 +204,62 @@ TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtons) {
     collect(*environment);
     ASSERT_EQ(buttons.size(), 12u) << "the buttons of the world's twelve tables";
 
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.right > b.left && a.left < b.right && a.top > b.bottom && a.bottom < b.top;
+    };
+
+    // The main screen's elements that lie over the world, on screen (from the bottom left). The new-line
+    // button only shows with the camera far from that line, never at the usual height.
+    eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FLOAT_EQ(camera->GetNode().Position().y, 0.0f) << "the camera at its usual height";
+    auto onScreen = [](eng::Node& n) {
+        const eng::Camera* seen = n.GetInParent<eng::Canvas>()->EventCamera();
+        Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const eng::Vec3& corner : eng::GetWorldCorners(n)) {
+            const eng::Vec2 p = eng::WorldToScreenPoint(seen, corner);
+            b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x),
+                 std::max(b.top, p.y)};
+        }
+        return b;
+    };
+    std::vector<std::pair<std::string, Box>> elements;
+    const std::string panel = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
+    for (const char* name : {"E_SettingButton", "E_TotalIncomePerSecondText", "ES_Currency", "E_BottomGroup",
+                             "E_NoAdButton", "E_VillageButton", "E_BattleFieldUnlockTipBtn", "ES_Task"}) {
+        eng::Node* n = eng::World::Current().Find(panel + name);
+        ASSERT_NE(n, nullptr) << name;
+        elements.emplace_back(name, onScreen(*n));
+    }
+    for (const char* group : {"LeftGroup", "RightGroup"}) {
+        eng::Node* g = eng::World::Current().Find(panel + group);
+        ASSERT_NE(g, nullptr) << group;
+        for (eng::Node* n : g->Children()) elements.emplace_back(n->Name(), onScreen(*n));
+    }
+
     // The casks' colliders are 0.9 wide, the clock's 0.8.
-    constexpr float kReach = 0.45f;
-    auto check = [&](const std::vector<eng::Ref<eng::Node>>& points, const std::string& what) {
+    struct Point {
+        std::string name;
+        Box world, screen;
+    };
+    std::vector<Point> all;
+    auto check = [&](const std::vector<eng::Ref<eng::Node>>& points, const std::string& what, float reach) {
         ASSERT_FALSE(points.empty()) << what;
         for (const eng::Ref<eng::Node>& point : points) {
             const eng::Vec3 p = point->Position();
+            const Box area{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+            const std::string name = what + " " + point->Name();
             for (const Box& b : buttons)
-                EXPECT_FALSE(p.x + kReach > b.left && p.x - kReach < b.right && p.y + kReach > b.bottom &&
-                             p.y - kReach < b.top)
-                    << what << " " << point->Name() << " at (" << p.x << ", " << p.y
-                    << ") lies under a table";
+                EXPECT_FALSE(overlap(area, b))
+                    << name << " at (" << p.x << ", " << p.y << ") lies under a table";
+            const eng::Vec3 low = camera->WorldToScreenPoint({area.left, area.bottom, p.z});
+            const eng::Vec3 high = camera->WorldToScreenPoint({area.right, area.top, p.z});
+            const Box screen{low.x, low.y, high.x, high.y};
+            for (const auto& [element, box] : elements)
+                EXPECT_FALSE(overlap(screen, box)) << name << " lies under " << element;
+            for (const Point& other : all)
+                EXPECT_FALSE(overlap(area, other.world)) << name << " overlaps " << other.name;
+            all.push_back({name, area, screen});
         }
     };
     auto* casks = world_->GetComponent<CaskCurrencyInEnvironmentComponent>();
@@ -217,10 +267,10 @@ TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtons) {
         CaskCurrencyInEnvironmentInfo* info = CaskCurrencyInEnvironmentComponentSystem::GetInfo(casks, kind);
         ASSERT_NE(info, nullptr);
         check(info->GetComponent<CaskCurrencyInEnvironmentInfoViewComponent>()->spawnPoints,
-              kind == CaskCurrencyType::Money ? "money cask" : "diamond cask");
+              kind == CaskCurrencyType::Money ? "money cask" : "diamond cask", 0.45f);
     }
     auto* clocks = world_->GetComponent<ClockInEnvironmentComponent>();
-    check(clocks->GetComponent<ClockInEnvironmentComponentViewComponent>()->spawnPoints, "clock");
+    check(clocks->GetComponent<ClockInEnvironmentComponentViewComponent>()->spawnPoints, "clock", 0.4f);
 }
 
 }  // namespace
