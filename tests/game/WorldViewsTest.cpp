@@ -382,9 +382,10 @@ TEST_F(WorldViewsTest, ALineOpeningOffScreenLeavesThePanRangeOfWhatTheCameraShow
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-// The top floor's lock sign stands under the top of the screen, where the currency bar lies over the world:
-// at the camera's usual height its label and its button show below the bar, the label clear of the button.
-TEST_F(WorldViewsTest, TheTopFloorsLockSignShowsBelowTheCurrencyBar) {
+// The top floor's lock sign and, once the line is paid for, its countdown panel stand under the top of the
+// screen, where the currency bar, the quest and the side buttons lie over the world: at the camera's usual
+// height every part of them shows clear of those, and the sign's label clear of its button.
+TEST_F(WorldViewsTest, TheTopFloorsLockSignAndCountdownPanelShowClearOfTheInterfaceOverThem) {
     StartGame();
     ProductionLineSystem::DoUnlock(Line(1, 2));
     driver_->Step(5);
@@ -407,17 +408,50 @@ TEST_F(WorldViewsTest, TheTopFloorsLockSignShowsBelowTheCurrencyBar) {
         }
         return s;
     };
-    const Span bar = span(*UIMainSystem::Of(game_)->View()->ESCurrency()->View()->uiTransform);
-    ASSERT_LT(bar.bottom, 1920.0f);
-    eng::Node* label = UIFindHelper::FindDeepChild(floor->unLockInfoTransform.Get(), "解锁描述");
-    eng::Node* button = UIFindHelper::FindDeepChild(floor->unLockInfoTransform.Get(), "解锁按钮");
-    ASSERT_NE(label, nullptr);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(label->ActiveInHierarchy());
-    const Span text = span(*label), face = span(*button);
-    EXPECT_LE(text.top, bar.bottom) << "the label under the currency bar";
-    EXPECT_LE(face.top, bar.bottom) << "the button under the currency bar";
-    EXPECT_TRUE(text.top <= face.bottom || text.bottom >= face.top) << "the label on the button";
+    auto apart = [](const Span& a, const Span& b) {
+        return a.top <= b.bottom || a.bottom >= b.top || a.right <= b.left || a.left >= b.right;
+    };
+    // The main screen's elements at the top, whether or not they show at this moment.
+    eng::Node* panel = UIMainSystem::Of(game_)->View()->uiTransform->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::pair<std::string, Span>> above;
+    for (const char* name : {"ES_Currency", "ES_Task", "E_SettingButton", "E_NoAdButton"})
+        above.emplace_back(name, span(*panel->Find(name)));
+    for (const char* group : {"LeftGroup", "RightGroup"})
+        for (eng::Node* n : panel->Find(group)->Children()) above.emplace_back(n->Name(), span(*n));
+    auto clear = [&](eng::Node* node, const std::string& what) {
+        if (!node) {
+            ADD_FAILURE() << what << " not found";
+            return Span{};
+        }
+        EXPECT_TRUE(node->ActiveInHierarchy()) << what;
+        const Span s = span(*node);
+        EXPECT_GT(s.bottom, 0.0f) << what << " on the screen";
+        for (const auto& [name, element] : above) EXPECT_TRUE(apart(s, element)) << what << " under " << name;
+        return s;
+    };
+
+    eng::Node* sign = floor->unLockInfoTransform.Get();
+    const Span text = clear(UIFindHelper::FindDeepChild(sign, "解锁描述"), "the sign's label");
+    const Span face = clear(UIFindHelper::FindDeepChild(sign, "解锁按钮"), "the sign's button");
+    EXPECT_TRUE(apart(text, face)) << "the label on the button";
+
+    // Paid for once the second line's tables are all bought.
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);
+    std::vector<Ref<ForgingTable>> tables;
+    for (auto& [id, table] : Line(1, 2)->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+        tables.push_back(table);
+    for (Ref<ForgingTable>& table : tables)
+        if (!table->isUnlock) ForgingTableSystem::Unlock(table);
+    ProductionLineViewComponentSystem::Unlock(floor);
+    ASSERT_FALSE(Line(1, 3)->isUnlock) << "the line waits out its time";
+    driver_->Step(3);
+    auto* countdown = floor->GetComponent<ProductionLineCostTimeViewComponent>();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_TRUE(countdown->isShow);
+    eng::Node* shown = countdown->templateObjTransform.Get();
+    for (const char* part : {"Panel", "E_RestTime", "E_AdBtn", "E_GemBtn"})
+        clear(UIFindHelper::FindDeepChild(shown, part), std::string("the countdown's ") + part);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
