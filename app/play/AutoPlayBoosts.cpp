@@ -3,7 +3,8 @@
 // close button); an offer window it takes by its ad or diamond button and, when that brought nothing,
 // declines once the decline can be tapped; a rare item's free switch it takes and a paid one it declines.
 // It takes a boost only while none runs: an offer window five minutes after its last claim, a main-screen
-// button that shows ten minutes after it; an offer it may not take it declines.
+// button that shows ten minutes after it; an offer it may not take it declines. A rare item's badge on its
+// cart it taps to see the offer.
 
 #include "app/play/AutoPlayer.h"
 #include "platform/engine/ui/Selectable.h"
@@ -100,6 +101,7 @@ bool AutoPlayer::BoostTurn() {
             ++rareSwitches_;
         } else if (TapBoostButton({"E_NoThanks", "UI_RareItem", ""})) {
             ++rareDeclines_;
+            rareRestUntil_ = now + kRareRestFrames;
         }
         return true;  // the decline shows after a moment
     }
@@ -143,6 +145,21 @@ bool AutoPlayer::BoostTurn() {
         ++adsAsked_;
         boostCountDownAwaited_ = boost.countDown;
         boostAdTriedUntil_ = now + kBoostAdPatienceFrames;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::RareItemTurn() {
+    if (driver_.FramesRun() < rareRestUntil_) return false;
+    // The badge rides on the cart's own canvas; one covered or out of sight leaves the next one its turn.
+    for (eng::Button* b : ButtonsNamed("RareButton")) {
+        eng::Node& n = b->GetNode();
+        if (!b->IsAlive() || n.Name() != "RareButton" || n.Get<eng::Button>() != b || !n.ActiveInHierarchy())
+            continue;
+        if (!driver_.TryClick(n)) continue;
+        ++taps_;
+        ++rareBadgeTaps_;
         return true;
     }
     return false;

@@ -83,6 +83,7 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
         idleLooks_ = 0;
         return;
     }
+    if (RareItemTurn()) return;
     if (PickupTurn()) return;
     if (!TurnToOtherWorld().empty()) {
         idleLooks_ = 0;

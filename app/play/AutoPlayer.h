@@ -167,6 +167,12 @@ public:
     int64_t OfflineCollects() const { return offlineCollects_; }
     int64_t RareSwitches() const { return rareSwitches_; }
     int64_t RareDeclines() const { return rareDeclines_; }
+    // A rare item riding its cart shows its badge: a tap on it opens the item's offer, which the boost turn
+    // answers. After a declined offer (a paid switch) the badges are left alone for a while, as a person who
+    // has used a table's free switch stops asking. False when no badge can be tapped.
+    bool RareItemTurn();
+    int64_t RareBadgeTaps() const { return rareBadgeTaps_; }
+    static constexpr int64_t kRareRestFrames = 15000;
     // The chosen-table boosts (AutoPlayChosenBoosts.cpp): takes their offer windows by the ad (diamonds with
     // ads bought off), declines one when that brought nothing, and opens an offer by the main screen's
     // button when it shows. False when there is nothing to do.
@@ -378,6 +384,8 @@ private:
     int64_t clocksClaimed_ = 0;
     int64_t rareSwitches_ = 0;
     int64_t rareDeclines_ = 0;
+    int64_t rareBadgeTaps_ = 0;
+    int64_t rareRestUntil_ = 0;
     int64_t nextDailyForgeFrame_ = 0;
     int dailyForgeLooks_ = 0;
     int64_t dailyForgeStrikes_ = 0;

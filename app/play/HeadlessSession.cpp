@@ -137,6 +137,7 @@ RunReport HeadlessSession::Report() const {
         report.offlineCollects = player_->OfflineCollects();
         report.rareItemSwitches = player_->RareSwitches();
         report.rareItemDeclines = player_->RareDeclines();
+        report.rareItemBadgeTaps = player_->RareBadgeTaps();
         report.casksClaimed = player_->CasksClaimed();
         report.clocksClaimed = player_->ClocksClaimed();
         report.chosenOffersTaken = player_->ChosenOffersTaken();

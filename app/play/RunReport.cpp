@@ -296,6 +296,7 @@ std::string RunReport::ToJson() const {
     j["offlineCollects"] = offlineCollects;
     j["rareItemSwitches"] = rareItemSwitches;
     j["rareItemDeclines"] = rareItemDeclines;
+    j["rareItemBadgeTaps"] = rareItemBadgeTaps;
     j["dailyForgeStrikes"] = dailyForgeStrikes;
     j["dailyForgeClaims"] = dailyForgeClaims;
     j["hammerLevelsBought"] = hammerLevelsBought;

@@ -105,6 +105,8 @@ struct RunReport {
     // Rare-item offers the scripted player took (the free switch) and declined.
     int64_t rareItemSwitches = 0;
     int64_t rareItemDeclines = 0;
+    // Taps on a rare item's badge as it rode its cart (each opens the offer).
+    int64_t rareItemBadgeTaps = 0;
     // The daily forge: the scripted player's strikes on the forge bed, rewards it claimed (items and pass
     // levels) and hammer levels it bought.
     int64_t dailyForgeStrikes = 0;

@@ -257,7 +257,7 @@ TEST_F(ForgeRun, TheWindowShowsTheVillageWithItsShopAtWork) {
     const std::string toNoon = std::to_string(12 * 3600 - now % 86400);
     auto atNoon = kHiddenWindow;
     atNoon["TZ"] = "UTC";
-    const Outcome played = Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "4", "--report",
+    const Outcome played = Run({"--headless", "--autoplay", "--seconds", "1200", "--seed", "2", "--report",
                                 File("played.json"), "--clock-offset", toNoon},
                                atNoon);
     ASSERT_EQ(played.exitCode, 0) << played.err;

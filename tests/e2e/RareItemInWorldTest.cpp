@@ -82,5 +82,29 @@ TEST_F(RareItemInWorldTest, TheInfoButtonCanBeTappedAllAlongTheLineAndOpensTheOf
         << "the tap opens the offer";
 }
 
+// The scripted player sees the badge of a rare item on its cart, taps it and takes the table's free switch.
+TEST_F(RareItemInWorldTest, TheScriptedPlayerTapsTheBadgeAndTakesTheFreeSwitch) {
+    OpenGame(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    FinishTutorial();
+    ForgingTable* table = ForgingTableHelper::Get(game_, 1);
+    ASSERT_TRUE(table && table->isUnlock);
+    ASSERT_TRUE(table->isFirstRareItemModify);
+    const float priceMul = table->itemPriceMul;
+    // The item on the table turns out rare; the next ones are plain again.
+    auto* producing = table->GetComponent<ForgingTableProducingComponent>();
+    ASSERT_NE(producing, nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return producing->CurrentItem; }, 30)) << "the table forges";
+    const Ref<ForgingTableItem> rare = producing->CurrentItem;
+    rare->AddComponent<ForgingTableItemRareComponent>()->itemPriceMulAdd = 0.15f;
+    ASSERT_TRUE(PlayUntil([&] { return producing->CurrentItem != rare; }, 60)) << "the rare item is forged";
+    EXPECT_TRUE(PlayUntil([&] { return !table->isFirstRareItemModify; }, 60)) << "the free switch is taken";
+    EXPECT_FLOAT_EQ(table->itemPriceMul, priceMul + 0.15f);
+    app::RunReport report = session_->Report();
+    EXPECT_EQ(report.rareItemBadgeTaps, 1);
+    EXPECT_EQ(report.rareItemSwitches, 1);
+    EXPECT_EQ(report.windowsOpened["UIRareItem"], 1) << "through the badge's offer";
+}
+
 }  // namespace
 }  // namespace forge

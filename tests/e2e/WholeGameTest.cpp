@@ -231,6 +231,11 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_EQ(first.purchasesGranted, first.purchasesAsked) << "every purchase the store confirmed was granted";
     EXPECT_EQ(first.purchaseUnitsGranted, first.purchasesGranted);
     EXPECT_EQ(first.purchaseRepeatsFinished, 0);
+    EXPECT_GE(first.rareItemBadgeTaps, 1) << "a rare item's badge on its cart";
+    EXPECT_GE(Opened(first, "UIRareItem"), 1) << "a tap opened the offer";
+    // A badge riding on a cart may move from under the finger between its press and its release.
+    EXPECT_LE(Opened(first, "UIRareItem"), first.rareItemBadgeTaps) << "only a tap opens it";
+    EXPECT_GE(first.rareItemSwitches, 1) << "and a table's free switch was taken";
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);
