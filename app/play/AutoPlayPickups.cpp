@@ -1,10 +1,12 @@
 // The scripted player's turns with the casks and clocks floating in the world: it taps the first one it sees
-// on the screen, as a player who spots a pickup does, and then takes what the pickup's window offers: the
+// on the screen, as a player who spots a pickup does (with none in sight, the main screen's shortcut to one),
+// and then takes what the pickup's window offers: the
 // free claim, else the bigger reward of an ad (or the ad-free claim), declining once the ad brought nothing.
 // A cask counts as claimed when its window closed after a claim or a decline (both pay); a clock when its
 // window closed after a claim (a declined clock gives the boost up).
 
 #include <string>
+#include <utility>
 
 #include "app/play/AutoPlayer.h"
 #include "platform/engine/camera/Camera.h"
@@ -98,6 +100,18 @@ bool AutoPlayer::PickupTurn() {
         const PickupTap kind = pickup->Tag() == kPickupClockTag ? PickupTap::Clock : PickupTap::Cask;
         driver_.Tap({at.x, at.y});
         ++taps_;
+        pickupTapped_ = kind;
+        return true;
+    }
+    // None in sight: the main screen's shortcut of a kind that floats somewhere opens its window all the
+    // same.
+    for (const auto& [shortcut, kind] :
+         {std::pair{"E_CaskMoneyButton", PickupTap::Cask}, std::pair{"E_CaskDiamondButton", PickupTap::Cask},
+          std::pair{"E_ClockButton", PickupTap::Clock}}) {
+        eng::Node* button = FindShownButton({shortcut, "UI_Main", ""});
+        if (!button || !driver_.TryClick(*button)) continue;  // hidden, or covered by a window
+        ++taps_;
+        ++pickupShortcutTaps_;
         pickupTapped_ = kind;
         return true;
     }

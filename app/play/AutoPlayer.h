@@ -216,10 +216,12 @@ public:
     static constexpr int64_t kJustArrivedFrames = 60;
     static constexpr int64_t kWheelPutOffFrames = 12000;
 
-    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown on the screen. A tap
-    // that opened no window (the pickup is under a window, or not to be had) leaves the pickups alone for a
-    // while, as a person gives up on a button that does nothing. False when none shows.
+    // The casks and clocks in the world (AutoPlayPickups.cpp): taps the first one shown on the screen, else
+    // the main screen's shortcut to one floating out of sight. A tap that opened no window (the pickup is
+    // under a window, or not to be had) leaves the pickups alone for a while, as a person gives up on a
+    // button that does nothing. False when none shows.
     bool PickupTurn();
+    int64_t PickupShortcutTaps() const { return pickupShortcutTaps_; }
     // The window a pickup opened: takes its free claim, else its ad (or the ad-free claim), and declines when
     // the ad brought nothing; a window closed after a claim counts a cask or a clock claimed (a declined
     // cask still pays, a declined clock does not). False when no pickup window shows.
@@ -381,6 +383,7 @@ private:
     int64_t pickupAdTriedUntil_ = 0;
     int64_t pickupRestUntil_ = 0;
     int64_t casksClaimed_ = 0;
+    int64_t pickupShortcutTaps_ = 0;
     int64_t clocksClaimed_ = 0;
     int64_t rareSwitches_ = 0;
     int64_t rareDeclines_ = 0;

@@ -140,6 +140,7 @@ RunReport HeadlessSession::Report() const {
         report.rareItemBadgeTaps = player_->RareBadgeTaps();
         report.casksClaimed = player_->CasksClaimed();
         report.clocksClaimed = player_->ClocksClaimed();
+        report.pickupShortcutTaps = player_->PickupShortcutTaps();
         report.chosenOffersTaken = player_->ChosenOffersTaken();
         report.chosenOffersDeclined = player_->ChosenOffersDeclined();
         report.chosenOffersOpened = player_->ChosenOffersOpened();

@@ -305,6 +305,7 @@ std::string RunReport::ToJson() const {
     j["redoubleSpins"] = redoubleSpins;
     j["casksClaimed"] = casksClaimed;
     j["clocksClaimed"] = clocksClaimed;
+    j["pickupShortcutTaps"] = pickupShortcutTaps;
     j["chosenOffersTaken"] = chosenOffersTaken;
     j["chosenOffersDeclined"] = chosenOffersDeclined;
     j["chosenOffersOpened"] = chosenOffersOpened;

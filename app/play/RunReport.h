@@ -120,6 +120,8 @@ struct RunReport {
     // Casks and clocks in the world that the scripted player tapped and claimed.
     int64_t casksClaimed = 0;
     int64_t clocksClaimed = 0;
+    // Taps on the main screen's shortcuts to a cask or clock out of sight.
+    int64_t pickupShortcutTaps = 0;
     // The chosen-table offers the scripted player took, declined, and opened from the main screen.
     int64_t chosenOffersTaken = 0;
     int64_t chosenOffersDeclined = 0;

@@ -163,6 +163,42 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
     EXPECT_NE(clocks->spawnTimerId, 0) << "the next clock cycle";
 }
 
+// A cask floating out of sight: the scripted player takes the main screen's shortcut to it and claims it.
+class PickupsAutoplayTest : public test::GameSessionTest {};
+
+TEST_F(PickupsAutoplayTest, TheScriptedPlayerReachesACaskOutOfSightByTheMainScreensShortcut) {
+    OpenGame(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    FinishTutorial();
+    World* world = game_->GetComponent<WorldComponent>()->currentWorld.get();
+    ASSERT_NE(world, nullptr);
+    auto* casks = world->GetComponent<CaskCurrencyInEnvironmentComponent>();
+    CaskCurrencyInEnvironmentInfo* money =
+        CaskCurrencyInEnvironmentComponentSystem::GetInfo(casks, CaskCurrencyType::Money);
+    ASSERT_NE(money, nullptr);
+    money->GetComponent<FeatureComponent>()->unlock = true;
+    CaskCurrencyInEnvironmentInfoSystem::CheckStartSpawnTimer(money);
+    eng::Node* object = nullptr;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (money->caskCurrencyInEnvironments.empty()) return false;
+            auto* view = money->caskCurrencyInEnvironments.front()
+                             ->GetComponent<CaskCurrencyInEnvironmentViewComponent>();
+            object = view ? view->templateObjTransform.Get() : nullptr;
+            return object != nullptr;
+        },
+        400))
+        << "claimed " << session_->Report().casksClaimed;
+    // Far above the floors, where no look along them finds it.
+    const eng::Vec3 at = object->Position();
+    object->SetPosition({at.x, at.y + 1000.0f, at.z});
+    Ref<CaskCurrencyInEnvironment> cask = money->caskCurrencyInEnvironments.front();
+    ASSERT_TRUE(PlayUntil([&] { return cask->IsDisposed(); }, 120)) << "the cask is never claimed";
+    EXPECT_TRUE(PlayUntil([&] { return session_->Report().casksClaimed == 1; }, 10));
+    const app::RunReport report = session_->Report();
+    EXPECT_EQ(report.pickupShortcutTaps, 1) << "through the main screen's shortcut";
+}
+
 // Every point a cask or a clock can appear on lies clear of the tables' buttons: a tap anywhere on the
 // pickup reaches it, where a table's button would take the tap for the table's upgrade panel. All tables of
 // the world are bought, so that every button stands. At the camera's usual height each point also lies clear
