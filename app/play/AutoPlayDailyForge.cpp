@@ -32,6 +32,31 @@ bool AutoPlayer::DailyForgeTurn() {
         ++taps_;
         return true;
     };
+    // A run of the automatic forge taken in its offer window counts once the window closed by itself.
+    eng::Node* shut = FindShownButton({"E_CloseBtn", "UI_AutoForge", ""});
+    if (autoForgeRunAsked_ && !shut) {
+        autoForgeRunAsked_ = false;
+        ++autoForgeRunsTaken_;
+    }
+    // Its offer window: a run for an ad (free with ads bought off); closed when the ad brought nothing. The
+    // looks waited are those after the ad (this turn has none while one shows), as the run comes a moment
+    // after it.
+    if (shut) {
+        if (!autoForgeRunAsked_) {
+            eng::Node* ad = FindShownButton({"E_Ad", "UI_AutoForge", ""});
+            eng::Node* take = ad ? ad : FindShownButton({"E_Get", "UI_AutoForge", ""});
+            if (take && tap(*take)) {
+                if (ad) ++adsAsked_;
+                autoForgeRunAsked_ = true;
+                autoForgeWaits_ = 0;
+                return true;
+            }
+        }
+        constexpr int kAutoForgePatienceLooks = 30;
+        if (autoForgeRunAsked_ && ++autoForgeWaits_ < kAutoForgePatienceLooks) return true;
+        autoForgeRunAsked_ = false;
+        return tap(*shut);
+    }
     // The hammer window: a level while the price is green, then back to the forge.
     if (eng::Node* close = FindShownButton({"E_CloseBtn", "UI_HummerUpgrade", ""})) {
         if (eng::Node* buy = FindShownButton({"E_ForgeCoinBtn", "UI_HummerUpgrade", ""}); buy && tap(*buy)) {
@@ -45,6 +70,7 @@ bool AutoPlayer::DailyForgeTurn() {
         eng::Node* open = FindShownButton({"E_DailyForgeBtn", "UI_Main", ""});
         if (!open || driver_.FramesRun() < nextDailyForgeFrame_ || !tap(*open)) return false;
         dailyForgeLooks_ = 0;
+        autoForgeOfferSeen_ = false;
         return true;
     }
     // Rewards first, the items' rows before the pass's.
@@ -65,6 +91,18 @@ bool AutoPlayer::DailyForgeTurn() {
     if (eng::Node* hammer = FindShownButton({"E_Button", "ES_HummerUpggradeBtn", ""});
         hammer && ForgeNodeShown(hammer->Find("E_RedDot")) && tap(*hammer))
         return true;
+    // The automatic forge's button, once a visit while no run goes (its countdown hidden) and it is not
+    // bought.
+    if (eng::Node* automatic = FindShownButton({"E_Button", "ES_AutoForgeBtn", ""});
+        automatic && !autoForgeOfferSeen_) {
+        const eng::Node* widget = automatic->Parent();
+        if (widget && !ForgeNodeShown(widget->Find("EG_TimeInfo")) &&
+            !ForgeNodeShown(widget->Find("EG_Perchase")) && tap(*automatic)) {
+            autoForgeOfferSeen_ = true;
+            ++autoForgeOffersOpened_;
+            return true;
+        }
+    }
     const eng::Node* window = close->Parent();
     while (window && window->Name() != "UI_DailyForge") window = window->Parent();
     const bool itemOpen = window && ForgeNodeShown(window->FindDeep("EG_ForgeItemPosition"));

@@ -183,11 +183,16 @@ public:
     // The daily forge, as a player who drops in now and then: opens it from the main screen when its button
     // shows and a while has passed since the last visit; there claims every row that shows its reward, buys
     // a hammer level whenever the hammer button shows its dot, and strikes the forge bed while an item is
-    // open, for a number of looks; then closes it. False when there is nothing to do with it now.
+    // open, for a number of looks; then closes it. Once a visit it opens the automatic forge's offer while no
+    // run goes, and takes a run there. False when there is nothing to do with it now.
     bool DailyForgeTurn();
     int64_t DailyForgeStrikes() const { return dailyForgeStrikes_; }
     int64_t DailyForgeClaims() const { return dailyForgeClaims_; }
     int64_t HammerLevelsBought() const { return hammerLevelsBought_; }
+    // The automatic forge: its offer opened from the daily forge once a visit while no run goes, and the
+    // runs taken there (for an ad, or free with ads bought off).
+    int64_t AutoForgeOffersOpened() const { return autoForgeOffersOpened_; }
+    int64_t AutoForgeRunsTaken() const { return autoForgeRunsTaken_; }
     // The frames between two visits, and the looks a visit lasts.
     static constexpr int64_t kDailyForgeEveryFrames = 4000;
     static constexpr int kDailyForgeLooks = 150;
@@ -394,6 +399,11 @@ private:
     int64_t dailyForgeStrikes_ = 0;
     int64_t dailyForgeClaims_ = 0;
     int64_t hammerLevelsBought_ = 0;
+    bool autoForgeOfferSeen_ = false;
+    bool autoForgeRunAsked_ = false;
+    int autoForgeWaits_ = 0;
+    int64_t autoForgeOffersOpened_ = 0;
+    int64_t autoForgeRunsTaken_ = 0;
     // A row of the open store was tapped: what it left on screen is dealt with before the store closes.
     bool storeBusy_ = false;
     bool storeBought_ = false;

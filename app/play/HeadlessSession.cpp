@@ -148,6 +148,8 @@ RunReport HeadlessSession::Report() const {
     report.dailyForgeStrikes = player_ ? player_->DailyForgeStrikes() : 0;
     report.dailyForgeClaims = player_ ? player_->DailyForgeClaims() : 0;
     report.hammerLevelsBought = player_ ? player_->HammerLevelsBought() : 0;
+    report.autoForgeOffersOpened = player_ ? player_->AutoForgeOffersOpened() : 0;
+    report.autoForgeRunsTaken = player_ ? player_->AutoForgeRunsTaken() : 0;
     report.luckySpins = player_ ? player_->LuckySpins() : 0;
     report.redoubleSpins = player_ ? player_->RedoubleSpins() : 0;
     return report;

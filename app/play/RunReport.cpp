@@ -300,6 +300,8 @@ std::string RunReport::ToJson() const {
     j["dailyForgeStrikes"] = dailyForgeStrikes;
     j["dailyForgeClaims"] = dailyForgeClaims;
     j["hammerLevelsBought"] = hammerLevelsBought;
+    j["autoForgeOffersOpened"] = autoForgeOffersOpened;
+    j["autoForgeRunsTaken"] = autoForgeRunsTaken;
     j["loginDaysClaimed"] = loginDaysClaimed;
     j["luckySpins"] = luckySpins;
     j["redoubleSpins"] = redoubleSpins;

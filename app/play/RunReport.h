@@ -112,6 +112,9 @@ struct RunReport {
     int64_t dailyForgeStrikes = 0;
     int64_t dailyForgeClaims = 0;
     int64_t hammerLevelsBought = 0;
+    // The automatic forge's offers the scripted player opened and the runs it took there.
+    int64_t autoForgeOffersOpened = 0;
+    int64_t autoForgeRunsTaken = 0;
     // The daily login and the wheels: login days claimed (by anyone), lucky and redouble spins the scripted
     // player saw start.
     int64_t loginDaysClaimed = 0;

@@ -128,5 +128,26 @@ TEST_F(DailyForgeGameTest, TheDailyForgeOpensByTapStrikesFillTheFirstItemAndItsR
     for (const auto& entry : Driver().Log().entries) EXPECT_NE(entry.level, eng::LogLevel::Error) << entry.text;
 }
 
+// The scripted player's visit, once the chain has come far enough to offer the automatic forge: it opens
+// the offer from the forge and takes a run for an ad.
+class DailyForgeAutoplayTest : public test::GameSessionTest {};
+
+TEST_F(DailyForgeAutoplayTest, TheScriptedPlayerTakesARunOfTheAutomaticForge) {
+    OpenGame(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    FinishTutorial();
+    DailyForgingComponent* forge = DailyForgingComponentSystem::Of(game_);
+    ASSERT_NE(forge, nullptr);
+    forge->GetComponent<FeatureComponent>()->unlock = true;
+    forge->canShowAutoForge = true;
+    UIMainSystem::RefreshDailyForgingBtn(UIMainSystem::Of(game_));
+    ASSERT_TRUE(PlayUntil([&] { return forge->actionRestTime > 0; }, 300)) << "no run is taken";
+    EXPECT_TRUE(PlayUntil([&] { return session_->Report().autoForgeRunsTaken == 1; }, 10));
+    app::RunReport report = session_->Report();
+    EXPECT_EQ(report.autoForgeOffersOpened, 1);
+    EXPECT_EQ(report.windowsOpened["UIAutoForge"], 1) << "from the daily forge's button";
+    EXPECT_NE(forge->actionTimerId, 0) << "the automatic forge strikes";
+}
+
 }  // namespace
 }  // namespace forge

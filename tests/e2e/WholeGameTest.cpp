@@ -236,6 +236,10 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     // A badge riding on a cart may move from under the finger between its press and its release.
     EXPECT_LE(Opened(first, "UIRareItem"), first.rareItemBadgeTaps) << "only a tap opens it";
     EXPECT_GE(first.rareItemSwitches, 1) << "and a table's free switch was taken";
+    EXPECT_GE(first.autoForgeRunsTaken, 1)
+        << "the daily forge offered its automatic forge, and a run was taken";
+    EXPECT_EQ(Opened(first, "UIAutoForge"), first.autoForgeOffersOpened)
+        << "through the daily forge's button";
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);
