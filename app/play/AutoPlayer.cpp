@@ -54,7 +54,11 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
 std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
     return {
         {"E_SettingButton", "UI_Main", ""},
-        // Off and on again: the player keeps the vibration as it was.
+        // Off and on again: the player keeps the music, the sound and the vibration as they were.
+        {"E_MusicSettingToggle", "UI_Setting", ""},
+        {"E_MusicSettingToggle", "UI_Setting", ""},
+        {"E_SoundSettingToggle", "UI_Setting", ""},
+        {"E_SoundSettingToggle", "UI_Setting", ""},
         {"E_VibrationSettingToggle", "UI_Setting", ""},
         {"E_VibrationSettingToggle", "UI_Setting", ""},
         {"E_LanguageBtn", "UI_Setting", ""},
@@ -115,6 +119,7 @@ bool AutoPlayer::VisitTurn() {
     }
     if (tapped) {
         ++taps_;
+        if (visit_[visitStep_].name.ends_with("SettingToggle")) ++settingsSwitches_;
         ++visitStep_;
         visitWaits_ = 0;
     } else if (visitStep_ == 0) {

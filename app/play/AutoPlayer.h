@@ -15,8 +15,8 @@
 // and the offline earnings it collects (AutoPlayBoosts.cpp).
 //
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
-// vibration off and on again, opens the language list and taps the language in use, and closes them. Nothing
-// it does there changes the play.
+// music, the sound and the vibration off and on again, opens the language list and taps the language in use,
+// and closes them. Nothing it does there changes the play.
 
 #include <array>
 #include <cstdint>
@@ -75,6 +75,8 @@ public:
     int64_t Taps() const { return taps_; }
     // Settings visits made to the end.
     int64_t SettingsVisits() const { return settingsVisits_; }
+    // Taps on the settings' switches (music, sound, vibration), each switched off and on again in a visit.
+    int64_t SettingsSwitches() const { return settingsSwitches_; }
     // The first settings visit is due after this many frames of play, the next ones this far apart.
     static constexpr int64_t kFirstVisitFrames = 1500;
     static constexpr int64_t kVisitEveryFrames = 30000;
@@ -326,6 +328,7 @@ private:
     int visitWaits_ = 0;
     int64_t nextVisitFrame_ = 0;
     int64_t settingsVisits_ = 0;
+    int64_t settingsSwitches_ = 0;
     int64_t researchBought_ = 0;
     // Looks into the open research window that found nothing green (its rows may still be loading).
     int researchWaits_ = 0;

@@ -111,6 +111,7 @@ RunReport HeadlessSession::Report() const {
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
+    report.autoplaySettingsSwitches = player_ ? player_->SettingsSwitches() : 0;
     report.ReadLive(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTutorialTaps = player_ ? player_->TutorialTaps() : 0;
     report.autoplayQuestClaims = player_ ? player_->QuestClaims() : 0;

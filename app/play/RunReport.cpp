@@ -247,6 +247,7 @@ std::string RunReport::ToJson() const {
     j["autoplayTaps"] = autoplayTaps;
     j["worldSwitches"] = worldSwitches;
     j["autoplaySettingsVisits"] = autoplaySettingsVisits;
+    j["autoplaySettingsSwitches"] = autoplaySettingsSwitches;
     j["researchBought"] = researchBought;
     j["researchUnlocked"] = researchUnlocked;
     j["villageVisits"] = villageVisits;

@@ -32,6 +32,8 @@ struct RunReport {
     // Times the shown world changed (the world buttons of the main screen).
     int64_t worldSwitches = 0;
     int64_t autoplaySettingsVisits = 0;
+    // The scripted player's taps on the settings' switches.
+    int64_t autoplaySettingsSwitches = 0;
     // Research items bought during the run, and unlocked in every world at its end (the save's too).
     int64_t researchBought = 0;
     int64_t researchUnlocked = 0;

@@ -140,6 +140,10 @@ protected:
         while (session->Driver().FramesRun() < frames) {
             session->Step();
             WatchResearchEntry(scene);
+            if (auto* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
+                musicOffSeen_ = musicOffSeen_ || !wallet->musicOn;
+                soundOffSeen_ = soundOffSeen_ || !wallet->soundOn;
+            }
         }
         g_research.on = false;
         for (const std::string& fault : g_research.faults) ADD_FAILURE() << fault;
@@ -197,6 +201,9 @@ protected:
     // Research items unlocked in every world at the end of the last Play.
     int64_t researchUnlocked_ = 0;
     bool researchShownAt_ = false;
+    // The music and the sound were switched off at some moment of a Play.
+    bool musicOffSeen_ = false;
+    bool soundOffSeen_ = false;
     int64_t buttonFaults_ = 0;
     int64_t dotFaults_ = 0;
     int64_t dotFrames_ = 0;
@@ -214,6 +221,9 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_GE(first.autoplaySettingsVisits, 1) << "early in the run";
     EXPECT_EQ(Opened(first, "UISetting"), first.autoplaySettingsVisits) << "through the main screen's settings button";
     EXPECT_EQ(Opened(first, "UISwitchLanguage"), first.autoplaySettingsVisits) << "and from the settings, the language list";
+    EXPECT_EQ(first.autoplaySettingsSwitches, 6 * first.autoplaySettingsVisits)
+        << "each switch off and on again";
+    EXPECT_TRUE(musicOffSeen_ && soundOffSeen_) << "the music and the sound were switched off for a while";
     EXPECT_TRUE(researchShownAt_) << "the research rule fired and the button showed";
     EXPECT_GT(dotFrames_, 0) << "its red dot counted offers";
     EXPECT_GE(first.researchBought, 1) << "the research button showed and its window sold research";
