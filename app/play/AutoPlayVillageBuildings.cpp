@@ -1,7 +1,9 @@
 // The scripted player's turn at the repair shop and the tavern, taken while it stands in the village: the
 // fences on the way to the tavern go as soon as their price is green (the buildings' own prices are tapped
-// by the village turn), or for an ad when diamonds are short, as the tavern itself; and the tills of both
-// buildings are collected whenever they show.
+// by the village turn), or for an ad when diamonds are short, as the tavern itself, the weapon shop and the
+// repair shop; and the tills of both buildings are collected whenever they show.
+
+#include <string_view>
 
 #include "app/play/AutoPlayer.h"
 #include "platform/engine/ui/Selectable.h"
@@ -11,16 +13,16 @@ namespace forge::app {
 
 namespace {
 
-// The tavern's own ad offer (the other buildings' ad buttons bear the same name), the first of the live
-// buttons named so, in the order they woke.
-eng::Node* TavernAdButton(const std::vector<eng::Button*>& named) {
+// A building's own ad offer (the buildings' ad buttons bear the same name), the first of the live buttons
+// named so under its panel (`ES_Tavern`, `ES_WeaponShop`, `ES_RepairShop`), in the order they woke.
+eng::Node* BuildingAdButton(const std::vector<eng::Button*>& named, std::string_view building) {
     for (eng::Button* b : named) {
         eng::Node& n = b->GetNode();
         if (!b->IsAlive() || n.Name() != "E_Btn" || n.Get<eng::Button>() != b || !n.ActiveInHierarchy()) continue;
         const eng::Node* offer = n.Parent();
         if (!offer || offer->Name() != "ES_AdButton") continue;
         const eng::Node* up = offer->Parent();
-        while (up && up->Name() != "ES_Tavern") up = up->Parent();
+        while (up && up->Name() != building) up = up->Parent();
         if (up && b->IsInteractable()) return &n;  // last: it asks every group above
     }
     return nullptr;
@@ -49,8 +51,15 @@ bool AutoPlayer::VillageBuildingsTurn() {
             return true;
         };
         if (asked(FindShownButton({"E_Btn", "ES_FirstFenceAdButton", ""})) ||
-            asked(FindShownButton({"E_Btn", "ES_SecondFenceAdButton", ""})) || asked(TavernAdButton(ButtonsNamed("E_Btn"))))
+            asked(FindShownButton({"E_Btn", "ES_SecondFenceAdButton", ""})) ||
+            asked(BuildingAdButton(ButtonsNamed("E_Btn"), "ES_Tavern")))
             return true;
+        // The weapon shop and the repair shop as well, while diamonds fall short of their price.
+        for (const char* building : {"ES_WeaponShop", "ES_RepairShop"})
+            if (asked(BuildingAdButton(ButtonsNamed("E_Btn"), building))) {
+                ++buildingAdAsks_;
+                return true;
+            }
     }
     if (tapped({"E_Collect", "ES_RepairShop", ""})) {
         ++repairShopCollects_;

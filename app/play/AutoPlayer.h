@@ -123,6 +123,8 @@ public:
     bool VillageBuildingsTurn();
     int64_t RepairShopCollects() const { return repairShopCollects_; }
     int64_t TavernCollects() const { return tavernCollects_; }
+    // Taps on the weapon shop's and the repair shop's ad offers (the building bought for an ad).
+    int64_t BuildingAdAsks() const { return buildingAdAsks_; }
     // In the village: opens a building's upgrade window when its upgrade button shows, buys every live row
     // there and closes it; false when there is nothing to do with the buildings' upgrades.
     bool BuildingResearchTurn();
@@ -339,6 +341,7 @@ private:
     int64_t adsAsked_ = 0;
     int64_t repairShopCollects_ = 0;
     int64_t tavernCollects_ = 0;
+    int64_t buildingAdAsks_ = 0;
     int64_t buildingResearchBought_ = 0;
     int64_t buildingResearchOpenedFrame_ = 0;
     int buildingResearchCloseTries_ = 0;

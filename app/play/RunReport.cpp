@@ -256,6 +256,7 @@ std::string RunReport::ToJson() const {
     j["tavernPayouts"] = tavernPayouts;
     j["repairShopCollections"] = repairShopCollections;
     j["tavernCollections"] = tavernCollections;
+    j["villageBuildingAdTaps"] = villageBuildingAdTaps;
     j["weaponShopResearchBought"] = weaponShopResearchBought;
     j["tavernResearchBought"] = tavernResearchBought;
     j["repairShopResearchBought"] = repairShopResearchBought;

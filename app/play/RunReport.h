@@ -45,6 +45,8 @@ struct RunReport {
     int64_t tavernPayouts = 0;
     int64_t repairShopCollections = 0;
     int64_t tavernCollections = 0;
+    // The scripted player's taps on the weapon shop's and the repair shop's ad offers.
+    int64_t villageBuildingAdTaps = 0;
     // Building upgrades bought, per building, as the village holds them at the end (the save's too).
     int64_t weaponShopResearchBought = 0;
     int64_t tavernResearchBought = 0;

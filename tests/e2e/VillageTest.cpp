@@ -315,5 +315,17 @@ TEST_F(VillageAutoplayTest, TheScriptedPlayerBuysTheShopCollectsItsTillAndReturn
     EXPECT_NE(json.find("\"weaponShopCollections\": " + std::to_string(report.weaponShopCollections)), std::string::npos);
 }
 
+// Short of diamonds, the scripted player buys the shop for an ad, as its panel offers then.
+TEST_F(VillageAutoplayTest, TheScriptedPlayerBuysTheShopForAnAdWhenDiamondsFallShort) {
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(village_);
+    wallet->diamond = 0;
+    OpenGates();
+    ASSERT_TRUE(PlayUntil([&] { return shop_->isUnlock; }, 600)) << "the shop is never bought";
+    EXPECT_EQ(wallet->diamond, 0) << "for no diamonds";
+    const app::RunReport report = session_->Report();
+    EXPECT_GE(report.villageBuildingAdTaps, 1) << "by the shop's ad offer";
+    EXPECT_GE(report.rewardedAdsWatched, 1);
+}
+
 }  // namespace
 }  // namespace forge
