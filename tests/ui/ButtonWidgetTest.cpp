@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ui/RectTransform.h"
@@ -108,7 +109,8 @@ TEST_F(ButtonWidgetTest, PricesPrintAsPlainDigitsOrUnitNotation) {
 
 // The rewarded-ad button carries its "free" mark on the left and the owner's label (the wheel's "<ad> Spin",
 // the prop box's count) on the right: the two boxes stand apart, or a long translation of one runs into the
-// other.
+// other. Each text fills its box when it is long, so boxes that merely touch print the two as one word
+// ("GratuitTourner"); they keep a blank of the label's size between them.
 TEST_F(ButtonWidgetTest, TheAdButtonsLabelAndFreeMarkStandApart) {
     ESAdButton* ad = Make<ESAdButton, ESAdButtonViewComponent>("ES_AdButton");
     Step();
@@ -117,7 +119,9 @@ TEST_F(ButtonWidgetTest, TheAdButtonsLabelAndFreeMarkStandApart) {
     eng::Node& button = ad->View()->E_BtnButton()->GetNode();
     auto left = [](eng::Node& n) { return eng::WorldRectPoint(n, {0.0f, 0.5f}).x; };
     auto right = [](eng::Node& n) { return eng::WorldRectPoint(n, {1.0f, 0.5f}).x; };
-    EXPECT_LE(right(free), left(label)) << "the free mark runs under the label";
+    const float blank = ad->View()->E_TextLabel()->fontSize / 3.0f * (right(button) - left(button)) /
+                        std::as_const(button).Rect()->sizeDelta.x;
+    EXPECT_GE(left(label) - right(free), blank) << "the free mark and the label read as one word";
     EXPECT_GE(left(free), left(button));
     EXPECT_LE(right(label), right(button)) << "the label leaves the button";
 }
