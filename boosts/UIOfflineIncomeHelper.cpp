@@ -233,19 +233,25 @@ void UIOfflineIncomeSystem::RefreshOffer(UIOfflineIncome* self) {
     }
 }
 
-FORGE_EVENT(RemoveAdAllEventUIOfflineIncomeRefresh, SceneType::Client, RemoveAdAllEvent) {
+namespace {
+
+// The offline window on screen, as the ad state is now; a hidden one is left for its next showing.
+void RefreshShownOfflineWindow(Scene* scene) {
     auto* ui = scene->GetComponent<UIComponent>();
     UIOfflineIncome* window = ui ? UIComponentSystem::GetWindow<UIOfflineIncome>(ui) : nullptr;
     if (window && UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui))
         UIOfflineIncomeSystem::RefreshOffer(window);
+}
+
+}  // namespace
+
+FORGE_EVENT(RemoveAdAllEventUIOfflineIncomeRefresh, SceneType::Client, RemoveAdAllEvent) {
+    RefreshShownOfflineWindow(scene);
     co_return;
 }
 
 FORGE_EVENT(EnableAdAllEventUIOfflineIncomeRefresh, SceneType::Client, EnableAdAllEvent) {
-    auto* ui = scene->GetComponent<UIComponent>();
-    UIOfflineIncome* window = ui ? UIComponentSystem::GetWindow<UIOfflineIncome>(ui) : nullptr;
-    if (window && UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui))
-        UIOfflineIncomeSystem::RefreshOffer(window);
+    RefreshShownOfflineWindow(scene);
     co_return;
 }
 

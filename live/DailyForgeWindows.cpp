@@ -883,21 +883,23 @@ void RefreshForgeWindow(Scene* scene) {
     if (UIDailyForge* window = ForgeWindowIn(scene)) UIDailyForgeSystem::Refresh(window);
 }
 
+void RefreshAutoForgeOffer(Scene* scene) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIAutoForge* window = ui ? UIComponentSystem::GetWindow<UIAutoForge>(ui) : nullptr)
+        UIAutoForgeSystem::RefreshButtons(window);
+}
+
 }  // namespace
 
 // Ads back on when a timed removal runs out, or bought off, while the offer is open: its button follows, so
 // that the free button never gives a run that now costs an ad.
 FORGE_EVENT(RemoveAdAllEventUIAutoForgeRefresh, SceneType::Client, RemoveAdAllEvent) {
-    auto* ui = scene->GetComponent<UIComponent>();
-    if (UIAutoForge* window = ui ? UIComponentSystem::GetWindow<UIAutoForge>(ui) : nullptr)
-        UIAutoForgeSystem::RefreshButtons(window);
+    RefreshAutoForgeOffer(scene);
     co_return;
 }
 
 FORGE_EVENT(EnableAdAllEventUIAutoForgeRefresh, SceneType::Client, EnableAdAllEvent) {
-    auto* ui = scene->GetComponent<UIComponent>();
-    if (UIAutoForge* window = ui ? UIComponentSystem::GetWindow<UIAutoForge>(ui) : nullptr)
-        UIAutoForgeSystem::RefreshButtons(window);
+    RefreshAutoForgeOffer(scene);
     co_return;
 }
 
