@@ -14,9 +14,8 @@
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "boosts/PickupViews.h"
 #include "boosts/PickupWindows.h"
-#include "platform/engine/core/World.h"
-#include "platform/engine/ui/Selectable.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ProductionLineComponentSystem.h"
@@ -24,16 +23,18 @@
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/views/WorldViews.h"
-#include "boosts/PickupViews.h"
 #include "live/TutorialView.h"
 #include "live/model/TutorialComponent.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/core/World.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/e2e/GameSessionFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/window/UIComponent.h"
@@ -226,9 +227,7 @@ TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtonsTheMainScre
 
     eng::Node* environment = world_->GetComponent<WorldViewComponent>()->environmentObjTransform.Get();
     ASSERT_NE(environment, nullptr);
-    struct Box {
-        float left, bottom, right, top;
-    };
+    using Box = test::Rect;
     std::vector<Box> buttons;
     std::function<void(eng::Node&)> collect = [&](eng::Node& n) {
         if (n.Name() == "打开升级界面按钮" && n.ActiveInHierarchy()) {
@@ -240,37 +239,23 @@ TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtonsTheMainScre
     collect(*environment);
     ASSERT_EQ(buttons.size(), 12u) << "the buttons of the world's twelve tables";
 
-    auto overlap = [](const Box& a, const Box& b) {
-        return a.right > b.left && a.left < b.right && a.top > b.bottom && a.bottom < b.top;
-    };
-
     // The main screen's elements that lie over the world, on screen (from the bottom left). The new-line
     // button only shows with the camera far from that line, never at the usual height.
     eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
     ASSERT_NE(camera, nullptr);
     ASSERT_FLOAT_EQ(camera->GetNode().Position().y, 0.0f) << "the camera at its usual height";
-    auto onScreen = [](eng::Node& n) {
-        const eng::Camera* seen = n.GetInParent<eng::Canvas>()->EventCamera();
-        Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-        for (const eng::Vec3& corner : eng::GetWorldCorners(n)) {
-            const eng::Vec2 p = eng::WorldToScreenPoint(seen, corner);
-            b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x),
-                 std::max(b.top, p.y)};
-        }
-        return b;
-    };
     std::vector<std::pair<std::string, Box>> elements;
     const std::string panel = "Global/UIRoot/NormalRoot/UI_Main/Panel/";
     for (const char* name : {"E_SettingButton", "E_TotalIncomePerSecondText", "ES_Currency", "E_BottomGroup",
                              "E_NoAdButton", "E_VillageButton", "E_BattleFieldUnlockTipBtn", "ES_Task"}) {
         eng::Node* n = eng::World::Current().Find(panel + name);
         ASSERT_NE(n, nullptr) << name;
-        elements.emplace_back(name, onScreen(*n));
+        elements.emplace_back(name, test::ScreenRectOf(*n));
     }
     for (const char* group : {"LeftGroup", "RightGroup"}) {
         eng::Node* g = eng::World::Current().Find(panel + group);
         ASSERT_NE(g, nullptr) << group;
-        for (eng::Node* n : g->Children()) elements.emplace_back(n->Name(), onScreen(*n));
+        for (eng::Node* n : g->Children()) elements.emplace_back(n->Name(), test::ScreenRectOf(*n));
     }
 
     // The casks' colliders are 0.9 wide, the clock's 0.8.
@@ -286,15 +271,15 @@ TEST_F(PickupsInWorldTest, EverySpawnPointLiesClearOfTheTablesButtonsTheMainScre
             const Box area{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
             const std::string name = what + " " + point->Name();
             for (const Box& b : buttons)
-                EXPECT_FALSE(overlap(area, b))
+                EXPECT_FALSE(area.Overlaps(b))
                     << name << " at (" << p.x << ", " << p.y << ") lies under a table";
             const eng::Vec3 low = camera->WorldToScreenPoint({area.left, area.bottom, p.z});
             const eng::Vec3 high = camera->WorldToScreenPoint({area.right, area.top, p.z});
             const Box screen{low.x, low.y, high.x, high.y};
             for (const auto& [element, box] : elements)
-                EXPECT_FALSE(overlap(screen, box)) << name << " lies under " << element;
+                EXPECT_FALSE(screen.Overlaps(box)) << name << " lies under " << element;
             for (const Point& other : all)
-                EXPECT_FALSE(overlap(area, other.world)) << name << " overlaps " << other.name;
+                EXPECT_FALSE(area.Overlaps(other.world)) << name << " overlaps " << other.name;
             all.push_back({name, area, screen});
         }
     };

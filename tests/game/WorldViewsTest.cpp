@@ -37,6 +37,7 @@
 #include "runtime/entity/Scene.h"
 #include "shops/village/VillageViews.h"
 #include "tests/common/NewGameFixture.h"
+#include "tests/common/ScreenRect.h"
 #include "ui/assets/AddressableContainerComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -394,47 +395,32 @@ TEST_F(WorldViewsTest, TheTopFloorsLockSignAndCountdownPanelShowClearOfTheInterf
     ASSERT_TRUE(FloorObject(1, 3)->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(game_->GetComponent<CameraComponent>()->mainCamera->GetNode().Position().y, 0.0f);
 
-    // A node's screen rectangle (from the bottom left) as its canvas's camera sees it.
-    struct Span {
-        float bottom, top, left, right;
-    };
-    auto span = [](eng::Node& node) {
-        const eng::Camera* seen = node.GetInParent<eng::Canvas>()->EventCamera();
-        Span s{INFINITY, -INFINITY, INFINITY, -INFINITY};
-        for (const eng::Vec3& corner : eng::GetWorldCorners(node)) {
-            const eng::Vec2 p = eng::WorldToScreenPoint(seen, corner);
-            s = {std::min(s.bottom, p.y), std::max(s.top, p.y), std::min(s.left, p.x),
-                 std::max(s.right, p.x)};
-        }
-        return s;
-    };
-    auto apart = [](const Span& a, const Span& b) {
-        return a.top <= b.bottom || a.bottom >= b.top || a.right <= b.left || a.left >= b.right;
-    };
     // The main screen's elements at the top, whether or not they show at this moment.
     eng::Node* panel = UIMainSystem::Of(game_)->View()->uiTransform->Find("Panel");
     ASSERT_NE(panel, nullptr);
-    std::vector<std::pair<std::string, Span>> above;
+    std::vector<std::pair<std::string, test::Rect>> above;
     for (const char* name : {"ES_Currency", "ES_Task", "E_SettingButton", "E_NoAdButton"})
-        above.emplace_back(name, span(*panel->Find(name)));
+        above.emplace_back(name, test::ScreenRectOf(*panel->Find(name)));
     for (const char* group : {"LeftGroup", "RightGroup"})
-        for (eng::Node* n : panel->Find(group)->Children()) above.emplace_back(n->Name(), span(*n));
+        for (eng::Node* n : panel->Find(group)->Children())
+            above.emplace_back(n->Name(), test::ScreenRectOf(*n));
     auto clear = [&](eng::Node* node, const std::string& what) {
         if (!node) {
             ADD_FAILURE() << what << " not found";
-            return Span{};
+            return test::Rect{};
         }
         EXPECT_TRUE(node->ActiveInHierarchy()) << what;
-        const Span s = span(*node);
+        const test::Rect s = test::ScreenRectOf(*node);
         EXPECT_GT(s.bottom, 0.0f) << what << " on the screen";
-        for (const auto& [name, element] : above) EXPECT_TRUE(apart(s, element)) << what << " under " << name;
+        for (const auto& [name, element] : above)
+            EXPECT_FALSE(s.Overlaps(element)) << what << " under " << name;
         return s;
     };
 
     eng::Node* sign = floor->unLockInfoTransform.Get();
-    const Span text = clear(UIFindHelper::FindDeepChild(sign, "解锁描述"), "the sign's label");
-    const Span face = clear(UIFindHelper::FindDeepChild(sign, "解锁按钮"), "the sign's button");
-    EXPECT_TRUE(apart(text, face)) << "the label on the button";
+    const test::Rect text = clear(UIFindHelper::FindDeepChild(sign, "解锁描述"), "the sign's label");
+    const test::Rect face = clear(UIFindHelper::FindDeepChild(sign, "解锁按钮"), "the sign's button");
+    EXPECT_FALSE(text.Overlaps(face)) << "the label on the button";
 
     // Paid for once the second line's tables are all bought.
     PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);

@@ -30,6 +30,27 @@ std::shared_ptr<eng::Sprite> MakeSprite(const std::string& name, const std::stri
     return std::make_shared<eng::Sprite>(name, def);
 }
 
+// The main camera of a world drawn at 100 pixels a unit.
+eng::Camera* MainCameraAt100PixelsAUnit() {
+    Node* cam = Node::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetLocalPosition({0, 0, -10});
+    eng::Camera* camera = cam->Add<eng::Camera>();
+    camera->orthographicSize = 9.6f;
+    return camera;
+}
+
+// A world sprite of that name at that place and sorting order.
+eng::SpriteRenderer* WorldSprite(const std::string& name, eng::Vec3 at, std::shared_ptr<eng::Sprite> sprite,
+                                 int order) {
+    Node* n = Node::Create(name);
+    n->SetLocalPosition(at);
+    auto* r = n->Add<eng::SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+}
+
 // Left half red, right half blue.
 std::string RedBluePng(const TempDir& dir) {
     return WritePng(dir, "pair.png", 64, 32, [](int x, int) {
@@ -165,17 +186,8 @@ TEST_F(DesktopTest, APlaceholderNamesItselfUnlessALaterSiblingOrAChildCoversItsM
 TEST_F(DesktopTest, AWorldBackdropLeavesItsNameOutBehindWhatStandsBeforeItAndNeighboursKeepTheirs) {
     TempDir dir;
     const std::string blue = WritePng(dir, "blue.png", 8, 8, [](int, int) { return Pixel{0, 0, 255, 255}; });
-    Node* cam = Node::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->SetLocalPosition({0, 0, -10});
-    cam->Add<eng::Camera>()->orthographicSize = 9.6f;  // 100 pixels a unit
-    auto sprite = [&](const std::string& name, eng::Vec3 at, std::shared_ptr<eng::Sprite> s, int order) {
-        Node* n = Node::Create(name);
-        n->SetLocalPosition(at);
-        auto* r = n->Add<eng::SpriteRenderer>();
-        r->sprite = std::move(s);
-        r->sortingOrder = order;
-    };
+    MainCameraAt100PixelsAUnit();
+    const auto sprite = WorldSprite;
     // Both placeholders 4 x 2 units, each with a blue square of half a unit over its middle.
     sprite("Backdrop", {0, 4, 5}, MakeSprite("T_世界背景_1", "", {0, 0, 400, 200}, {400, 200}), -100);
     sprite("Before", {0, 4, 0}, MakeSprite("blue", blue, {0, 0, 8, 8}, {8, 8}, 16.0f), 0);
@@ -213,20 +225,9 @@ TEST_F(DesktopTest, WorldSpritesDrawThroughTheMainCameraUnderWorldCanvasesAndThe
     TempDir dir;
     const std::string pair = RedBluePng(dir);
     const std::string blue = WritePng(dir, "blue.png", 8, 8, [](int, int) { return Pixel{0, 0, 255, 255}; });
-    Node* cam = Node::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->SetLocalPosition({0, 0, -10});
-    eng::Camera* camera = cam->Add<eng::Camera>();
-    camera->orthographicSize = 9.6f;  // 100 pixels a unit
+    eng::Camera* camera = MainCameraAt100PixelsAUnit();
     camera->backgroundColor = {0.1f, 0.3f, 0.1f, 1};
-    auto sprite = [&](const std::string& name, eng::Vec3 at, std::shared_ptr<eng::Sprite> s, int order) {
-        Node* n = Node::Create(name);
-        n->SetLocalPosition(at);
-        auto* r = n->Add<eng::SpriteRenderer>();
-        r->sprite = std::move(s);
-        r->sortingOrder = order;
-        return r;
-    };
+    const auto sprite = WorldSprite;
     // Made first, but its sorting order puts it over the red one.
     sprite("Blue", {2.5f, 0, 0}, MakeSprite("blue", blue, {0, 0, 8, 8}, {8, 8}, 8.0f), 1);
     sprite("Pair", {2, 0, 0}, MakeSprite("pair", pair, {0, 0, 64, 32}, {64, 32}, 64.0f), 0);
@@ -259,7 +260,7 @@ TEST_F(DesktopTest, WorldSpritesDrawThroughTheMainCameraUnderWorldCanvasesAndThe
     EXPECT_EQ(driver_->Renderer().LastStats().sprites, 3);
 
     // The camera moves one unit right: the world moves 100 pixels left, the overlay stays.
-    cam->SetLocalPosition({1, 0, -10});
+    camera->GetNode().SetLocalPosition({1, 0, -10});
     frame = Frame();
     EXPECT_TRUE(Near(At(frame, 600, 960), kRed));
     EXPECT_TRUE(Near(At(frame, 740, 960), kWhite));
