@@ -174,6 +174,8 @@ TEST_F(StorePropsAndPassTest, TheFreeBoxOpensForAnAdThenCoolsDownAndWithAdsRemov
     RunMs(300000);
     ASSERT_TRUE(On(view->ES_GetButtonStore()->View()->uiTransform.Get()));
     EXPECT_FALSE(On(view->ES_AdButtonProp()->View()->uiTransform.Get()));
+    EXPECT_EQ(Text(view->ES_GetButtonStore()->View()->E_GetTextLabel()), "Claim") << "no blank button";
+    EXPECT_EQ(Text(view->ES_GetButtonStore()->View()->E_ADCountLabel()), "2/3");
     driver_->Click(view->ES_GetButtonStore()->View()->E_BtnButton()->GetNode());
     RunMs(200);
     TakeReward();
