@@ -3,19 +3,24 @@
 // down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
 // the carts that bunch up behind a slow one, through a pickup over the belt and down the floors' walls past
 // their joints; the hand-off waits for a cart that is still loading and refuses a cart that has no view
-// object; a line that opens off screen leaves the camera's pan range alone.
+// object; a line that opens off screen leaves the camera's pan range alone; the belts of every world follow
+// their own world's cart speed.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponentSystem.h"
+#include "game/model/GameTables.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/ResearchSystem.h"
 #include "game/model/TimeFormat.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -35,6 +40,7 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Root.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
 #include "shops/village/VillageViews.h"
 #include "tests/common/NewGameFixture.h"
 #include "tests/common/ScreenRect.h"
@@ -498,6 +504,57 @@ TEST_F(WorldViewsTest, TheResetButtonRebuildsTheWorldsViewAndShowsItAgain) {
     // The old panel let go of its button pictures: resets do not pile up loads.
     for (const auto& [key, handle] : game_->GetComponent<AddressableContainerComponent>()->handles)
         EXPECT_NE(key.Item1, oldPanelId) << "still held for the old panel: " << key.Item2;
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The belts run at the cart speed of their own world, refreshed when a cart-speed research is bought and when
+// the speed-up is claimed or ends, in every world; the belts of a locked floor are off and keep their speed.
+TEST_F(WorldViewsTest, EachWorldsBeltsFollowItsCartSpeedThroughResearchAndTheSpeedUp) {
+    StartGame();
+    // World 2 stays hidden, with its first floor open.
+    ASSERT_TRUE(WorldComponentSystem::UnlockWorld(worlds_, 2));
+    WorldSystem::UnlockFirst(WorldOf(2));
+    driver_->Step(2);
+    auto belts = [&](int world, int line) {
+        std::vector<float> speeds;
+        ConveyorViewComponent* conveyor = ConveyorViewComponentSystem::Of(Line(world, line));
+        eng::Node* point = conveyor ? conveyor->transportConveyorPoint.Get() : nullptr;
+        if (point)
+            for (Conveyor2D* belt : point->GetAllInChildren<Conveyor2D>(true)) speeds.push_back(belt->speed);
+        return speeds;
+    };
+    auto expect = [&](const char* when, float openFirst, float lockedSecond, float hiddenFirst) {
+        SCOPED_TRACE(when);
+        for (auto [line, speed] :
+             {std::pair{belts(1, 1), openFirst}, {belts(1, 2), lockedSecond}, {belts(2, 4), hiddenFirst}}) {
+            ASSERT_FALSE(line.empty());
+            for (float s : line) EXPECT_FLOAT_EQ(s, speed);
+        }
+    };
+    const float base = UniversalConfigTable().TransportConveyorBaseSpeed();
+    const float twice = UniversalConfigTable().TransportSpeedUpMulValue();
+    expect("as built", base, base, base);
+
+    // Faster carts in world 1.
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e12);
+    auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
+    Research* carts = nullptr;
+    for (const Ref<Research>& item :
+         ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
+        if (item->configId == 108) carts = item.get();
+    ASSERT_NE(carts, nullptr);
+    ASSERT_EQ(ResearchItemSystem::DocResearch(carts).Type, ResearchType::minecar_speed_up);
+    ASSERT_TRUE(ResearchSystem::Unlock(carts));
+    const float faster = base * (ResearchItemSystem::DocResearch(carts).AddValue + 1.0f);
+    expect("after the research", faster, base, base);
+
+    auto* speedUp = game_->GetComponent<TransportSpeedUpComponent>();
+    TransportSpeedUpComponentSystem::AddRestTime(speedUp, 2);
+    EventSystem::Instance()->Publish(game_, TransportSpeedUpClaimEvent{});
+    expect("while sped up", faster * twice, base, base * twice);
+    ASSERT_TRUE(
+        driver_->RunUntil([&] { return !TransportSpeedUpComponentSystem::HasRestTime(speedUp); }, 500));
+    expect("once the speed-up is over", faster, base, base);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
