@@ -433,8 +433,11 @@ void ForgingTableUpgradeInfoViewComponentSystem::RefreshView(ForgingTableUpgrade
         fill->SetFillAmount(static_cast<float>(ForgingTableSystem::LevelSegment(t)) /
                             static_cast<float>(numbers->StarInterval()));
     }
-    const double seconds = NumberUnitConversion::KeepDecimalPlace(
-        NumericalCalculationComponentSystem::GetProductingAItemTime(numbers, t), 1);
+    // The time is worked out in single precision, which keeps about seven digits: 1.6 s can come out as
+    // 1.5999999, and cut to a tenth it would show as 1.5 s. A few of a float's last steps under a tenth are
+    // that tenth.
+    const double exact = NumericalCalculationComponentSystem::GetProductingAItemTime(numbers, t);
+    const double seconds = NumberUnitConversion::KeepDecimalPlace(exact * (1.0 + 0x1p-21), 1);
     if (eng::Text* text = self->getIncomeTimeText.Get()) text->SetText(CsFormat("{0}s", seconds));
     if (eng::Text* text = self->getIncomeText.Get())
         text->SetText(

@@ -200,6 +200,39 @@ TEST_F(UpgradePanelTest, OpeningItShowsTheLevelStarsTimeIncomeAndPriceInsideTheS
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// The time of one item is worked out in single precision, so a time of 1.6 s can come out a hair under it.
+// The panel cuts the time to a tenth, never to the tenth under it.
+TEST_F(UpgradePanelTest, TheTimeOfAnItemIsCutToATenthNeverShownATenthShort) {
+    Begin();
+    TapTable(1);
+    ForgingTableUpgradeInfoViewComponent* panel = Panel();
+    ASSERT_TRUE(panel->isShow);
+    ForgingTable* table = Table(1);
+    // Speed-ups (as research gives them) bring out times that a float keeps a hair under their tenth.
+    int checked = 0;
+    for (int step = 0; step <= 40; ++step) {
+        const float speedMul = 1.0f + 0.05f * static_cast<float>(step);
+        table->forgingSpeedMul = speedMul;
+        for (int32_t level = 1;; ++level) {
+            table->level = level;
+            ForgingTableUpgradeInfoViewComponentSystem::RefreshView(panel);
+            const double exact = NumericalCalculationComponentSystem::GetProductingAItemTime(
+                NumericalCalculationComponent::Instance(), table);
+            const std::string time = panel->getIncomeTimeText->text;
+            ASSERT_EQ(time.back(), 's') << time;
+            const double shown = std::stod(time);
+            // Cut, never rounded up beyond a float's own error, and never a whole tenth short.
+            const double slack = exact * 1e-6;
+            EXPECT_LE(shown, exact + slack) << "level " << level << " x" << speedMul << ": " << time;
+            EXPECT_LT(exact - shown, 0.1 - slack)
+                << "level " << level << " x" << speedMul << ": " << time << " for " << exact;
+            ++checked;
+            if (ForgingTableSystem::IsMaxLevel(table)) break;
+        }
+    }
+    EXPECT_GE(checked, 4000);
+}
+
 TEST_F(UpgradePanelTest, ATapBuysOneLevelWhenAffordableAndIsRefusedWithoutChangingTheMoneyWhenNot) {
     Begin();
     ForgingTable* table = Table(1);
