@@ -70,6 +70,8 @@ const Broken kBroken[] = {
              if (r["Type"] == "CustomerSpawnIntervalShortened") r["Value"] = 0.5;
          }
      }},
+    {"positive-interval", "tbweaponshopconfig.json", "", "CustomerSpeed",
+     [](Sources& s) { s["tbweaponshopconfig"]["CustomerSpeed"] = 0; }},
     {"positive-interval", "tbtavernconfig.json", "", "CustomerStayTime",
      [](Sources& s) { s["tbtavernconfig"]["CustomerStayTime"] = 6; }},
     {"positive-count", "tbforgingitem.json", "rows[2] (Id 3)", "GridNeedCount",

@@ -476,6 +476,7 @@ void Checker::Village() {
     if (repair.RepairGemProbabilityBase() < 0 || repair.RepairGemProbabilityBase() > 1) {
         ReportRow("percent", repair, "RepairGemProbabilityBase", "a chance lies in 0..1");
     }
+    PositiveRow(shop, "CustomerSpeed", shop.CustomerSpeed());
     PositiveRow(shop, "DeliverySpeed", shop.DeliverySpeed());
     CountRow(shop, "DeliveryMaxItemCount", shop.DeliveryMaxItemCount());
     CountRow(shop, "ShopRackMaxItemCount", shop.ShopRackMaxItemCount());
