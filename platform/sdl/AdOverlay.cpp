@@ -58,6 +58,11 @@ void AdOverlay::Draw() {
     painter_.DrawText(label);
 }
 
+bool AdOverlay::Showing() const {
+    eng::SimulatedAdNetwork* network = OverlayNetwork();
+    return network && network->Showing();
+}
+
 bool AdOverlay::OnPointer(const PointerEvent& event) {
     eng::SimulatedAdNetwork* network = OverlayNetwork();
     if (!network || !network->Showing()) return false;

@@ -19,6 +19,8 @@ public:
     void Draw();
     // True when the overlay took the pointer event (an ad shows); a press on the close button closes it.
     bool OnPointer(const PointerEvent& event);
+    // An ad is on screen: the overlay takes every touch.
+    bool Showing() const;
 
     // Where the close button is, in logical pixels.
     Rect CloseButton() const;

@@ -67,6 +67,11 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
                                                                               : eng::FingerPhase::Up;
         // The window's logical frame is the engine's screen: the positions carry over as they are.
         eng::Fingers().Push({phase, e.finger, e.position});
+        if (phase == eng::FingerPhase::Up) {
+            self->gameFinger_.reset();
+        } else if (phase == eng::FingerPhase::Down || self->gameFinger_) {
+            self->gameFinger_ = e.position;
+        }
     };
     d->window_->SetCallbacks(std::move(callbacks));
     return d;
@@ -89,6 +94,12 @@ void DesktopDriver::SetFocus(bool focus) {
     Loop().Focus(focus);
 }
 
+void DesktopDriver::LiftGameFingerUnderASheet() {
+    if (!gameFinger_ || !(adOverlay_->Showing() || purchaseOverlay_->Showing())) return;
+    eng::Fingers().Push({eng::FingerPhase::Up, 0, *gameFinger_});
+    gameFinger_.reset();
+}
+
 bool DesktopDriver::RunFrame() {
     if (!started_) {
         started_ = true;
@@ -97,6 +108,7 @@ bool DesktopDriver::RunFrame() {
     window_->PollEvents();
     if (window_->QuitRequested() || Loop().QuitRequested()) return false;
     if (window_->Paused()) return true;
+    LiftGameFingerUnderASheet();
     const float measured = window_->BeginFrame();
     const float delta = config_.fixedStepSeconds ? *config_.fixedStepSeconds : measured;
     drawing_ = true;

@@ -71,6 +71,9 @@ public:
 private:
     DesktopDriver() = default;
     void SetFocus(bool focus);
+    // An ad or a purchase sheet has come up over a press of the game's: the sheet takes the release, so the
+    // game's finger is lifted where it was, as a lost focus lifts it.
+    void LiftGameFingerUnderASheet();
 
     DesktopConfig config_;
     std::unique_ptr<Window> window_;
@@ -84,6 +87,7 @@ private:
     bool drawing_ = false;  // inside a window frame: the draw hook may paint
     bool started_ = false;
     bool focused_ = false;
+    std::optional<Vec2> gameFinger_;  // where finger 0 is down in the game, while it is
     double gameSeconds_ = 0.0;
 };
 

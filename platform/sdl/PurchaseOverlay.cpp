@@ -73,6 +73,11 @@ void PurchaseOverlay::Draw() {
     }
 }
 
+bool PurchaseOverlay::Showing() const {
+    eng::SimulatedStore* store = SheetStore();
+    return store && store->Asking();
+}
+
 bool PurchaseOverlay::OnPointer(const PointerEvent& event) {
     eng::SimulatedStore* store = SheetStore();
     if (!store || !store->Asking()) {

@@ -23,6 +23,8 @@ public:
     // True when the overlay took the pointer event (a purchase waits); a press on a button answers once the
     // sheet has been up for kSettleSeconds of frame time.
     bool OnPointer(const PointerEvent& event);
+    // A purchase waits for an answer: the sheet takes every touch.
+    bool Showing() const;
 
     enum class Choice { Buy, Cancel, Defer };
     // Where each button is, in logical pixels.

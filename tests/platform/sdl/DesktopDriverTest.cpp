@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/PointerDispatcher.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/services/Services.h"
@@ -120,6 +123,68 @@ TEST_F(DesktopTest, AnAdShowsAsASheetWithACloseButtonThatTakesTheTouches) {
     network->Pump();
     EXPECT_EQ(rewards, 0) << "closed early: no reward";
     eng::SetAds(previous);
+}
+
+// An ad or a purchase sheet that comes up while the mouse is held takes the release: the game's finger is
+// lifted when the sheet appears, so no press (a held upgrade that repeats) goes on under it, and the first
+// tap after it is a tap of its own.
+TEST_F(DesktopTest, ASheetThatComesUpUnderAHeldMouseLiftsTheGamesFinger) {
+    int64_t now = 1000000;
+    auto network =
+        std::make_shared<eng::SimulatedAdNetwork>(eng::SimulatedAdConfig{}, [&now] { return now; });
+    std::shared_ptr<eng::IAdService> previousAds = eng::SetAds(network);
+    eng::SimulatedStoreConfig config;
+    config.askPlayer = true;
+    auto store = std::make_shared<eng::SimulatedStore>(config, [&now] { return now; });
+    std::shared_ptr<eng::IPurchaseService> previousStore = eng::SetPurchases(store);
+    store->Init({{"tarnvok_iap1", eng::ProductKind::Consumable}});
+    network->Pump();  // starts loading
+    now += std::max(config.initMs, network->Config().loadMs) + 1;
+    store->Pump();
+    network->Pump();
+    ASSERT_TRUE(store->IsInitialized() && network->IsRewardReady());
+    int downs = 0;
+    int ups = 0;
+    eng::Fingers().Subscribe(eng::FingerPhase::Down, [&](const eng::Finger&) { ++downs; });
+    eng::Fingers().Subscribe(eng::FingerPhase::Up, [&](const eng::Finger&) { ++ups; });
+    Window& w = driver_->GetWindow();
+    const Vec2 at = WindowPoint({540, 960});
+
+    const std::function<void()> bringUp[] = {
+        [&] { network->ShowReward("KDV_Ad_Reward_15", nullptr, nullptr); },
+        [&] { store->Purchase("tarnvok_iap1"); },
+    };
+    const std::function<void()> takeDown[] = {
+        [&] { network->CloseNow(); },
+        [&] { store->AnswerSheet(eng::SimulatedStore::Answer::Cancel); },
+    };
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        SCOPED_TRACE(sheet == 0 ? "an ad" : "a purchase sheet");
+        downs = ups = 0;
+        w.Inject({K::MouseDown, at.x, at.y});
+        Frame();
+        ASSERT_NE(eng::Fingers().Find(0), nullptr);
+        bringUp[sheet]();
+        network->Pump();
+        Frame();
+        EXPECT_EQ(eng::Fingers().Find(0), nullptr) << "the mouse is still held, but the sheet has it";
+        EXPECT_EQ(ups, 1);
+        w.Inject({K::MouseUp, at.x, at.y});
+        Frame();
+        takeDown[sheet]();
+        now += 1000;
+        network->Pump();
+        store->Pump();
+        Frame();
+        w.Inject({K::MouseDown, at.x, at.y});
+        Frame();
+        w.Inject({K::MouseUp, at.x, at.y});
+        Frame();
+        EXPECT_EQ(downs, 2) << "the tap after the sheet presses anew";
+        EXPECT_EQ(ups, 2);
+    }
+    eng::SetAds(previousAds);
+    eng::SetPurchases(previousStore);
 }
 
 }  // namespace
