@@ -34,8 +34,8 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     return {
         // A bought table forges nothing until its window is confirmed.
         {"E_YesButton", "UI_ForgeTableUnlock", ""},
-        // The rating question is declined.
-        {"E_NoButton", "UI_Rate", ""},
+        // The rating question is answered yes: the platform's own rating dialog is asked for.
+        {"E_YesButton", "UI_Rate", ""},
         // Collected every few seconds, not on every look: buying waits behind it otherwise.
         {"E_SaleButton", "UI_Main", "", 250, false, 0.0, true},
         // The world reset panel, when the reset pays.

@@ -11,7 +11,7 @@
 //
 // Research it buys as soon as the main screen's research button shows its red dot (something is
 // affordable): it opens the window, buys the green offers one after another, cheapest first, and closes the
-// window by its backdrop once nothing green is left. A rating question it declines. Boost offers it takes
+// window by its backdrop once nothing green is left. A rating question it answers yes. Boost offers it takes
 // and the offline earnings it collects (AutoPlayBoosts.cpp).
 //
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the

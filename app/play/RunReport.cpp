@@ -188,7 +188,10 @@ void RunReport::ReadAds(Scene* scene) {
     if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads())) {
         rewardedAdsWatched = network->RewardedCompleted();
         interstitialsShown = network->InterstitialsShown();
-        for (const std::string& call : network->Calls()) interstitialsSkipped += call == "skip" ? 1 : 0;
+        for (const std::string& call : network->Calls()) {
+            interstitialsSkipped += call == "skip" ? 1 : 0;
+            rateDialogsAsked += call == "rate" ? 1 : 0;
+        }
     }
     if (AdViewComponent* view = AdViewComponentSystem::Of(scene)) adWatchdogRestarts = view->watchdogRestarts;
 }
@@ -265,6 +268,7 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["rateDialogsAsked"] = rateDialogsAsked;
     j["tutorialSteps"] = tutorialSteps;
     j["tutorialFinished"] = tutorialFinished;
     j["questsClaimed"] = questsClaimed;

@@ -59,6 +59,8 @@ struct RunReport {
     // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
+    // The platform's rating dialog asked for (the rating question answered yes).
+    int64_t rateDialogsAsked = 0;
     // The tutorial: the steps passed (all of them once it is over) and whether it is over; the quests whose
     // reward was claimed (the save's too); the scripted player's taps on the tutorial's arrow and on the claim.
     int64_t tutorialSteps = 0;

@@ -250,6 +250,8 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
         << "the daily forge offered its automatic forge, and a run was taken";
     EXPECT_EQ(Opened(first, "UIAutoForge"), first.autoForgeOffersOpened)
         << "through the daily forge's button";
+    EXPECT_EQ(Opened(first, "UIRate"), 1) << "the rating question came once";
+    EXPECT_EQ(first.rateDialogsAsked, 1) << "and its yes asked for the platform's rating dialog";
 
     const RunReport second = Play(60);
     EXPECT_EQ(second.errorsLogged, 0);
