@@ -1,6 +1,7 @@
 // The main screen over the world views of a new game with this build's tables and content: the new-line
 // button shows when the next line can be bought and its floor is far from the camera, and its tap eases the
-// camera to that floor; leaving the app (pause or focus lost) saves and reports how far the player came.
+// camera to that floor; leaving the app (pause or focus lost) saves and reports how far the player came; the
+// income per second follows a change of language.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -104,6 +106,20 @@ TEST_F(MainScreenOverWorldsTest, TheNewLineButtonTakesTheCameraToTheNextFloorWit
         EXPECT_NEAR(CameraNode().Position().y, c.targetY, 0.05f) << "the camera eased to the floor";
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The income per second is written with its unit ("/s"), which a change of language rewrites at once.
+TEST_F(MainScreenOverWorldsTest, TheIncomePerSecondFollowsAChangeOfLanguage) {
+    StartGame();
+    UIMainSystem::RefreshPerSecondTotalIncome(Main());
+    const eng::Text* income = Main()->View()->E_TotalIncomePerSecondTextText();
+    const std::string english = income->text;
+    ASSERT_FALSE(english.empty());
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::ChineseSimplified);
+    const std::string chinese = income->text;
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
+    EXPECT_NE(chinese, english) << "the unit in Chinese";
+    EXPECT_EQ(income->text, english) << "and in English again";
 }
 
 TEST_F(MainScreenOverWorldsTest, LeavingTheAppSavesAndReportsHowFarThePlayerCame) {
