@@ -27,7 +27,7 @@ AutoPlayer::AutoPlayer(eng::HeadlessDriver& driver, int periodFrames)
       restUntil_(moves_.size(), 0),
       turn_(moves_.size(), 0),
       periodFrames_(periodFrames < 1 ? 1 : periodFrames),
-      visit_(SettingsVisit()),
+      visit_(SettingsVisit(false)),
       nextVisitFrame_(driver.FramesRun() + kFirstVisitFrames) {}
 
 std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
@@ -51,8 +51,8 @@ std::vector<AutoPlayer::Move> AutoPlayer::GreedyMoves() {
     };
 }
 
-std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
-    return {
+std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit(bool tryLanguage) {
+    std::vector<VisitStep> visit = {
         {"E_SettingButton", "UI_Main", ""},
         // Off and on again: the player keeps the music, the sound and the vibration as they were.
         {"E_MusicSettingToggle", "UI_Setting", ""},
@@ -62,9 +62,17 @@ std::vector<AutoPlayer::VisitStep> AutoPlayer::SettingsVisit() {
         {"E_VibrationSettingToggle", "UI_Setting", ""},
         {"E_VibrationSettingToggle", "UI_Setting", ""},
         {"E_LanguageBtn", "UI_Setting", ""},
-        {"E_Btn", "UI_SwitchLanguage", "E_Select"},
-        {"E_CloseBtn", "UI_Setting", ""},
     };
+    if (tryLanguage) {
+        // Another language for a moment, then back to the one in use: the list closes after each pick.
+        visit.push_back({"E_Btn", "UI_SwitchLanguage", "E_Select", VisitStep::Pick::Other});
+        visit.push_back({"E_LanguageBtn", "UI_Setting", ""});
+        visit.push_back({"E_Btn", "UI_SwitchLanguage", "E_Select", VisitStep::Pick::Kept});
+    } else {
+        visit.push_back({"E_Btn", "UI_SwitchLanguage", "E_Select"});
+    }
+    visit.push_back({"E_CloseBtn", "UI_Setting", ""});
+    return visit;
 }
 
 void AutoPlayer::AfterFrame(int64_t framesLeft) {
@@ -120,6 +128,7 @@ bool AutoPlayer::VisitTurn() {
     if (tapped) {
         ++taps_;
         if (visit_[visitStep_].name.ends_with("SettingToggle")) ++settingsSwitches_;
+        if (visit_[visitStep_].pick == VisitStep::Pick::Other) ++languageSwitches_;
         ++visitStep_;
         visitWaits_ = 0;
     } else if (visitStep_ == 0) {
@@ -134,27 +143,45 @@ bool AutoPlayer::VisitTurn() {
         visitStep_ = 0;
         ++settingsVisits_;
         nextVisitFrame_ = driver_.FramesRun() + kVisitEveryFrames;
+        // The first visit only looks at the list; the later ones try another language too.
+        visit_ = SettingsVisit(true);
     }
     return true;
 }
 
-eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) const {
-    eng::Node* found = nullptr;
+eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) {
+    // The controls of that name, in tree order, each with whether its mark shows.
+    std::vector<std::pair<eng::Node*, bool>> found;
     std::function<void(eng::Node&, bool)> walk = [&](eng::Node& n, bool within) {
-        if (found || !n.ActiveInHierarchy()) return;
+        if (!n.ActiveInHierarchy()) return;
         within = within || n.Name() == step.within;
         if (within && n.Name() == step.name) {
             auto* control = n.Get<eng::Selectable>();
             const eng::Node* mark = step.mark.empty() ? nullptr : n.Find(step.mark);
-            if (control && control->IsInteractable() && (step.mark.empty() || (mark && mark->ActiveInHierarchy()))) {
-                found = &n;
-                return;
-            }
+            if (control && control->IsInteractable())
+                found.emplace_back(&n, mark && mark->ActiveInHierarchy());
         }
         for (eng::Node* c : n.Children()) walk(*c, within);
     };
     for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root, false);
-    return found;
+    if (step.mark.empty()) return found.empty() ? nullptr : found.front().first;
+    if (step.pick == VisitStep::Pick::Kept) {
+        eng::Node* kept = languageKept_.Get();
+        for (const auto& [node, marked] : found)
+            if (node == kept) return node;
+        return nullptr;
+    }
+    eng::Node* marked = nullptr;
+    std::vector<eng::Node*> others;
+    for (const auto& [node, shows] : found) {
+        if (shows && !marked) marked = node;
+        // Only rows a finger reaches: the list shows some of its rows at a time.
+        if (!shows && driver_.ClickPoint(*node)) others.push_back(node);
+    }
+    if (step.pick == VisitStep::Pick::Marked) return marked;
+    if (!marked || others.empty()) return nullptr;
+    languageKept_ = marked;
+    return others[static_cast<size_t>(languageSwitches_) % others.size()];
 }
 
 void AutoPlayer::Pan() {

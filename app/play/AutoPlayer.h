@@ -16,7 +16,8 @@
 //
 // Now and then it pays the settings a visit, as a person does early in a game: it opens them, switches the
 // music, the sound and the vibration off and on again, opens the language list and taps the language in use,
-// and closes them. Nothing it does there changes the play.
+// and closes them. From the second visit on it tries another language in the list (the next one at each
+// visit), opens the list again and goes back to the language it had. Nothing it does there changes the play.
 
 #include <array>
 #include <cstdint>
@@ -77,6 +78,8 @@ public:
     int64_t SettingsVisits() const { return settingsVisits_; }
     // Taps on the settings' switches (music, sound, vibration), each switched off and on again in a visit.
     int64_t SettingsSwitches() const { return settingsSwitches_; }
+    // Taps on another language than the one in use (switched back later in the same visit).
+    int64_t LanguageSwitches() const { return languageSwitches_; }
     // The first settings visit is due after this many frames of play, the next ones this far apart.
     static constexpr int64_t kFirstVisitFrames = 1500;
     static constexpr int64_t kVisitEveryFrames = 30000;
@@ -95,13 +98,18 @@ public:
     static constexpr int64_t kStayInWorldFrames = 500;
     static constexpr int64_t kLookBackFrames = 3000;
     // One tap of a settings visit: a button or switch of that name under a node named `within`; with `mark`,
-    // only the one whose child of that name shows (the language in use).
+    // the row that `pick` says: the one whose child of that name shows (the language in use), another one
+    // (a row whose mark does not show, in turn from visit to visit; the marked row is kept), or the row kept.
     struct VisitStep {
+        enum class Pick { Marked, Other, Kept };
         std::string name;
         std::string within;
         std::string mark;
+        Pick pick = Pick::Marked;
     };
-    static std::vector<VisitStep> SettingsVisit();
+    // A visit's taps; with `tryLanguage` another language is picked in the list and then the one in use
+    // again, else the one in use only.
+    static std::vector<VisitStep> SettingsVisit(bool tryLanguage);
 
     // One research step: opens the window while the button's red dot shows, buys a green offer in it, or
     // closes it; false when there is nothing to do with research now.
@@ -299,7 +307,7 @@ private:
     mutable std::array<NamedSlot, 256> namedSlots_{};
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
-    eng::Node* FindVisitStep(const VisitStep& step) const;
+    eng::Node* FindVisitStep(const VisitStep& step);
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
     // The main screen's button of that name when a finger can reach it (found once, then kept), or null.
@@ -331,6 +339,9 @@ private:
     int64_t nextVisitFrame_ = 0;
     int64_t settingsVisits_ = 0;
     int64_t settingsSwitches_ = 0;
+    int64_t languageSwitches_ = 0;
+    // The language row that was in use when another was tried.
+    eng::Ref<eng::Node> languageKept_;
     int64_t researchBought_ = 0;
     // Looks into the open research window that found nothing green (its rows may still be loading).
     int researchWaits_ = 0;

@@ -112,6 +112,7 @@ RunReport HeadlessSession::Report() const {
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;
     report.autoplaySettingsSwitches = player_ ? player_->SettingsSwitches() : 0;
+    report.autoplayLanguageSwitches = player_ ? player_->LanguageSwitches() : 0;
     report.villageBuildingAdTaps = player_ ? player_->BuildingAdAsks() : 0;
     report.ReadLive(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTutorialTaps = player_ ? player_->TutorialTaps() : 0;

@@ -251,6 +251,7 @@ std::string RunReport::ToJson() const {
     j["worldSwitches"] = worldSwitches;
     j["autoplaySettingsVisits"] = autoplaySettingsVisits;
     j["autoplaySettingsSwitches"] = autoplaySettingsSwitches;
+    j["autoplayLanguageSwitches"] = autoplayLanguageSwitches;
     j["researchBought"] = researchBought;
     j["researchUnlocked"] = researchUnlocked;
     j["villageVisits"] = villageVisits;

@@ -34,6 +34,8 @@ struct RunReport {
     int64_t autoplaySettingsVisits = 0;
     // The scripted player's taps on the settings' switches.
     int64_t autoplaySettingsSwitches = 0;
+    // Its taps on another language in the settings' language list (each switched back in the same visit).
+    int64_t autoplayLanguageSwitches = 0;
     // Research items bought during the run, and unlocked in every world at its end (the save's too).
     int64_t researchBought = 0;
     int64_t researchUnlocked = 0;

@@ -143,6 +143,7 @@ protected:
             if (auto* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
                 musicOffSeen_ = musicOffSeen_ || !wallet->musicOn;
                 soundOffSeen_ = soundOffSeen_ || !wallet->soundOn;
+                otherLanguageSeen_ = otherLanguageSeen_ || wallet->languageType != LanguageType::English;
             }
         }
         g_research.on = false;
@@ -204,6 +205,8 @@ protected:
     // The music and the sound were switched off at some moment of a Play.
     bool musicOffSeen_ = false;
     bool soundOffSeen_ = false;
+    // Another language than English was in use at some moment of a Play.
+    bool otherLanguageSeen_ = false;
     int64_t buttonFaults_ = 0;
     int64_t dotFaults_ = 0;
     int64_t dotFrames_ = 0;
@@ -220,7 +223,9 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() / "Save" / "SaveFile1.data"));
     EXPECT_GE(first.autoplaySettingsVisits, 1) << "early in the run";
     EXPECT_EQ(Opened(first, "UISetting"), first.autoplaySettingsVisits) << "through the main screen's settings button";
-    EXPECT_EQ(Opened(first, "UISwitchLanguage"), first.autoplaySettingsVisits) << "and from the settings, the language list";
+    EXPECT_EQ(Opened(first, "UISwitchLanguage"),
+              first.autoplaySettingsVisits + first.autoplayLanguageSwitches)
+        << "and from the settings, the language list (again after another language was tried)";
     EXPECT_EQ(first.autoplaySettingsSwitches, 6 * first.autoplaySettingsVisits)
         << "each switch off and on again";
     EXPECT_TRUE(musicOffSeen_ && soundOffSeen_) << "the music and the sound were switched off for a while";
@@ -268,6 +273,11 @@ TEST_F(WholeGameTest, APlayerWithMoneyToSpareStillBuysEveryTableAndResetsTheWorl
     const RunReport run = Play(1800, 5);
     EXPECT_GE(run.storeTimeWarpsBought, 1) << "the diamonds went on time warps";
     EXPECT_GE(run.worldResets, 1) << run.tablesUnlocked << " tables, level sum " << run.levelSum;
+    // The later settings visits try another language and go back to English.
+    EXPECT_EQ(run.autoplayLanguageSwitches, run.autoplaySettingsVisits - 1);
+    EXPECT_GE(run.autoplayLanguageSwitches, 1);
+    EXPECT_TRUE(otherLanguageSeen_) << "was in use for a while, and English again by the end";
+    EXPECT_EQ(Opened(run, "UISwitchLanguage"), run.autoplaySettingsVisits + run.autoplayLanguageSwitches);
 }
 
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
