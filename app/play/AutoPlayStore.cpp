@@ -132,11 +132,7 @@ bool AutoPlayer::StorePropsTurn() {
 std::optional<double> AutoPlayer::StoreDiamonds() const {
     // The store's own currency bar: the main screen's bar lies under the store.
     eng::Node* close = FindShownButton({"E_CloseButton", "UI_InGameStore", ""});
-    eng::Node* store = close ? close->Parent() : nullptr;
-    const eng::Node* bar = store ? store->FindDeep("ES_Currency") : nullptr;
-    const eng::Node* label = bar ? bar->FindDeep("E_DiamondText") : nullptr;
-    const auto* text = label && label->ActiveInHierarchy() ? label->Get<eng::Text>() : nullptr;
-    return text ? ReadAmount(text->text) : std::nullopt;
+    return DiamondsOnBar(close ? close->Parent() : nullptr);
 }
 
 bool AutoPlayer::StoreDiamondGoodsTurn() {

@@ -465,10 +465,63 @@ std::string AutoPlayer::TurnToOtherWorld() {
     return path;
 }
 
+std::optional<double> AutoPlayer::DiamondsOnBar(const eng::Node* window) {
+    const eng::Node* bar = window ? window->FindDeep("ES_Currency") : nullptr;
+    const eng::Node* label = bar ? bar->FindDeep("E_DiamondText") : nullptr;
+    const auto* text = label && label->ActiveInHierarchy() ? label->Get<eng::Text>() : nullptr;
+    return text ? ReadAmount(text->text) : std::nullopt;
+}
+
+bool AutoPlayer::DiamondsToSpare(const eng::Node& button, const eng::Node* bar) {
+    const std::optional<double> price = PriceOf(button);
+    const std::optional<double> diamonds = DiamondsOnBar(bar);
+    return price && diamonds && *diamonds >= *price + kStoreDiamondReserve;
+}
+
+bool AutoPlayer::DiamondTurn() {
+    constexpr int64_t kAdRestFrames = 50;
+    // The medal reset with ads bought off: paid with diamonds to spare, else the window is closed by its
+    // backdrop and the reset left for a while.
+    eng::Node* gem = FindShownButton({"E_GemButton", "UI_Reset", ""});
+    if (gem || FindShownButton({"E_GemGrayButton", "UI_Reset", ""})) {
+        const eng::Node* window = gem;
+        while (window && window->Name() != "UI_Reset") window = window->Parent();
+        if (gem && DiamondsToSpare(*gem, window) && driver_.TryClick(*gem)) {
+            ++taps_;
+            ++medalDiamondResets_;
+            adRestUntil_ = driver_.FramesRun() + kAdRestFrames;
+            return true;
+        }
+        driver_.Tap({static_cast<float>(eng::Screen().width) * 0.05f,
+                     static_cast<float>(eng::Screen().height) * 0.04f});
+        ++taps_;
+        constexpr int64_t kMedalResetRestFrames = 3000;
+        for (size_t m = 0; m < moves_.size(); ++m)
+            if (moves_[m].name == "重置按钮") restUntil_[m] = driver_.FramesRun() + kMedalResetRestFrames;
+        return true;
+    }
+    // A line's countdown skipped with diamonds to spare (the main screen's bar shows them), else by its ad.
+    eng::Node* skip = FindShownButton({"E_GemBtn", "", "T_按钮_绿2"});
+    if (!skip) return false;
+    if (!mainScreen_) {
+        for (eng::Node* root : driver_.GetWorld().Roots())
+            if (eng::Node* main = root->FindDeep("UI_Main")) {
+                mainScreen_ = main;
+                break;
+            }
+    }
+    if (!DiamondsToSpare(*skip, mainScreen_.Get()) || !driver_.TryClick(*skip)) return false;
+    ++taps_;
+    ++lineDiamondSkips_;
+    adRestUntil_ = driver_.FramesRun() + kAdRestFrames;
+    return true;
+}
+
 bool AutoPlayer::AdTurn() {
     if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads()); network && network->Showing())
         return true;  // watching
     if (driver_.FramesRun() < adRestUntil_) return false;
+    if (DiamondTurn()) return true;
     // The medal reset's free first reset, then its ad; a line's countdown skipped by an ad.
     static const Move kAdButtons[] = {
         {"E_FirstGetButton", "UI_Reset", ""},

@@ -138,11 +138,22 @@ public:
     bool BuildingResearchTurn();
     int64_t BuildingResearchBought() const { return buildingResearchBought_; }
     // Rewarded ads, as a player who takes every offer: while an ad is on screen the player watches it and
-    // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped. False when
-    // there is nothing to do with ads now.
+    // taps nothing; otherwise a shown ad button (a line's countdown, the medal reset) is tapped, unless the
+    // diamond turn pays instead. False when there is nothing to do with ads now.
     bool AdTurn();
     // Taps on ad buttons made to the end.
     int64_t AdsAsked() const { return adsAsked_; }
+    // Diamonds in place of an ad, only with diamonds to spare beyond the reserve (kStoreDiamondReserve): a
+    // line's countdown skipped (its ad button is the other way), and the medal reset paid for with ads bought
+    // off (the window closed when the diamonds are not to spare, and the reset left alone for a while).
+    // False when neither shows or the diamonds are not to spare.
+    bool DiamondTurn();
+    int64_t LineDiamondSkips() const { return lineDiamondSkips_; }
+    int64_t MedalDiamondResets() const { return medalDiamondResets_; }
+    // The diamonds on the currency bar under `window`, as a person reads them.
+    static std::optional<double> DiamondsOnBar(const eng::Node* window);
+    // The price on `button` leaves the reserve of the diamonds on the bar under `bar`.
+    static bool DiamondsToSpare(const eng::Node& button, const eng::Node* bar);
 
     // The tutorial: the panel's next-step arrow is tapped after a few looks at the panel. A finished quest is
     // claimed from the main screen's quest panel. False when there is nothing to do with them now.
@@ -350,6 +361,10 @@ private:
     int64_t villageVisits_ = 0;
     int64_t weaponShopCollects_ = 0;
     int64_t adsAsked_ = 0;
+    int64_t lineDiamondSkips_ = 0;
+    int64_t medalDiamondResets_ = 0;
+    // The main screen, whose currency bar shows the diamonds while the world is in view.
+    eng::Ref<eng::Node> mainScreen_;
     int64_t repairShopCollects_ = 0;
     int64_t tavernCollects_ = 0;
     int64_t buildingAdAsks_ = 0;

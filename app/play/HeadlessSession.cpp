@@ -108,6 +108,8 @@ RunReport HeadlessSession::Report() const {
     report.ReadGame(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.ReadAds(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.adsAsked = player_ ? player_->AdsAsked() : 0;
+    report.lineDiamondSkips = player_ ? player_->LineDiamondSkips() : 0;
+    report.medalDiamondResets = player_ ? player_->MedalDiamondResets() : 0;
     report.autoplayTaps = player_ ? player_->Taps() : 0;
     report.worldSwitches = worldSwitches_;
     report.autoplaySettingsVisits = player_ ? player_->SettingsVisits() : 0;

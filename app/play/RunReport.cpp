@@ -269,6 +269,8 @@ std::string RunReport::ToJson() const {
     j["interstitialsShown"] = interstitialsShown;
     j["interstitialsSkipped"] = interstitialsSkipped;
     j["adWatchdogRestarts"] = adWatchdogRestarts;
+    j["lineDiamondSkips"] = lineDiamondSkips;
+    j["medalDiamondResets"] = medalDiamondResets;
     j["rateDialogsAsked"] = rateDialogsAsked;
     j["tutorialSteps"] = tutorialSteps;
     j["tutorialFinished"] = tutorialFinished;

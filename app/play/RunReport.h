@@ -61,6 +61,9 @@ struct RunReport {
     // Interstitials the pacing asked for that the network skipped (its grace time, its interval, none loaded).
     int64_t interstitialsSkipped = 0;
     int64_t adWatchdogRestarts = 0;
+    // The scripted player's diamonds in place of an ad: lines' countdowns skipped, medal resets paid.
+    int64_t lineDiamondSkips = 0;
+    int64_t medalDiamondResets = 0;
     // The platform's rating dialog asked for (the rating question answered yes).
     int64_t rateDialogsAsked = 0;
     // The tutorial: the steps passed (all of them once it is over) and whether it is over; the quests whose

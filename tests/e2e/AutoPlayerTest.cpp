@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -11,14 +12,23 @@
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/NumericalCalculationComponent.h"
+#include "game/model/ProductionLineComponentSystem.h"
+#include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
+#include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMain.h"
+#include "game/ui/UIReset.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/services/Services.h"
+#include "platform/services/ads/AdService.h"
 #include "runtime/events/AEvent.h"
+#include "store/AdInterstitial.h"
 #include "store/StorePurchases.h"
+#include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
 #include "store/model/InGameStoreComponent.h"
 #include "store/windows/UIInGameStore.h"
 #include "tests/common/UiFixture.h"
@@ -234,6 +244,75 @@ TEST_F(AutoPlayerInGameTest, TakesTheMedalResetATableAtItsTopLevelOffers) {
     table->level = ForgingTableSystem::DocData(table).MaxLevel;
     EXPECT_TRUE(PlayUntil([&] { return table->medal == 1; }, 120)) << "level " << table->level;
     EXPECT_EQ(table->level, 1);
+}
+
+// A table at its top level whose free first reset is used, with ads bought off: the reset is paid with
+// diamonds only while they leave the reserve, else its window is put away (and the reset left for a while).
+TEST_F(AutoPlayerInGameTest, PaysAMedalResetWithDiamondsOnlyWhenTheyAreToSpare) {
+    OpenGame(5, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    AdComponentSystem::RemoveAllAds(game_->GetComponent<AdComponent>());
+    ForgingTable* table = ForgingTableHelper::Get(game_, 1);
+    ASSERT_TRUE(table && table->isUnlock);
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+    table->isFirstReset = false;
+    table->level = ForgingTableSystem::DocData(table).MaxLevel;
+    const int32_t cost = ForgingTableSystem::GetResetCost(table);
+    const double reserve = AutoPlayer::kStoreDiamondReserve;
+    const auto shown = [&] { return UIComponentSystem::IsWindowInVisible<UIReset>(Ui()); };
+    struct Case {
+        double diamonds;
+        bool pays;
+    };
+    const Case cases[] = {{cost + reserve - 1, false}, {cost + reserve, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diamonds);
+        ASSERT_TRUE(PlayUntil(shown, 120)) << "the player opens the reset window";
+        PlayerInfoComponentSystem::AddDiamond(wallet, c.diamonds - wallet->diamond);
+        ASSERT_TRUE(PlayUntil([&] { return !shown(); }, 10)) << "and puts it away";
+        EXPECT_EQ(table->medal, c.pays ? 1 : 0);
+        EXPECT_EQ(wallet->diamond, c.pays ? reserve : c.diamonds);
+        EXPECT_EQ(session_->Report().medalDiamondResets, c.pays ? 1 : 0);
+    }
+}
+
+// A line's countdown: skipped by its ad, or with diamonds when they leave the reserve (the second line costs
+// 10 diamonds to skip, the third 30).
+TEST_F(AutoPlayerInGameTest, SkipsALinesCountdownWithDiamondsOnlyWhenTheyAreToSpare) {
+    OpenGame(5, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+    wallet->money = 1e15;
+    auto* lines =
+        game_->GetComponent<WorldComponent>()->currentWorld->GetComponent<ProductionLineComponent>();
+    struct Case {
+        int32_t line;
+        double diamonds;
+        bool byDiamonds;
+    };
+    const Case cases[] = {{2, 109, false}, {3, 130, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        ProductionLine* line = ProductionLineComponentSystem::GetChildFromDict(lines, c.line);
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(PlayUntil([&] { return line->unlockCostTime > 0 || line->isUnlock; }, 300))
+            << "the player buys the line";
+        ASSERT_FALSE(line->isUnlock) << "and its countdown runs";
+        PlayerInfoComponentSystem::AddDiamond(wallet, c.diamonds - wallet->diamond);
+        const auto lineAds = [] {
+            const auto& calls = dynamic_cast<eng::SimulatedAdNetwork&>(eng::Ads()).Calls();
+            return std::count(calls.begin(), calls.end(),
+                              std::string("reward ") + AdType::Skip_unlocking_ad_rewards_for_production_line);
+        };
+        const int64_t skips = session_->Report().lineDiamondSkips;
+        const auto ads = lineAds();
+        ASSERT_TRUE(PlayUntil([&] { return line->isUnlock; }, 60)) << "the countdown never ends";
+        EXPECT_EQ(session_->Report().lineDiamondSkips - skips, c.byDiamonds ? 1 : 0);
+        EXPECT_EQ(lineAds() - ads, c.byDiamonds ? 0 : 1);
+        EXPECT_EQ(wallet->diamond, c.byDiamonds ? c.diamonds - 30 : c.diamonds);
+    }
 }
 
 // The cart speed-up opens before double income: its claim counts and the player lets it run, with the double

@@ -280,6 +280,14 @@ TEST_F(WholeGameTest, APlayerWithMoneyToSpareStillBuysEveryTableAndResetsTheWorl
     EXPECT_EQ(Opened(run, "UISwitchLanguage"), run.autoplaySettingsVisits + run.autoplayLanguageSwitches);
 }
 
+// Diamonds beyond the reserve that the store's goods leave skip a line's countdown instead of its ad, now and
+// then: most games of the half hour have no such diamonds when a countdown starts, this one has.
+TEST_F(WholeGameTest, DiamondsToSpareSkipALinesCountdownNowAndThen) {
+    const RunReport run = Play(1800, 3);
+    EXPECT_GE(run.lineDiamondSkips, 1);
+    EXPECT_GE(run.worldResets, 1) << "and the world was still reset";
+}
+
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
 // than a quit of a half-started game that has nothing to save.
 TEST_F(WholeGameTest, AQuitSignalDuringTheStartUpWaitsForItsEndAndTheQuitSaves) {
