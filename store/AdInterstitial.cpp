@@ -7,12 +7,14 @@
 #include "game/model/GameTimers.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/UiTweens.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/ATimer.h"
 #include "runtime/time/TimerInvokeType.h"
+#include "runtime/util/Numeric.h"
 #include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
@@ -340,15 +342,33 @@ CoTask<> UIAdInterstitialTipSystem::CountDown(UIAdInterstitialTip* self) {
     const int32_t seconds = gate ? gate->uiTipDuration : 5;
     auto token = std::make_shared<CoCancellationToken>();
     keep->token = token;
-    for (int32_t left = seconds; left > 0; --left) {
-        if (UIAdInterstitialTipViewComponent* view = keep->View()) {
-            if (eng::Image* bar = view->E_ProgressImage()) bar->SetFillAmount(static_cast<float>(left) / static_cast<float>(seconds));
-            if (eng::Text* text = view->E_ProgressText()) text->SetText(std::to_string(left));
+    // The bar drains and the seconds run down to 0 smoothly over the whole tip, beside the wait that ends it.
+    if (UIAdInterstitialTipViewComponent* view = keep->View()) {
+        if (eng::Image* bar = view->E_ProgressImage()) {
+            eng::Tweens().Kill(eng::TweenTargetOf(*bar));
+            bar->SetFillAmount(1.0f);
+            eng::TweenFillAmount(*bar, 0.0f, static_cast<float>(seconds))
+                .SetEase(eng::Ease::Linear)
+                .SetUnscaledTime(true);
         }
-        CoTask<> wait = UnscaledTimers(keep.get())->WaitAsync(1000, token);
-        co_await wait;
-        if (keep->IsDisposed() || token->IsDispose()) co_return;
+        if (eng::Text* text = view->E_ProgressText()) {
+            eng::Tweens().Kill(eng::TweenTargetOf(*text));
+            auto left = std::make_shared<float>(static_cast<float>(seconds));
+            const auto show = [left](eng::Text& t, float value) {
+                *left = value;
+                t.SetText(std::to_string(SaturateCast<int32_t>(RoundHalfToEven(value))));
+            };
+            show(*text, *left);
+            eng::TweenObjectValue(
+                *text, eng::TweenTargetOf(*text), [left](eng::Text&) { return *left; }, show, 0.0f,
+                static_cast<float>(seconds))
+                .SetEase(eng::Ease::Linear)
+                .SetUnscaledTime(true);
+        }
     }
+    CoTask<> wait = UnscaledTimers(keep.get())->WaitAsync(static_cast<int64_t>(seconds) * 1000, token);
+    co_await wait;
+    if (keep->IsDisposed() || token->IsDispose()) co_return;
     if (UIComponent* ui = UIComponentSystem::Of(keep.get())) UIComponentSystem::HideWindow<UIAdInterstitialTip>(ui);
 }
 

@@ -160,6 +160,25 @@ TEST_F(InterstitialPacingTest, AWindowOpenedDuringTheTipPutsTheInterstitialAfter
     EXPECT_FALSE(TipShown());
 }
 
+TEST_F(InterstitialPacingTest, TheTipsBarAndSecondsRunDownSmoothlyToNothing) {
+    for (int i = 0; i < 3; ++i) AdInterstitialCounterComponentSystem::AddCount(counter_.get());
+    Step(1);
+    ASSERT_TRUE(TipShown());
+    UIAdInterstitialTipViewComponent* view = UIComponentSystem::GetWindow<UIAdInterstitialTip>(UI())->View();
+    ASSERT_NE(view, nullptr);
+    eng::Image* bar = view->E_ProgressImage();
+    eng::Text* seconds = view->E_ProgressText();
+    ASSERT_TRUE(bar && seconds);
+    EXPECT_EQ(seconds->text, "5");
+    // Half-way between two whole seconds the bar stands half-way too, not at the last second's mark.
+    Run(2500);
+    EXPECT_NEAR(bar->FillAmount(), 0.5f, 0.03f);
+    Run(2000);
+    EXPECT_NEAR(bar->FillAmount(), 0.1f, 0.03f);
+    EXPECT_EQ(seconds->text, "0") << "the count reaches 0 before the tip goes";
+    EXPECT_TRUE(TipShown());
+}
+
 TEST_F(InterstitialPacingTest, ASkippedInterstitialStartsTheCountdownAgain) {
     network_->ScriptInterstitial({{eng::AdOutcome::Skip}});
     AdInterstitialUIComponentSystem::StartSpawn(loop_.get());
