@@ -86,7 +86,10 @@ bool RemoveAllAdsForDaysComponentSystem::Purchase(RemoveAllAdsForDaysComponent* 
         if (AdComponent* ads = StoreAdState(self)) AdComponentSystem::RemoveAllAds(ads);
     } else {
         StopAction(self);
-        self->actionFinishTimestamp += GetActionDuration(self);
+        // A countdown can lag its end (it never catches up on time the game slept through); an end already
+        // past has nothing left to extend, so the purchase runs a full period from now.
+        const int64_t from = std::max(self->actionFinishTimestamp, TimeHelper::ClientFrameTime());
+        self->actionFinishTimestamp = from + GetActionDuration(self);
         StartAction(self);
     }
     PublishInScene(self, RemoveAllAdsForDaysPurchaseEvent{});

@@ -41,7 +41,8 @@ public:
     static void StartAction(RemoveAllAdsForDaysComponent* self);
     static void StopAction(RemoveAllAdsForDaysComponent* self);
     static void FinishAction(RemoveAllAdsForDaysComponent* self);
-    // The grant: each purchase adds one full duration to the end of the running period.
+    // The grant: each purchase adds one full duration to the end of the running period (to now, when that
+    // end has already passed).
     static bool Purchase(RemoveAllAdsForDaysComponent* self);
     // At load: a period still running counts down again from its absolute end; one that ended while the
     // game was closed is cleared and ads come back (unless bought off for good).

@@ -115,6 +115,25 @@ TEST_F(StoreTradesTest, TimedAdRemovalStacksAndEndsWhileTheGameIsClosed) {
     EXPECT_EQ(Timed()->actionTimerId, 0);
 }
 
+TEST_F(StoreTradesTest, ATimedAdRemovalBoughtAfterItsEndPassedInSleepRunsAFullPeriod) {
+    StartWithStore();
+    const int64_t duration = RemoveAllAdsForDaysComponentSystem::GetActionDuration(Timed());
+    Buy("tarnvok_noads1");
+    const int64_t firstEnd = Timed()->actionFinishTimestamp;
+    // The machine sleeps past the end by more than a period: the countdown takes one second off when the game
+    // wakes and still runs.
+    driver_->Clock().Set(firstEnd + duration + kDay);
+    RunMs(20);
+    ASSERT_GT(Timed()->actionTimerId, 0);
+    ASSERT_TRUE(AdsRemoved());
+    Buy("tarnvok_noads1");
+    EXPECT_NEAR(static_cast<double>(Timed()->actionFinishTimestamp), static_cast<double>(Now() + duration),
+                1000.0);
+    EXPECT_NEAR(static_cast<double>(Timed()->actionRestTime), static_cast<double>(duration), 1000.0);
+    RunMs(3000);
+    EXPECT_TRUE(AdsRemoved()) << "the period bought is not over at once";
+}
+
 TEST_F(StoreTradesTest, ThePermanentRemovalStopsTheTimedOneForGood) {
     StartWithStore();
     Buy("tarnvok_noads1");
