@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/services/files/FileSystem.h"
@@ -21,7 +22,8 @@ public:
         for (std::filesystem::path up = dir; !up.empty() && up != up.parent_path(); up = up.parent_path())
             dirs_.insert(up);
     }
-    int OpenForWrite(const std::filesystem::path& file) override {
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override {
+        file = Fresh(prefix);
         files[file].clear();
         open_[next_] = file;
         return next_++;
@@ -39,15 +41,24 @@ public:
         files.erase(it);
         files[to] = std::move(bytes);
     }
-    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    std::filesystem::path LinkUnique(const std::filesystem::path& from,
+                                     const std::filesystem::path& prefix) override {
         const auto it = files.find(from);
         if (it == files.end()) throw eng::FileStoreError(from.string() + ": no such file", true);
-        if (IsPresent(to)) throw eng::FileStoreError(to.string() + ": exists");
+        const std::filesystem::path to = Fresh(prefix);
         files[to] = it->second;
+        return to;
     }
     void SyncDirectory(const std::filesystem::path&) override {}
     void Remove(const std::filesystem::path& file) override { files.erase(file); }
     bool IsFile(const std::filesystem::path& file) override { return files.contains(file); }
+    std::filesystem::path FollowLinks(const std::filesystem::path& path) override { return path; }
+    std::vector<std::string> List(const std::filesystem::path& dir) override {
+        std::vector<std::string> names;
+        for (const auto& [file, bytes] : files)
+            if (file.parent_path() == dir) names.push_back(file.filename().string());
+        return names;
+    }
     bool IsPresent(const std::filesystem::path& path) override {
         return files.contains(path) || dirs_.contains(path);
     }
@@ -68,7 +79,18 @@ public:
     }
 
 private:
+    // The prefix and a six-digit count: a name nothing holds, as the disk's random ones are.
+    std::filesystem::path Fresh(const std::filesystem::path& prefix) {
+        for (;; ++drawn_) {
+            std::string digits = std::to_string(drawn_ % 1000000);
+            std::filesystem::path name = prefix;
+            name += std::string(6 - digits.size(), '0') + digits;
+            if (!IsPresent(name)) return name;
+        }
+    }
+
     std::set<std::filesystem::path> dirs_;
+    int drawn_ = 0;
     std::map<int, std::filesystem::path> open_;
     int next_ = 3;
 };

@@ -3,6 +3,7 @@
 // stops right there; nothing after it runs, not even the store's own clean-up).
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     // Fails the step numbered `failAt` (0-based, counting every call that changes the disk).
     FaultyFileSystem(Fault fault = Fault::None, int failAt = -1) : fault_(fault), failAt_(failAt) {}
 
-    // The steps taken (and the failed one), as "open SaveFile1.data.tmp", "rename a -> b", ...
+    // The steps taken (and the failed one), as "open SaveFile1.data.tmp-*", "rename a -> b", ... A file of a
+    // drawn name shows as what it was drawn for, its random part as "*".
     std::vector<std::string> steps;
     // False: the folder holds no hard links (as on a FAT drive); every link fails after its step.
     bool canLink = true;
@@ -33,9 +35,11 @@ public:
         Step("mkdir " + dir.filename().string());
         real_.CreateDirectories(dir);
     }
-    int OpenForWrite(const std::filesystem::path& file) override {
-        Step("open " + file.filename().string());
-        return real_.OpenForWrite(file);
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override {
+        Step("open " + prefix.filename().string() + "*");
+        const int handle = real_.CreateUnique(prefix, file);
+        drawn_[file] = prefix.filename().string() + "*";
+        return handle;
     }
     void Write(int handle, const uint8_t* data, size_t size) override {
         Step("write");
@@ -55,30 +59,41 @@ public:
         real_.Close(handle);
     }
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        Step("rename " + from.filename().string() + " -> " + to.filename().string());
+        Step("rename " + Shown(from) + " -> " + Shown(to));
         real_.Rename(from, to);
     }
-    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        Step("link " + from.filename().string() + " -> " + to.filename().string());
+    std::filesystem::path LinkUnique(const std::filesystem::path& from,
+                                     const std::filesystem::path& prefix) override {
+        Step("link " + Shown(from) + " -> " + prefix.filename().string() + "*");
         if (beforeLink) beforeLink();
-        if (!canLink) throw FileStoreError("cannot link " + to.string() + ": Operation not permitted");
-        real_.Link(from, to);
+        if (!canLink) throw FileStoreError("cannot link " + prefix.string() + ": Operation not permitted");
+        const std::filesystem::path made = real_.LinkUnique(from, prefix);
+        drawn_[made] = prefix.filename().string() + "*";
+        return made;
     }
     void SyncDirectory(const std::filesystem::path& dir) override {
         Step("syncdir " + dir.filename().string());
         real_.SyncDirectory(dir);
     }
     void Remove(const std::filesystem::path& file) override {
-        Step("remove " + file.filename().string());
+        Step("remove " + Shown(file));
         real_.Remove(file);
     }
     bool IsFile(const std::filesystem::path& file) override { return real_.IsFile(file); }
     bool IsPresent(const std::filesystem::path& path) override { return real_.IsPresent(path); }
+    std::filesystem::path FollowLinks(const std::filesystem::path& path) override {
+        return real_.FollowLinks(path);
+    }
+    std::vector<std::string> List(const std::filesystem::path& dir) override { return real_.List(dir); }
     std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override {
         return real_.ReadAll(file, maxBytes);
     }
 
 private:
+    std::string Shown(const std::filesystem::path& file) const {
+        const auto it = drawn_.find(file);
+        return it == drawn_.end() ? file.filename().string() : it->second;
+    }
     void Step(const std::string& name) {
         if (dead_) throw Killed{};
         const int index = count_++;
@@ -95,6 +110,7 @@ private:
     }
 
     PosixFileSystem real_;
+    std::map<std::filesystem::path, std::string> drawn_;
     Fault fault_;
     int failAt_;
     int count_ = 0;

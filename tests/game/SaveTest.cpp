@@ -104,7 +104,7 @@ public:
     // The process dies here: nothing more is written, not even by the scene's close.
     void Kill() { SaveComponentSystem::Of(scene_)->saveFiles.Clear(); }
     int Writes(const FaultyFileSystem& fs) {
-        return static_cast<int>(std::count(fs.steps.begin(), fs.steps.end(), "open SaveFile1.data.tmp"));
+        return static_cast<int>(std::count(fs.steps.begin(), fs.steps.end(), "open SaveFile1.data.tmp-*"));
     }
 
     TempFolder dir_;

@@ -101,9 +101,10 @@ TEST_F(StorePurchaseTest, ADuplicateDeliveryIsFinishedAndGrantsNothing) {
 TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved) {
     StartWithStore();
     const double before = Diamonds();
-    // A folder where the save's temporary file goes makes every write of slot 1 fail.
-    const std::filesystem::path blocker = folder_.Path() / "Save/SaveFile1.data.tmp";
-    std::filesystem::create_directories(blocker);
+    // A folder where the backup goes makes every write of slot 1 fail: the old file cannot take its name.
+    const std::filesystem::path blocker = folder_.Path() / "Save/SaveFile1.data.bak";
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker / "x");
     Buy("tarnvok_iap1");
     ASSERT_EQ(Diamonds(), before + 100);
     ASSERT_EQ(store_->Unfinished().size(), 1u) << "the failed save leaves it owed";
@@ -125,7 +126,8 @@ TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved)
     EXPECT_EQ(Diamonds(), before + 100) << "the purchase is not lost";
 
     // Once the disk works again, the repeat saves the grant and only then lets the store forget it.
-    std::filesystem::create_directories(blocker);
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker / "x");
     Buy("tarnvok_iap1");
     ASSERT_EQ(store_->Unfinished().size(), 1u);
     std::filesystem::remove_all(blocker);

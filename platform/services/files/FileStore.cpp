@@ -1,5 +1,7 @@
 #include "platform/services/files/FileStore.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -80,13 +82,39 @@ std::vector<uint8_t> FileStore::Read(std::string_view relativePath, uint64_t max
     return fs_->ReadAll(FullPath(relativePath), maxBytes);
 }
 
+namespace {
+
+// "<name>" and six letters and digits: a name CreateUnique or LinkUnique drew for `prefix`.
+bool IsDrawnName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+}  // namespace
+
+void FileStore::RemoveStaleTemporaries(const std::filesystem::path& file) {
+    if (!swept_.insert(file).second) return;
+    const std::string stem = file.filename().string() + ".tmp";
+    try {
+        for (const std::string& name : fs_->List(file.parent_path())) {
+            if (name != stem && !IsDrawnName(name, stem + "-")) continue;
+            const std::filesystem::path stale = file.parent_path() / name;
+            // Only plain files are ours: a folder or a link of that name is someone else's, and the fresh
+            // names never need its place.
+            if (fs_->IsFile(stale) && fs_->FollowLinks(stale) == stale) fs_->Remove(stale);
+        }
+    } catch (const FileStoreError&) {
+        // Only tidying: a temporary file left behind takes room, never the place of a write.
+    }
+}
+
 void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                       const FileWriteOptions& options) {
     const std::filesystem::path target = FullPath(relativePath);
     const std::filesystem::path folder = target.parent_path();
-    const std::filesystem::path temp = WithSuffix(target, ".tmp");
     const std::filesystem::path backup = WithSuffix(target, ".bak");
-    const std::filesystem::path backupTemp = WithSuffix(target, ".bak.tmp");
+    std::filesystem::path temp, backupTemp;
     // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
     // a new folder away with the file in it.
     std::vector<std::filesystem::path> made;
@@ -96,13 +124,13 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     }
     try {
         fs_->CreateDirectories(folder);
-        WriteFlushed(temp, bytes);
+        RemoveStaleTemporaries(target);
+        if (options.keepBackup) RemoveStaleTemporaries(backup);
+        WriteFlushed(WithSuffix(target, ".tmp-"), bytes, temp);
         if (options.keepBackup && fs_->IsFile(target)) {
-            // A write killed before its rename left this name taken, and a link needs it free.
-            fs_->Remove(backupTemp);
             bool backedUp = true;
             try {
-                fs_->Link(target, backupTemp);
+                backupTemp = fs_->LinkUnique(target, WithSuffix(backup, ".tmp-"));
             } catch (const FileStoreError& linkError) {
                 // Another program may remove the old file after the look above: with nothing left to keep,
                 // the old backup stays and the write goes on.
@@ -110,23 +138,32 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
                     backedUp = false;
                 } else {
                     try {
-                        WriteFlushed(backupTemp, fs_->ReadAll(target, kMaxGameFileBytes));
+                        const std::vector<uint8_t> old = fs_->ReadAll(target, kMaxGameFileBytes);
+                        WriteFlushed(WithSuffix(backup, ".tmp-"), old, backupTemp);
                     } catch (const FileStoreError& copyError) {
                         if (!copyError.NotFound()) throw;
                         backedUp = false;
                     }
                 }
             }
-            if (backedUp) fs_->Rename(backupTemp, backup);
+            if (backedUp) {
+                fs_->Rename(backupTemp, backup);
+                // A rename between two names of one file does nothing and leaves both: so it goes when a
+                // write killed before its last rename left the backup and the main file as one.
+                if (fs_->IsPresent(backupTemp)) fs_->Remove(backupTemp);
+                backupTemp.clear();
+            }
         }
         fs_->Rename(temp, target);
+        temp.clear();
     } catch (const FileStoreError&) {
         // The old file is still in place (and maybe also as the backup): leave no temporary file behind.
         for (const std::filesystem::path& leftover : {temp, backupTemp}) {
+            if (leftover.empty()) continue;
             try {
                 fs_->Remove(leftover);
             } catch (const FileStoreError&) {
-                // A stale temporary file is replaced by the next write.
+                // The next run's first write of the file removes it.
             }
         }
         throw;
@@ -135,8 +172,9 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
 }
 
-void FileStore::WriteFlushed(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    HandleGuard handle(*fs_, fs_->OpenForWrite(file));
+void FileStore::WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,
+                             std::filesystem::path& file) {
+    HandleGuard handle(*fs_, fs_->CreateUnique(prefix, file));
     fs_->Write(handle.Get(), bytes.data(), bytes.size());
     fs_->Sync(handle.Get());
     handle.Close();

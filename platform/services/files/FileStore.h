@@ -1,14 +1,18 @@
 #pragma once
 // The raw file store: whole byte files by relative path under the application's data folder ("Save/
-// SaveFile1.data"). Writes are atomic: the bytes go to "<path>.tmp", are flushed to the disk, and the
-// temporary file is renamed over the old one, then the folder is flushed (and the parent of each folder the
-// write had to make). A kill or a failure at any moment
-// leaves either the old file or the new one, never a mix, and never no file at the path.
+// SaveFile1.data"). Writes are atomic: the bytes go to a temporary file of a fresh name beside the file,
+// "<path>.tmp-" and six random letters and digits, are flushed to the disk, and the temporary file is renamed
+// over the old one, then the folder is flushed (and the parent of each folder the write had to make). A kill
+// or a failure at any moment leaves either the old file or the new one, never a mix, and never no file at the
+// path. A failed write removes its temporary files; the ones a killed write left are removed by the first
+// write of the same file in the next run (the game owns its data folder alone), and so are those of the
+// fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"), when they are plain files.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,9 +25,9 @@ namespace forge::eng {
 
 struct FileWriteOptions {
     // Keep the file being replaced as "<path>.bak". The old file gets the backup's name as a second name (a
-    // hard link made under "<path>.bak.tmp" and renamed over the backup) before the new file is renamed over
-    // it, so the path is never empty, not even for an instant. Where the folder cannot hold hard links the
-    // old file is copied to "<path>.bak.tmp" instead.
+    // hard link made under a fresh "<path>.bak.tmp-" name and renamed over the backup) before the new file is
+    // renamed over it, so the path is never empty, not even for an instant. Where the folder cannot hold hard
+    // links the old file is copied instead.
     bool keepBackup = false;
 };
 
@@ -56,11 +60,17 @@ public:
     std::filesystem::path FullPath(std::string_view relativePath) const;
 
 private:
-    // Creates or empties the file, writes the bytes and flushes them to the disk.
-    void WriteFlushed(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+    // Creates a fresh file "<prefix>XXXXXX" (its name in `file`, set before anything can fail after the
+    // creation), writes the bytes and flushes them to the disk.
+    void WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,
+                      std::filesystem::path& file);
+    // Removes the temporary files "<file>.tmp-XXXXXX" and "<file>.tmp" that an earlier run left, once per
+    // file and run.
+    void RemoveStaleTemporaries(const std::filesystem::path& file);
 
     std::filesystem::path root_;
     std::shared_ptr<IFileSystem> fs_;
+    std::set<std::filesystem::path> swept_;
 };
 
 // The default data folder: $XDG_DATA_HOME/forge, else $HOME/.local/share/forge; none when neither names an

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <system_error>
 
@@ -31,14 +32,32 @@ void PosixFileSystem::CreateDirectories(const std::filesystem::path& dir) {
     if (ec) throw FileStoreError("cannot create folder " + dir.string() + ": " + ec.message());
 }
 
-int PosixFileSystem::OpenForWrite(const std::filesystem::path& file) {
-    int fd;
-    do {
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) Throw("cannot create", file, errno);
-    open_[fd] = file;
-    return fd;
+std::filesystem::path PosixFileSystem::RandomName(const std::filesystem::path& prefix) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = kChars[names_() % (sizeof kChars - 1)];
+    std::filesystem::path name = prefix;
+    name += suffix;
+    return name;
+}
+
+// A name taken by another file is drawn again; so many draws all taken means something else is wrong.
+constexpr int kNameDraws = 100;
+
+int PosixFileSystem::CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) {
+    for (int draw = 0;; ++draw) {
+        const std::filesystem::path name = RandomName(prefix);
+        int fd;
+        // O_EXCL: whatever already holds the name (a folder, a link, a file of someone else's) is left alone.
+        do {
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == EEXIST && draw + 1 < kNameDraws) continue;
+        if (fd < 0) Throw("cannot create", name, errno);
+        open_[fd] = name;
+        file = name;
+        return fd;
+    }
 }
 
 void PosixFileSystem::Write(int handle, const uint8_t* data, size_t size) {
@@ -68,8 +87,14 @@ void PosixFileSystem::Rename(const std::filesystem::path& from, const std::files
     if (::rename(from.c_str(), to.c_str()) != 0) Throw("cannot rename", from, errno);
 }
 
-void PosixFileSystem::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::link(from.c_str(), to.c_str()) != 0) Throw("cannot link", to, errno);
+std::filesystem::path PosixFileSystem::LinkUnique(const std::filesystem::path& from,
+                                                  const std::filesystem::path& prefix) {
+    for (int draw = 0;; ++draw) {
+        const std::filesystem::path name = RandomName(prefix);
+        if (::link(from.c_str(), name.c_str()) == 0) return name;
+        if (errno == EEXIST && draw + 1 < kNameDraws) continue;
+        Throw("cannot link", name, errno);
+    }
 }
 
 void PosixFileSystem::SyncDirectory(const std::filesystem::path& dir) {
@@ -96,6 +121,36 @@ bool PosixFileSystem::IsFile(const std::filesystem::path& file) {
 bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& path) {
+    // As many links as the kernel itself follows before it gives up with ELOOP.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path at = path;
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        if (followed == kMaxLinks) Throw("cannot follow the link", path, ELOOP);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (n < 0) Throw("cannot follow the link", at, errno);
+        if (static_cast<size_t>(n) == sizeof target) Throw("cannot follow the link", at, ENAMETOOLONG);
+        const std::filesystem::path to(std::string(target, static_cast<size_t>(n)));
+        // A relative link leads from the folder that holds it.
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+}
+
+std::vector<std::string> PosixFileSystem::List(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    if (ec == std::errc::no_such_file_or_directory) return names;
+    if (ec) throw FileStoreError("cannot list the folder " + dir.string() + ": " + ec.message());
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) throw FileStoreError("cannot list the folder " + dir.string() + ": " + ec.message());
+    return names;
 }
 
 std::vector<uint8_t> PosixFileSystem::ReadAll(const std::filesystem::path& file, uint64_t maxBytes) {

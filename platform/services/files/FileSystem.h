@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,16 +30,20 @@ class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
     virtual void CreateDirectories(const std::filesystem::path& dir) = 0;
-    // Creates or empties the file and opens it for writing; returns a handle for the calls below.
-    virtual int OpenForWrite(const std::filesystem::path& file) = 0;
+    // Creates a new file named `prefix` followed by six random letters and digits, a name nothing holds yet
+    // (it never opens what is already there, nor follows a link), and opens it for writing; sets `file` to
+    // its path and returns a handle for the calls below.
+    virtual int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) = 0;
     virtual void Write(int handle, const uint8_t* data, size_t size) = 0;
     // Flushes the file's data to the disk (fsync).
     virtual void Sync(int handle) = 0;
     virtual void Close(int handle) = 0;
     // Replaces `to` in one step.
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-    // Gives the file `from` the second name `to` (a hard link); fails when `to` exists.
-    virtual void Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Gives the file `from` a second name (a hard link), `prefix` followed by six random letters and digits
+    // that nothing holds yet; returns that name.
+    virtual std::filesystem::path LinkUnique(const std::filesystem::path& from,
+                                             const std::filesystem::path& prefix) = 0;
     // Flushes the folder's entries to the disk, so a rename survives a power cut.
     virtual void SyncDirectory(const std::filesystem::path& dir) = 0;
     // Removes the file; a missing file is not an error.
@@ -47,6 +52,11 @@ public:
     virtual bool IsFile(const std::filesystem::path& file) = 0;
     // Anything exists at the path: a file of any kind, a folder, a link (even one that leads nowhere).
     virtual bool IsPresent(const std::filesystem::path& path) = 0;
+    // Where a symbolic link at the path leads, followed on through links to links; the path itself when it is
+    // no link (or nothing is there).
+    virtual std::filesystem::path FollowLinks(const std::filesystem::path& path) = 0;
+    // The names of the folder's entries; none when the folder is missing.
+    virtual std::vector<std::string> List(const std::filesystem::path& dir) = 0;
     // The whole regular file, at most `maxBytes` long; a special file (a pipe, a device) or a larger file is
     // refused without being read.
     virtual std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) = 0;
@@ -56,22 +66,28 @@ public:
 class PosixFileSystem final : public IFileSystem {
 public:
     void CreateDirectories(const std::filesystem::path& dir) override;
-    int OpenForWrite(const std::filesystem::path& file) override;
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override;
     void Write(int handle, const uint8_t* data, size_t size) override;
     void Sync(int handle) override;
     void Close(int handle) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    void Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::filesystem::path LinkUnique(const std::filesystem::path& from,
+                                     const std::filesystem::path& prefix) override;
     void SyncDirectory(const std::filesystem::path& dir) override;
     void Remove(const std::filesystem::path& file) override;
     bool IsFile(const std::filesystem::path& file) override;
     bool IsPresent(const std::filesystem::path& path) override;
+    std::filesystem::path FollowLinks(const std::filesystem::path& path) override;
+    std::vector<std::string> List(const std::filesystem::path& dir) override;
     std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override;
 
 private:
     // The file of an open handle, for the messages of the calls that take only the handle.
     std::filesystem::path PathOf(int handle) const;
+    // `prefix` with six random letters and digits after it.
+    std::filesystem::path RandomName(const std::filesystem::path& prefix);
     std::map<int, std::filesystem::path> open_;
+    std::mt19937_64 names_{std::random_device{}()};
 };
 
 }  // namespace forge::eng

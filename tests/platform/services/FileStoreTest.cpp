@@ -31,6 +31,18 @@ std::string Text(const std::vector<uint8_t>& b) {
 constexpr const char* kSave = "Save/SaveFile1.data";
 constexpr const char* kBackup = "Save/SaveFile1.data.bak";
 
+// The temporary files in a folder of the test's: every name with ".tmp" in it.
+std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::is_directory(folder)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(FileStore, OnlyRelativePathsInsideTheDataFolder) {
     TempFolder dir;
     FileStore store(dir.Path() / "data");
@@ -65,7 +77,7 @@ TEST(FileStore, WritesReadsAndReplacesWholeFiles) {
     store.Write("empty", {});
     EXPECT_TRUE(store.Read("empty").empty());
     EXPECT_FALSE(store.Exists("Save"));  // a folder is not a file
-    EXPECT_FALSE(dir.Has("Save/SaveFile1.data.tmp"));
+    EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
 
     store.Write(kSave, Bytes("third"), {.keepBackup = true});
     EXPECT_EQ(Text(store.Read(kSave)), "third");
@@ -83,14 +95,13 @@ TEST(FileStore, FlushesTheDataBeforeTheRenameAndTheFolderAfter) {
     FileStore store(dir.Path(), fs);
     store.Write(kSave, Bytes("new"), {.keepBackup = true});
     const std::vector<std::string> expected = {"mkdir Save",
-                                               "open SaveFile1.data.tmp",
+                                               "open SaveFile1.data.tmp-*",
                                                "write",
                                                "sync",
                                                "close",
-                                               "remove SaveFile1.data.bak.tmp",
-                                               "link SaveFile1.data -> SaveFile1.data.bak.tmp",
-                                               "rename SaveFile1.data.bak.tmp -> SaveFile1.data.bak",
-                                               "rename SaveFile1.data.tmp -> SaveFile1.data",
+                                               "link SaveFile1.data -> SaveFile1.data.bak.tmp-*",
+                                               "rename SaveFile1.data.bak.tmp-* -> SaveFile1.data.bak",
+                                               "rename SaveFile1.data.tmp-* -> SaveFile1.data",
                                                "syncdir Save"};
     EXPECT_EQ(fs->steps, expected);
     EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old");
@@ -102,11 +113,11 @@ TEST(FileStore, AFolderTheWriteMakesIsFlushedIntoItsParent) {
     FileStore store(dir.Path() / "data", fs);
     store.Write(kSave, Bytes("first"), {.keepBackup = true});
     const std::vector<std::string> expected = {"mkdir Save",
-                                               "open SaveFile1.data.tmp",
+                                               "open SaveFile1.data.tmp-*",
                                                "write",
                                                "sync",
                                                "close",
-                                               "rename SaveFile1.data.tmp -> SaveFile1.data",
+                                               "rename SaveFile1.data.tmp-* -> SaveFile1.data",
                                                "syncdir Save",
                                                "syncdir data",
                                                "syncdir " + dir.Path().filename().string()};
@@ -125,8 +136,9 @@ TEST(FileStore, WhereTheFolderHoldsNoHardLinksTheBackupIsACopy) {
     store.Write(kSave, Bytes("new"), {.keepBackup = true});
     EXPECT_EQ(dir.ReadText(kSave), "new");
     EXPECT_EQ(dir.ReadText("Save/SaveFile1.data.bak"), "old");
-    EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp"));
-    EXPECT_NE(std::find(fs->steps.begin(), fs->steps.end(), "open SaveFile1.data.bak.tmp"), fs->steps.end());
+    EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+    EXPECT_NE(std::find(fs->steps.begin(), fs->steps.end(), "open SaveFile1.data.bak.tmp-*"),
+              fs->steps.end());
 }
 
 // The old file removed by someone else between the store's look and its backup: there is nothing to keep, so
@@ -144,8 +156,59 @@ TEST(FileStore, AnOldFileRemovedDuringTheWriteLeavesTheEarlierBackup) {
         store.Write(kSave, Bytes("new"), {.keepBackup = true});
         EXPECT_EQ(dir.ReadText(kSave), "new");
         EXPECT_EQ(dir.ReadText(kBackup), "older");
-        EXPECT_FALSE(dir.Has("Save/SaveFile1.data.tmp"));
-        EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp"));
+        EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+    }
+}
+
+// Whatever sits at a temporary file's name (a folder where an earlier version's fixed name was, a link
+// planted there) neither blocks the write nor is written through; temporary files of the store's own that a
+// killed run left are removed by the next run's first write of that file, and nothing else is.
+TEST(FileStore, WhatLiesAtTheTemporaryNamesNeitherBlocksTheWriteNorIsWrittenThrough) {
+    enum Kind { Folder, Link, File };
+    struct Entry {
+        const char* name;
+        Kind kind;
+        bool stays;
+    };
+    const std::vector<Entry> drawnNames = {
+        {"SaveFile1.data.tmp-Kq3ZxA", Folder, true},    {"SaveFile1.data.tmp-Ab12Cd", File, false},
+        {"SaveFile1.data.bak.tmp-zz9900", File, false}, {"SaveFile1.data.tmp-Ab12C", File, true},
+        {"SaveFile1.data.tmp-Ab12Cde", File, true},     {"SaveFile1.data.tmp-Ab.2Cd", File, true},
+        {"other.data.tmp-Ab12Cd", File, true},
+    };
+    // The fixed names of earlier versions: someone else's when they are no plain file, else stale.
+    const std::vector<Entry> fixedNames[] = {
+        {{"SaveFile1.data.tmp", Folder, true}, {"SaveFile1.data.bak.tmp", Link, true}},
+        {{"SaveFile1.data.tmp", File, false}, {"SaveFile1.data.bak.tmp", File, false}},
+    };
+    for (const std::vector<Entry>& fixed : fixedNames) {
+        SCOPED_TRACE(fixed[0].kind == Folder ? "not files" : "plain files");
+        TempFolder dir;
+        dir.WriteText(kSave, "old");
+        dir.WriteText("outside.txt", "not the game's");
+        std::vector<Entry> entries = drawnNames;
+        entries.insert(entries.end(), fixed.begin(), fixed.end());
+        for (const Entry& e : entries) {
+            const std::string at = std::string("Save/") + e.name;
+            if (e.kind == Folder) dir.WriteText(at + "/inside", "kept");
+            if (e.kind == Link) std::filesystem::create_symlink(dir.Path() / "outside.txt", dir.Path() / at);
+            if (e.kind == File) dir.WriteText(at, "left");
+        }
+        FileStore store(dir.Path());
+        ASSERT_NO_THROW(store.Write(kSave, Bytes("new"), {.keepBackup = true}));
+        ASSERT_NO_THROW(store.Write(kSave, Bytes("newer"), {.keepBackup = true}));
+        EXPECT_EQ(dir.ReadText(kSave), "newer");
+        EXPECT_EQ(dir.ReadText(kBackup), "new");
+        EXPECT_EQ(dir.ReadText("outside.txt"), "not the game's");
+        for (const Entry& e : entries) {
+            const std::string at = std::string("Save/") + e.name;
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(dir.Path() / at)), e.stays)
+                << e.name;
+            if (!e.stays || e.kind == Link) continue;
+            EXPECT_EQ(dir.ReadText(e.kind == Folder ? at + "/inside" : at),
+                      e.kind == Folder ? "kept" : "left")
+                << e.name;
+        }
     }
 }
 
@@ -174,10 +237,12 @@ void AtEveryStep(Fault fault, bool keepBackup, Check check) {
             return;
         }
         check(dir, fs->failedStep, threw);
-        // After a restart the store writes normally again, whatever the failure left behind.
+        // After a restart the store writes normally again, whatever the failure left behind, and takes away
+        // the temporary files a kill left.
         FileStore again(dir.Path());
         again.Write(kSave, Bytes("later"), {.keepBackup = keepBackup});
         EXPECT_EQ(Text(again.Read(kSave)), "later");
+        EXPECT_EQ(Temporaries(dir.Path() / "Save"), std::vector<std::string>{}) << fs->failedStep;
     }
 }
 
@@ -204,8 +269,7 @@ TEST(FileStore, AFailedStepReportsTheErrorAndKeepsTheOldFile) {
             EXPECT_EQ(threw, !link) << step;
             const bool replaced = link || step == "syncdir Save";
             EXPECT_EQ(dir.ReadText(kSave), replaced ? "new content" : "old content") << step;
-            EXPECT_FALSE(dir.Has("Save/SaveFile1.data.tmp")) << step;
-            EXPECT_FALSE(dir.Has("Save/SaveFile1.data.bak.tmp")) << step;
+            EXPECT_EQ(Temporaries(dir.Path() / "Save"), std::vector<std::string>{}) << step;
         });
     }
 }
