@@ -93,6 +93,16 @@ bool IsDrawnName(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
+std::filesystem::path FileStore::Destination(const std::filesystem::path& path) const {
+    const std::filesystem::path to = fs_->FollowLinks(path);
+    // Folders are never made at the far end of a link: it may lead onto a drive that is not there now.
+    if (to != path && !fs_->IsPresent(to.parent_path())) {
+        throw FileStoreError("cannot write " + path.string() + ": it is a link to " + to.string() +
+                             ", in a folder that does not exist");
+    }
+    return to;
+}
+
 void FileStore::RemoveStaleTemporaries(const std::filesystem::path& file) {
     if (!swept_.insert(file).second) return;
     const std::string stem = file.filename().string() + ".tmp";
@@ -111,9 +121,11 @@ void FileStore::RemoveStaleTemporaries(const std::filesystem::path& file) {
 
 void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                       const FileWriteOptions& options) {
-    const std::filesystem::path target = FullPath(relativePath);
+    const std::filesystem::path named = FullPath(relativePath);
+    const std::filesystem::path target = Destination(named);
     const std::filesystem::path folder = target.parent_path();
-    const std::filesystem::path backup = WithSuffix(target, ".bak");
+    const std::filesystem::path backup =
+        options.keepBackup ? Destination(WithSuffix(named, ".bak")) : std::filesystem::path();
     std::filesystem::path temp, backupTemp;
     // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
     // a new folder away with the file in it.
@@ -169,6 +181,7 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
         throw;
     }
     fs_->SyncDirectory(folder);
+    if (options.keepBackup && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
     for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
 }
 

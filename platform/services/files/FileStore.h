@@ -7,6 +7,10 @@
 // path. A failed write removes its temporary files; the ones a killed write left are removed by the first
 // write of the same file in the next run (the game owns its data folder alone), and so are those of the
 // fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"), when they are plain files.
+//
+// A file that is a symbolic link is written through it: the temporary file goes beside the file the link
+// leads to and is renamed over that one, so the link stays. A link that leads into a folder that does not
+// exist (a drive that is not mounted, say) fails the write, and the link stays as it is.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +31,7 @@ struct FileWriteOptions {
     // Keep the file being replaced as "<path>.bak". The old file gets the backup's name as a second name (a
     // hard link made under a fresh "<path>.bak.tmp-" name and renamed over the backup) before the new file is
     // renamed over it, so the path is never empty, not even for an instant. Where the folder cannot hold hard
-    // links the old file is copied instead.
+    // links (or the old file lies on another drive, behind a link) the old file is copied instead.
     bool keepBackup = false;
 };
 
@@ -64,6 +68,8 @@ private:
     // creation), writes the bytes and flushes them to the disk.
     void WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,
                       std::filesystem::path& file);
+    // Where a write of `path` goes: the path itself, or the file a symbolic link there leads to.
+    std::filesystem::path Destination(const std::filesystem::path& path) const;
     // Removes the temporary files "<file>.tmp-XXXXXX" and "<file>.tmp" that an earlier run left, once per
     // file and run.
     void RemoveStaleTemporaries(const std::filesystem::path& file);

@@ -212,6 +212,84 @@ TEST(FileStore, WhatLiesAtTheTemporaryNamesNeitherBlocksTheWriteNorIsWrittenThro
     }
 }
 
+// A file that is a symbolic link (to a file elsewhere, through a chain of links, or relative to its folder)
+// is written through it: the link stays, the file it leads to holds the new bytes, and the backup is the old
+// content beside the link, whether the backup is a plain file or a link too.
+TEST(FileStore, AFileThatIsALinkIsWrittenThroughAndStaysALink) {
+    const struct {
+        const char* name;
+        const char* mainLink;  // relative to Save/
+        const char* backupLink;
+        bool canLink;
+    } cases[] = {
+        {"absolute", "/elsewhere/real.data", nullptr, true},
+        {"relative chain", "../chain", nullptr, true},
+        {"backup a link too", "../elsewhere/real.data", "../elsewhere/real.bak", true},
+        {"no hard links", "../elsewhere/real.data", "../elsewhere/real.bak", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.WriteText("elsewhere/real.data", "old");
+        std::filesystem::create_directories(dir.Path() / "Save");
+        std::filesystem::create_symlink("elsewhere/real.data", dir.Path() / "chain");
+        const std::string mainLink = c.mainLink[0] == '/' ? (dir.Path().string() + c.mainLink) : c.mainLink;
+        std::filesystem::create_symlink(mainLink, dir.Path() / kSave);
+        if (c.backupLink) {
+            dir.WriteText("elsewhere/real.bak", "older");
+            std::filesystem::create_symlink(c.backupLink, dir.Path() / kBackup);
+        }
+        auto fs = std::make_shared<FaultyFileSystem>();
+        fs->canLink = c.canLink;
+        FileStore store(dir.Path(), fs);
+        store.Write(kSave, Bytes("new"), {.keepBackup = true});
+
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kSave));
+        EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / kSave), mainLink);
+        EXPECT_EQ(dir.ReadText("elsewhere/real.data"), "new");
+        EXPECT_EQ(Text(store.Read(kSave)), "new");
+        EXPECT_EQ(std::filesystem::is_symlink(dir.Path() / kBackup), c.backupLink != nullptr);
+        EXPECT_EQ(dir.ReadText(kBackup), "old");
+        if (c.backupLink) {
+            EXPECT_EQ(dir.ReadText("elsewhere/real.bak"), "old");
+        }
+        EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+        EXPECT_TRUE(Temporaries(dir.Path() / "elsewhere").empty());
+        EXPECT_EQ(fs->steps.back(), c.backupLink ? "syncdir elsewhere" : "syncdir Save")
+            << "each folder that took a rename is flushed";
+    }
+}
+
+// A link that leads nowhere: into an existing folder, the write makes the file it names, as a shell's
+// redirection would; into a folder that is missing (a drive not mounted), the write fails, makes no folder
+// there, and leaves the link as it is for when the drive is back.
+TEST(FileStore, ALinkThatLeadsNowhereIsWrittenThroughOnlyIntoAFolderThatExists) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.Path() / "Save");
+    std::filesystem::create_directories(dir.Path() / "drive");
+    std::filesystem::create_symlink(dir.Path() / "drive/save.data", dir.Path() / kSave);
+    std::filesystem::create_symlink(dir.Path() / "unmounted/prefs.json", dir.Path() / "prefs.json");
+    FileStore store(dir.Path());
+
+    store.Write(kSave, Bytes("first"), {.keepBackup = true});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kSave));
+    EXPECT_EQ(dir.ReadText("drive/save.data"), "first");
+    EXPECT_FALSE(dir.Has(kBackup)) << "there was no old file to keep";
+
+    try {
+        store.Write("prefs.json", Bytes("{}"));
+        ADD_FAILURE() << "written";
+    } catch (const FileStoreError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("prefs.json: it is a link to " + (dir.Path() / "unmounted/prefs.json").string()),
+                  std::string::npos)
+            << what;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "prefs.json"));
+    EXPECT_FALSE(dir.Has("unmounted"));
+    EXPECT_TRUE(Temporaries(dir.Path()).empty());
+}
+
 // Runs a write that fails at step 0, then 1, 2, ... until one gets through untouched, each on a fresh copy of
 // the folder holding the old file and the backup of the one before, and hands the folder after each failure
 // (and whether the write threw) to `check`.
