@@ -64,6 +64,9 @@ std::string Reason(const std::exception& e) {
 struct ReadAttempt {
     Ref<Save> save;
     bool missing = false;
+    // The system refused the read or failed at it (no permission, an input/output error): the file may be
+    // whole.
+    bool accessFailed = false;
     std::string failure;
 };
 
@@ -83,6 +86,7 @@ ReadAttempt ReadSaveFile(const std::string& path, int32_t slot, Scene* scene) {
         }
     } catch (const eng::FileStoreError& e) {
         attempt.missing = e.NotFound();
+        attempt.accessFailed = e.AccessFailed();
         attempt.failure = e.what();
     } catch (const std::exception& e) {
         attempt.failure = Reason(e);
@@ -248,6 +252,13 @@ void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
     const std::string backupName = name + ".bak";
     ReadAttempt main = ReadSaveFile(name, kSlot, scene);
     Ref<::forge::Save> save = main.save;
+    if (main.accessFailed) {
+        // Not damage: the backup would be older progress, played and then saved over the newer. The player
+        // can mend what keeps the file from the game (its permissions, say) and start again.
+        throw IOException("the save file " + name + " cannot be read (" + main.failure +
+                          "), though it may be whole; the game does not start from its backup, and both are "
+                          "left as they are");
+    }
     if (save) {
         KeepAsideABackupNoWriteCanReplace(backupName);
     } else {

@@ -25,10 +25,12 @@
 // from (SaveCheck.h); such a file is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-
 // <unix seconds>" (with "-2", "-3" ... when that name is taken) once the backup has loaded, and when neither
 // loads both stay untouched and Load throws one clear error. A backup that is no regular file, which no write
-// could replace, is renamed aside the same way once the main file has loaded. Nothing is written before the
-// save in use has been judged usable, and a start-up that did not finish leaves the files as they were, but
-// for what it made up for in an older save (the components it lacked, a tutorial or unlock rules it missed),
-// which it writes at once.
+// could replace, is renamed aside the same way once the main file has loaded. A main file that the system
+// will not let the game read (no permission, an input/output error) is not judged at all: Load throws at
+// once, without trying the backup, and both stay untouched. Nothing is written before the save in use has
+// been judged usable, and a start-up that did not finish leaves the files as they were, but for what it made
+// up for in an older save (the components it lacked, a tutorial or unlock rules it missed), which it writes
+// at once.
 
 #include <cstdint>
 #include <string>
@@ -109,8 +111,9 @@ public:
 
     // Reads slot 1 (the main file, else its backup) into a new Save under SaveComponent and attaches every
     // saved component to the client scene, which rebuilds their unsaved state. Loading the backup is logged
-    // as one warning. When neither file can be read, throws IOException whose one-line message names both
-    // files and why, and leaves both in place; nothing is logged (the start-up's failure is).
+    // as one warning. When neither file can be read, or the system refuses the main file's read, throws
+    // IOException whose one-line message names the files and why, and leaves both in place; nothing is logged
+    // (the start-up's failure is).
     static void Load(SaveFileIOComponent* self);
 };
 

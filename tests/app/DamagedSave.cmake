@@ -5,12 +5,16 @@
 #     and both stay as they were.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
+#   - With a save file the game may not read (no permission; it is not damaged): exit 2 and one line, and the
+#     save and its backup stay as they were, nothing kept aside. Run as the unprivileged user "nobody" when the
+#     tests run as root, who reads whatever the permissions say.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 set(save "${DIR}/Save/SaveFile1.data")
+set(as_player "")
 
 function(run_forge)
-  execute_process(COMMAND "${FORGE}" --headless --seconds 3 --data-dir "${DIR}"
+  execute_process(COMMAND ${as_player} "${FORGE}" --headless --seconds 3 --data-dir "${DIR}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("exit: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
   string(REGEX MATCHALL "\n" breaks "${err}")
@@ -81,4 +85,39 @@ if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT accountSize EQUAL 68157440 OR NOT 
    "^forge: the store's account cannot be read: [^\n]*SimulatedAccount.txt[^\n]*\n$")
   message(FATAL_ERROR "an unreadable store account must stop the start with one line")
 endif()
+# A save file the game may not read is no damaged file: the game does not start from the older backup (its
+# next write would put that progress over the newer), keeps nothing aside and changes neither file.
+file(REMOVE_RECURSE "${DIR}")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  find_program(setpriv setpriv)
+  if(NOT setpriv)
+    message(FATAL_ERROR "running as root, and no setpriv to run forge as an unprivileged user")
+  endif()
+  file(MAKE_DIRECTORY "${DIR}")
+  execute_process(COMMAND chown 65534:65534 "${DIR}")
+  set(as_player "${setpriv}" --reuid=65534 --regid=65534 --clear-groups)
+endif()
+foreach(i 1 2)
+  run_forge()
+  if(NOT rc EQUAL 0 OR NOT lines EQUAL 0)
+    message(FATAL_ERROR "clean run ${i} as the player failed")
+  endif()
+endforeach()
+file(READ "${save}" mainBefore HEX)
+file(READ "${save}.bak" backupBefore HEX)
+execute_process(COMMAND chmod 000 "${save}")
+run_forge()
+if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
+   "^forge: error: [^\n]*the save file Save/SaveFile1.data cannot be read \\([^\n]*Permission denied\\), though it may be whole; the game does not start from its backup, and both are left as they are\n$")
+  message(FATAL_ERROR "a save the game may not read must stop the start with one error line")
+endif()
+execute_process(COMMAND chmod 644 "${save}")
+file(READ "${save}" mainAfter HEX)
+file(READ "${save}.bak" backupAfter HEX)
+file(GLOB kept "${DIR}/Save/*.unreadable-*")
+if(NOT mainAfter STREQUAL mainBefore OR NOT backupAfter STREQUAL backupBefore OR kept)
+  message(FATAL_ERROR "the save or its backup was changed, or something was kept aside: ${kept}")
+endif()
+set(as_player "")
 file(REMOVE_RECURSE "${DIR}")

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     bool canLink = true;
     // Run just before each link, as another program acting between the store's look and its link.
     std::function<void()> beforeLink;
+    // Files (by name) whose reading fails as the system fails it for a file the game may not read.
+    std::set<std::string> unreadable;
     bool Failed() const { return !failedStep.empty(); }
     std::string failedStep;
 
@@ -86,6 +89,8 @@ public:
     }
     std::vector<std::string> List(const std::filesystem::path& dir) override { return real_.List(dir); }
     std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) override {
+        if (unreadable.contains(file.filename().string()))
+            throw FileStoreError(file.string() + ": cannot open it: Permission denied", false, true);
         return real_.ReadAll(file, maxBytes);
     }
 

@@ -334,6 +334,63 @@ TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), 2);
 }
 
+// A main file that the system will not let the game read (no permission, a loop of links) may be whole: the
+// game does not play on from the older backup, whose progress the next write would put over it, and touches
+// neither file.
+TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
+    Start();
+    wallet_->money = 500;
+    IO::SaveToDisk(FileIO(), 1);
+    wallet_->money = 900;
+    IO::SaveToDisk(FileIO(), 1);
+    Kill();
+    const std::string backup = dir_.ReadText(kBackup);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "a loop of links" : "no permission");
+        auto fs = std::make_shared<FaultyFileSystem>();
+        if (loop) {
+            std::filesystem::rename(dir_.Path() / kMain, dir_.Path() / "Save/real");
+            std::filesystem::create_symlink("SaveFile1.data", dir_.Path() / kMain);
+        } else {
+            fs->unreadable.insert("SaveFile1.data");
+        }
+        UseStore(fs);
+        if (scene_) scene_->Dispose();
+        scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+        scene_->AddComponent<TimeScaleComponent>();
+        AddSaves(scene_);
+        ASSERT_TRUE(IO::ExistSaveFile(FileIO(), 1));
+        try {
+            IO::Load(FileIO());
+            FAIL() << "the backup must not be loaded over a main file that may be whole";
+        } catch (const IOException& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("the save file Save/SaveFile1.data cannot be read ("), std::string::npos)
+                << what;
+            EXPECT_NE(what.find(loop ? "Too many levels of symbolic links" : "Permission denied"),
+                      std::string::npos)
+                << what;
+            EXPECT_NE(what.find("both are left as they are"), std::string::npos) << what;
+        }
+        scene_->Dispose();
+        scene_ = nullptr;
+        EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
+        EXPECT_EQ(dir_.ReadText(kBackup), backup);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), loop ? 3 : 2);
+        EXPECT_TRUE(log_.Texts(eng::LogLevel::Warning).empty()) << log_.Texts(eng::LogLevel::Warning).front();
+        UseStore();
+    }
+    // Mended from outside, the game plays on from where it was.
+    std::filesystem::remove(dir_.Path() / kMain);
+    std::filesystem::rename(dir_.Path() / "Save/real", dir_.Path() / kMain);
+    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
+    scene_->AddComponent<TimeScaleComponent>();
+    scene_->AddComponent<NumericalCalculationComponent>();
+    AddSaves(scene_);
+    Start();
+    EXPECT_EQ(wallet_->money, 900);
+}
+
 // A game played with the device clock set before 1970 writes files that the next start still takes, with
 // the clock set right again or not.
 TEST_F(SaveTest, AGameSavedWithTheClockBefore1970StartsAgain) {

@@ -10,8 +10,13 @@
 namespace forge::eng {
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& why, bool notFound = false) {
-    throw RegularFileError(file.string() + ": " + why, notFound);
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& why) {
+    throw RegularFileError(file.string() + ": " + why, false);
+}
+
+[[noreturn]] void FailAccess(const std::filesystem::path& file, const char* doing, int error) {
+    throw RegularFileError(file.string() + ": " + doing + ": " + std::strerror(error), error == ENOENT,
+                           error != ENOENT);
 }
 
 class Descriptor {
@@ -41,11 +46,15 @@ Out ReadInto(const std::filesystem::path& file, uint64_t maxBytes) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        Fail(file, std::string("cannot open it: ") + std::strerror(error), error == ENOENT);
+        // A socket or a device without a driver refuses to open at all: still no regular file.
+        struct stat st {};
+        if (error != ENOENT && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            Fail(file, "not a regular file");
+        FailAccess(file, "cannot open it", error);
     }
     Descriptor guard(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) Fail(file, std::string("cannot examine it: ") + std::strerror(errno));
+    if (::fstat(fd, &st) != 0) FailAccess(file, "cannot examine it", errno);
     if (!S_ISREG(st.st_mode)) Fail(file, "not a regular file");
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes) {
@@ -59,7 +68,7 @@ Out ReadInto(const std::filesystem::path& file, uint64_t maxBytes) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(file, std::string("cannot read it: ") + std::strerror(errno));
+            FailAccess(file, "cannot read it", errno);
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);

@@ -15,13 +15,18 @@ namespace forge::eng {
 // Why a file could not be read; the message names the file and reads as one sentence.
 class RegularFileError : public std::runtime_error {
 public:
-    RegularFileError(const std::string& message, bool notFound)
-        : std::runtime_error(message), notFound_(notFound) {}
+    RegularFileError(const std::string& message, bool notFound, bool accessFailed = false)
+        : std::runtime_error(message), notFound_(notFound), accessFailed_(accessFailed) {}
     // Nothing exists at the path (as opposed to something that cannot or may not be read).
     bool NotFound() const { return notFound_; }
+    // The system refused the read or could not carry it out (no permission, an input/output error, a loop of
+    // links), as opposed to a file that is there and is no regular file or too large: what it holds was never
+    // seen.
+    bool AccessFailed() const { return accessFailed_; }
 
 private:
     bool notFound_;
+    bool accessFailed_;
 };
 
 // The most bytes any of the game's own files is allowed to hold: the largest table or save is a few hundred

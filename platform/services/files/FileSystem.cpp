@@ -157,7 +157,7 @@ std::vector<uint8_t> PosixFileSystem::ReadAll(const std::filesystem::path& file,
     try {
         return ReadRegularFile(file, maxBytes);
     } catch (const RegularFileError& e) {
-        throw FileStoreError(e.what(), e.NotFound());
+        throw FileStoreError(e.what(), e.NotFound(), e.AccessFailed());
     }
 }
 

@@ -16,13 +16,17 @@ namespace forge::eng {
 // An input/output failure of the file store or of the file system beneath it.
 class FileStoreError : public std::runtime_error {
 public:
-    explicit FileStoreError(const std::string& message, bool notFound = false)
-        : std::runtime_error(message), notFound_(notFound) {}
+    explicit FileStoreError(const std::string& message, bool notFound = false, bool accessFailed = false)
+        : std::runtime_error(message), notFound_(notFound), accessFailed_(accessFailed) {}
     // The file does not exist (as opposed to a failure to read or write it).
     bool NotFound() const { return notFound_; }
+    // A read the system refused or could not carry out (no permission, an input/output error, a loop of
+    // links): what the file holds was never seen, so nothing says it is damaged.
+    bool AccessFailed() const { return accessFailed_; }
 
 private:
     bool notFound_;
+    bool accessFailed_;
 };
 
 // Every call throws FileStoreError on failure. Paths are absolute; the store has checked them.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -352,15 +355,30 @@ TEST(FileStore, AFailedStepReportsTheErrorAndKeepsTheOldFile) {
     }
 }
 
-// Something other than a regular file at a path, or a file too large, is refused at once and never read.
+// Something other than a regular file at a path, or a file too large, is refused at once and never read. A
+// read that the system refuses (a loop of links, no permission) says so: it is no judgement of the file.
 TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
     TempFolder dir;
     dir.WriteText("Save/small", "12345678");
+    dir.WriteText("Save/private", "12345678");
     std::filesystem::create_directories(dir.Path() / "Save/folder");
     ASSERT_EQ(::mkfifo((dir.Path() / "Save/pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir.Path() / "Save/zero");
     std::filesystem::create_symlink("small", dir.Path() / "Save/link");
     std::filesystem::create_symlink("gone", dir.Path() / "Save/dangling");
+    std::filesystem::create_symlink("loop", dir.Path() / "Save/loop");
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir.Path() / "Save/socket").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socketFd);
+    // The superuser reads whatever the permissions say.
+    std::filesystem::permissions(dir.Path() / "Save/private", std::filesystem::perms::none);
+    const bool permissionsHold = ::geteuid() != 0;
     FileStore store(dir.Path());
 
     EXPECT_EQ(Text(store.Read("Save/link")), "12345678");
@@ -370,16 +388,21 @@ TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
         uint64_t bound;
         const char* why;
         bool present;
+        bool accessFailed;
     } refused[] = {
-        {"Save/small", 7, "8 bytes, more than", true},
-        {"Save/pipe", kMaxGameFileBytes, "not a regular file", true},
-        {"Save/zero", kMaxGameFileBytes, "not a regular file", true},
-        {"Save/folder", kMaxGameFileBytes, "not a regular file", true},
-        {"Save/dangling", kMaxGameFileBytes, "No such file", true},
-        {"Save/none", kMaxGameFileBytes, "No such file", false},
+        {"Save/small", 7, "8 bytes, more than", true, false},
+        {"Save/pipe", kMaxGameFileBytes, "not a regular file", true, false},
+        {"Save/zero", kMaxGameFileBytes, "not a regular file", true, false},
+        {"Save/folder", kMaxGameFileBytes, "not a regular file", true, false},
+        {"Save/socket", kMaxGameFileBytes, "not a regular file", true, false},
+        {"Save/dangling", kMaxGameFileBytes, "No such file", true, false},
+        {"Save/none", kMaxGameFileBytes, "No such file", false, false},
+        {"Save/loop", kMaxGameFileBytes, "Too many levels of symbolic links", true, true},
+        {"Save/private", kMaxGameFileBytes, "Permission denied", true, true},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);
+        if (std::string(c.path) == "Save/private" && !permissionsHold) continue;
         EXPECT_EQ(store.Present(c.path), c.present);
         try {
             store.Read(c.path, c.bound);
@@ -389,6 +412,8 @@ TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
             EXPECT_NE(what.find(c.why), std::string::npos) << what;
             EXPECT_NE(what.find(c.path), std::string::npos) << what;
             EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+            EXPECT_EQ(e.AccessFailed(), c.accessFailed) << what;
+            EXPECT_EQ(e.NotFound(), std::string(c.why) == "No such file") << what;
         }
     }
 }
