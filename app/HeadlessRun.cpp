@@ -49,15 +49,21 @@ int RunHeadless(const Options& o) {
     // A quit signal ends the run here, as its last frame would: the session then quits the game, which saves.
     while (session->Driver().FramesRun() < frames && !QuitSignals::Received()) session->Step(frames);
 
+    // A report that cannot be written is said at once; the game is still closed, and so saved, as usual.
+    bool reportFailed = false;
     if (!o.reportFile.empty()) {
-        if (std::string failed = session->Report().Write(o.reportFile); !failed.empty()) return Fail(failed);
+        if (std::string failed = session->Report().Write(o.reportFile); !failed.empty()) {
+            Fail(failed);
+            reportFailed = true;
+        }
     }
     std::printf("forge: %lld frames, %.2f game seconds, start-up %s\n",
                 static_cast<long long>(session->Driver().FramesRun()), eng::Time().time,
                 Entry::State() == EntryState::Finished ? "finished" : "not finished");
     // The close writes the game; a failed write has logged its one line.
     session.reset();
-    return SaveFileIOComponentSytsem::ExitSaveFailed() ? kExitSaveFailed : 0;
+    if (SaveFileIOComponentSytsem::ExitSaveFailed()) return kExitSaveFailed;
+    return reportFailed ? kExitReportFailed : 0;
 }
 
 }  // namespace forge::app

@@ -47,5 +47,8 @@ int Fail(const std::string& message);
 
 // The exit code of a run that played but could not write the game at its end (the log has said why).
 inline constexpr int kExitSaveFailed = 3;
+// The exit code of a headless run that played and saved but could not write its --report file (standard error
+// has said why).
+inline constexpr int kExitReportFailed = 4;
 
 }  // namespace forge::app

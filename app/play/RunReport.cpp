@@ -1,6 +1,12 @@
 #include "app/play/RunReport.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -13,15 +19,16 @@
 #include "game/model/WorldComponent.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/SaveComponent.h"
+#include "live/model/LoginComponent.h"
 #include "live/model/QuestComponent.h"
 #include "live/model/TutorialComponent.h"
-#include "live/model/LoginComponent.h"
 #include "platform/services/Services.h"
+#include "platform/services/files/FileStore.h"
 #include "runtime/entity/Scene.h"
-#include "store/model/AdViewComponent.h"
-#include "shops/model/ResearchComponent.h"
 #include "runtime/events/AEvent.h"
+#include "shops/model/ResearchComponent.h"
 #include "store/StorePurchases.h"
+#include "store/model/AdViewComponent.h"
 #include "ui/window/WindowEvents.h"
 
 namespace forge::app {
@@ -325,11 +332,38 @@ std::string RunReport::ToJson() const {
 }
 
 std::string RunReport::Write(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write the report " + file.string();
-    out << ToJson();
-    out.close();
-    if (!out) return "cannot write the report " + file.string();
+    const std::string text = ToJson();
+    const std::string failed = "cannot write the report " + file.string() + ": ";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A pipe, a terminal or a device (--report /dev/stdout) takes the text as it comes: it holds no old
+        // report to keep, and nothing can be renamed over it.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return failed + std::strerror(errno);
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(fd);
+                return failed + std::strerror(error);
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (::close(fd) != 0 && errno != EINTR) return failed + std::strerror(errno);
+        return {};
+    }
+    const std::filesystem::path name = file.filename();
+    if (name.empty() || name == "." || name == "..") return failed + "that names a folder, not a file";
+    // A file is replaced whole, through a temporary file beside it: a failed write leaves the report before
+    // or none, never part of one.
+    try {
+        eng::FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+        folder.Write(name.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                     {.makeFolders = false});
+    } catch (const std::exception& e) {
+        return failed + e.what();
+    }
     return {};
 }
 

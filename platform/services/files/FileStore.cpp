@@ -130,12 +130,14 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
     // a new folder away with the file in it.
     std::vector<std::filesystem::path> made;
-    for (std::filesystem::path up = folder; !up.empty() && up != up.parent_path() && !fs_->IsPresent(up);
-         up = up.parent_path()) {
-        made.push_back(up);
+    if (options.makeFolders) {
+        for (std::filesystem::path up = folder; !up.empty() && up != up.parent_path() && !fs_->IsPresent(up);
+             up = up.parent_path()) {
+            made.push_back(up);
+        }
     }
     try {
-        fs_->CreateDirectories(folder);
+        if (options.makeFolders) fs_->CreateDirectories(folder);
         RemoveStaleTemporaries(target);
         if (options.keepBackup) RemoveStaleTemporaries(backup);
         WriteFlushed(WithSuffix(target, ".tmp-"), bytes, temp);

@@ -33,6 +33,8 @@ struct FileWriteOptions {
     // renamed over it, so the path is never empty, not even for an instant. Where the folder cannot hold hard
     // links (or the old file lies on another drive, behind a link) the old file is copied instead.
     bool keepBackup = false;
+    // Make the folders of the path that are missing; when false, a missing folder fails the write.
+    bool makeFolders = true;
 };
 
 class FileStore {
