@@ -360,7 +360,7 @@ std::string RunReport::Write(const std::filesystem::path& file) const {
     try {
         eng::FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
         folder.Write(name.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                     {.makeFolders = false});
+                     {.makeFolders = false, .ownFolder = false});
     } catch (const std::exception& e) {
         return failed + e.what();
     }

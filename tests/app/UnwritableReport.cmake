@@ -4,6 +4,7 @@
 #     is made;
 #   - a report file that a write cannot finish (a file-size limit smaller than the report): the report from
 #     before stays whole, no temporary file is left beside it;
+#   - a file of the player's beside the report, named as a temporary file, stays;
 #   - /dev/stdout: the report goes to standard output, as to any pipe or device.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
@@ -57,6 +58,14 @@ file(GLOB left "${DIR}/reports/*.tmp*")
 if(NOT rc STREQUAL "3" OR NOT err MATCHES "^forge: cannot write the report [^\n]*report.json: [^\n]*File too large\n"
    OR NOT after STREQUAL "the report before\n" OR left)
   message(FATAL_ERROR "a report cut off must leave the one before whole and no temporary file (left: ${left})")
+endif()
+
+# The report's folder is the player's: a file beside the report with a temporary file's name is left alone.
+file(WRITE "${report}.tmp" "the player's\n")
+run_forge("${report}")
+file(READ "${report}.tmp" neighbour)
+if(NOT rc EQUAL 0 OR NOT neighbour STREQUAL "the player's\n")
+  message(FATAL_ERROR "the report's write removed or changed a file of the player's beside it")
 endif()
 
 run_forge(/dev/stdout)

@@ -103,20 +103,28 @@ std::filesystem::path FileStore::Destination(const std::filesystem::path& path) 
     return to;
 }
 
-void FileStore::RemoveStaleTemporaries(const std::filesystem::path& file) {
-    if (!swept_.insert(file).second) return;
-    const std::string stem = file.filename().string() + ".tmp";
-    try {
-        for (const std::string& name : fs_->List(file.parent_path())) {
-            if (name != stem && !IsDrawnName(name, stem + "-")) continue;
-            const std::filesystem::path stale = file.parent_path() / name;
-            // Only plain files are ours: a folder or a link of that name is someone else's, and the fresh
-            // names never need its place.
-            if (fs_->IsFile(stale) && fs_->FollowLinks(stale) == stale) fs_->Remove(stale);
+void FileStore::RemoveStaleTemporaries(const std::filesystem::path& named,
+                                       const std::filesystem::path& file) {
+    if (!swept_.insert(named).second) return;
+    // Earlier versions wrote their fixed name beside the path as it is named, never through a link; beside
+    // the file a link leads to, "<file>.tmp" is someone else's.
+    const std::string fixed = named.filename().string() + ".tmp";
+    const std::string drawn = file.filename().string() + ".tmp-";
+    const auto sweep = [this](const std::filesystem::path& folder, const auto& isOurs) {
+        try {
+            for (const std::string& name : fs_->List(folder)) {
+                if (!isOurs(name)) continue;
+                const std::filesystem::path stale = folder / name;
+                // Only plain files are ours: a folder or a link of that name is someone else's, and the fresh
+                // names never need its place.
+                if (fs_->IsFile(stale) && fs_->FollowLinks(stale) == stale) fs_->Remove(stale);
+            }
+        } catch (const FileStoreError&) {
+            // Only tidying: a temporary file left behind takes room, never the place of a write.
         }
-    } catch (const FileStoreError&) {
-        // Only tidying: a temporary file left behind takes room, never the place of a write.
-    }
+    };
+    sweep(named.parent_path(), [&](const std::string& name) { return name == fixed; });
+    sweep(file.parent_path(), [&](const std::string& name) { return IsDrawnName(name, drawn); });
 }
 
 void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
@@ -138,8 +146,10 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
     }
     try {
         if (options.makeFolders) fs_->CreateDirectories(folder);
-        RemoveStaleTemporaries(target);
-        if (options.keepBackup) RemoveStaleTemporaries(backup);
+        if (options.ownFolder) {
+            RemoveStaleTemporaries(named, target);
+            if (options.keepBackup) RemoveStaleTemporaries(WithSuffix(named, ".bak"), backup);
+        }
         WriteFlushed(WithSuffix(target, ".tmp-"), bytes, temp);
         if (options.keepBackup && fs_->IsFile(target)) {
             bool backedUp = true;

@@ -35,6 +35,9 @@ struct FileWriteOptions {
     bool keepBackup = false;
     // Make the folders of the path that are missing; when false, a missing folder fails the write.
     bool makeFolders = true;
+    // The folder is the game's alone: the temporary files an earlier run left for this file are removed
+    // before the write. A folder of the player's (a report's) keeps whatever it holds.
+    bool ownFolder = true;
 };
 
 class FileStore {
@@ -72,9 +75,9 @@ private:
                       std::filesystem::path& file);
     // Where a write of `path` goes: the path itself, or the file a symbolic link there leads to.
     std::filesystem::path Destination(const std::filesystem::path& path) const;
-    // Removes the temporary files "<file>.tmp-XXXXXX" and "<file>.tmp" that an earlier run left, once per
-    // file and run.
-    void RemoveStaleTemporaries(const std::filesystem::path& file);
+    // Removes the temporary files that an earlier run left for the file `named` (written to `file`, where a
+    // link there leads): "<file>.tmp-XXXXXX", and an earlier version's "<named>.tmp"; once per file and run.
+    void RemoveStaleTemporaries(const std::filesystem::path& named, const std::filesystem::path& file);
 
     std::filesystem::path root_;
     std::shared_ptr<IFileSystem> fs_;

@@ -263,6 +263,45 @@ TEST(FileStore, AFileThatIsALinkIsWrittenThroughAndStaysALink) {
     }
 }
 
+// Only what the game's own earlier runs left is swept away: beside a file that a link leads to, a name the
+// store draws is its own, but "<file>.tmp" is someone else's (earlier versions wrote their fixed name beside
+// the link); in a folder of the player's (a report's), nothing is taken at all.
+TEST(FileStore, TheTemporaryFilesSweptAwayAreOnlyTheGamesOwn) {
+    const struct {
+        const char* name;
+        bool ownFolder;
+        std::vector<std::string> stay, go;
+    } cases[] = {
+        {"through a link",
+         true,
+         {"elsewhere/real.data.tmp", "elsewhere/real.bak.tmp"},
+         {"elsewhere/real.data.tmp-Ab12Cd", "elsewhere/real.bak.tmp-Ab12Cd", "Save/SaveFile1.data.tmp",
+          "Save/SaveFile1.data.bak.tmp"}},
+        {"a folder of the player's",
+         false,
+         {"elsewhere/real.data.tmp", "elsewhere/real.data.tmp-Ab12Cd", "Save/SaveFile1.data.tmp",
+          "Save/SaveFile1.data.bak.tmp"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.WriteText("elsewhere/real.data", "old");
+        dir.WriteText("elsewhere/real.bak", "older");
+        std::filesystem::create_directories(dir.Path() / "Save");
+        std::filesystem::create_symlink("../elsewhere/real.data", dir.Path() / kSave);
+        std::filesystem::create_symlink("../elsewhere/real.bak", dir.Path() / kBackup);
+        for (const std::string& name : c.stay) dir.WriteText(name, "left");
+        for (const std::string& name : c.go) dir.WriteText(name, "left");
+        FileStore store(dir.Path());
+        store.Write(kSave, Bytes("new"), {.keepBackup = true, .ownFolder = c.ownFolder});
+        EXPECT_EQ(dir.ReadText("elsewhere/real.data"), "new");
+        EXPECT_EQ(dir.ReadText("elsewhere/real.bak"), "old");
+        for (const std::string& name : c.stay) EXPECT_EQ(dir.ReadText(name), "left") << name;
+        for (const std::string& name : c.go) EXPECT_FALSE(dir.Has(name)) << name;
+    }
+}
+
 // A link that leads nowhere: into an existing folder, the write makes the file it names, as a shell's
 // redirection would; into a folder that is missing (a drive not mounted), the write fails, makes no folder
 // there, and leaves the link as it is for when the drive is back.
