@@ -5,9 +5,10 @@
 #     and both stay as they were.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
-#   - With a save file the game may not read (no permission; it is not damaged): exit 2 and one line, and the
-#     save and its backup stay as they were, nothing kept aside. Run as the unprivileged user "nobody" when the
-#     tests run as root, who reads whatever the permissions say.
+#   - With a save file the game may not read (a loop of links; no permission): exit 2 and one line, and the
+#     save and its backup stay as they were, nothing kept aside. The permission case runs as the unprivileged
+#     user "nobody" when the tests run as root, who reads whatever the permissions say, where that user can
+#     reach the program and the folder.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 set(save "${DIR}/Save/SaveFile1.data")
@@ -86,38 +87,74 @@ if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT accountSize EQUAL 68157440 OR NOT 
   message(FATAL_ERROR "an unreadable store account must stop the start with one line")
 endif()
 # A save file the game may not read is no damaged file: the game does not start from the older backup (its
-# next write would put that progress over the newer), keeps nothing aside and changes neither file.
-file(REMOVE_RECURSE "${DIR}")
+# next write would put that progress over the newer), keeps nothing aside and changes neither file. The file
+# is kept from the game by a loop of links (which stops root too) and, where the game runs as an unprivileged
+# user, by its permissions.
+set(ways "loop")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(uid STREQUAL "0")
+if(NOT uid STREQUAL "0")
+  list(APPEND ways "permission")
+else()
   find_program(setpriv setpriv)
-  if(NOT setpriv)
-    message(FATAL_ERROR "running as root, and no setpriv to run forge as an unprivileged user")
-  endif()
+  set(nobody "${setpriv}" --reuid=65534 --regid=65534 --clear-groups)
+  file(REMOVE_RECURSE "${DIR}")
   file(MAKE_DIRECTORY "${DIR}")
   execute_process(COMMAND chown 65534:65534 "${DIR}")
-  set(as_player "${setpriv}" --reuid=65534 --regid=65534 --clear-groups)
+  # A tree under a folder only root may enter (a checkout in /root) is out of the unprivileged user's reach.
+  if(setpriv)
+    execute_process(COMMAND ${nobody} sh -c "test -x \"$0\" && test -w \"$1\"" "${FORGE}" "${DIR}"
+      RESULT_VARIABLE reach)
+  endif()
+  if(setpriv AND reach EQUAL 0)
+    list(APPEND ways "permission")
+  else()
+    message("no unprivileged run: the user nobody cannot run ${FORGE} over ${DIR}")
+  endif()
 endif()
-foreach(i 1 2)
+foreach(way IN LISTS ways)
+  file(REMOVE_RECURSE "${DIR}")
+  set(as_player "")
+  if(way STREQUAL "permission" AND uid STREQUAL "0")
+    file(MAKE_DIRECTORY "${DIR}")
+    execute_process(COMMAND chown 65534:65534 "${DIR}")
+    set(as_player ${nobody})
+  endif()
+  foreach(i 1 2)
+    run_forge()
+    if(NOT rc EQUAL 0 OR NOT lines EQUAL 0)
+      message(FATAL_ERROR "clean run ${i} as the player failed (${way})")
+    endif()
+  endforeach()
+  file(READ "${save}" mainBefore HEX)
+  file(READ "${save}.bak" backupBefore HEX)
+  if(way STREQUAL "loop")
+    file(RENAME "${save}" "${DIR}/Save/real")
+    file(CREATE_LINK "SaveFile1.data" "${save}" SYMBOLIC)
+    set(why "Too many levels of symbolic links")
+  else()
+    execute_process(COMMAND chmod 000 "${save}")
+    set(why "Permission denied")
+  endif()
   run_forge()
-  if(NOT rc EQUAL 0 OR NOT lines EQUAL 0)
-    message(FATAL_ERROR "clean run ${i} as the player failed")
+  if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
+     "^forge: error: [^\n]*the save file Save/SaveFile1.data cannot be read \\([^\n]*${why}\\), though it may be whole; the game does not start from its backup, and both are left as they are\n$")
+    message(FATAL_ERROR "a save the game may not read must stop the start with one error line (${way})")
+  endif()
+  if(way STREQUAL "loop")
+    file(READ_SYMLINK "${save}" link)
+    file(READ "${DIR}/Save/real" mainAfter HEX)
+    if(NOT link STREQUAL "SaveFile1.data")
+      message(FATAL_ERROR "the looping link was changed: ${link}")
+    endif()
+  else()
+    execute_process(COMMAND chmod 644 "${save}")
+    file(READ "${save}" mainAfter HEX)
+  endif()
+  file(READ "${save}.bak" backupAfter HEX)
+  file(GLOB kept "${DIR}/Save/*.unreadable-*")
+  if(NOT mainAfter STREQUAL mainBefore OR NOT backupAfter STREQUAL backupBefore OR kept)
+    message(FATAL_ERROR "the save or its backup was changed, or something was kept aside (${way}): ${kept}")
   endif()
 endforeach()
-file(READ "${save}" mainBefore HEX)
-file(READ "${save}.bak" backupBefore HEX)
-execute_process(COMMAND chmod 000 "${save}")
-run_forge()
-if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
-   "^forge: error: [^\n]*the save file Save/SaveFile1.data cannot be read \\([^\n]*Permission denied\\), though it may be whole; the game does not start from its backup, and both are left as they are\n$")
-  message(FATAL_ERROR "a save the game may not read must stop the start with one error line")
-endif()
-execute_process(COMMAND chmod 644 "${save}")
-file(READ "${save}" mainAfter HEX)
-file(READ "${save}.bak" backupAfter HEX)
-file(GLOB kept "${DIR}/Save/*.unreadable-*")
-if(NOT mainAfter STREQUAL mainBefore OR NOT backupAfter STREQUAL backupBefore OR kept)
-  message(FATAL_ERROR "the save or its backup was changed, or something was kept aside: ${kept}")
-endif()
 set(as_player "")
 file(REMOVE_RECURSE "${DIR}")
