@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -331,24 +335,59 @@ std::string RunReport::ToJson() const {
     return j.dump(2) + "\n";
 }
 
+namespace {
+
+// The descriptor that a name of one of the process's own open files stands for (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1), else -1.
+int HeldDescriptor(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!name.starts_with(folder) || name.size() == folder.size() || name.size() > folder.size() + 9)
+            continue;
+        const std::string digits = name.substr(folder.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        return std::stoi(digits);
+    }
+    return -1;
+}
+
+// Writes the whole text; returns the error number of a failure, or 0.
+int WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string RunReport::Write(const std::filesystem::path& file) const {
     const std::string text = ToJson();
     const std::string failed = "cannot write the report " + file.string() + ": ";
+    if (const int held = HeldDescriptor(file); held >= 0) {
+        // Standard output, say, which the shell may have sent into a file (">> runs.log"): the text goes on
+        // where that descriptor stands. Opening the name again would write from the file's start, and a
+        // rename would put the report in place of everything the file held.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (const int error = WriteAll(held, text)) return failed + std::strerror(error);
+        return {};
+    }
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A pipe, a terminal or a device (--report /dev/stdout) takes the text as it comes: it holds no old
-        // report to keep, and nothing can be renamed over it.
+        // A pipe, a terminal or a device takes the text as it comes: it holds no old report to keep, and
+        // nothing can be renamed over it.
         const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return failed + std::strerror(errno);
-        for (size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                return failed + std::strerror(error);
-            }
-            done += static_cast<size_t>(n);
+        if (const int error = WriteAll(fd, text)) {
+            ::close(fd);
+            return failed + std::strerror(error);
         }
         if (::close(fd) != 0 && errno != EINTR) return failed + std::strerror(errno);
         return {};

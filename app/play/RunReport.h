@@ -152,8 +152,9 @@ struct RunReport {
     // The tutorial's and the quest chain's state.
     void ReadLive(Scene* clientScene);
     std::string ToJson() const;
-    // Writes the JSON, replacing a file atomically (a pipe or a device, such as /dev/stdout, is written to
-    // straight); returns why it failed as one clause naming the file, or an empty text.
+    // Writes the JSON, replacing a file atomically (standard output or another open descriptor named as
+    // /dev/stdout or /dev/fd/N, a pipe or a device is written to straight); returns why it failed as one
+    // clause naming the file, or an empty text.
     std::string Write(const std::filesystem::path& file) const;
 };
 

@@ -5,7 +5,8 @@
 #   - a report file that a write cannot finish (a file-size limit smaller than the report): the report from
 #     before stays whole, no temporary file is left beside it;
 #   - a file of the player's beside the report, named as a temporary file, stays;
-#   - /dev/stdout: the report goes to standard output, as to any pipe or device.
+#   - /dev/stdout: the report goes to standard output, as to any pipe or device, and after what a file that
+#     standard output is appended to held.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}/reports/a-folder")
@@ -71,5 +72,12 @@ endif()
 run_forge(/dev/stdout)
 if(NOT rc EQUAL 0 OR NOT lines EQUAL 0 OR NOT out MATCHES "\"frames\": 150,")
   message(FATAL_ERROR "the report did not go to standard output")
+endif()
+# Standard output sent on into a file: the report goes on after what the file held.
+file(WRITE "${DIR}/runs.log" "an earlier run\n")
+run_forge(/dev/stdout sh -c "exec \"$0\" \"$@\" >> \"${DIR}/runs.log\"")
+file(READ "${DIR}/runs.log" log)
+if(NOT rc EQUAL 0 OR NOT log MATCHES "^an earlier run\n{\n  \"frames\": 150,")
+  message(FATAL_ERROR "the report to standard output replaced the file it went into: ${log}")
 endif()
 file(REMOVE_RECURSE "${DIR}")
