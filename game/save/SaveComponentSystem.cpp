@@ -252,9 +252,10 @@ void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
     const std::string backupName = name + ".bak";
     ReadAttempt main = ReadSaveFile(name, kSlot, scene);
     Ref<::forge::Save> save = main.save;
-    if (main.accessFailed) {
+    // Nor is a link whose file is not there missing: that file may lie on a drive that is not mounted now.
+    if (main.accessFailed || (main.missing && eng::Files().Present(name))) {
         // Not damage: the backup would be older progress, played and then saved over the newer. The player
-        // can mend what keeps the file from the game (its permissions, say) and start again.
+        // can mend what keeps the file from the game (its permissions, a drive to mount) and start again.
         throw IOException("the save file " + name + " cannot be read (" + main.failure +
                           "), though it may be whole; the game does not start from its backup, and both are "
                           "left as they are");

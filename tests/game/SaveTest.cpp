@@ -334,9 +334,9 @@ TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), 2);
 }
 
-// A main file that the system will not let the game read (no permission, a loop of links) may be whole: the
-// game does not play on from the older backup, whose progress the next write would put over it, and touches
-// neither file.
+// A main file that the system will not let the game read (no permission, a loop of links), or a link to a
+// file that is not there (on a drive not mounted), may be whole: the game does not play on from the older
+// backup, whose progress the next write would put over it, and touches neither file.
 TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
     Start();
     wallet_->money = 500;
@@ -345,14 +345,26 @@ TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
     IO::SaveToDisk(FileIO(), 1);
     Kill();
     const std::string backup = dir_.ReadText(kBackup);
-    for (const bool loop : {false, true}) {
-        SCOPED_TRACE(loop ? "a loop of links" : "no permission");
+    const struct {
+        const char* name;
+        const char* why;
+    } ways[] = {
+        {"no permission", "Permission denied"},
+        {"a loop of links", "Too many levels of symbolic links"},
+        {"a link to a file that is not there", "No such file or directory"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const bool link = way.why != ways[0].why;
         auto fs = std::make_shared<FaultyFileSystem>();
-        if (loop) {
+        if (!link) {
+            fs->unreadable.insert("SaveFile1.data");
+        } else if (way.why == ways[1].why) {
             std::filesystem::rename(dir_.Path() / kMain, dir_.Path() / "Save/real");
             std::filesystem::create_symlink("SaveFile1.data", dir_.Path() / kMain);
         } else {
-            fs->unreadable.insert("SaveFile1.data");
+            std::filesystem::remove(dir_.Path() / kMain);
+            std::filesystem::create_symlink("unmounted/SaveFile1.data", dir_.Path() / kMain);
         }
         UseStore(fs);
         if (scene_) scene_->Dispose();
@@ -367,16 +379,14 @@ TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
             const std::string what = e.what();
             EXPECT_NE(what.find("the save file Save/SaveFile1.data cannot be read ("), std::string::npos)
                 << what;
-            EXPECT_NE(what.find(loop ? "Too many levels of symbolic links" : "Permission denied"),
-                      std::string::npos)
-                << what;
+            EXPECT_NE(what.find(way.why), std::string::npos) << what;
             EXPECT_NE(what.find("both are left as they are"), std::string::npos) << what;
         }
         scene_->Dispose();
         scene_ = nullptr;
         EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
         EXPECT_EQ(dir_.ReadText(kBackup), backup);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), loop ? 3 : 2);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), link ? 3 : 2);
         EXPECT_TRUE(log_.Texts(eng::LogLevel::Warning).empty()) << log_.Texts(eng::LogLevel::Warning).front();
         UseStore();
     }
