@@ -131,6 +131,15 @@ std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& 
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
         if (followed == kMaxLinks) Throw("cannot follow the link", path, ELOOP);
+        // The kernel's own rule for links in a folder everyone may write to and only owners may delete from
+        // (/tmp): a link there is followed only when it is the follower's or the folder owner's. Anyone could
+        // have put it there, leading to a file of ours.
+        const std::filesystem::path folder = at.has_parent_path() ? at.parent_path() : ".";
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+            st.st_uid != ::geteuid() && st.st_uid != dir.st_uid) {
+            Throw("will not follow another user's link", at, EACCES);
+        }
         char target[PATH_MAX];
         const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
         if (n < 0) Throw("cannot follow the link", at, errno);

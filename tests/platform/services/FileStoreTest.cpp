@@ -263,6 +263,31 @@ TEST(FileStore, AFileThatIsALinkIsWrittenThroughAndStaysALink) {
     }
 }
 
+// In a folder everyone may write to and only owners may delete from (/tmp), anyone may have put a link at a
+// file's name, leading to a file of ours: only the writer's own links, or the folder owner's, are followed
+// there, as the kernel follows them. It takes another user's link, so root alone can set it up.
+TEST(FileStore, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user's needs root";
+    TempFolder dir;
+    dir.WriteText("mine/.profile", "keep");
+    const std::filesystem::path open = dir.Path() / "open";
+    std::filesystem::create_directories(open);
+    ASSERT_EQ(::chmod(open.c_str(), 01777), 0);
+    std::filesystem::create_symlink(dir.Path() / "mine/.profile", open / "theirs.json");
+    ASSERT_EQ(::lchown((open / "theirs.json").c_str(), 65534, 65534), 0);
+    std::filesystem::create_symlink(dir.Path() / "mine/own.json", open / "own.json");
+
+    FileStore store(open);
+    EXPECT_THROW(store.Write("theirs.json", Bytes("report"), {.makeFolders = false, .ownFolder = false}),
+                 FileStoreError);
+    EXPECT_EQ(dir.ReadText("mine/.profile"), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(open / "theirs.json"));
+    EXPECT_TRUE(Temporaries(open).empty());
+    // The writer's own link there is followed as anywhere else.
+    store.Write("own.json", Bytes("report"), {.makeFolders = false, .ownFolder = false});
+    EXPECT_EQ(dir.ReadText("mine/own.json"), "report");
+}
+
 // Only what the game's own earlier runs left is swept away: beside a file that a link leads to, a name the
 // store draws is its own, but "<file>.tmp" is someone else's (earlier versions wrote their fixed name beside
 // the link); in a folder of the player's (a report's), nothing is taken at all.
