@@ -85,14 +85,18 @@ public:
 
     // Closes the running game as the app's exit does and starts the next launch on the same folder.
     void Relaunch() {
-        scene_->Dispose();
+        NewScene();
+        Start();
+    }
+    // The scene a launch begins with: the saved components known, nothing loaded yet.
+    void NewScene() {
+        if (scene_) scene_->Dispose();
         wallet_ = nullptr;
         worlds_ = nullptr;
         scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
         scene_->AddComponent<TimeScaleComponent>();
         scene_->AddComponent<NumericalCalculationComponent>();
         AddSaves(scene_);
-        Start();
     }
 
     Save* SlotOne() { return SaveComponentSystem::Get(SaveComponentSystem::Of(scene_), 1); }
@@ -315,10 +319,7 @@ TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     Kill();
     dir_.WriteText(kMain, "damaged");
     dir_.WriteText(kBackup, "damaged too");
-    scene_->Dispose();
-    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
-    scene_->AddComponent<TimeScaleComponent>();
-    AddSaves(scene_);
+    NewScene();
     ASSERT_TRUE(IO::ExistSaveFile(FileIO(), 1));
     try {
         IO::Load(FileIO());
@@ -367,10 +368,7 @@ TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
             std::filesystem::create_symlink("unmounted/SaveFile1.data", dir_.Path() / kMain);
         }
         UseStore(fs);
-        if (scene_) scene_->Dispose();
-        scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
-        scene_->AddComponent<TimeScaleComponent>();
-        AddSaves(scene_);
+        NewScene();
         ASSERT_TRUE(IO::ExistSaveFile(FileIO(), 1));
         try {
             IO::Load(FileIO());
@@ -393,10 +391,7 @@ TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
     // Mended from outside, the game plays on from where it was.
     std::filesystem::remove(dir_.Path() / kMain);
     std::filesystem::rename(dir_.Path() / "Save/real", dir_.Path() / kMain);
-    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
-    scene_->AddComponent<TimeScaleComponent>();
-    scene_->AddComponent<NumericalCalculationComponent>();
-    AddSaves(scene_);
+    NewScene();
     Start();
     EXPECT_EQ(wallet_->money, 900);
 }
@@ -521,11 +516,7 @@ TEST_F(SaveTest, TheCloseWritesOnlyAGameThatStartedAndTellsWhenItFailed) {
 
     // Loaded, but the start-up goes no further.
     Kill();
-    scene_->Dispose();
-    scene_ = EntitySceneFactory::CreateScene(2, SceneType::Client, "Game", ProcessScene());
-    scene_->AddComponent<TimeScaleComponent>();
-    scene_->AddComponent<NumericalCalculationComponent>();
-    AddSaves(scene_);
+    NewScene();
     IO::Load(FileIO());
     scene_->GetComponent<PlayerInfoComponent>()->money = 1;
     auto fs = std::make_shared<FaultyFileSystem>();
