@@ -444,6 +444,17 @@ TEST_F(WorldViewsTest, TheTopFloorsLockSignAndCountdownPanelShowClearOfTheInterf
     eng::Node* shown = countdown->templateObjTransform.Get();
     for (const char* part : {"Panel", "E_RestTime", "E_AdBtn", "E_GemBtn"})
         clear(UIFindHelper::FindDeepChild(shown, part), std::string("the countdown's ") + part);
+    // Its two buttons stand side by side inside the panel's frame, clear of its edges.
+    const test::Rect frame = test::ScreenRectOf(*UIFindHelper::FindDeepChild(shown, "Panel"));
+    const test::Rect ad = test::ScreenRectOf(*UIFindHelper::FindDeepChild(shown, "E_AdBtn"));
+    const test::Rect gem = test::ScreenRectOf(*UIFindHelper::FindDeepChild(shown, "E_GemBtn"));
+    EXPECT_GT(ad.left, frame.left) << "the ad button within the frame";
+    EXPECT_LT(gem.right, frame.right) << "the diamond button within the frame";
+    EXPECT_FALSE(ad.Overlaps(gem));
+    for (const test::Rect& button : {ad, gem}) {
+        EXPECT_GT(button.bottom, frame.bottom);
+        EXPECT_LT(button.top, frame.top);
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
