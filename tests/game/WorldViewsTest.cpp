@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "game/views/WorldViews.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/physics/Physics2D.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -455,6 +457,64 @@ TEST_F(WorldViewsTest, TheTopFloorsLockSignAndCountdownPanelShowClearOfTheInterf
         EXPECT_GT(button.bottom, frame.bottom);
         EXPECT_LT(button.top, frame.top);
     }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The income per second stands just over the first floor's tables, below the casks' spawn points there: at
+// the camera's usual height it shows clear of every part of those tables, all of them open.
+TEST_F(WorldViewsTest, TheIncomePerSecondShowsClearOfTheFirstFloorsTables) {
+    StartGame();
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);
+    UnlockEverything(WorldOf(1));
+    driver_->Step(10);
+    eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FLOAT_EQ(camera->GetNode().Position().y, 0.0f) << "the camera at its usual height";
+    eng::Node* income =
+        UIMainSystem::Of(game_)->View()->uiTransform->Find("Panel/E_TotalIncomePerSecondText");
+    ASSERT_NE(income, nullptr);
+    ASSERT_TRUE(income->ActiveInHierarchy());
+    const test::Rect text = test::ScreenRectOf(*income);
+
+    // A sprite's rectangle on the screen, as the main camera sees it.
+    auto spriteRect = [&](const eng::SpriteRenderer& r) {
+        const eng::Sprite& sprite = *r.sprite;
+        const float ppu = sprite.PixelsPerUnit() > 0.0f ? sprite.PixelsPerUnit() : 100.0f;
+        const eng::Vec2 size = sprite.Size();
+        const float x0 = -sprite.Pivot().x * size.x / ppu, y0 = -sprite.Pivot().y * size.y / ppu;
+        test::Rect s{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const eng::Vec3 corner :
+             {eng::Vec3{x0, y0, 0}, eng::Vec3{x0 + size.x / ppu, y0, 0}, eng::Vec3{x0, y0 + size.y / ppu, 0},
+              eng::Vec3{x0 + size.x / ppu, y0 + size.y / ppu, 0}}) {
+            const eng::Vec3 p = camera->WorldToScreenPoint(r.GetNode().TransformPoint(corner));
+            s = {std::min(s.left, p.x), std::min(s.bottom, p.y), std::max(s.right, p.x),
+                 std::max(s.top, p.y)};
+        }
+        return s;
+    };
+    int parts = 0;
+    std::function<void(eng::Node&, const std::string&)> check = [&](eng::Node& n, const std::string& table) {
+        if (!n.ActiveInHierarchy()) return;
+        const auto* sprite = n.Get<eng::SpriteRenderer>();
+        if (sprite && sprite->sprite) {
+            ++parts;
+            EXPECT_FALSE(text.Overlaps(spriteRect(*sprite)))
+                << "the text on " << n.Name() << " of table " << table;
+        }
+        if (n.Get<eng::Graphic>()) {
+            ++parts;
+            EXPECT_FALSE(text.Overlaps(test::ScreenRectOf(n)))
+                << "the text on " << n.Name() << " of table " << table;
+        }
+        for (eng::Node* child : n.Children()) check(*child, table);
+    };
+    for (auto& [id, table] : Line(1, 1)->GetComponent<ForgingTableComponent>()->childWithConfigIdDict) {
+        ForgingTableViewComponent* view = ForgingTableViewComponentSystem::Of(table.get());
+        ASSERT_NE(view, nullptr) << id;
+        ASSERT_NE(view->templateObjTransform.Get(), nullptr) << id;
+        check(*view->templateObjTransform, std::to_string(id));
+    }
+    EXPECT_GT(parts, 8) << "the tables' sprites and buttons were looked at";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
