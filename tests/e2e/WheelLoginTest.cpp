@@ -30,6 +30,7 @@
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "tests/common/FaultyFileSystem.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
 
@@ -323,6 +324,15 @@ TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
     EXPECT_DOUBLE_EQ(game.Wallet()->money - money, 5000);
     EXPECT_TRUE(WheelNodeShown(cell(1)->EG_ClainRect())) << "claimed, though still the current day";
     EXPECT_TRUE(WheelNodeShown(&cell(1)->E_BlackBgImage()->GetNode()));
+    // Its claimed mark shows on the cell, clear of the day and of the reward and its amount.
+    ASSERT_TRUE(WheelNodeShown(&cell(1)->E_TickImage()->GetNode()));
+    const test::Rect tick = test::ScreenRectOf(cell(1)->E_TickImage()->GetNode());
+    const test::Rect face = test::ScreenRectOf(cell(1)->E_BlackBgImage()->GetNode());
+    EXPECT_TRUE(tick.left >= face.left && tick.right <= face.right && tick.bottom >= face.bottom &&
+                tick.top <= face.top);
+    for (eng::Node* part : {&cell(1)->E_CountText()->GetNode(), &cell(1)->E_RewardIconImage()->GetNode(),
+                            &cell(1)->E_DayText()->GetNode(), &cell(1)->E_DayTextText()->GetNode()})
+        EXPECT_FALSE(tick.Overlaps(test::ScreenRectOf(*part))) << "the mark on " << part->Name();
     EXPECT_FALSE(WheelNodeShown(cell(1)->EG_GetNowRect()));
     EXPECT_FALSE(WheelNodeShown(window->View()->ESGetButton()->View()->uiTransform.Get()));
     EXPECT_TRUE(WheelNodeShown(window->View()->ESGetButtonGray()->View()->uiTransform.Get()));
