@@ -1,6 +1,6 @@
 // The research window through taps: the main screen's button opens it once its rule fired, the rows offer
 // the cheapest locked items with their prices, a tap on a green row buys it, the diamond offer stands in
-// for a cheapest item out of reach, and the backdrop closes the window.
+// for a cheapest item out of reach, and the backdrop closes the window; the money page's tab is labelled.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@
 #include "game/ui/UIMain.h"
 #include "platform/engine/ui/Graphic.h"
 #include "shops/research/UIResearch.h"
+#include "tests/common/NewGameFixture.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/game/MainScreenFixture.h"
+#include "ui/window/UIComponent.h"
 
 namespace forge {
 namespace {
@@ -155,6 +158,29 @@ TEST_F(ResearchWindowTest, ARowBuysItsItemOnceAndTheDiamondOfferStandsInForTheCh
     Step(3);
     EXPECT_FALSE(Visible<UIResearch>());
     EXPECT_TRUE(CameraCanMove());
+}
+
+// With the game's own texts: the money page's tab says what it is, inside the tab and beside its red dot.
+class ResearchWindowInGameTest : public test::NewGameTest {};
+
+TEST_F(ResearchWindowInGameTest, TheMoneyPagesTabSaysWhatItIs) {
+    StartGame();
+    UIComponent* ui = game_->GetComponent<UIComponent>();
+    UIComponentSystem::ShowWindow<UIResearch>(ui, nullptr).StartDetached();
+    driver_->Step(10);
+    UIResearch* window = UIComponentSystem::GetWindow<UIResearch>(ui);
+    ASSERT_NE(window, nullptr);
+    eng::Node* tab = window->View()->uiTransform->Find("E_Bg/Page/E_MoneyPageButton");
+    ASSERT_NE(tab, nullptr);
+    eng::Node* label = tab->Find("Label");
+    ASSERT_NE(label, nullptr) << "the tab has a label";
+    ASSERT_TRUE(label->ActiveInHierarchy());
+    EXPECT_EQ(label->Get<eng::Text>()->text, "Coins");
+    const test::Rect inTab = test::ScreenRectOf(*tab), text = test::ScreenRectOf(*label);
+    EXPECT_TRUE(text.left >= inTab.left && text.right <= inTab.right && text.bottom >= inTab.bottom &&
+                text.top <= inTab.top);
+    EXPECT_FALSE(text.Overlaps(test::ScreenRectOf(window->View()->E_MoneyRedDotImage()->GetNode())));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace
