@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/StartUp.h"
@@ -23,6 +25,8 @@
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/core/Screen.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
@@ -35,6 +39,7 @@
 #include "shops/village/WeaponShopViews.h"
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
 
@@ -445,6 +450,38 @@ TEST_F(VillageBuildingsTest, ThePanelShowsOnlyTheStepAtHandAndOneWayToBuyIt) {
             }
         }
     }
+}
+
+// As the village opens, its settings and back buttons lie clear of every part of the three buildings' panels
+// that can show: their buttons, badges, dots and the tavern's guest count.
+TEST_F(VillageBuildingsTest, TheVillagesOwnButtonsLieClearOfTheBuildingsPanels) {
+    OpenVillageGate();
+    ASSERT_NO_FATAL_FAILURE(GoToVillage());
+    Play(1);
+    UIVillage* window = UIComponentSystem::GetWindow<UIVillage>(Ui());
+    ASSERT_NE(window, nullptr);
+    eng::Node* panel = window->View()->uiTransform->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::pair<std::string, test::Rect>> above;
+    for (const char* name : {"E_SettingButton", "E_ToMainButton"})
+        above.emplace_back(name, test::ScreenRectOf(*panel->Find(name)));
+
+    int parts = 0;
+    std::function<void(eng::Node&, bool)> check = [&](eng::Node& n, bool inCanvas) {
+        inCanvas = inCanvas || n.Get<eng::Canvas>();
+        if (inCanvas && n.Get<eng::Graphic>()) {
+            ++parts;
+            const test::Rect part = test::ScreenRectOf(n);
+            for (const auto& [name, element] : above)
+                EXPECT_FALSE(part.Overlaps(element))
+                    << n.Parent()->Name() << "/" << n.Name() << " under " << name;
+        }
+        for (eng::Node* child : n.Children()) check(*child, inCanvas);
+    };
+    eng::Node* village = TavernView()->templateObjTransfrom->Parent();
+    ASSERT_NE(village, nullptr);
+    check(*village, false);
+    EXPECT_GT(parts, 30) << "the three panels were looked at";
 }
 
 // Ads bought off, or a timed removal running out, with the panels on screen: the way to buy the step at hand
