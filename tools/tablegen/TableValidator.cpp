@@ -36,6 +36,7 @@ const std::vector<ValidationRule> kRules = {
     {"quality-row", "a forging-quality row for every medal a table can reach, a reset-quality row per medal"},
     {"speed-row", "a speed row for every level up to the highest MaxLevel"},
     {"level-row", "a hammer level-progress row for every level up to ForgingHammerMaxLevel"},
+    {"pass-exp", "a forging pass level needs a whole number of claims, 1 .. 2^24 (as far as a float counts)"},
     {"required-rows", "tables that readers pick from hold at least one row"},
     {"number-units", "number-unit rows are ranks 0, 1, 2, ... and reach values of 1e300"},
     {"handler-name", "a handler field names one of the handler classes of its kind"},
@@ -58,13 +59,16 @@ const std::vector<ValidationRule> kRules = {
     {"wheel-unlock", "the wheel unlock names line 1 and table 1 of the first world, as a new game checks"},
     {"world-exponent", "the world multiplier and reset cost stay finite for every world"},
     {"origin-world", "the first world starts with line 1 and table 1, a line a new game can open at once"},
-    {"tutorial-money", "the tutorial reaches its money step (7, then 8), whose 150 coins buy the first level"},
+    {"tutorial-money",
+     "the tutorial reaches its money step (7, then 8), whose 150 coins buy the first level"},
     {"diamond-price", "no diamond price is negative"},
     {"line-price", "no line's price in coins (UnlockCost) is negative"},
-    {"template-path", "a template path that the game builds a view from names a template of the content catalogue"},
+    {"template-path",
+     "a template path that the game builds a view from names a template of the content catalogue"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
     {"l10n-text", "every localisation row has its text in each of the fifteen languages the game offers"},
-    {"l10n-placeholders", "each language's text of a localisation row has the English text's placeholders ({0}, ...)"},
+    {"l10n-placeholders",
+     "each language's text of a localisation row has the English text's placeholders ({0}, ...)"},
 };
 
 const std::set<std::string_view> kAiHandlers = {"BAI_PlayerBarrackUnit", "BAI_StageBarrackIdle",
@@ -724,7 +728,13 @@ void Checker::Daily() {
     });
     Chain(pass, false);
     Rows(pass, [&](std::size_t i, const DocDailyForgingBattlePass& p) {
-        Positive(pass, i, "Exp", p.Exp, true);
+        // Every claimed item adds one point to a float that keeps what it has: a fraction of a point can
+        // never be met exactly, and past 2^24 adding one no longer changes the float.
+        constexpr float kMostPoints = 16777216.0f;
+        if (!(p.Exp >= 1 && p.Exp <= kMostPoints && std::floor(p.Exp) == p.Exp)) {
+            Report("pass-exp", pass, i, "Exp",
+                   "must be a whole number of points in 1..16777216, is " + FormatShortest(p.Exp));
+        }
         if (p.Rewards.empty()) Report("list-length", pass, i, "Rewards", "the first reward is the one shown");
         Rewards(pass, i, "Rewards", p.Rewards, Payer::DailyForging);
     });
