@@ -201,7 +201,7 @@ void Window::Handle(const void* raw) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!Fullscreen());
             break;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -312,8 +312,27 @@ bool Window::SaveScreenshot(const std::string& path, std::string& error) {
     return SavePng(image, path, error);
 }
 
+namespace {
+
+bool SdlFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace
+
+bool Window::Fullscreen() const {
+    // The window manager's word where it keeps one: it may have changed the state itself, unknown to SDL.
+    if (const std::optional<bool> managed = X11WindowManagerFullscreen(window_)) return *managed;
+    return SdlFullscreen(window_);
+}
+
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    // SDL drops a request for the state it believes the window is in, so a state that the window manager
+    // changed behind its back is put right in SDL first (asking the window manager for what it shows).
+    const bool now = Fullscreen();
+    if (SdlFullscreen(window_) != now)
+        SDL_SetWindowFullscreen(window_, now ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 Letterbox Window::CurrentLetterbox() const {

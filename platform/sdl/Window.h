@@ -102,13 +102,16 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     void SetFullscreen(bool on);
-    bool Fullscreen() const { return fullscreen_; }
+    // The state the window is in now, whoever set it (F11, or the window manager on its own).
+    bool Fullscreen() const;
     // Where the frame sits in the window, in window pixels.
     Letterbox CurrentLetterbox() const;
     int LogicalWidth() const { return def_.logicalWidth; }
     int LogicalHeight() const { return def_.logicalHeight; }
 
     void Inject(const SyntheticInput& input);
+    // SDL's own window, for what is asked of SDL itself (tests).
+    SDL_Window* SdlWindow() const { return window_; }
 
 private:
     explicit Window(const WindowDef& def) : def_(def) {}
@@ -128,7 +131,6 @@ private:
     bool lossReported_ = false;  // the display lost the window (X11Watch.h), and the log has said so
     bool paused_ = false;
     bool minimised_ = false;
-    bool fullscreen_ = false;
     bool pressed_ = false;
     Vec2 lastPointer_;
     bool inFrame_ = false;

@@ -4,6 +4,11 @@
 // with a few lines on standard error and an exit on the spot, which loses whatever was played since the last
 // save. Watched, both are noted instead, and the window treats them as its close: the game quits through its
 // save. Other X errors keep Xlib's own handling.
+//
+// A window manager also sets the window fullscreen or back (its own key, a menu, a tool such as wmctrl)
+// without SDL hearing of it: SDL's window flags keep what SDL itself last asked for.
+
+#include <optional>
 
 struct SDL_Window;
 
@@ -19,5 +24,9 @@ void StopX11Watch();
 // What was lost since the watch started. Once something is, whatever is still asked of the window or the
 // connection fails quietly: nothing of the kind exits the program any more.
 DisplayLoss X11Loss();
+
+// Whether the window manager shows `window` fullscreen; none when the window is not on X11, no window
+// manager that keeps the state (an EWMH one) runs, or the display was lost.
+std::optional<bool> X11WindowManagerFullscreen(SDL_Window* window);
 
 }  // namespace forge::sdl

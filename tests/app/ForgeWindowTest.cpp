@@ -482,5 +482,46 @@ TEST_F(ForgeRun, AQuitSignalEndsAGameMinimisedDuringItsStartUp) {
     EXPECT_EQ(o.err, "");
 }
 
+// F11 toggles from what the window manager shows, which it may have changed by its own key: one press is
+// always enough.
+TEST_F(ForgeRun, F11TogglesFromWhatTheWindowManagerShows) {
+    if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
+    test::TestXServer x;
+    if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    test::TestWindowManager manager(x);
+    ASSERT_TRUE(manager.Ready());
+    Outcome started;
+    const pid_t game = StartOn(x, started);
+    ASSERT_GT(game, 0) << started.err;
+    const unsigned long window = WindowAfterTheFirstSave(x, game, File("data/Save/SaveFile1.data"));
+    const struct {
+        const char* before;
+        std::optional<bool> managerShows;  // what the window manager did on its own before the press
+        bool asked;                        // what the press asks of it: fullscreen (true) or not
+    } steps[] = {
+        {"the window manager went fullscreen", true, false},
+        {"the game went back", std::nullopt, true},
+        {"the game went fullscreen, the window manager back", false, true},
+        {"the game went fullscreen", std::nullopt, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.before);
+        if (!window) break;
+        if (step.managerShows) {
+            ASSERT_TRUE(manager.SetFullscreen(window, *step.managerShows));
+        }
+        ASSERT_TRUE(manager.PressKey(window, "F11"));
+        const std::vector<bool> asked = manager.FullscreenRequests(window);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), step.asked);
+        // Done as asked.
+        ASSERT_TRUE(manager.SetFullscreen(window, asked.back()));
+    }
+    kill(game, SIGTERM);
+    const Outcome o = Finish(game, 30);
+    ASSERT_NE(window, 0u) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+}
+
 }  // namespace
 }  // namespace forge::sdl

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -143,6 +144,99 @@ bool TestXServer::Focus(unsigned long window) const {
     return OnDisplay(name_, [&](Display* display) {
         XSetInputFocus(display, window ? window : PointerRoot, RevertToPointerRoot, CurrentTime);
     });
+}
+
+TestWindowManager::TestWindowManager(const TestXServer& x) {
+    Display* display = x.Name().empty() ? nullptr : XOpenDisplay(x.Name().c_str());
+    if (!display) return;
+    const ::Window root = DefaultRootWindow(display);
+    check_ = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom supported[] = {XInternAtom(display, "_NET_WM_STATE", False),
+                              XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)};
+    for (const ::Window w : {root, static_cast<::Window>(check_)})
+        XChangeProperty(display, w, check, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check_), 1);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+    // Requests to a window manager are client messages sent to the root window.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    display_ = display;
+}
+
+TestWindowManager::~TestWindowManager() {
+    if (!display_) return;
+    Display* display = static_cast<Display*>(display_);
+    const ::Window root = DefaultRootWindow(display);
+    XDeleteProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False));
+    XCloseDisplay(display);
+}
+
+bool TestWindowManager::SetFullscreen(unsigned long window, bool on) {
+    if (!display_) return false;
+    Display* display = static_cast<Display*>(display_);
+    requestFailed = false;
+    const XErrorHandler before = XSetErrorHandler(NoteError);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fullscreen), on ? 1 : 0);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return !requestFailed;
+}
+
+std::vector<bool> TestWindowManager::FullscreenRequests(unsigned long window, int firstMs, int quietMs) {
+    std::vector<bool> requests;
+    if (!display_) return requests;
+    Display* display = static_cast<Display*>(display_);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (XPending(display) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        XEvent e;
+        XNextEvent(display, &e);
+        const XClientMessageEvent& m = e.xclient;
+        if (e.type != ClientMessage || m.window != window || m.message_type != state || m.format != 32)
+            continue;
+        if (static_cast<Atom>(m.data.l[1]) != fullscreen && static_cast<Atom>(m.data.l[2]) != fullscreen)
+            continue;
+        // 0 removes the state, 1 adds it, 2 toggles it (which no caller here sends).
+        requests.push_back(m.data.l[0] == 1);
+        until = std::chrono::steady_clock::now() + std::chrono::milliseconds(quietMs);
+    }
+    return requests;
+}
+
+bool TestWindowManager::PressKey(unsigned long window, const char* key) {
+    if (!display_) return false;
+    Display* display = static_cast<Display*>(display_);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+    if (code == 0) return false;
+    requestFailed = false;
+    const XErrorHandler before = XSetErrorHandler(NoteError);
+    XKeyEvent k{};
+    k.display = display;
+    k.window = window;
+    k.root = DefaultRootWindow(display);
+    k.time = CurrentTime;
+    k.same_screen = True;
+    k.keycode = code;
+    for (const int type : {KeyPress, KeyRelease}) {
+        k.type = type;
+        XEvent e;
+        e.xkey = k;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return !requestFailed;
 }
 
 }  // namespace forge::test

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace forge::test {
 
@@ -38,6 +39,32 @@ public:
 private:
     pid_t server_ = 0;
     std::string name_;
+};
+
+// What an EWMH window manager keeps and hears of fullscreen, on a connection of its own to a TestXServer, and
+// nothing more: it moves and sizes no window. It says on the root window that a window manager runs and
+// keeps fullscreen states, sets a window's state when the test says so (as a window manager does by its own
+// key), and records what programs ask of it.
+class TestWindowManager {
+public:
+    explicit TestWindowManager(const TestXServer& x);
+    ~TestWindowManager();
+    TestWindowManager(const TestWindowManager&) = delete;
+    TestWindowManager& operator=(const TestWindowManager&) = delete;
+
+    // Connected and announced on the root window.
+    bool Ready() const { return display_ != nullptr; }
+    // Shows the window fullscreen or not, as far as the state goes.
+    bool SetFullscreen(unsigned long window, bool on);
+    // The fullscreen requests made for `window` (true: show it fullscreen) since the last call: those that
+    // come within `quietMs` of each other, after waiting up to `firstMs` for the first.
+    std::vector<bool> FullscreenRequests(unsigned long window, int firstMs = 10000, int quietMs = 500);
+    // Sends a press and release of the key (an X keysym name such as "F11") to the window.
+    bool PressKey(unsigned long window, const char* key);
+
+private:
+    void* display_ = nullptr;  // Xlib's Display
+    unsigned long check_ = 0;  // the window manager's check window
 };
 
 }  // namespace forge::test

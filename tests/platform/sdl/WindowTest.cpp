@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +155,29 @@ TEST_F(WindowTest, APressAfterALostReleaseIsATapOfItsOwn) {
     EXPECT_FLOAT_EQ(r.pointers[2].position.y, r.pointers[1].position.y);
     EXPECT_FLOAT_EQ(r.pointers[3].position.x, r.pointers[4].position.x);
     EXPECT_FLOAT_EQ(r.pointers[3].position.y, r.pointers[4].position.y);
+}
+
+// F11 toggles from the state the window is in, also when something else than F11 set it (on X the window
+// manager, by its own key or a tool): a single press is always enough.
+TEST_F(WindowTest, F11TogglesFromTheStateTheWindowIsIn) {
+    auto pressF11 = [&] {
+        window_->Inject({SyntheticInput::Kind::ToggleFullscreen});
+        window_->PollEvents();
+    };
+    auto setFromOutside = [&](bool on) {
+        ASSERT_EQ(SDL_SetWindowFullscreen(window_->SdlWindow(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0), 0);
+    };
+    pressF11();
+    EXPECT_TRUE(window_->Fullscreen());
+    setFromOutside(false);
+    EXPECT_FALSE(window_->Fullscreen());
+    pressF11();
+    EXPECT_TRUE(window_->Fullscreen());
+    pressF11();
+    EXPECT_FALSE(window_->Fullscreen());
+    setFromOutside(true);
+    pressF11();
+    EXPECT_FALSE(window_->Fullscreen());
 }
 
 TEST(FrameDelta, CappedAtAThirdOfASecondAndNeverNegative) {
