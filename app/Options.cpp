@@ -149,7 +149,7 @@ std::string UsageText() {
            "  --report FILE      write a JSON summary of the run at exit\n"
            "  --screenshot FILE  write the last frame as PNG at exit (window only)\n"
            "  --tables FILE      the catalogue of the table files (default: this build's own)\n"
-           "In the window the mouse is the finger; F11 toggles fullscreen.\n"
+           "In the window the mouse is the finger and its wheel scrolls; F11 toggles fullscreen.\n"
            "Developer options, tools for tests:\n"
            "  --clock-offset S   move the device clock S seconds ahead (behind when negative)\n"
            "Developer options, tools for tests (window only):\n"

@@ -73,6 +73,11 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
             self->gameFinger_ = e.position;
         }
     };
+    callbacks.wheel = [self](const WheelEvent& e) {
+        if (self->purchaseOverlay_->Showing() || self->adOverlay_->Showing()) return;
+        // Wheel up shows what lies above, as a finger dragged down does.
+        eng::Fingers().Scroll({e.position, e.steps * -kWheelStepPixels});
+    };
     d->window_->SetCallbacks(std::move(callbacks));
     return d;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop backend: the same engine and frame loop as headless, in a window. Each frame handles the
-// window's events (the mouse is finger 0 and so the interface pointer; focus, minimising and closing reach
-// the frame loop's focus, pause and quit notifications), runs the engine's frame with the measured delta
-// (capped at 1/3 s) or a fixed step, draws the scene in the frame's draw phase and shows it. While the window
-// is minimised the game is paused and no frames run.
+// window's events (the mouse is finger 0 and so the interface pointer, its wheel a scroll; focus,
+// minimising and closing reach the frame loop's focus, pause and quit notifications), runs the engine's frame
+// with the measured delta (capped at 1/3 s) or a fixed step, draws the scene in the frame's draw phase and
+// shows it. While the window is minimised the game is paused and no frames run.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +38,9 @@ struct DesktopConfig {
 
 class DesktopDriver {
 public:
+    // A wheel step scrolls as a drag of this many logical pixels.
+    static constexpr float kWheelStepPixels = 100.0f;
+
     // Opens the window and the sound, installs the SDL audio backend for the driver's lifetime, sets the
     // engine's screen to the window's logical frame, seeds the engine's random numbers from the time and
     // makes the engine. Null with one clear `error` line when the window or a catalogue cannot be opened; a

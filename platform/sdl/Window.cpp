@@ -228,6 +228,19 @@ void Window::Handle(const void* raw) {
             pressed_ = false;
             Pointer(PointerEvent::Phase::Up, logical(e.button.x, e.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.windowID != SDL_GetWindowID(window_)) break;
+            const Vec2 p = logical(e.wheel.mouseX, e.wheel.mouseY);
+            // A scroll over the bars beside the frame moves nothing.
+            const Rect frame{0.0f, 0.0f, static_cast<float>(def_.logicalWidth),
+                             static_cast<float>(def_.logicalHeight)};
+            if (!frame.Contains(p)) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const Vec2 steps{e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+            if (callbacks_.wheel && (steps.x != 0.0f || steps.y != 0.0f))
+                callbacks_.wheel(WheelEvent{p, steps});
+            break;
+        }
         default:
             break;
     }
@@ -391,6 +404,17 @@ void Window::Inject(const SyntheticInput& input) {
             e.key.state = SDL_PRESSED;
             e.key.keysym.sym = SDLK_F11;
             e.key.keysym.scancode = SDL_SCANCODE_F11;
+            break;
+        case SyntheticInput::Kind::Wheel:
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.windowID = id;
+            e.wheel.x = static_cast<Sint32>(input.wheelX);
+            e.wheel.y = static_cast<Sint32>(input.wheelY);
+            e.wheel.preciseX = input.wheelX;
+            e.wheel.preciseY = input.wheelY;
+            e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            e.wheel.mouseX = x;
+            e.wheel.mouseY = y;
             break;
     }
     SDL_PushEvent(&e);

@@ -42,11 +42,18 @@ struct PointerEvent {
     Vec2 position;   // logical pixels, origin bottom-left, y up
 };
 
+// The mouse wheel (or a touchpad's scroll) over the frame.
+struct WheelEvent {
+    Vec2 position;  // logical pixels, origin bottom-left, y up
+    Vec2 steps;     // wheel steps: x to the right, y away from the user (up)
+};
+
 struct WindowCallbacks {
     std::function<void(bool)> focus;  // the window gained (true) or lost (false) the keyboard focus
     std::function<void(bool)> pause;  // minimised or sent to the background (true), shown again (false)
     std::function<void()> quit;       // the window was closed; called once
     std::function<void(const PointerEvent&)> pointer;
+    std::function<void(const WheelEvent&)> wheel;
 };
 
 // Input a program or test can feed through the same path as a person's: it is queued as an SDL event and
@@ -61,11 +68,14 @@ struct SyntheticInput {
         Minimised,
         Restored,
         Close,
-        ToggleFullscreen
+        ToggleFullscreen,
+        Wheel
     };
     Kind kind = Kind::MouseDown;
     float x = 0.0f;
     float y = 0.0f;
+    float wheelX = 0.0f;  // Wheel: steps to the right
+    float wheelY = 0.0f;  // Wheel: steps away from the user
 };
 
 // A measured frame time made safe for the game: at most a third of a second (after a stall, a drag of the

@@ -159,6 +159,30 @@ TEST_F(CameraTouchTest, APanFollowsTheFirstFingerAndStopsAtItsBounds) {
     EXPECT_GE(move_->CameraTargetPos().y, -8.0f);
 }
 
+// A scroll over the world (the mouse wheel) pans as a drag of the same length would, from where the camera is
+// headed, up to the same bounds; it is no touch, and a window that covers the world keeps the camera still.
+TEST_F(CameraTouchTest, AScrollOverTheWorldPansAsTheSameDragWould) {
+    Client()->AddComponent<TouchComponent>();
+    // A quarter of the screen's width to the left: 2.5 to the right (a whole width is 10).
+    const eng::ScrollEvent quarterLeft{{540, 960}, {-270, 0}};
+    eng::Fingers().Scroll(quarterLeft);
+    Step();
+    EXPECT_FLOAT_EQ(move_->CameraTargetPos().x, 2.5f);
+    eng::Fingers().Scroll(quarterLeft);
+    eng::Fingers().Scroll(quarterLeft);
+    Step();
+    EXPECT_FLOAT_EQ(move_->CameraTargetPos().x, 5.0f) << "scrolls add up, to the bound";
+    Step(200);
+    EXPECT_NEAR(CameraPosition().x, 5.0f, 0.01f);
+    EXPECT_EQ(Record().fingerDowns, 0);
+    EXPECT_EQ(Record().panelHides, 0) << "no tap on the world";
+
+    Show(&TestCoverWindow::StaticType());
+    eng::Fingers().Scroll({{540, 960}, {270, 0}});
+    Step();
+    EXPECT_FLOAT_EQ(move_->CameraTargetPos().x, 5.0f);
+}
+
 TEST_F(CameraTouchTest, NestedWindowsKeepPanningLockedUntilTheLastCloses) {
     Show(&TestCoverWindow::StaticType());
     Show(&TestCoverWindow2::StaticType());

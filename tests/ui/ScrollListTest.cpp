@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/UiFixture.h"
+#include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PointerDispatcher.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "tests/common/UiFixture.h"
 #include "ui/scroll/GirdScrollView.h"
 #include "ui/scroll/LoopVerticalScrollView.h"
 #include "ui/scroll/ScrollViewHelper.h"
@@ -124,6 +126,36 @@ TEST_F(ScrollListTest, DragEventsAreClampedAndTheTopEdgeHoldsTheContent) {
     EXPECT_GT(ContentY(list_), before);
     Step(100);
     EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f);
+}
+
+// Wheel steps over the list drag it as one drag while they come: near the top they add up instead of
+// springing back between steps, which the list does only once they rest; further down it stays where they
+// took it.
+TEST_F(ScrollListTest, ScrollsOverTheListAddUpAsOneDrag) {
+    Refill(list_, 20);
+    const eng::Vec2 at = Centre(list_);
+    const int rest = static_cast<int>(eng::PointerDispatcher::kScrollHoldSeconds / 0.02) + 1;
+    for (int i = 0; i < 3; ++i) {
+        eng::Fingers().Scroll({at, {0.0f, 10.0f}});
+        Step(5);
+    }
+    EXPECT_EQ(list_->CellStartIndex(), 0);
+    EXPECT_GT(ContentY(list_), 100.0f);
+    Step(rest + 120);
+    EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f) << "resting with the first entry shown, it springs back";
+
+    for (int i = 0; i < 10; ++i) {
+        eng::Fingers().Scroll({at, {0.0f, 50.0f}});
+        Step(2);
+    }
+    Step(rest + 120);
+    EXPECT_GT(list_->CellStartIndex(), 2);
+    ExpectCellsInOrder(list_);
+    const int start = list_->CellStartIndex();
+    const float y = ContentY(list_);
+    Step(60);
+    EXPECT_EQ(list_->CellStartIndex(), start);
+    EXPECT_EQ(ContentY(list_), y);
 }
 
 TEST_F(ScrollListTest, JumpToAnIndexShowsThatEntry) {

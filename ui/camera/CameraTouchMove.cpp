@@ -61,6 +61,7 @@ void CameraTouchMove::Start() {
     eng::FingerInput& fingers = eng::Fingers();
     _downSubscription = fingers.Subscribe(eng::FingerPhase::Down, [this](const eng::Finger& f) { OnFingerDown(f); });
     _moveSubscription = fingers.Subscribe(eng::FingerPhase::Move, [this](const eng::Finger& f) { OnFingerMove(f); });
+    _scrollSubscription = fingers.SubscribeScroll([this](const eng::ScrollEvent& s) { OnScroll(s); });
 }
 
 void CameraTouchMove::OnDestroy() {
@@ -71,7 +72,8 @@ void CameraTouchMove::OnDestroy() {
 void CameraTouchMove::Unsubscribe() {
     if (_downSubscription) eng::Fingers().Unsubscribe(_downSubscription);
     if (_moveSubscription) eng::Fingers().Unsubscribe(_moveSubscription);
-    _downSubscription = _moveSubscription = 0;
+    if (_scrollSubscription) eng::Fingers().Unsubscribe(_scrollSubscription);
+    _downSubscription = _moveSubscription = _scrollSubscription = 0;
 }
 
 void CameraTouchMove::SetData(std::shared_ptr<TouchMoveData> data) {
@@ -119,18 +121,33 @@ void CameraTouchMove::OnFingerDown(const eng::Finger& finger) {
     _cameraPointDownPos = controlCamera->GetNode().Position();
 }
 
-void CameraTouchMove::OnFingerMove(const eng::Finger& finger) {
-    if (Ignores(finger)) return;
+bool CameraTouchMove::PanFor(eng::Vec2 screenDelta, eng::Vec3& horizontal, eng::Vec3& vertical) const {
     const eng::ScreenInfo& screen = eng::Screen();
-    const float dx = (finger.screenPosition.x - _pointDownPos.x) / static_cast<float>(screen.width) * _instanceData->offsetDelta;
-    if (std::isinf(dx)) return;
-    const float dy = (finger.screenPosition.y - _pointDownPos.y) / static_cast<float>(screen.height) * _instanceData->offsetDelta;
-    if (std::isinf(dy)) return;
-    eng::Vec3 horizontal = _instanceData->xDirection.Normalized() * dx;
-    eng::Vec3 vertical = _instanceData->yDirection.Normalized() * dy;
+    const float dx = screenDelta.x / static_cast<float>(screen.width) * _instanceData->offsetDelta;
+    if (std::isinf(dx)) return false;
+    const float dy = screenDelta.y / static_cast<float>(screen.height) * _instanceData->offsetDelta;
+    if (std::isinf(dy)) return false;
+    horizontal = _instanceData->xDirection.Normalized() * dx;
+    vertical = _instanceData->yDirection.Normalized() * dy;
     if (HasNan(horizontal)) horizontal = {};
     if (HasNan(vertical)) vertical = {};
+    return true;
+}
+
+void CameraTouchMove::OnFingerMove(const eng::Finger& finger) {
+    if (Ignores(finger)) return;
+    eng::Vec3 horizontal, vertical;
+    if (!PanFor(finger.screenPosition - _pointDownPos, horizontal, vertical)) return;
     _cameraTargetPos = _cameraPointDownPos + horizontal + vertical;
+    MoveCamera();
+}
+
+void CameraTouchMove::OnScroll(const eng::ScrollEvent& scroll) {
+    if (!controlCamera || !CanMove() || !_instanceData) return;
+    eng::Vec3 horizontal, vertical;
+    if (!PanFor(scroll.delta, horizontal, vertical)) return;
+    // From the target, not the camera: wheel steps that come faster than the camera eases add up.
+    _cameraTargetPos = _cameraTargetPos + horizontal + vertical;
     MoveCamera();
 }
 

@@ -2,7 +2,8 @@
 // One-finger panning of the main camera. A drag of finger 0 moves the camera's target by the drag's share of
 // the screen times offsetDelta along the two drag directions, from where the camera stood at the touch-down
 // (the pan is absolute, never summed from frame deltas); the target is clamped per axis to the bounds of the
-// settings in force, and the camera eases towards it every frame.
+// settings in force, and the camera eases towards it every frame. A scroll that the interface leaves (the
+// mouse wheel over the world) moves the target as a drag of the same length would, from where it is.
 //
 // Panning is locked while any locker holds it: the windows that cover the world lock it while they are
 // shown, the world view while it moves the camera itself. Each locker releases only its own lock, so one
@@ -91,6 +92,10 @@ private:
     bool Ignores(const eng::Finger& finger) const;
     void OnFingerDown(const eng::Finger& finger);
     void OnFingerMove(const eng::Finger& finger);
+    void OnScroll(const eng::ScrollEvent& scroll);
+    // The target's move along the two drag directions for a drag of `screenDelta`; false when it cannot be
+    // told (a screen of no size).
+    bool PanFor(eng::Vec2 screenDelta, eng::Vec3& horizontal, eng::Vec3& vertical) const;
     void Unsubscribe();
 
     eng::Vec2 _pointDownPos;
@@ -101,6 +106,7 @@ private:
     std::vector<int64_t> _moveLockers;
     int _downSubscription = 0;
     int _moveSubscription = 0;
+    int _scrollSubscription = 0;
 };
 
 }  // namespace forge

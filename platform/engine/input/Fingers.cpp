@@ -18,6 +18,13 @@ void FingerInput::Push(FingerEvent event) {
     queue_.push_back(event);
 }
 
+void FingerInput::Scroll(ScrollEvent event) {
+    if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y) ||
+        !std::isfinite(event.delta.x) || !std::isfinite(event.delta.y))
+        return;
+    queue_.push_back(event);
+}
+
 const Finger* FingerInput::Find(int index) const {
     for (const Finger& f : active_)
         if (f.index == index) return &f;
@@ -30,9 +37,17 @@ int FingerInput::Subscribe(FingerPhase phase, Listener listener) {
     return id;
 }
 
+int FingerInput::SubscribeScroll(ScrollListener listener) {
+    const int id = nextId_++;
+    scrollSubscriptions_.push_back({id, std::move(listener)});
+    return id;
+}
+
 void FingerInput::Unsubscribe(int id) {
     // Cleared, not erased: a listener may unsubscribe while the list is being walked.
     for (auto& s : subscriptions_)
+        if (s.id == id) s.listener = nullptr;
+    for (auto& s : scrollSubscriptions_)
         if (s.id == id) s.listener = nullptr;
 }
 
@@ -40,11 +55,12 @@ void FingerInput::DispatchQueued() {
     if (dispatching_) return;
     dispatching_ = true;
     for (size_t i = 0; i < queue_.size(); ++i) {
-        const FingerEvent e = queue_[i];  // a copy: listeners may queue more
-        Handle(e);
+        const auto e = queue_[i];  // a copy: listeners may queue more
+        std::visit([this](const auto& event) { Handle(event); }, e);
     }
     queue_.clear();
     std::erase_if(subscriptions_, [](const Subscription& s) { return !s.listener; });
+    std::erase_if(scrollSubscriptions_, [](const ScrollSubscription& s) { return !s.listener; });
     dispatching_ = false;
 }
 
@@ -80,10 +96,23 @@ void FingerInput::Handle(const FingerEvent& in) {
     if (e.phase == FingerPhase::Up) active_.erase(again);
 }
 
+void FingerInput::Handle(const ScrollEvent& e) {
+    if (!active_.empty()) return;
+    bool taken = false;
+    if (pointerScrollSink_) GuardedCall([&] { taken = pointerScrollSink_(e); });
+    if (taken) return;
+    for (size_t i = 0; i < scrollSubscriptions_.size(); ++i) {
+        if (!scrollSubscriptions_[i].listener) continue;
+        ScrollListener l = scrollSubscriptions_[i].listener;
+        GuardedCall([&] { l(e); });
+    }
+}
+
 void FingerInput::Reset() {
     queue_.clear();
     active_.clear();
     subscriptions_.clear();
+    scrollSubscriptions_.clear();
     dispatching_ = false;
 }
 

@@ -2,8 +2,13 @@
 // Fingers on the screen. The backend (the mouse is finger 0) or a test queues touch events at any time; the
 // frame loop's input step hands them out in the order they came: first to every finger subscriber, then to
 // the interface pointer (finger 0 only). Positions are screen pixels, origin bottom-left, y up.
+//
+// Scrolls (the mouse wheel) come the same way, as the drag that they stand for: first to the interface
+// pointer, which moves the list under it; only one that it leaves (no interface is under the pointer) goes on
+// to the scroll subscribers, which move the world's camera.
 
 #include <functional>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -28,9 +33,16 @@ struct FingerEvent {
     Vec2 position;
 };
 
+// A scroll at a screen point: what lies under it moves as under finger 0 dragged by `delta` screen pixels.
+struct ScrollEvent {
+    Vec2 position;
+    Vec2 delta;
+};
+
 class FingerInput {
 public:
     using Listener = std::function<void(const Finger&)>;
+    using ScrollListener = std::function<void(const ScrollEvent&)>;
 
     // Queues an event for the next input step. A down for a finger that is already down counts as a move,
     // a move or an up for a finger that is not down is dropped.
@@ -38,6 +50,9 @@ public:
     void Down(int index, Vec2 position) { Push({FingerPhase::Down, index, position}); }
     void Move(int index, Vec2 position) { Push({FingerPhase::Move, index, position}); }
     void Up(int index, Vec2 position) { Push({FingerPhase::Up, index, position}); }
+    // Queues a scroll for the next input step. One that comes while a finger is down is dropped: the finger's
+    // drag already moves what is under it.
+    void Scroll(ScrollEvent event);
 
     // The input step: hands out every queued event (also those queued by listeners meanwhile).
     void DispatchQueued();
@@ -50,10 +65,16 @@ public:
     // Subscriptions, called in the order they were made; the id removes one. A listener that throws is
     // logged and the others still run.
     int Subscribe(FingerPhase phase, Listener listener);
+    int SubscribeScroll(ScrollListener listener);
     void Unsubscribe(int id);
 
     // Receives finger 0's events after the subscribers (the interface pointer dispatcher).
     void SetPointerSink(std::function<void(const FingerEvent&)> sink) { pointerSink_ = std::move(sink); }
+    // Receives every scroll before the subscribers, and says whether it took it (the pointer was over the
+    // interface); a scroll it took goes no further.
+    void SetPointerScrollSink(std::function<bool(const ScrollEvent&)> sink) {
+        pointerScrollSink_ = std::move(sink);
+    }
 
     // Drops fingers, queued events and subscriptions (tests, a fresh run).
     void Reset();
@@ -64,12 +85,19 @@ private:
         FingerPhase phase;
         Listener listener;
     };
+    struct ScrollSubscription {
+        int id;
+        ScrollListener listener;
+    };
     void Handle(const FingerEvent& e);
+    void Handle(const ScrollEvent& e);
 
-    std::vector<FingerEvent> queue_;
+    std::vector<std::variant<FingerEvent, ScrollEvent>> queue_;
     std::vector<Finger> active_;
     std::vector<Subscription> subscriptions_;
+    std::vector<ScrollSubscription> scrollSubscriptions_;
     std::function<void(const FingerEvent&)> pointerSink_;
+    std::function<bool(const ScrollEvent&)> pointerScrollSink_;
     int nextId_ = 1;
     bool dispatching_ = false;
 };

@@ -11,10 +11,15 @@ InterfaceHooks InstallInterfaceSteps(FrameLoop& loop) {
     Fingers().SetPointerSink([](const FingerEvent& e) {
         if (PointerDispatcher* d = PointerDispatcher::Current()) d->Process(e);
     });
+    Fingers().SetPointerScrollSink([](const ScrollEvent& e) {
+        PointerDispatcher* d = PointerDispatcher::Current();
+        return d && d->Scroll(e);
+    });
     InterfaceHooks hooks;
     hooks.input = loop.AddHook(FramePhase::Input, [] {
         UpdateCanvases(false);
         Fingers().DispatchQueued();
+        if (PointerDispatcher* d = PointerDispatcher::Current()) d->EndRestingScroll();
     });
     hooks.layout = loop.AddHook(FramePhase::Reclaim, [] { UpdateCanvases(true); });
     return hooks;

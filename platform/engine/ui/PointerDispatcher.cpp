@@ -4,13 +4,14 @@
 
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/core/Node.h"
+#include "platform/engine/template/BehaviourRegistry.h"
+#include "platform/engine/template/FieldReader.h"
+#include "platform/engine/time/FrameTime.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EnabledLookup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
-#include "platform/engine/template/BehaviourRegistry.h"
-#include "platform/engine/template/FieldReader.h"
-#include "platform/engine/ui/EnabledLookup.h"
 
 namespace forge::eng {
 namespace {
@@ -42,9 +43,11 @@ void PointerDispatcher::OnEnable() { Dispatchers().push_back(this); }
 
 void PointerDispatcher::OnDisable() {
     std::erase(Dispatchers(), this);
-    // A press cut off by the dispatcher going away is forgotten, not finished.
+    // A press cut off by the dispatcher going away is forgotten, not finished; so is a scroll's drag.
     pressed_ = false;
     data_ = {};
+    scrolling_ = false;
+    scroll_ = {};
     hovered_.clear();
 }
 
@@ -114,6 +117,7 @@ void PointerDispatcher::Process(const FingerEvent& event) {
             if (pressed_) {
                 Move(event.position);
             } else {
+                EndScroll();
                 Down(event.position);
             }
             break;
@@ -212,6 +216,46 @@ void PointerDispatcher::Up(Vec2 position) {
     data_.pointerPress.Reset();
     data_.pointerDrag.Reset();
     data_.pointerClick.Reset();
+}
+
+bool PointerDispatcher::Scroll(const ScrollEvent& event) {
+    if (!IsActiveAndEnabled() || pressed_) return pressed_;
+    const std::optional<RaycastResult> hit = Raycast(event.position);
+    Node* list =
+        HandlerFor(hit ? hit->node.Get() : nullptr, pointer_event::kDrag | pointer_event::kBeginDrag);
+    if (scrolling_ && scroll_.pointerDrag.Get() != list) EndScroll();
+    if (!list) {
+        const Canvas* canvas = hit ? hit->canvas.Get() : nullptr;
+        return canvas && canvas->RootRenderMode() != RenderMode::WorldSpace;
+    }
+    if (!scrolling_) {
+        scroll_ = {};
+        scroll_.position = scroll_.pressPosition = event.position;
+        scroll_.currentRaycast = scroll_.pressRaycast = *hit;
+        scroll_.pointerEnter = hit->node;
+        scroll_.pointerDrag = list;
+        scrolling_ = true;
+        SendPointerEvent(*list, pointer_event::kInitializePotentialDrag, scroll_);
+        if (Node* drag = scroll_.pointerDrag.Get())
+            SendPointerEvent(*drag, pointer_event::kBeginDrag, scroll_);
+        scroll_.dragging = true;
+    }
+    lastScroll_ = Time().unscaledTime;
+    scroll_.delta = event.delta;
+    scroll_.position += event.delta;
+    if (Node* drag = scroll_.pointerDrag.Get()) SendPointerEvent(*drag, pointer_event::kDrag, scroll_);
+    return true;
+}
+
+void PointerDispatcher::EndRestingScroll() {
+    if (scrolling_ && Time().unscaledTime - lastScroll_ >= kScrollHoldSeconds) EndScroll();
+}
+
+void PointerDispatcher::EndScroll() {
+    if (!scrolling_) return;
+    scrolling_ = false;
+    if (Node* drag = scroll_.pointerDrag.Get()) SendPointerEvent(*drag, pointer_event::kEndDrag, scroll_);
+    scroll_ = {};
 }
 
 namespace {

@@ -13,6 +13,14 @@
 //             is still over it; end drag; exit for everything the pointer was over.
 // The selected object stays selected until the next press.
 //
+// A scroll (the mouse wheel) over a list drags the list as a finger would: the first scroll begins a drag of
+// the nearest drag handler under the pointer (from where the pointer is), each scroll moves it by the
+// scroll's delta, and the drag ends once no scroll has come for kScrollHoldSeconds, a finger touches down or
+// a scroll comes over another list. So a run of wheel steps is one drag, and a list that springs back at its
+// ends when released does so once the wheel rests. A scroll over any other graphic of a screen canvas (a
+// window, the interface over the world) moves nothing; one over no graphic, or over a world-space canvas,
+// is left to the world.
+//
 // The dispatcher is a behaviour (the scene's "Global/EventSystem" carries one); the last one enabled gets
 // the pointer.
 
@@ -41,6 +49,11 @@ public:
 
     // One event of finger 0 (the frame loop's input step calls it).
     void Process(const FingerEvent& event);
+    // One scroll; whether the interface took it (see above).
+    bool Scroll(const ScrollEvent& event);
+    // Ends a scroll's drag that no scroll has moved for kScrollHoldSeconds (the input step calls it).
+    void EndRestingScroll();
+    static constexpr double kScrollHoldSeconds = 0.3;
 
     Node* SelectedObject() const { return selected_.Get(); }
     void SetSelectedObject(Node* node) { selected_ = node; }
@@ -58,8 +71,12 @@ private:
     void Up(Vec2 position);
     void UpdateHover(Node* target);
     void Aim(Vec2 position);
+    void EndScroll();
 
     PointerEventData data_;
+    PointerEventData scroll_;  // the drag of the scrolls, while scrolling_
+    bool scrolling_ = false;
+    double lastScroll_ = 0.0;  // unscaled time
     Ref<Node> selected_;
     Ref<Node> over_;
     std::vector<Ref<Node>> hovered_;  // the hovered node and its ancestors that were told it entered

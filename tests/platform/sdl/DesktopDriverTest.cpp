@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,64 @@ TEST_F(DesktopTest, WindowFocusMinimiseAndCloseReachTheFrameLoop) {
     EXPECT_FALSE(driver_->RunFrame());
     driver_->Run(std::nullopt);  // over already: it only confirms the quit, once
     EXPECT_EQ(calls, (std::vector<std::string>{"focus", "blur", "pause", "resume", "focus", "quit"}));
+}
+
+// The wheel is a scroll where the mouse is, as the drag it stands for: a step up (away from the user) shows
+// what lies above, as a finger dragged down does. Over the bars beside the frame, or under an ad, it moves
+// nothing.
+TEST_F(DesktopTest, TheWheelScrollsAsADragWhereTheMouseIs) {
+    std::vector<eng::ScrollEvent> heard;
+    eng::Fingers().SubscribeScroll([&](const eng::ScrollEvent& e) { heard.push_back(e); });
+    Window& w = driver_->GetWindow();
+    const Vec2 at = WindowPoint({300, 1500});
+    const float step = DesktopDriver::kWheelStepPixels;
+    w.Inject({K::Wheel, at.x, at.y, 0.0f, 1.0f});
+    w.Inject({K::Wheel, at.x, at.y, -0.5f, -2.0f});
+    Frame();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[0].position.x, 300, 1.5f);
+    EXPECT_NEAR(heard[0].position.y, 1500, 1.5f);
+    EXPECT_EQ(heard[0].delta, (Vec2{0, -step}));
+    EXPECT_EQ(heard[1].delta, (Vec2{0.5f * step, 2 * step}));
+
+    int64_t now = 1000000;
+    auto network =
+        std::make_shared<eng::SimulatedAdNetwork>(eng::SimulatedAdConfig{}, [&now] { return now; });
+    std::shared_ptr<eng::IAdService> previous = eng::SetAds(network);
+    network->Pump();
+    now += network->Config().loadMs + 1;
+    network->Pump();
+    network->ShowReward("KDV_Ad_Reward_15", nullptr, nullptr);
+    network->Pump();
+    Frame();
+    w.Inject({K::Wheel, at.x, at.y, 0.0f, 1.0f});
+    Frame();
+    EXPECT_EQ(heard.size(), 2u) << "the ad takes the wheel";
+    network->CloseNow();
+    network->Pump();
+    Frame();
+    eng::SetAds(previous);
+
+    driver_.reset();
+    // A window wider than the frame: bars on both sides.
+    DesktopConfig config;
+    config.window.windowHeight = 400;
+    config.window.vsync = false;
+    config.window.maxFramesPerSecond = 0;
+    config.fixedStepSeconds = 0.02f;
+    config.sound = false;
+    std::string error;
+    driver_ = DesktopDriver::Open(config, error);
+    ASSERT_TRUE(driver_) << error;
+    eng::Fingers().SubscribeScroll([&](const eng::ScrollEvent& e) { heard.push_back(e); });
+    SDL_SetWindowSize(driver_->GetWindow().SdlWindow(), 800, 400);
+    Frame();
+    const Letterbox box = driver_->GetWindow().CurrentLetterbox();
+    ASSERT_GT(box.x, 10);
+    driver_->GetWindow().Inject({K::Wheel, static_cast<float>(box.x) / 2, 200, 0.0f, 1.0f});
+    driver_->GetWindow().Inject({K::Wheel, static_cast<float>(box.x + box.w / 2), 200, 0.0f, 1.0f});
+    Frame();
+    EXPECT_EQ(heard.size(), 3u) << "only the one over the frame";
 }
 
 TEST_F(DesktopTest, RunStopsAfterItsGameTime) {

@@ -75,6 +75,76 @@ TEST_F(ScrollRectTest, ElasticPullsBackAndClampedStops) {
     EXPECT_NEAR(Y(), 0.0f, 1e-3f);
 }
 
+// Frames of the fixture's 0.02 s step until a scroll's drag that no scroll moves is released.
+constexpr int kScrollRestFrames = static_cast<int>(PointerDispatcher::kScrollHoldSeconds / 0.02) + 1;
+
+// A run of scrolls over the list is one drag from where the pointer is: the content follows the scrolls as
+// it would a finger and is held while they come; once they rest it is let go, and past the top it springs
+// back.
+TEST_F(ScrollRectTest, ScrollsDragTheListAsAFingerWould) {
+    int heard = 0;
+    Fingers().SubscribeScroll([&](const ScrollEvent&) { ++heard; });
+    for (int i = 0; i < 4; ++i) {
+        Fingers().Scroll({{540, 960}, {0, 50}});
+        Step();
+    }
+    EXPECT_NEAR(Y(), 200, 1e-3f);
+    Step(kScrollRestFrames - 2);
+    EXPECT_TRUE(scroll->IsDragging()) << "held while the scrolls may go on";
+    Step(2);
+    EXPECT_FALSE(scroll->IsDragging()) << "let go once they rest";
+    Step(600);
+    EXPECT_GE(Y(), 200.0f);
+    EXPECT_LT(Y(), 240.0f) << "held still before the release, it hardly coasts";
+
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    Fingers().Scroll({{540, 960}, {0, -150}});
+    Step();
+    EXPECT_LT(Y(), 0.0f);
+    EXPECT_GT(Y(), -150.0f) << "past the top, the content gives less than the scroll";
+    Step(kScrollRestFrames + 60);
+    EXPECT_NEAR(Y(), 0.0f, 0.5f);
+    EXPECT_EQ(heard, 0) << "the list took every scroll";
+}
+
+// A scroll goes to the list under the pointer; over any other graphic of the interface it moves nothing,
+// and only over no interface does it go on to the world's listeners. While a finger is down it is dropped.
+TEST_F(ScrollRectTest, AScrollGoesToTheListUnderThePointerOrElseToTheWorld) {
+    Box("Button", root, {0, 600}, {200, 100})->Add<Image>();
+    std::vector<ScrollEvent> heard;
+    Fingers().SubscribeScroll([&](const ScrollEvent& e) { heard.push_back(e); });
+    const struct {
+        const char* over;
+        Vec2 at;
+        bool fingerDown;
+        float listMoves;
+        bool worldHears;
+    } cases[] = {
+        {"the list", {540, 960}, false, 40, false},
+        {"a button", {540, 1560}, false, 0, false},
+        {"no interface", {540, 300}, false, 0, true},
+        {"the list, with a finger down", {540, 960}, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        heard.clear();
+        scroll->SetVerticalNormalizedPosition(1.0f);
+        if (c.fingerDown) Fingers().Down(0, {100, 100});
+        Step();
+        const float before = Y();
+        Fingers().Scroll({c.at, {0, 40}});
+        Step();
+        EXPECT_NEAR(Y() - before, c.listMoves, 1e-3f);
+        ASSERT_EQ(heard.size(), c.worldHears ? 1u : 0u);
+        if (c.worldHears) {
+            EXPECT_EQ(heard[0].position, c.at);
+            EXPECT_EQ(heard[0].delta, (Vec2{0, 40}));
+        }
+        if (c.fingerDown) Fingers().Up(0, {100, 100});
+        Step(kScrollRestFrames);
+    }
+}
+
 TEST_F(ScrollRectTest, NormalisedPositionsPlaceTheContent) {
     scroll->SetVerticalNormalizedPosition(0.0f);
     EXPECT_FLOAT_EQ(Y(), 4600.0f) << "0 shows the bottom";
