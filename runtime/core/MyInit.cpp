@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/Node.h"
+#include "platform/services/Services.h"
 #include "runtime/core/Entry.h"
 #include "runtime/core/Game.h"
 #include "runtime/core/RuntimeBringUp.h"
@@ -58,6 +59,8 @@ void MyInit::OnApplicationPause(bool paused) {
 }
 
 void MyInit::OnApplicationQuit() {
+    // An ad still on screen closes first, so that a reward it has earned is granted before the exit save.
+    eng::Ads().CloseForQuit();
     Game::Close();
 }
 

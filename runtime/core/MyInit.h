@@ -34,7 +34,8 @@ public:
     void LateUpdate();
     void OnApplicationFocus(bool hasFocus);
     void OnApplicationPause(bool paused);
-    // Destroys every singleton, the last added first.
+    // Closes the ad on screen, if any (a reward it has earned is paid), then destroys every singleton, the
+    // last added first.
     void OnApplicationQuit();
 
     // Its node in the engine's world, or null when not attached or not started.

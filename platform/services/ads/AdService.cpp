@@ -1,6 +1,7 @@
 #include "platform/services/ads/AdService.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/time/DeviceClock.h"
 
@@ -44,8 +45,22 @@ AdScript SimulatedAdNetwork::Next(Slot& slot) const {
     return s;
 }
 
-void SimulatedAdNetwork::Later(int64_t atMs, std::function<void()> action) {
-    due_.push_back({atMs, order_++, std::move(action)});
+void SimulatedAdNetwork::Later(int64_t atMs, std::function<void()> action, bool reward) {
+    due_.push_back({atMs, order_++, std::move(action), reward});
+}
+
+std::optional<SimulatedAdNetwork::Due> SimulatedAdNetwork::TakeDue(int64_t now, bool rewardsOnly) {
+    auto best = due_.end();
+    for (auto it = due_.begin(); it != due_.end(); ++it) {
+        if (it->atMs > now || (rewardsOnly && !it->reward)) continue;
+        if (best == due_.end() || it->atMs < best->atMs ||
+            (it->atMs == best->atMs && it->order < best->order))
+            best = it;
+    }
+    if (best == due_.end()) return std::nullopt;
+    Due due = std::move(*best);
+    due_.erase(best);
+    return due;
 }
 
 void SimulatedAdNetwork::Notify(AdNotice notice) {
@@ -175,7 +190,7 @@ void SimulatedAdNetwork::End(bool earned) {
         if (earned) {
             ++rewardedCompleted_;
             // Once, a moment later and outside the notification.
-            if (success) Later(now + config_.rewardDelayMs, std::move(success));
+            if (success) Later(now + config_.rewardDelayMs, std::move(success), true);
         }
     } else {
         ++interstitialsShown_;
@@ -220,15 +235,17 @@ void SimulatedAdNetwork::Begin() {
 void SimulatedAdNetwork::Pump() {
     Begin();
     const int64_t now = Now();
-    for (;;) {
-        auto it = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
-            return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
-        });
-        if (it == due_.end() || it->atMs > now) return;
-        std::function<void()> action = std::move(it->action);
-        due_.erase(it);
-        action();
-    }
+    while (std::optional<Due> due = TakeDue(now, false)) due->action();
+}
+
+void SimulatedAdNetwork::CloseForQuit() {
+    // A network never used has nothing to close (and starts no loads now).
+    if (!firstPumpMs_) return;
+    // First what a frame would deliver now: an ad that has run its length closes there, with its reward.
+    Pump();
+    if (show_) End(show_->rewarded && Now() >= show_->shownAtMs + show_->lengthMs);
+    // The rewards on their way come now, in their order: no frame follows to deliver them.
+    while (std::optional<Due> due = TakeDue(std::numeric_limits<int64_t>::max(), true)) due->action();
 }
 
 }  // namespace forge::eng

@@ -52,6 +52,10 @@ public:
     virtual void Unsubscribe(int id) = 0;
     // Delivers what has come due.
     virtual void Pump() = 0;
+    // The app is quitting, and no frame follows: the ad on screen closes now, its notifications delivered,
+    // and the success of a rewarded ad that has earned its reward (on screen, or closed a moment ago) runs
+    // at once, so that the game's last save holds it. An ad not yet earned closes as one closed early.
+    virtual void CloseForQuit() {}
     // The longest an ad stays on screen, in milliseconds of real time.
     virtual int64_t LongestAdMs() const = 0;
 };
@@ -101,6 +105,7 @@ public:
     int Subscribe(AdNotice notice, std::function<void()> callback) override;
     void Unsubscribe(int id) override;
     void Pump() override;
+    void CloseForQuit() override;
     int64_t LongestAdMs() const override;
 
     // The next shows of each kind take these outcomes in order; once the list is used up, `Complete`.
@@ -137,6 +142,7 @@ private:
         int64_t atMs;
         uint64_t order;
         std::function<void()> action;
+        bool reward = false;  // the success of an earned rewarded ad
     };
     struct Show {
         bool rewarded = false;
@@ -151,7 +157,9 @@ private:
     // The network starts loading on first use.
     void Begin();
     AdScript Next(Slot& slot) const;
-    void Later(int64_t atMs, std::function<void()> action);
+    void Later(int64_t atMs, std::function<void()> action, bool reward = false);
+    // Takes the earliest entry due at `now` or before (of the rewards only, with `rewardsOnly`) off the list.
+    std::optional<Due> TakeDue(int64_t now, bool rewardsOnly);
     void Notify(AdNotice notice);
     void StartLoad(bool rewarded, int64_t atMs);
     void End(bool earned);

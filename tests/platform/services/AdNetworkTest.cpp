@@ -92,6 +92,41 @@ TEST_F(AdNetworkTest, ClosingARewardedAdBeforeItsEndEarnsNothing) {
     EXPECT_EQ(seen_, (std::vector<std::string>{"RewardShown", "RewardClosed"}));
 }
 
+// A quit comes with no frame after it: the ad on screen closes at once, and a reward earned (on screen, or
+// on its way from an ad just closed) is paid before the quit returns, once.
+TEST_F(AdNetworkTest, AQuitClosesTheAdOnScreenAndPaysARewardItHasEarned) {
+    struct Case {
+        const char* name;
+        int64_t watchedMs;  // how long the ad ran before the quit
+        bool pumped;        // the frames delivered up to the quit (else the clock moved on without a frame)
+        std::vector<std::string> seen;
+    };
+    const int64_t length = network_.Config().rewardedMs;
+    const std::vector<Case> cases = {
+        {"run its length, not yet closed", length + 5, false, {"RewardShown", "RewardClosed", "success"}},
+        {"closed, its reward on its way", length + 40, true, {"RewardShown", "RewardClosed", "success"}},
+        {"not yet earned", 1000, true, {"RewardShown", "RewardClosed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_.clear();
+        Run(network_.Config().reloadAfterCloseMs + network_.Config().loadMs + 20);
+        ASSERT_TRUE(network_.IsRewardReady());
+        ShowReward();
+        Run(20);
+        if (c.pumped) {
+            Run(c.watchedMs - 20);
+        } else {
+            now_ += c.watchedMs - 20;
+        }
+        network_.CloseForQuit();
+        EXPECT_EQ(seen_, c.seen);
+        EXPECT_FALSE(network_.Showing());
+        Run(1000);
+        EXPECT_EQ(seen_, c.seen) << "nothing more after the quit, the reward not twice";
+    }
+}
+
 TEST_F(AdNetworkTest, InterstitialsAreSkippedInTheGraceTimeWithinTheIntervalAndWhenScripted) {
     Loaded();
     EXPECT_FALSE(network_.ShowInterstitial()) << "the opening grace time";
