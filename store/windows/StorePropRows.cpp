@@ -258,17 +258,34 @@ void ESRadomPropBoxSystem::UpdateTime(ESRadomPropBox* self) {
     PropRowText(view->E_TimeInfoText(), TimeFormat::MinuteSecondFormat(left));
 }
 
+namespace {
+
+// Opens the box (its prize paid and shown by the store model); whether it opened.
+bool PropBoxOpen(StorePropBox* box) {
+    if (!box || box->IsDisposed() || !StorePropBoxSystem::Get(box)) return false;
+    ++StorePurchases::RunCounters().propBoxOpenings;
+    return true;
+}
+
+}  // namespace
+
 void ESRadomPropBoxSystem::OnAd(ESRadomPropBox* self) {
+    StorePropBox* box = self->data.get();
+    if (!box || box->IsDisposed()) return;
     Scene* scene = SceneHelper::DomainScene(self);
-    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(scene), AdType::StorePropBoxReward, WhileAlive(self, OnGet),
-                                        nullptr, true);
+    // The ad opens the box itself, which outlives this row: a store window closed between the ad's reward
+    // and its payment still leaves the player the opening.
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(scene), AdType::StorePropBoxReward,
+        [boxId = box->InstanceId(), rowId = self->InstanceId()] {
+            if (!PropBoxOpen(FindLive<StorePropBox>(boxId))) return;
+            if (ESRadomPropBox* row = FindLive<ESRadomPropBox>(rowId)) Refresh(row);
+        },
+        nullptr, true);
 }
 
 void ESRadomPropBoxSystem::OnGet(ESRadomPropBox* self) {
-    StorePropBox* box = self->data.get();
-    if (!box || box->IsDisposed() || !StorePropBoxSystem::Get(box)) return;
-    ++StorePurchases::RunCounters().propBoxOpenings;
-    Refresh(self);
+    if (PropBoxOpen(self->data.get())) Refresh(self);
 }
 
 }  // namespace forge

@@ -399,13 +399,18 @@ CoTask<> ESDiamonTradeAdItemSystem::Refresh(ESDiamonTradeAdItem* self) {
 
 namespace {
 
-CoTask<> StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem> row) {
-    if (row->IsDisposed()) co_return;
-    auto* trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(row.get());
+// The claim and its reward window, through the store model: the row (a window's) may be gone by the time an
+// ad pays, and the claim is the player's all the same.
+CoTask<> StoreFreeDiamondsPaid(Ref<Scene> scene, int64_t rowId) {
+    if (scene->IsDisposed()) co_return;
+    auto* trade = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(scene.get());
     DiamondTradeAdItem* item = trade ? trade->diamondTradeAdItem : nullptr;
     if (!item || !DiamondTradeAdItemSystem::CanClaimReward(item)) co_return;
     const store::DocDiamondAd& doc = GameTables().TbDiamondAd.Get(item->configId);
-    Ref<UIRewardInfo> info = StoreRewardInfo(row.get(), doc);
+    // The reward window's record lives with the row while there is one, else with the scene.
+    Ref<ESDiamonTradeAdItem> row = FindLive<ESDiamonTradeAdItem>(rowId);
+    Entity* owner = row ? static_cast<Entity*>(row.get()) : scene.get();
+    Ref<UIRewardInfo> info = StoreRewardInfo(owner, doc);
     StoreRewardLine(info.get(), UIRewardInfoItemType::Type2, StoreInt(doc.RewardValue), 0);
     // The claim comes first: the window shows only what was granted.
     if (!DiamondTradeAdItemSystem::ClaimeReward(item)) {
@@ -413,9 +418,9 @@ CoTask<> StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem> row) {
         co_return;
     }
     ++StorePurchases::RunCounters().freeDiamondClaims;
-    CoTask<> shown = StoreShowRowReward(row.get(), info);
+    CoTask<> shown = StoreShowRowReward(owner, info);
     co_await shown;
-    if (!StoreRowGone(row.get())) ESDiamonTradeAdItemSystem::Refresh(row.get()).StartDetached();
+    if (row && !StoreRowGone(row.get())) ESDiamonTradeAdItemSystem::Refresh(row.get()).StartDetached();
 }
 
 }  // namespace
@@ -425,10 +430,14 @@ void ESDiamonTradeAdItemSystem::OnDiamonTradeAdItem(ESDiamonTradeAdItem* self) {
     DiamondTradeAdItem* item = trade ? trade->diamondTradeAdItem : nullptr;
     if (!item || !DiamondTradeAdItemSystem::CanClaimReward(item)) return;
     Scene* scene = SceneHelper::DomainScene(self);
-    const int64_t id = self->InstanceId();
-    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(scene), AdType::DiamondTradeAdItemReward, [id] {
-        if (auto* row = FindLive<ESDiamonTradeAdItem>(id)) StoreFreeDiamondsPaid(Ref<ESDiamonTradeAdItem>(row)).StartDetached();
-    }, nullptr, true);
+    if (!scene) return;
+    AdViewComponentSystem::ShowRewarded(
+        AdViewComponentSystem::Of(scene), AdType::DiamondTradeAdItemReward,
+        [sceneId = scene->InstanceId(), rowId = self->InstanceId()] {
+            if (Scene* live = FindLive<Scene>(sceneId))
+                StoreFreeDiamondsPaid(Ref<Scene>(live), rowId).StartDetached();
+        },
+        nullptr, true);
 }
 
 // --- diamond packs -------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ protected:
     }
 
     UIComponent* UI() { return game_->GetComponent<UIComponent>(); }
+    UIInGameStore* OpenStore() {
+        EventSystem::Instance()->Publish(game_, OpenInGameStoreEvent{});
+        RunMs(200);
+        return UIComponentSystem::GetWindow<UIInGameStore>(UI());
+    }
     UIInGameStore* OpenStoreAtProps() {
         UIInGameStoreSystemHerlper::ToProp(game_).StartDetached();
         RunMs(200);
@@ -181,6 +187,50 @@ TEST_F(StorePropsAndPassTest, TheFreeBoxOpensForAnAdThenCoolsDownAndWithAdsRemov
     TakeReward();
     EXPECT_EQ(Props(1) + Props(2) + Props(3), 2);
     EXPECT_EQ(box->data->count, 1);
+}
+
+// The store's ad offers pay through the store, not its window: a window closed in the moment between an
+// ad's reward and its payment still leaves the player the box's prize and the free diamonds, once each.
+TEST_F(StorePropsAndPassTest, AStoreClosedBeforeAnAdsRewardArrivedStillPaysTheBoxAndTheFreeDiamonds) {
+    Start();
+    StorePropBox* box = InGameStoreHelper::PropBoxByIndex(game_, 0);
+    DiamondTradeAdItem* free = InGameStoreHelper::FamilyOf<DiamondTradeComponent>(game_)->diamondTradeAdItem;
+    const int32_t openings = box->count;
+    const int32_t claims = free->claimedRewardTimes;
+    const double diamonds = Diamonds();
+    const struct {
+        const char* name;
+        bool atProps;  // the row is in the props section, further down
+        std::function<eng::Button*(UIInGameStore*)> button;
+    } offers[] = {
+        {"the prop box", true,
+         [](UIInGameStore* s) {
+             return s->esRadomPropBox->View()->ES_AdButtonProp()->View()->E_BtnButton();
+         }},
+        {"the free diamonds", false,
+         [](UIInGameStore* s) { return s->View()->ESDiamonTradeAdItem()->View()->E_AdButtonButton(); }},
+    };
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.name);
+        UIInGameStore* store = offer.atProps ? OpenStoreAtProps() : OpenStore();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(ads_->IsRewardReady());
+        driver_->Click(offer.button(store)->GetNode());
+        RunMs(100);
+        ASSERT_TRUE(ads_->Showing());
+        while (ads_->Showing()) driver_->Step(1);
+        ASSERT_EQ(ads_->RewardedCompleted(), &offer == offers ? 1 : 2);
+        // The ad has closed; its payment comes a moment later, and the player closes the store first.
+        driver_->Click(store->View()->E_CloseButtonButton()->GetNode());
+        RunMs(500);
+        ASSERT_FALSE(UIComponentSystem::GetWindow<UIInGameStore>(UI()));
+        TakeReward();
+        RunMs(ads_->Config().reloadAfterCloseMs + ads_->Config().loadMs + 200);
+    }
+    EXPECT_EQ(box->count, openings - 1);
+    EXPECT_EQ(Props(1) + Props(2) + Props(3), 1) << "one prize drawn and kept";
+    EXPECT_EQ(free->claimedRewardTimes, claims - 1);
+    EXPECT_EQ(Diamonds(), diamonds + GameTables().TbDiamondAd.Get(free->configId).RewardValue);
 }
 
 // --- the main screen's free diamonds ---------------------------------------------------------------------------
