@@ -57,7 +57,9 @@ void PurchaseOverlay::Draw() {
     painter_.SetClip(std::nullopt);
     painter_.FillRect({0, 0, w, h}, {0, 0, 0, 0.55f});
     painter_.FillRect({40.0f, h * 0.30f - 340.0f, w - 80.0f, h * 0.40f + 340.0f}, kSheet);
-    SheetText(painter_, "Confirm purchase", {0, h * 0.62f, w, 100}, 60);
+    // A purchase put off at an earlier start comes back for its answer, as an approval would.
+    SheetText(painter_, store->AskingAgain() ? "Asked for earlier: buy it now?" : "Confirm purchase",
+              {0, h * 0.62f, w, 100}, 60);
     SheetText(painter_, *asking, {0, h * 0.55f, w, 70}, 40);
     if (priceOf_) SheetText(painter_, priceOf_(*asking), {0, h * 0.49f, w, 80}, 52);
     SheetText(painter_, kNoMoneyText, {0, h * 0.42f, w, 70}, 36, {0.75f, 0.1f, 0.1f, 1.0f});

@@ -2,7 +2,8 @@
 // A purchase, as the platform store's own sheet shows one on a phone: while the simulated store waits for
 // the player's answer, a sheet over the game names the product and its price, says plainly that this build
 // charges no money, and offers three buttons: Buy, Cancel, and Ask later (a purchase left pending, as one
-// waiting for a parent's approval). The sheet takes every touch while it shows.
+// waiting for a parent's approval, which the sheet asks about again at the next start of the game). The sheet
+// takes every touch while it shows.
 
 #include <functional>
 #include <string>

@@ -197,6 +197,35 @@ TEST_F(StorePurchaseTest, PendingThenSettledAndTheOtherAnswers) {
     EXPECT_EQ(Diamonds(), before + 100);
 }
 
+// On the sheet of a store that asks the player, "ask later" leaves the pack pending across a restart: the
+// next start asks again, and bought then the pack is granted once, and asked about no more.
+TEST_F(StorePurchaseTest, APackPutOffOnTheSheetIsAskedAgainAtTheNextStartAndGrantedOnce) {
+    eng::SimulatedStoreConfig asks;
+    asks.askPlayer = true;
+    InstallStore(asks);
+    StartWithStore();
+    const double before = Diamonds();
+    StorePurchases::Buy("tarnvok_iap1");
+    ASSERT_EQ(store_->Asking(), "tarnvok_iap1");
+    store_->AnswerSheet(eng::SimulatedStore::Answer::Defer);
+    RunMs(config_.latencyMs + 100);
+    EXPECT_EQ(Heard().pendings, std::vector<std::string>{"tarnvok_iap1"});
+
+    Relaunch();
+    ASSERT_EQ(store_->Asking(), "tarnvok_iap1");
+    EXPECT_EQ(Diamonds(), before);
+    store_->AnswerSheet(eng::SimulatedStore::Answer::Buy);
+    RunMs(config_.latencyMs + 100);
+    EXPECT_EQ(Heard().successes, std::vector<std::string>{"tarnvok_iap1 x1"});
+    EXPECT_EQ(Diamonds(), before + 100) << "the first purchase of the pack, doubled";
+    EXPECT_TRUE(store_->Unfinished().empty());
+
+    Relaunch();
+    EXPECT_FALSE(store_->Asking());
+    EXPECT_EQ(Diamonds(), before + 100);
+    EXPECT_EQ(Heard().successes.size(), 1u);
+}
+
 TEST_F(StorePurchaseTest, AProductNoRowSellsIsAnErrorNotASuccessAndStaysOwed) {
     StartWithStore();
     const double before = Diamonds();

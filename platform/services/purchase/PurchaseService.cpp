@@ -43,6 +43,9 @@ void SimulatedStore::Init(const std::vector<StoreProduct>& products) {
             // What was paid for and never finished comes again, oldest first.
             const std::vector<StoreTransaction> owed = unfinished_;
             for (const StoreTransaction& t : owed) Deliver(t);
+            // Then the purchases put off at an earlier start, one sheet after another.
+            if (config_.askPlayer) reaskLeft_ = deferred_.size();
+            AskNextDeferred();
         },
         config_.initMs);
 }
@@ -91,6 +94,20 @@ void SimulatedStore::Settle(const std::string& productId, PurchaseScript script)
             return;
         case PurchaseOutcome::Deferred:
             deferred_.push_back(productId);
+            try {
+                SaveAccount();
+            } catch (const FileStoreError& e) {
+                // Kept only in memory, it would be gone at the next start without a word: refused instead.
+                deferred_.pop_back();
+                EngineLogError("the purchase of " + productId +
+                               " failed: the store's account cannot keep it (" + e.what() + ")");
+                Later(
+                    [this, productId] {
+                        if (notify_.failed) notify_.failed(productId);
+                    },
+                    config_.latencyMs);
+                return;
+            }
             Later([this, productId] { if (notify_.pending) notify_.pending(productId); }, config_.latencyMs);
             return;
         case PurchaseOutcome::NoAnswer: return;
@@ -100,20 +117,80 @@ void SimulatedStore::Settle(const std::string& productId, PurchaseScript script)
 void SimulatedStore::AnswerSheet(Answer answer) {
     if (!asking_) return;
     const std::string productId = *asking_;
+    const bool again = askingDeferred_;
     asking_.reset();
+    askingDeferred_ = false;
     switch (answer) {
-        case Answer::Buy: Settle(productId, {PurchaseOutcome::Success, 1}); return;
-        case Answer::Cancel: Settle(productId, {PurchaseOutcome::Cancel, 1}); return;
-        case Answer::Defer: Settle(productId, {PurchaseOutcome::Deferred, 1}); return;
+        case Answer::Buy:
+            if (again) {
+                SettleOne(productId, true);
+            } else {
+                Settle(productId, {PurchaseOutcome::Success, 1});
+            }
+            break;
+        case Answer::Cancel:
+            if (again) {
+                SettleOne(productId, false);
+            } else {
+                Settle(productId, {PurchaseOutcome::Cancel, 1});
+            }
+            break;
+        case Answer::Defer:
+            Settle(productId, {PurchaseOutcome::Deferred, 1});
+            break;
     }
+    AskNextDeferred();
 }
 
 bool SimulatedStore::SettleDeferred(bool approve) {
     if (deferred_.empty()) return false;
     const std::string productId = deferred_.front();
     deferred_.pop_front();
-    Settle(productId, {approve ? PurchaseOutcome::Success : PurchaseOutcome::Fail, 1});
+    if (reaskLeft_ > 0) --reaskLeft_;
+    SettleOne(productId, approve);
     return true;
+}
+
+void SimulatedStore::SettleOne(const std::string& productId, bool approve) {
+    if (approve) {
+        const StoreProduct* product = Find(productId);
+        const bool owned = std::any_of(owned_.begin(), owned_.end(),
+                                       [&](const Owned& o) { return o.productId == productId; });
+        if (product && !(product->kind == ProductKind::NonConsumable && owned)) {
+            // The charge writes the account without the deferral.
+            Settle(productId, {PurchaseOutcome::Success, 1});
+            return;
+        }
+    }
+    SaveAccountOrWarn("the deferred purchase of " + productId + " was settled");
+    Later(
+        [this, productId] {
+            if (notify_.failed) notify_.failed(productId);
+        },
+        config_.latencyMs);
+}
+
+void SimulatedStore::AskNextDeferred() {
+    if (!config_.askPlayer || asking_ || reaskLeft_ == 0 || deferred_.empty()) return;
+    asking_ = deferred_.front();
+    askingDeferred_ = true;
+    deferred_.pop_front();
+    --reaskLeft_;
+}
+
+std::vector<std::string> SimulatedStore::Deferred() const {
+    std::vector<std::string> out;
+    if (AskingAgain()) out.push_back(*asking_);
+    out.insert(out.end(), deferred_.begin(), deferred_.end());
+    return out;
+}
+
+void SimulatedStore::SaveAccountOrWarn(const std::string& what) {
+    try {
+        SaveAccount();
+    } catch (const FileStoreError& e) {
+        EngineLogWarning(what + ", but the store's account cannot be written (" + e.what() + ")");
+    }
 }
 
 std::optional<StoreTransaction> SimulatedStore::Charge(const std::string& productId, int32_t quantity) {
@@ -229,6 +306,7 @@ void SimulatedStore::Pump() {
 //     next <number>
 //     owned <product id> <transaction id>
 //     unfinished <transaction id> <product id> <quantity>
+//     deferred <product id>
 // A line that is none of these (a damaged file) throws FileStoreError: it would otherwise drop what the
 // account owes, repeat its transaction ids or grant a quantity no store sells. So does a file without its
 // next line, which every write puts in: cut short (empty, say), it would count its ids from 1 again, and a
@@ -262,6 +340,10 @@ void SimulatedStore::LoadAccount() {
             Owned o;
             ok = static_cast<bool>(words >> o.productId >> o.transactionId);
             if (ok) owned_.push_back(o);
+        } else if (kind == "deferred") {
+            std::string productId;
+            ok = static_cast<bool>(words >> productId);
+            if (ok) deferred_.push_back(productId);
         } else if (kind == "unfinished") {
             StoreTransaction t;
             ok = static_cast<bool>(words >> t.transactionId >> t.productId >> t.quantity) && t.quantity >= 1 &&
@@ -297,6 +379,7 @@ void SimulatedStore::SaveAccount() {
     for (const Owned& o : owned_) text += "owned " + o.productId + " " + o.transactionId + "\n";
     for (const StoreTransaction& t : unfinished_)
         text += "unfinished " + t.transactionId + " " + t.productId + " " + std::to_string(t.quantity) + "\n";
+    for (const std::string& productId : Deferred()) text += "deferred " + productId + "\n";
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
     config_.files->Write(kAccountFile, std::span<const uint8_t>(data, text.size()));
 }

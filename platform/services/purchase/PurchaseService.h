@@ -11,8 +11,12 @@
 // SimulatedStore stands in for a real store behind the same interface: it initialises after a delay, and
 // each purchase takes its scripted outcome (success with a quantity, failure, cancel, deferred then settled,
 // no answer) or, when it asks the player, waits for `Answer` (the desktop's confirmation sheet). Its account
-// (owned non-consumables, unfinished transactions) lives in a file of the data folder when one is given, so
-// a game killed between a grant and its finish meets its transaction again at the next start.
+// (owned non-consumables, unfinished transactions, deferred purchases) lives in a file of the data folder
+// when one is given, so a game killed between a grant and its finish meets its transaction again at the next
+// start. A deferred purchase ("ask later") is settled later, as a parent's approval settles one: by
+// SettleDeferred, or, when the store asks the player, on the sheet, which asks again for each one at the next
+// start (bought then, it is charged and delivered like any purchase; cancelled, it fails; put off again, it
+// waits on).
 
 #include <cstdint>
 #include <deque>
@@ -67,7 +71,7 @@ enum class PurchaseOutcome {
     Success,   // paid: a transaction of `quantity` units
     Fail,      // the store refused (payment declined)
     Cancel,    // the player cancelled the store's sheet
-    Deferred,  // pending (a parent must approve); settled later by SettleDeferred
+    Deferred,  // pending (a parent must approve); settled later by SettleDeferred or the next start's sheet
     NoAnswer,  // the store never answers
 };
 
@@ -114,11 +118,15 @@ public:
     void ScriptRestoreFailure() { restoreFails_ = true; }
     // Settles the oldest deferred purchase: a transaction of one unit, or a failure.
     bool SettleDeferred(bool approve);
+    // The purchases deferred and not yet settled, oldest first (the one the sheet asks about again included).
+    std::vector<std::string> Deferred() const;
     // Delivers a transaction again (a platform that repeats itself); false when the id is unknown.
     bool InjectDuplicate(const std::string& transactionId);
 
     // The purchase waiting on the player's answer (the sheet shows it), if any.
     std::optional<std::string> Asking() const { return asking_; }
+    // The sheet asks again about a purchase deferred earlier (at an earlier start).
+    bool AskingAgain() const { return asking_ && askingDeferred_; }
     enum class Answer { Buy, Cancel, Defer };
     void AnswerSheet(Answer answer);
 
@@ -144,6 +152,13 @@ private:
     void Later(std::function<void()> action, int64_t afterMs);
     const StoreProduct* Find(const std::string& productId) const;
     void Settle(const std::string& productId, PurchaseScript script);
+    // A deferred purchase approved (charged and delivered, unless the product is gone from the catalogue or
+    // is a non-consumable the account owns by now) or declined; the account forgets it either way.
+    void SettleOne(const std::string& productId, bool approve);
+    // The sheet asks again about the next purchase deferred at an earlier start, when it is free.
+    void AskNextDeferred();
+    // Writes the account; a write that fails is logged (`what` says what it was for) and left to the next.
+    void SaveAccountOrWarn(const std::string& what);
     // Charges the account: a new unfinished transaction (and ownership of a non-consumable), kept on disk
     // before the success is delivered; none (the purchase fails) when the account cannot be written.
     std::optional<StoreTransaction> Charge(const std::string& productId, int32_t quantity);
@@ -160,7 +175,10 @@ private:
     std::deque<PurchaseScript> scripts_;
     bool restoreFails_ = false;
     std::deque<std::string> deferred_;
+    // How many of the oldest deferred purchases the sheet is still to ask about again in this run.
+    size_t reaskLeft_ = 0;
     std::optional<std::string> asking_;
+    bool askingDeferred_ = false;  // asking_ is a deferred purchase asked about again
     std::vector<Due> due_;
     uint64_t order_ = 0;
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/analytics/Analytics.h"
@@ -110,6 +111,114 @@ TEST_F(PurchaseServiceTest, WhatIsNotFinishedComesAgainAtTheNextStartAndARestore
     auto again = Open();
     Start(*again);
     EXPECT_EQ(seen_, (std::vector<std::string>{"ready"})) << "nothing owed any more";
+}
+
+// "Ask later" on the sheet leaves the purchase deferred, as one waiting for a parent: the account keeps it,
+// and the sheet of the next start asks again. Bought then, it is charged and delivered once; cancelled, it
+// fails; put off again, the start after asks once more. Nothing is charged until it is bought.
+TEST_F(PurchaseServiceTest, ADeferredPurchaseIsKeptAndAskedAgainAtTheNextStartUntilSettled) {
+    struct Case {
+        const char* name;
+        SimulatedStore::Answer answer;
+        std::vector<std::string> seen;  // at the start that asks again
+        bool askedOnceMore;             // at the start after
+    };
+    const std::vector<Case> cases = {
+        {"bought", SimulatedStore::Answer::Buy, {"ready", "success pack x1"}, false},
+        {"cancelled", SimulatedStore::Answer::Cancel, {"ready", "failed pack"}, false},
+        {"put off again", SimulatedStore::Answer::Defer, {"ready", "pending pack"}, true},
+    };
+    SimulatedStoreConfig asks;
+    asks.askPlayer = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder_.Path() / SimulatedStore::kAccountFile);
+        {
+            auto store = Open(asks);
+            Start(*store);
+            store->Purchase("pack");
+            ASSERT_EQ(store->Asking(), "pack");
+            EXPECT_FALSE(store->AskingAgain());
+            store->AnswerSheet(SimulatedStore::Answer::Defer);
+            Run(*store);
+            EXPECT_EQ(store->Deferred(), std::vector<std::string>{"pack"});
+            EXPECT_TRUE(store->Unfinished().empty()) << "nothing charged";
+        }
+        seen_.clear();
+        {
+            auto store = Open(asks);
+            store->Init(kProducts);
+            EXPECT_FALSE(store->Asking()) << "not before the store is ready";
+            Run(*store);
+            ASSERT_EQ(store->Asking(), "pack");
+            EXPECT_TRUE(store->AskingAgain());
+            EXPECT_EQ(seen_, std::vector<std::string>{"ready"});
+            // A purchase while the sheet asks again is refused, as while any sheet asks.
+            store->Purchase("forever");
+            Run(*store);
+            EXPECT_EQ(seen_.back(), "failed forever");
+            seen_.pop_back();
+            store->AnswerSheet(c.answer);
+            Run(*store);
+            EXPECT_EQ(seen_, c.seen);
+            EXPECT_FALSE(store->Asking());
+            if (!lastTransaction_.empty()) store->Finish(lastTransaction_);
+            lastTransaction_.clear();
+        }
+        seen_.clear();
+        auto store = Open(asks);
+        Start(*store);
+        EXPECT_EQ(seen_, std::vector<std::string>{"ready"}) << "nothing delivered again";
+        EXPECT_EQ(store->Asking().has_value(), c.askedOnceMore);
+        EXPECT_EQ(store->SuccessesDelivered(), 0);
+    }
+}
+
+// A deferral the account cannot keep would be gone at the next start without a word: it fails at once.
+TEST_F(PurchaseServiceTest, ADeferralTheAccountCannotKeepFailsThePurchase) {
+    auto faulty = std::make_shared<testing::FaultyFileSystem>(testing::FaultyFileSystem::Fault::Error, 0);
+    files_ = std::make_shared<FileStore>(folder_.Path(), faulty);
+    auto store = Open();
+    Start(*store);
+    store->ScriptPurchases({{PurchaseOutcome::Deferred, 1}});
+    store->Purchase("pack");
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed pack"}));
+    EXPECT_TRUE(store->Deferred().empty());
+    EXPECT_FALSE(store->SettleDeferred(true)) << "nothing left to approve";
+}
+
+// Several purchases put off are asked again one sheet after another, oldest first; one the player buys in
+// the meantime (a permanent product) is not charged a second time when its deferral is bought.
+TEST_F(PurchaseServiceTest, DeferredPurchasesAreAskedAgainOneAfterAnotherAndAnOwnedOneIsNotChargedTwice) {
+    SimulatedStoreConfig asks;
+    asks.askPlayer = true;
+    {
+        auto store = Open(asks);
+        Start(*store);
+        const std::pair<const char*, SimulatedStore::Answer> answers[] = {
+            {"forever", SimulatedStore::Answer::Defer},
+            {"pack", SimulatedStore::Answer::Defer},
+            {"forever", SimulatedStore::Answer::Buy},
+        };
+        for (const auto& [id, answer] : answers) {
+            store->Purchase(id);
+            store->AnswerSheet(answer);
+        }
+        Run(*store);
+        store->Finish(lastTransaction_);
+        EXPECT_EQ(store->Deferred(), (std::vector<std::string>{"forever", "pack"}));
+    }
+    seen_.clear();
+    auto store = Open(asks);
+    Start(*store);
+    EXPECT_EQ(store->Asking(), "forever");
+    store->AnswerSheet(SimulatedStore::Answer::Buy);
+    EXPECT_EQ(store->Asking(), "pack") << "the next one at once";
+    store->AnswerSheet(SimulatedStore::Answer::Buy);
+    Run(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed forever", "success pack x1"}));
+    EXPECT_TRUE(store->Deferred().empty());
 }
 
 // A damaged account is refused whole, not half read: a line it cannot read would drop a transaction it owes,
