@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
@@ -16,11 +17,12 @@
 #include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/DesktopDriver.h"
 #include "platform/sdl/DisplayCheck.h"
+#include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/MyInit.h"
 #include "runtime/events/EventSystem.h"
-#include "platform/services/Services.h"
 #include "store/model/IAPWrapper.h"
+#include "store/windows/StoreProductLabel.h"
 
 namespace forge::app {
 namespace {
@@ -93,9 +95,14 @@ int RunInWindow(const Options& o) {
         // It holds what was paid for and not yet granted: left as it is, and the game does not start.
         return Fail(std::string("the store's account cannot be read: ") + e.what());
     }
-    driver->GetPurchaseOverlay().SetPriceText([](const std::string& id) {
+    // The sheet names a product as the store window does; one no row sells, by its id and catalogue price.
+    driver->GetPurchaseOverlay().SetProductText([](const std::string& id) {
+        auto* scenes = ClientSceneManagerComponent::Instance;
+        Scene* game = scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr;
+        if (const std::optional<StoreProductLabel> label = StoreProductLabelHelper::Of(game, id))
+            return sdl::PurchaseOverlay::ProductText{label->title, label->price};
         const IAPData* product = IAPWrapper::GetIAPData(id);
-        return product ? product->desc : std::string();
+        return sdl::PurchaseOverlay::ProductText{std::string(), product ? product->desc : std::string()};
     });
 
     // After the driver: the entry object goes first, while the engine still runs.

@@ -60,8 +60,9 @@ void PurchaseOverlay::Draw() {
     // A purchase put off at an earlier start comes back for its answer, as an approval would.
     SheetText(painter_, store->AskingAgain() ? "Asked for earlier: buy it now?" : "Confirm purchase",
               {0, h * 0.62f, w, 100}, 60);
-    SheetText(painter_, *asking, {0, h * 0.55f, w, 70}, 40);
-    if (priceOf_) SheetText(painter_, priceOf_(*asking), {0, h * 0.49f, w, 80}, 52);
+    const ProductText product = textOf_ ? textOf_(*asking) : ProductText{};
+    SheetText(painter_, product.title.empty() ? *asking : product.title, {0, h * 0.55f, w, 70}, 48);
+    if (!product.price.empty()) SheetText(painter_, product.price, {0, h * 0.49f, w, 80}, 52);
     SheetText(painter_, kNoMoneyText, {0, h * 0.42f, w, 70}, 36, {0.75f, 0.1f, 0.1f, 1.0f});
     const struct {
         Choice choice;
@@ -73,6 +74,9 @@ void PurchaseOverlay::Draw() {
         painter_.FillRect(r, b.color);
         SheetText(painter_, b.label, r, 44, b.choice == Choice::Buy ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1.0f});
     }
+    // The store's own name of the product, for whoever reads the sheet closely, under the buttons.
+    if (!product.title.empty())
+        SheetText(painter_, *asking, {0, h * 0.30f - 338.0f, w, 36}, 24, {0.5f, 0.5f, 0.55f, 1.0f});
 }
 
 bool PurchaseOverlay::Showing() const {

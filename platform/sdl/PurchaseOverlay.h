@@ -30,9 +30,16 @@ public:
     enum class Choice { Buy, Cancel, Defer };
     // Where each button is, in logical pixels.
     Rect ButtonOf(Choice choice) const;
-    // The price text shown for a product ("$1.99"), set by whoever knows the catalogue; the id alone when
-    // not set.
-    void SetPriceText(std::function<std::string(const std::string& productId)> priceOf) { priceOf_ = std::move(priceOf); }
+    // What the sheet names a product by: its title and its price ("$1.99"), as the game's store shows them.
+    struct ProductText {
+        std::string title;
+        std::string price;
+    };
+    // Set by whoever knows the products; an empty title shows the product's id in its place, and the id
+    // itself is shown only small, at the foot of the sheet.
+    void SetProductText(std::function<ProductText(const std::string& productId)> textOf) {
+        textOf_ = std::move(textOf);
+    }
 
     static constexpr Color kSheet{0.95f, 0.95f, 0.97f, 1.0f};
     static constexpr Color kBuy{0.16f, 0.52f, 0.96f, 1.0f};
@@ -49,7 +56,7 @@ private:
 
     Painter& painter_;
     double askedSince_ = -1.0;  // frame time the sheet appeared; negative while none shows
-    std::function<std::string(const std::string&)> priceOf_;
+    std::function<ProductText(const std::string&)> textOf_;
 };
 
 }  // namespace forge::sdl

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/save/SaveComponentSystem.h"
 #include "live/model/DailyForgeComponent.h"
 #include "store/model/AdComponent.h"
+#include "store/windows/StoreProductLabel.h"
 #include "tests/store/StoreFixture.h"
 #include "ui/reward/UIReward.h"
 #include "ui/window/UIComponent.h"
@@ -224,6 +226,36 @@ TEST_F(StorePurchaseTest, APackPutOffOnTheSheetIsAskedAgainAtTheNextStartAndGran
     EXPECT_FALSE(store_->Asking());
     EXPECT_EQ(Diamonds(), before + 100);
     EXPECT_EQ(Heard().successes.size(), 1u);
+}
+
+// The platform store's sheet names each product as its store row does: the row's name with the amount it
+// shows, and its price.
+TEST_F(StorePurchaseTest, EachProductIsNamedAsItsStoreRowShowsIt) {
+    StartWithStore();
+    const struct {
+        const char* productId;
+        const char* title;
+        const char* price;
+    } cases[] = {
+        {"tarnvok_iap1", "Diamonds ×100", "$1.99"},  // doubled until the pack is bought once
+        {"tarnvok_iap6", "Diamonds ×8500", "$99.99"},    {"tarnvok_noads1", "No ads for 7 days", "$4.99"},
+        {"tarnvok_noads2", "No ads, for good", "$9.99"}, {"tarnvok_iap15", "Hammer coins ×50", "$0.99"},
+        {"tarnvok_iap17", "Auto forge", "$1.99"},        {"tarnvok_iap18", "Forging pass", "$0.99"},
+        {"tarnvok_iap9", "Rare props ×3", "$0.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productId);
+        const std::optional<StoreProductLabel> label = StoreProductLabelHelper::Of(game_, c.productId);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->title, c.title);
+        EXPECT_EQ(label->price, c.price);
+    }
+    const std::optional<StoreProductLabel> bundle = StoreProductLabelHelper::Of(game_, "tarnvok_iap7");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->title.rfind("Rare props ×", 0), 0u) << bundle->title;
+    Buy("tarnvok_iap1");
+    EXPECT_EQ(StoreProductLabelHelper::Of(game_, "tarnvok_iap1")->title, "Diamonds ×50") << "bought once";
+    EXPECT_FALSE(StoreProductLabelHelper::Of(game_, "no_such_product"));
 }
 
 TEST_F(StorePurchaseTest, AProductNoRowSellsIsAnErrorNotASuccessAndStaysOwed) {
