@@ -32,10 +32,32 @@ bool AutoPlayer::StoreTap(eng::Node* button) {
     return true;
 }
 
+bool AutoPlayer::AdReloading() const {
+    return driver_.FramesRun() < lastAdFrame_ + kAdReloadFrames;
+}
+
+bool AutoPlayer::AdNotReadyShows() {
+    if (!adToast_) {
+        for (eng::Node* root : driver_.GetWorld().Roots())
+            if (eng::Node* toast = root->FindDeep("UI_AdNotReady")) {
+                adToast_ = toast;
+                break;
+            }
+    }
+    const eng::Node* toast = adToast_.Get();
+    return toast && toast->ActiveInHierarchy();
+}
+
+void AutoPlayer::AwaitStoreTap(bool ad) {
+    storeBusy_ = true;
+    storeBusyAd_ = ad;
+    storeBusyLooks_ = 0;
+}
+
 bool AutoPlayer::StoreTurn() {
     // What a purchase leaves on screen: the wait window until the store answers, the ad, then the reward
     // window. Each is dealt with before the store closes; the look gives up after a while (no reward comes
-    // for a purchase the store refused).
+    // for a purchase the store refused), and at once for an ad the toast says is not ready.
     if (storeBusy_) {
         if (StoreTap(FindShownButton({"E_YesButton", "UI_Reward", ""})) ||
             StoreTap(FindShownButton({"E_YesButton", "UI_GameReward", ""}))) {
@@ -43,8 +65,11 @@ bool AutoPlayer::StoreTurn() {
             return true;
         }
         if (StoreTap(FindShownButton({"E_CloseButton", "UI_IAPWait", ""}))) return true;
-        if (++storeBusyLooks_ < kStoreBusyLooks) return true;
+        ++storeBusyLooks_;
+        const bool adLost = storeBusyAd_ && (storeBusyLooks_ >= kStoreAdBusyLooks || AdNotReadyShows());
+        if (!adLost && storeBusyLooks_ < kStoreBusyLooks) return true;
         storeBusy_ = false;
+        if (adLost) storeAdsSkipped_ = true;
     }
     // A wait window left open once its reward was taken: confirmed before anything else.
     if (StoreTap(FindShownButton({"E_CloseButton", "UI_IAPWait", ""}))) return true;
@@ -53,17 +78,20 @@ bool AutoPlayer::StoreTurn() {
         if (!storeBought_) {
             // The free diamonds while any are left today, the props, then the first diamond pack, which ends
             // the visit.
-            eng::Node* buy = FindShownButton({"E_AdButton", "ES_DiamonTradeAdItem", "T_按钮_绿2"});
+            eng::Node* buy = storeAdsSkipped_
+                                 ? nullptr
+                                 : FindShownButton({"E_AdButton", "ES_DiamonTradeAdItem", "T_按钮_绿2"});
             // The last two claims of the day are left to the main screen's free-diamond button.
             if (buy && StoreClaimsLeft(*buy) <= 2) buy = nullptr;
+            // Right after an ad the next one is still loading: a moment's wait before the tap.
+            if (buy && AdReloading()) return true;
             const bool free = buy != nullptr;
             // The props are further down the list.
             if (!free && StorePropsTurn()) return true;
             if (!buy) buy = FindShownButton({"E_PurchaseItemButton", "ES_DiamonTradePurchaseItem", ""});
             if (StoreTap(buy)) {
                 storeBought_ = !free;
-                storeBusy_ = true;
-                storeBusyLooks_ = 0;
+                AwaitStoreTap(free);
                 return true;
             }
         }
@@ -71,7 +99,9 @@ bool AutoPlayer::StoreTurn() {
         // goods paid in diamonds further down.
         if (storeBought_ && StoreDiamondGoodsTurn()) return true;
         storeBought_ = false;
-        return StoreTap(FindShownButton({"E_CloseButton", "UI_InGameStore", ""}));
+        if (!StoreTap(FindShownButton({"E_CloseButton", "UI_InGameStore", ""}))) return false;
+        storeAdsSkipped_ = false;
+        return true;
     }
     if (StoreExtraTurn()) return true;
     if (driver_.FramesRun() < nextStoreFrame_) return false;
@@ -79,6 +109,7 @@ bool AutoPlayer::StoreTurn() {
     const bool boostRuns = FindShownButton({"E_ProfitBoostCountDownButton", "UI_Main", ""}) != nullptr;
     if (!StoreTap(FindShownButton({"E_StoreButton", "UI_Main", ""}))) return false;
     storeBought_ = false;
+    storeAdsSkipped_ = false;
     storePropDrags_ = 0;
     storeGoodsDrags_ = 0;
     storeBoostWanted_ = !boostRuns;
@@ -89,32 +120,32 @@ bool AutoPlayer::StoreTurn() {
 
 bool AutoPlayer::StoreExtraTurn() {
     // The main screen's free diamonds, now and then while the button shows; the reward window follows the ad.
-    if (driver_.FramesRun() < nextStoreGemFrame_) return false;
+    if (driver_.FramesRun() < nextStoreGemFrame_ || AdReloading()) return false;
     if (!StoreTap(FindShownButton({"E_StoreAdGemBtn", "UI_Main", ""}))) return false;
     ++storeExtras_.mainScreenGemTaps;
     nextStoreGemFrame_ = driver_.FramesRun() + kStoreEveryFrames;
-    storeBusy_ = true;
-    storeBusyLooks_ = 0;
+    AwaitStoreTap(true);
     return true;
 }
 
 bool AutoPlayer::StorePropsTurn() {
     // The free box while it can be opened (for an ad, or free with ads removed), then one prop product per
     // run. The props close the list: a button below the view is reached by dragging the list up.
-    eng::Node* box = FindShownButton({"E_Btn", "ES_AdButtonProp", ""});
+    eng::Node* box = storeAdsSkipped_ ? nullptr : FindShownButton({"E_Btn", "ES_AdButtonProp", ""});
+    // Right after an ad the next one is still loading: a moment's wait before the tap.
+    if (box && AdReloading()) return true;
+    const bool boxAd = box != nullptr;
     if (!box) box = FindShownButton({"E_Btn", "ES_GetButtonStore", ""});
     eng::Node* product = storePropBought_ ? nullptr : FindShownButton({"E_BuyButton", "ES_PropsItem", ""});
     if (box && StoreTap(box)) {
         ++storeExtras_.propBoxTaps;
-        storeBusy_ = true;
-        storeBusyLooks_ = 0;
+        AwaitStoreTap(boxAd);
         return true;
     }
     if (product && StoreTap(product)) {
         ++storeExtras_.propProductTaps;
         storePropBought_ = true;
-        storeBusy_ = true;
-        storeBusyLooks_ = 0;
+        AwaitStoreTap(false);
         return true;
     }
     if ((box || product) && storePropDrags_ < 3) {
@@ -159,8 +190,7 @@ bool AutoPlayer::StoreDiamondGoodsTurn() {
     if (StoreTap(want)) {
         ++(boost ? storeExtras_.profitBoostTaps : storeExtras_.timeWarpTaps);
         (boost ? storeBoostWanted_ : storeWarpWanted_) = false;
-        storeBusy_ = true;
-        storeBusyLooks_ = 0;
+        AwaitStoreTap(false);
         return true;
     }
     // Out of the view: a short drag of the list toward the row (a long one flings the list past it), up when
@@ -186,8 +216,7 @@ bool AutoPlayer::StorePassTurn() {
     if (eng::Node* buy = FindShownButton({"E_PurchaseButton", "UI_PurchaseBP", ""})) {
         if (storeExtras_.passPurchaseTaps == 0 && StoreTap(buy)) {
             ++storeExtras_.passPurchaseTaps;
-            storeBusy_ = true;
-            storeBusyLooks_ = 0;
+            AwaitStoreTap(false);
             return true;
         }
         return StoreTap(FindShownButton({"E_CloseButton", "UI_PurchaseBP", ""}));

@@ -518,8 +518,10 @@ bool AutoPlayer::DiamondTurn() {
 }
 
 bool AutoPlayer::AdTurn() {
-    if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads()); network && network->Showing())
+    if (auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads()); network && network->Showing()) {
+        lastAdFrame_ = driver_.FramesRun();
         return true;  // watching
+    }
     if (driver_.FramesRun() < adRestUntil_) return false;
     if (DiamondTurn()) return true;
     // The medal reset's free first reset, then its ad; a line's countdown skipped by an ad.

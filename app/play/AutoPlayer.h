@@ -173,6 +173,12 @@ public:
     int64_t StoreTaps() const { return storeTaps_; }
     static constexpr int64_t kStoreEveryFrames = 1500;
     static constexpr int64_t kStoreBusyLooks = 200;
+    // The store's ad offers (its free diamonds, its prop box, the main screen's free-diamond button) are left
+    // alone this long after an ad has closed: the network loads the next one meanwhile. An offer tapped whose
+    // ad does not come (the toast says none is ready, or nothing shows for this many looks) is given up, and
+    // the store's ad offers are left for the rest of that visit.
+    static constexpr int64_t kAdReloadFrames = 150;
+    static constexpr int64_t kStoreAdBusyLooks = 30;
     // The diamonds a boost or a time warp leaves in hand: the dearest the player pays elsewhere (the repair
     // shop's unlock), so the village, the research and the offers still find them.
     static constexpr double kStoreDiamondReserve = 100;
@@ -440,6 +446,12 @@ private:
     bool storeBusy_ = false;
     bool storeBought_ = false;
     int64_t storeBusyLooks_ = 0;
+    // The row waited for asked for an ad; an ad that did not come leaves the ad offers of the visit alone.
+    bool storeBusyAd_ = false;
+    bool storeAdsSkipped_ = false;
+    // The frame of the last look that saw an ad on screen, and the toast that none is ready, once found.
+    int64_t lastAdFrame_ = -kAdReloadFrames;
+    eng::Ref<eng::Node> adToast_;
 
 public:
     // The store's other doors (AutoPlayStore.cpp): the main screen's free-diamond button, the store's free
@@ -468,6 +480,12 @@ private:
     bool StoreDiamondGoodsTurn();
     // The diamonds the open store's currency bar shows.
     std::optional<double> StoreDiamonds() const;
+    // A store ad offer tapped now would find no ad loaded yet: one closed a moment ago.
+    bool AdReloading() const;
+    // The toast that no ad is ready shows.
+    bool AdNotReadyShows();
+    // Waits for what a row tapped in the store leaves on screen; `ad` when it asked for an ad.
+    void AwaitStoreTap(bool ad);
     StoreExtraCounts storeExtras_;
     int storeGoodsDrags_ = 0;
     bool storeBoostWanted_ = false;

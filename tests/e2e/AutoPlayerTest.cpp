@@ -26,6 +26,7 @@
 #include "platform/services/ads/AdService.h"
 #include "runtime/events/AEvent.h"
 #include "store/AdInterstitial.h"
+#include "store/AdWindows.h"
 #include "store/StorePurchases.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
@@ -459,6 +460,91 @@ TEST_F(AutoPlayerInGameTest, BuysAProfitBoostThenATimeWarpWithTheDiamondsItCanSp
     EXPECT_TRUE(PlayUntil([&] { return !UIComponentSystem::IsWindowInVisible<UIInGameStore>(Ui()); }, 60));
     EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIReward>(Ui()));
 }
+
+// The store opened to the player, with the scripted ads of the session's network counted: the toasts that no
+// ad is ready, and the store's ad offers asked of the network (its free diamonds, its prop box).
+class AutoPlayerStoreAdsTest : public test::GameSessionTest {
+protected:
+    void OpenStoreGame() {
+        OpenGame(7, true);
+        if (HasFatalFailure()) return;
+        FinishTutorial();
+        // The network loads its first ad once it is first asked, as an earlier ad of a game would have.
+        Network().IsRewardReady();
+        ASSERT_TRUE(PlayUntil([&] { return Network().IsRewardReady(); }, 5));
+        auto* flags = game_->GetComponent<UnlockFeatureComponent>();
+        ASSERT_NE(flags, nullptr);
+        flags->isInGameStoreUnlock = true;
+        UIMainSystem::RefreshStore(UIComponentSystem::GetWindow<UIMain>(Ui()));
+    }
+    eng::SimulatedAdNetwork& Network() { return dynamic_cast<eng::SimulatedAdNetwork&>(eng::Ads()); }
+    int64_t StoreAdsAsked() {
+        const auto& calls = Network().Calls();
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call == std::string("reward ") + AdType::DiamondTradeAdItemReward ||
+                   call == std::string("reward ") + AdType::StorePropBoxReward;
+        });
+    }
+    bool StoreShown() { return UIComponentSystem::IsWindowInVisible<UIInGameStore>(Ui()); }
+    // Plays until `done` or `seconds`, counting the toasts that showed meanwhile.
+    template <class F>
+    bool PlayCountingToasts(F done, double seconds) {
+        return PlayUntil(
+            [&] {
+                const bool shown = UIComponentSystem::IsWindowInVisible<UIAdNotReady>(Ui());
+                if (shown && !toastShown_) ++toasts_;
+                toastShown_ = shown;
+                return done();
+            },
+            seconds);
+    }
+    int toasts_ = 0;
+    bool toastShown_ = false;
+};
+
+// The network loads the next ad a moment after one closes: the store's free diamonds, taken one ad after
+// another, wait for it instead of meeting the toast (and a long wait for a reward that never comes).
+TEST_F(AutoPlayerStoreAdsTest, TakesTheFreeDiamondsOneAdAfterAnotherWithoutMeetingTheToast) {
+    OpenStoreGame();
+    if (HasFatalFailure()) return;
+    const StorePurchases::Counters& store = StorePurchases::RunCounters();
+    const int64_t claims = store.freeDiamondClaims;
+    // Three claims of the day's five, each a 30 s ad.
+    EXPECT_TRUE(PlayCountingToasts([&] { return store.freeDiamondClaims - claims >= 3; }, 120))
+        << store.freeDiamondClaims - claims << " claims";
+    EXPECT_EQ(toasts_, 0);
+    EXPECT_EQ(StoreAdsAsked(), 3);
+}
+
+// A store ad that does not come is given up, and the visit's other ad offers are left alone: the store is
+// bought from and put away, not after the long patience a purchase gets. For want of a loaded ad the toast
+// says so at once; an ad that fails to show is given up after a few looks.
+struct LostStoreAd {
+    eng::AdOutcome outcome;
+    double storePutAwayWithin;
+};
+class AutoPlayerLostStoreAdTest : public AutoPlayerStoreAdsTest,
+                                  public ::testing::WithParamInterface<LostStoreAd> {};
+
+TEST_P(AutoPlayerLostStoreAdTest, IsGivenUpForTheRestOfTheVisit) {
+    OpenStoreGame();
+    if (HasFatalFailure()) return;
+    Network().ScriptRewarded(std::vector<eng::AdScript>(4, {GetParam().outcome}));
+    ASSERT_TRUE(PlayCountingToasts([&] { return StoreShown(); }, 10)) << "the store is opened";
+    const int64_t asked = StoreAdsAsked();
+    EXPECT_TRUE(PlayCountingToasts([&] { return !StoreShown(); }, GetParam().storePutAwayWithin))
+        << "and put away";
+    // Each ad offer tapped either meets the toast or asks the network.
+    EXPECT_EQ(toasts_ + StoreAdsAsked() - asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotReadyOrFailing, AutoPlayerLostStoreAdTest,
+                         ::testing::Values(LostStoreAd{eng::AdOutcome::NotReady, 5},
+                                           LostStoreAd{eng::AdOutcome::FailToShow, 15}),
+                         [](const ::testing::TestParamInfo<LostStoreAd>& info) {
+                             return info.param.outcome == eng::AdOutcome::NotReady ? "NotReady"
+                                                                                   : "FailsToShow";
+                         });
 
 }  // namespace
 }  // namespace forge
