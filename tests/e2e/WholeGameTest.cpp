@@ -213,7 +213,7 @@ protected:
 };
 
 TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSave) {
-    const RunReport first = Play(600);
+    const RunReport first = Play(600, 6);
     EXPECT_EQ(first.errorsLogged, 0);
     EXPECT_GT(first.itemsForged, 50);
     EXPECT_GT(first.itemsSold, 50) << "items ride to the racks and customers buy them";
@@ -258,7 +258,7 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSa
     EXPECT_EQ(Opened(first, "UIRate"), 1) << "the rating question came once";
     EXPECT_EQ(first.rateDialogsAsked, 1) << "and its yes asked for the platform's rating dialog";
 
-    const RunReport second = Play(60);
+    const RunReport second = Play(60, 6);
     EXPECT_EQ(second.errorsLogged, 0);
     EXPECT_GE(second.tablesUnlocked, first.tablesUnlocked) << "the second launch loaded the first one's save";
     EXPECT_GE(second.linesUnlocked, first.linesUnlocked);
