@@ -320,8 +320,19 @@ TEST_F(VillageAutoplayTest, TheScriptedPlayerBuysTheShopForAnAdWhenDiamondsFallS
     PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(village_);
     wallet->diamond = 0;
     OpenGates();
-    ASSERT_TRUE(PlayUntil([&] { return shop_->isUnlock; }, 600)) << "the shop is never bought";
-    EXPECT_EQ(wallet->diamond, 0) << "for no diamonds";
+    // Diamonds may come in meanwhile (the daily forge's pass pays some), but none go out.
+    double before = wallet->diamond;
+    bool paid = false;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            paid = paid || wallet->diamond < before;
+            before = wallet->diamond;
+            return shop_->isUnlock;
+        },
+        600))
+        << "the shop is never bought";
+    EXPECT_FALSE(paid) << "for no diamonds";
+    EXPECT_LT(wallet->diamond, Row().UnlockCost) << "as the wallet never held its price";
     const app::RunReport report = session_->Report();
     EXPECT_GE(report.villageBuildingAdTaps, 1) << "by the shop's ad offer";
     EXPECT_GE(report.rewardedAdsWatched, 1);

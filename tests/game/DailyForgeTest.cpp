@@ -4,15 +4,22 @@
 //
 // Items 1 (10 progress) -> 2 (20) -> 3 (30, its second reward of a type nobody pays). Hammer levels 1..3
 // strike 4/6/8 and blow 1/2/3. Pass levels 1 (3 experience) -> 2 (1). Automatic forge: 60 s runs, a blow
-// every 5 s, offered once item 2 is half done. Strikes and blows wind up for 200 ms.
+// every 5 s, offered once item 2 is half done. Strikes and blows wind up for 200 ms. The last test plays the
+// shipped chain and pass instead, a day at a time.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/model/FeatureComponent.h"
+#include "game/model/GameTables.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "live/DailyForgeSystem.h"
 #include "live/DailyForgeWindows.h"
@@ -708,6 +715,93 @@ TEST_F(DailyForgeTest, ThePassResetEmptiesEveryLevelKeepsItsCurrentLevelAndTheOp
     EXPECT_TRUE(Trade()->hasPurchase);
     EXPECT_TRUE(row->EG_Lock()->ActiveSelf());
     EXPECT_FALSE(row->EG_AlreadyGained()->ActiveSelf());
+}
+
+// The shipped chain, hammer and pass (this build's table files), played one visit a day: a number of taps,
+// then the automatic runs once they are offered, every claim, the hammer levels the coins buy and, with the
+// pass bought, its levels.
+class ShippedDailyForgeTest : public test::WindowTest {
+protected:
+    void EditTables(testing::TableFiles& files) override {
+        const char* root = std::getenv("FORGE_BINARY_DIR");
+        const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "assets" / "tables";
+        for (std::string_view key :
+             {TbDailyForgingConfig::kFileKey, TbDailyForging::kFileKey, TbLevelProgress::kFileKey,
+              TbDailyForgingBattlePass::kFileKey, store::TbDailyForgePurchase::kFileKey}) {
+            std::ifstream in(dir / (std::string(key) + ".bytes"), std::ios::binary);
+            ASSERT_TRUE(in) << key << " in " << dir;
+            files[std::string(key)] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        BsonHelper::Init();
+    }
+    // A new event with the pass bought, and an empty purse of hammer coins.
+    void NewEvent() {
+        if (forge_) client_->RemoveComponent<DailyForgingComponent>();
+        wallet_->hammerCoin = 0;
+        forge_ = client_->AddComponent<DailyForgingComponent>();
+        DailyForgeBattlePassTradeComponentSystem::Purchase(
+            forge_->GetComponent<DailyForgeBattlePassTradeComponent>());
+    }
+
+    void ClaimAndUpgrade() {
+        for (auto& [id, item] : forge_->childDict) DailyForgingItemSystem::ClaimReward(item.get());
+        for (auto& [id, level] : forge_->GetComponent<DailyForgingBattlePassComponent>()->childDict)
+            DailyForgingBattlePassSystem::ClaimReward(level.get());
+        auto* hammer = forge_->GetComponent<ForgingHammerComponent>();
+        while (ForgingHammerComponentSystem::LevelUpgrade(hammer)) {
+        }
+    }
+    // One day's visit; the levels of the pass completed by its end.
+    int PlayDay(int taps, int runs) {
+        auto* hammer = forge_->GetComponent<ForgingHammerComponent>();
+        for (int i = 0; i < taps && DailyForgingModel::HasForgeItem(forge_.get()); ++i) {
+            DailyForgingItemSystem::AddProgress(DailyForgingModel::GetCurrent(forge_.get()),
+                                                ForgingHammerComponentSystem::GetOnceProgress(hammer));
+            ClaimAndUpgrade();
+        }
+        const auto& config = GameTables().TbDailyForgingConfig.Row();
+        const int blows =
+            forge_->canShowAutoForge ? runs * config.AutoForgeDuration / config.AutoForgeInterval : 0;
+        for (int i = 0; i < blows && DailyForgingModel::HasForgeItem(forge_.get()); ++i) {
+            DailyForgingComponentSystem::AutoForge(forge_.get());
+            ClaimAndUpgrade();
+        }
+        EventSystem::Instance()->Publish(client_.get(), DailyMidnightResetEvent{});
+        int completed = 0;
+        for (auto& [id, level] : forge_->GetComponent<DailyForgingBattlePassComponent>()->childDict)
+            completed += level->isCompleted ? 1 : 0;
+        return completed;
+    }
+
+    Ref<DailyForgingComponent> forge_;
+};
+
+// A bought pass pays on the first day, and its last level takes some weeks of daily play.
+TEST_F(ShippedDailyForgeTest, ADailyVisitReachesTheFirstPassLevelOnDayOneAndTheLastWithinWeeks) {
+    struct Player {
+        const char* who;
+        int taps, runs;
+        int lastFrom, lastBy;  // the days the last level may come on
+    };
+    const Player players[] = {
+        {"a visit of 300 taps and one automatic run", 300, 1, 14, 35},
+        {"the whole chain every day", 100000, 3, 14, 28},
+    };
+    for (const Player& p : players) {
+        SCOPED_TRACE(p.who);
+        NewEvent();
+        const size_t levels = forge_->GetComponent<DailyForgingBattlePassComponent>()->childDict.Count();
+        int day = 1;
+        EXPECT_GE(PlayDay(p.taps, p.runs), 1) << "the first level on the first day";
+        while (static_cast<size_t>(PlayDay(p.taps, p.runs)) < levels && day < 100) ++day;
+        ++day;
+        EXPECT_GE(day, p.lastFrom) << "the last level came on day " << day;
+        EXPECT_LE(day, p.lastBy) << "the last level came on day " << day << " (101: not within 100 days)";
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace
