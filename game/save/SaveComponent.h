@@ -45,6 +45,9 @@ class SaveFileIOComponent final : public Entity, public IDestroy {
     // The player's leaving (a pause or a focus loss) was reported and they have not come back (not saved):
     // a pause that follows a focus loss sends no second quit event.
     bool quitReported = false;
+    // The last write could not keep its backup and said so (not saved): the writes after it say it no more
+    // until one keeps its backup again.
+    bool backupNotKeptSaid = false;
 };
 
 // Asks for slot 1 to be written now.

@@ -209,8 +209,15 @@ void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t in
         SaveSystem::BeforeSave(save);
         const std::string name = GetSaveFileName(save->saveIndex);
         std::vector<uint8_t> bytes = BsonHelper2::Serialize(*save);
-        eng::Files().Write(name, bytes, eng::FileWriteOptions{.keepBackup = true});
+        const eng::FileWriteResult written =
+            eng::Files().Write(name, bytes, eng::FileWriteOptions{.keepBackup = true});
         ++self->writesDone;
+        // The game is saved; only its second copy is missing. Said once, not at every minute's save.
+        if (!written.backupNotKept.empty() && !self->backupNotKeptSaid) {
+            Log::Warning("the backup " + name + ".bak could not be kept (" + written.backupNotKept +
+                         "); the game is saved without it, and the backup is left as it was");
+        }
+        self->backupNotKeptSaid = !written.backupNotKept.empty();
     } catch (const std::exception& e) {
         Log::Error(std::string(IsInputOutputError(e) ? "SaveToDisk IO " : "SaveToDisk ") + ExceptionText(e));
         throw;

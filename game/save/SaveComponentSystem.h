@@ -92,8 +92,10 @@ public:
 
     // Writes the slot: stamps lastLoginTime, encodes the Save and replaces the file atomically, keeping the
     // old one as ".bak". Failures are logged ("SaveToDisk IO {0}" for input/output, "SaveToDisk {0}" for any
-    // other) and thrown on; the file on disk is then the one before. A save one of whose entities was
-    // disposed (the scene is being torn down) is refused, so a file is never replaced by emptied entities.
+    // other) and thrown on; the file on disk is then the one before. A backup whose place cannot be reached
+    // (a link onto a drive that is gone) does not stop the write: one warning says so, and the writes after
+    // it say nothing more until one keeps its backup again. A save one of whose entities was disposed (the
+    // scene is being torn down) is refused, so a file is never replaced by emptied entities.
     static void SaveToDisk(SaveFileIOComponent* self, int32_t index);
     static void Save(SaveFileIOComponent* self, int32_t index) { SaveToDisk(self, index); }
     // The start-up has finished: from now on the close of the scene writes slot 1.

@@ -313,6 +313,45 @@ TEST_F(SaveTest, ABackupThatIsNoFileIsKeptAsideAndTheWritesGoOn) {
     EXPECT_EQ(wallet_->money, 1300);
 }
 
+// A backup kept on another drive through a link: when the drive goes away during the game, the saves go on
+// without their backup, with one warning for the whole time it is away, and keep it again once it is back.
+TEST_F(SaveTest, ABackupLinkOntoADriveThatGoesAwayLeavesTheSavesGoingOn) {
+    Start();
+    IO::SaveToDisk(FileIO(), 1);
+    std::filesystem::create_directories(dir_.Path() / "drive");
+    std::filesystem::rename(dir_.Path() / kBackup, dir_.Path() / "drive/SaveFile1.data.bak");
+    std::filesystem::create_symlink(dir_.Path() / "drive/SaveFile1.data.bak", dir_.Path() / kBackup);
+    std::filesystem::remove_all(dir_.Path() / "drive");
+    log_.Clear();
+
+    for (const double money : {500.0, 900.0}) {
+        wallet_->money = money;
+        EXPECT_NO_THROW(IO::SaveToDisk(FileIO(), 1));
+        EXPECT_EQ(BsonHelper2::Deserialize<Save>(eng::Files().Read(kMain))->saveEntityHashset.Count(), 8u);
+    }
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+    const std::vector<std::string> warnings = log_.Texts(eng::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "said once, not at every save";
+    EXPECT_NE(warnings[0].find("the backup Save/SaveFile1.data.bak could not be kept ("), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("a folder that does not exist"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.Path() / kBackup));
+    EXPECT_FALSE(dir_.Has("drive")) << "no folder is made where the drive was";
+
+    // The drive is back: the next save keeps the one before on it, and a second outage is said again.
+    std::filesystem::create_directories(dir_.Path() / "drive");
+    const std::string before = dir_.ReadText(kMain);
+    wallet_->money = 1300;
+    IO::SaveToDisk(FileIO(), 1);
+    EXPECT_EQ(dir_.ReadText("drive/SaveFile1.data.bak"), before);
+    std::filesystem::remove_all(dir_.Path() / "drive");
+    IO::SaveToDisk(FileIO(), 1);
+    EXPECT_EQ(log_.Texts(eng::LogLevel::Warning).size(), 2u);
+    Kill();
+    Relaunch();
+    EXPECT_EQ(wallet_->money, 1300);
+}
+
 TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     Start();
     IO::SaveToDisk(FileIO(), 1);

@@ -127,13 +127,24 @@ void FileStore::RemoveStaleTemporaries(const std::filesystem::path& named,
     sweep(file.parent_path(), [&](const std::string& name) { return IsDrawnName(name, drawn); });
 }
 
-void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
-                      const FileWriteOptions& options) {
+FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
+                                 const FileWriteOptions& options) {
     const std::filesystem::path named = FullPath(relativePath);
     const std::filesystem::path target = Destination(named);
     const std::filesystem::path folder = target.parent_path();
-    const std::filesystem::path backup =
-        options.keepBackup ? Destination(WithSuffix(named, ".bak")) : std::filesystem::path();
+    FileWriteResult result;
+    std::filesystem::path backup;
+    if (options.keepBackup) {
+        try {
+            backup = Destination(WithSuffix(named, ".bak"));
+        } catch (const FileStoreError& e) {
+            // The backup is a link onto a drive that is gone, say: the player's progress matters more than
+            // its second copy, so the file is written without one and the link is left for when the drive is
+            // back.
+            result.backupNotKept = e.what();
+        }
+    }
+    const bool keepBackup = !backup.empty();
     std::filesystem::path temp, backupTemp;
     // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
     // a new folder away with the file in it.
@@ -148,10 +159,10 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
         if (options.makeFolders) fs_->CreateDirectories(folder);
         if (options.ownFolder) {
             RemoveStaleTemporaries(named, target);
-            if (options.keepBackup) RemoveStaleTemporaries(WithSuffix(named, ".bak"), backup);
+            if (keepBackup) RemoveStaleTemporaries(WithSuffix(named, ".bak"), backup);
         }
         WriteFlushed(WithSuffix(target, ".tmp-"), bytes, temp);
-        if (options.keepBackup && fs_->IsFile(target)) {
+        if (keepBackup && fs_->IsFile(target)) {
             bool backedUp = true;
             try {
                 backupTemp = fs_->LinkUnique(target, WithSuffix(backup, ".tmp-"));
@@ -193,8 +204,9 @@ void FileStore::Write(std::string_view relativePath, std::span<const uint8_t> by
         throw;
     }
     fs_->SyncDirectory(folder);
-    if (options.keepBackup && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
+    if (keepBackup && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
     for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
+    return result;
 }
 
 void FileStore::WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,

@@ -10,7 +10,8 @@
 //
 // A file that is a symbolic link is written through it: the temporary file goes beside the file the link
 // leads to and is renamed over that one, so the link stays. A link that leads into a folder that does not
-// exist (a drive that is not mounted, say) fails the write, and the link stays as it is.
+// exist (a drive that is not mounted, say) fails the write, and the link stays as it is; such a link at the
+// backup's name only leaves the write without its backup.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,14 @@ struct FileWriteOptions {
     bool ownFolder = true;
 };
 
+// What a write that succeeded could not do.
+struct FileWriteResult {
+    // Why the backup asked for was not kept: its place cannot be reached (it is a link into a folder that
+    // went away with its drive, say). The file itself was written all the same, and whatever the backup's
+    // name held stays as it was. Empty when the backup was kept, or there was no old file to keep.
+    std::string backupNotKept;
+};
+
 class FileStore {
 public:
     // `dataFolder` is created on the first write. A null file system means the machine's.
@@ -59,9 +68,10 @@ public:
     // `maxBytes` or cannot be read.
     std::vector<uint8_t> Read(std::string_view relativePath, uint64_t maxBytes = kMaxGameFileBytes) const;
     // Replaces the file atomically, creating its folders; FileStoreError on failure, after which the old file
-    // is still in place (or, when only the final folder flush failed, the new one).
-    void Write(std::string_view relativePath, std::span<const uint8_t> bytes,
-               const FileWriteOptions& options = {});
+    // is still in place (or, when only the final folder flush failed, the new one). A backup whose place
+    // cannot be reached does not fail the write: the result says why it was not kept.
+    FileWriteResult Write(std::string_view relativePath, std::span<const uint8_t> bytes,
+                          const FileWriteOptions& options = {});
     // Renames a file within the data folder (replacing `to`), for keeping a damaged file aside.
     void Rename(std::string_view from, std::string_view to);
 
