@@ -186,7 +186,16 @@ std::string SaveFileIOComponentSytsem::GetSaveFileName(int32_t index) {
 
 bool SaveFileIOComponentSytsem::ExistSaveFile(SaveFileIOComponent*, int32_t index) {
     const std::string name = GetSaveFileName(index);
-    return eng::Files().Present(name) || eng::Files().Present(name + ".bak");
+    try {
+        return eng::Files().Present(name) || eng::Files().Present(name + ".bak");
+    } catch (const eng::FileStoreError& e) {
+        // A folder the game may not search hides whatever it holds: a new game written there would replace a
+        // save that was never seen. The player can mend the folder's permissions and start again.
+        const std::string folder = name.substr(0, name.rfind('/'));
+        throw IOException("the save folder " + folder + " cannot be looked into (" + e.what() +
+                          "), so a save in it cannot be seen; the game does not start a new one over it, and "
+                          "leaves the folder as it is");
+    }
 }
 
 void SaveFileIOComponentSytsem::StartUpFinished(SaveFileIOComponent* self) {

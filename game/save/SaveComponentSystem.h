@@ -87,7 +87,9 @@ public:
     // "Save/SaveFile{0}.data".
     static std::string GetSaveFileName(int32_t index);
     // Something is at the place of the slot's file or of its backup (a regular file or not: what is not is
-    // judged unreadable, never replaced by a new game).
+    // judged unreadable, never replaced by a new game). When the save folder cannot be looked into (no
+    // permission to search it, a loop of links), throws IOException whose one-line message names the folder
+    // and why: a save there may not be seen, and a new game must not be written over it.
     static bool ExistSaveFile(SaveFileIOComponent* self, int32_t index);
 
     // Writes the slot: stamps lastLoginTime, encodes the Save and replaces the file atomically, keeping the

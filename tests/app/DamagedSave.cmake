@@ -6,7 +6,8 @@
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
 #   - With a save file the game may not read (a loop of links; no permission): exit 2 and one line, and the
-#     save and its backup stay as they were, nothing kept aside. The permission case runs as the unprivileged
+#     save and its backup stay as they were, nothing kept aside. The same for a save folder it cannot look
+#     into: no new game is written there. The permission case runs as the unprivileged
 #     user "nobody" when the tests run as root, who reads whatever the permissions say, where that user can
 #     reach the program and the folder.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
@@ -154,6 +155,47 @@ foreach(way IN LISTS ways)
   file(GLOB kept "${DIR}/Save/*.unreadable-*")
   if(NOT mainAfter STREQUAL mainBefore OR NOT backupAfter STREQUAL backupBefore OR kept)
     message(FATAL_ERROR "the save or its backup was changed, or something was kept aside (${way}): ${kept}")
+  endif()
+endforeach()
+
+# A save folder the game cannot look into (a loop of links; no permission to search it) hides the save it holds:
+# the start stops with one line that names the folder and why, and no new game is written over the save.
+foreach(way IN LISTS ways)
+  file(REMOVE_RECURSE "${DIR}")
+  set(as_player "")
+  if(way STREQUAL "permission" AND uid STREQUAL "0")
+    file(MAKE_DIRECTORY "${DIR}")
+    execute_process(COMMAND chown 65534:65534 "${DIR}")
+    set(as_player ${nobody})
+  endif()
+  run_forge()
+  if(NOT rc EQUAL 0 OR NOT lines EQUAL 0)
+    message(FATAL_ERROR "a clean run as the player failed (${way})")
+  endif()
+  file(READ "${save}" mainBefore HEX)
+  if(way STREQUAL "loop")
+    file(RENAME "${DIR}/Save" "${DIR}/Save.real")
+    file(CREATE_LINK "Save" "${DIR}/Save" SYMBOLIC)
+    set(why "Too many levels of symbolic links")
+  else()
+    execute_process(COMMAND chmod 600 "${DIR}/Save")
+    set(why "Permission denied")
+  endif()
+  run_forge()
+  if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
+     "^forge: error: [^\n]*the save folder Save cannot be looked into \\([^\n]*${why}\\), so a save in it cannot be seen; the game does not start a new one over it, and leaves the folder as it is\n$")
+    message(FATAL_ERROR "a save folder the game cannot look into must stop the start with one error line (${way})")
+  endif()
+  if(way STREQUAL "loop")
+    file(REMOVE "${DIR}/Save")
+    file(RENAME "${DIR}/Save.real" "${DIR}/Save")
+  else()
+    execute_process(COMMAND chmod 755 "${DIR}/Save")
+  endif()
+  file(READ "${save}" mainAfter HEX)
+  file(GLOB entries RELATIVE "${DIR}/Save" "${DIR}/Save/*")
+  if(NOT mainAfter STREQUAL mainBefore OR NOT entries STREQUAL "SaveFile1.data;SaveFile1.data.bak")
+    message(FATAL_ERROR "the save folder was changed (${way}): ${entries}")
   endif()
 endforeach()
 set(as_player "")

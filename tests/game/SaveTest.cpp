@@ -435,6 +435,26 @@ TEST_F(SaveTest, AMainFileTheSystemWillNotReadStopsTheLoadAndChangesNothing) {
     EXPECT_EQ(wallet_->money, 900);
 }
 
+// A save folder the game cannot look into (no permission to search it; here a loop of links, which stops the
+// superuser too) hides the save it may hold: the start stops with a line that names the folder and why, and
+// no new game is written there.
+TEST_F(SaveTest, ASaveFolderThatCannotBeLookedIntoIsNoNewGame) {
+    std::filesystem::create_symlink("Save", dir_.Path() / "Save");
+    try {
+        IO::ExistSaveFile(FileIO(), 1);
+        FAIL() << "the save folder cannot be seen into, so no answer is right";
+    } catch (const IOException& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("the save folder Save cannot be looked into (", 0), 0u) << what;
+        EXPECT_NE(what.find("Too many levels of symbolic links"), std::string::npos) << what;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    scene_->Dispose();
+    scene_ = nullptr;
+    EXPECT_EQ(std::filesystem::read_symlink(dir_.Path() / "Save"), "Save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
+}
+
 // A game played with the device clock set before 1970 writes files that the next start still takes, with
 // the clock set right again or not.
 TEST_F(SaveTest, AGameSavedWithTheClockBefore1970StartsAgain) {

@@ -120,7 +120,11 @@ bool PosixFileSystem::IsFile(const std::filesystem::path& file) {
 
 bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    // Nothing of that name, or a folder on the way that is missing or no folder: nothing is there.
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    const int error = errno;
+    throw FileStoreError("cannot look for " + path.string() + ": " + std::strerror(error), false, true);
 }
 
 std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& path) {

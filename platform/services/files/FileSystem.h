@@ -54,7 +54,9 @@ public:
     virtual void Remove(const std::filesystem::path& file) = 0;
     // A regular file exists at the path.
     virtual bool IsFile(const std::filesystem::path& file) = 0;
-    // Anything exists at the path: a file of any kind, a folder, a link (even one that leads nowhere).
+    // Anything exists at the path: a file of any kind, a folder, a link (even one that leads nowhere). When
+    // the system cannot tell (a folder of the path that may not be searched, a loop of links on the way),
+    // throws FileStoreError with AccessFailed: something may well be there.
     virtual bool IsPresent(const std::filesystem::path& path) = 0;
     // Where a symbolic link at the path leads, followed on through links to links; the path itself when it is
     // no link (or nothing is there).

@@ -312,7 +312,8 @@ void SimulatedStore::Pump() {
 // next line, which every write puts in: cut short (empty, say), it would count its ids from 1 again, and a
 // new purchase under an id that the save's ledger holds already would be taken for a repeat and not granted.
 // Something at the file's place that is no regular file (a folder, a link that leads nowhere) cannot be read
-// either: taken for no account, its place would be written over by the first purchase. Every word the store
+// either: taken for no account, its place would be written over by the first purchase. Nor can an account in
+// a folder that the store may not look into, which may hold one. Every word the store
 // writes is printable ASCII, so a byte out of that range is damage as well: an id holding one (not UTF-8,
 // say) would go into the save's ledger with its grant, and no save of the game could be written again. Each
 // write ends the file with a line break: one that ends without was cut short, most likely inside a line

@@ -482,5 +482,32 @@ TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
     }
 }
 
+// Whether anything is at a path is answered only when the system can tell: below a folder that may not be
+// searched, or behind a loop of links, something may well be there, and that is said, not taken for nothing.
+TEST(FileStore, APathThatCannotBeLookedIntoIsNeitherPresentNorAbsent) {
+    TempFolder dir;
+    dir.WriteText("file", "x");
+    dir.WriteText("closed/SaveFile1.data", "x");
+    std::filesystem::create_symlink("loop", dir.Path() / "loop");
+    std::filesystem::permissions(dir.Path() / "closed", std::filesystem::perms::owner_read);
+    FileStore store(dir.Path());
+    EXPECT_FALSE(store.Present("missing/SaveFile1.data"));
+    EXPECT_FALSE(store.Present("file/SaveFile1.data"));
+    // The superuser searches whatever the permissions say.
+    for (const char* path : {"loop/SaveFile1.data", "closed/SaveFile1.data"}) {
+        SCOPED_TRACE(path);
+        if (std::string(path).starts_with("closed") && ::geteuid() == 0) continue;
+        try {
+            store.Present(path);
+            ADD_FAILURE() << "answered";
+        } catch (const FileStoreError& e) {
+            EXPECT_TRUE(e.AccessFailed()) << e.what();
+            EXPECT_FALSE(e.NotFound()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::permissions(dir.Path() / "closed", std::filesystem::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace forge::eng

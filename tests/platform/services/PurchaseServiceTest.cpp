@@ -268,6 +268,12 @@ TEST_F(PurchaseServiceTest, AnAccountThatIsNoFileIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(account)), folder);
         EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(account)), !folder);
     }
+    // Nor is an account in a folder the store cannot look into (no permission to search it, a loop of links)
+    // taken for none.
+    std::filesystem::remove_all(account.parent_path());
+    std::filesystem::create_symlink(account.parent_path().filename(), account.parent_path());
+    EXPECT_THROW(Open(), FileStoreError);
+    EXPECT_TRUE(std::filesystem::is_symlink(account.parent_path()));
 }
 
 // A charge that the account file cannot keep (a full disk) fails the purchase: it is not delivered, not owed
