@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
         for (std::filesystem::path up = dir; !up.empty() && up != up.parent_path(); up = up.parent_path())
             dirs_.insert(up);
     }
-    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override {
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file,
+                     std::optional<uint32_t>) override {
         file = Fresh(prefix);
         files[file].clear();
         open_[next_] = file;
@@ -52,6 +54,8 @@ public:
     void SyncDirectory(const std::filesystem::path&) override {}
     void Remove(const std::filesystem::path& file) override { files.erase(file); }
     bool IsFile(const std::filesystem::path& file) override { return files.contains(file); }
+    // Files in memory have no permission bits.
+    std::optional<uint32_t> PermissionsOf(const std::filesystem::path&) override { return std::nullopt; }
     std::filesystem::path FollowLinks(const std::filesystem::path& path) override { return path; }
     std::vector<std::string> List(const std::filesystem::path& dir) override {
         std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #   - a report file that a write cannot finish (a file-size limit smaller than the report): the report from
 #     before stays whole, no temporary file is left beside it;
 #   - a file of the player's beside the report, named as a temporary file, stays;
+#   - a report file the player made private (0600) is replaced by one that is private too;
 #   - /dev/stdout: the report goes to standard output, as to any pipe or device, and after what a file that
 #     standard output is appended to held.
 #   -DFORGE=<program> -DDIR=<a folder of the test's own>
@@ -67,6 +68,15 @@ run_forge("${report}")
 file(READ "${report}.tmp" neighbour)
 if(NOT rc EQUAL 0 OR NOT neighbour STREQUAL "the player's\n")
   message(FATAL_ERROR "the report's write removed or changed a file of the player's beside it")
+endif()
+
+# A report the player made private stays private when a run replaces it.
+file(CHMOD "${report}" PERMISSIONS OWNER_READ OWNER_WRITE)
+run_forge("${report}")
+execute_process(COMMAND stat -c %a "${report}" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(READ "${report}" replaced)
+if(NOT rc EQUAL 0 OR NOT mode STREQUAL "600" OR NOT replaced MATCHES "\"frames\": 150,")
+  message(FATAL_ERROR "the replaced report lost the permissions its file had (now ${mode})")
 endif()
 
 run_forge(/dev/stdout)

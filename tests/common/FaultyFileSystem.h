@@ -38,9 +38,10 @@ public:
         Step("mkdir " + dir.filename().string());
         real_.CreateDirectories(dir);
     }
-    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override {
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file,
+                     std::optional<uint32_t> permissions) override {
         Step("open " + prefix.filename().string() + "*");
-        const int handle = real_.CreateUnique(prefix, file);
+        const int handle = real_.CreateUnique(prefix, file, permissions);
         drawn_[file] = prefix.filename().string() + "*";
         return handle;
     }
@@ -83,6 +84,9 @@ public:
         real_.Remove(file);
     }
     bool IsFile(const std::filesystem::path& file) override { return real_.IsFile(file); }
+    std::optional<uint32_t> PermissionsOf(const std::filesystem::path& file) override {
+        return real_.PermissionsOf(file);
+    }
     bool IsPresent(const std::filesystem::path& path) override { return real_.IsPresent(path); }
     std::filesystem::path FollowLinks(const std::filesystem::path& path) override {
         return real_.FollowLinks(path);

@@ -161,7 +161,8 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
             RemoveStaleTemporaries(named, target);
             if (keepBackup) RemoveStaleTemporaries(WithSuffix(named, ".bak"), backup);
         }
-        WriteFlushed(WithSuffix(target, ".tmp-"), bytes, temp);
+        const std::optional<uint32_t> permissions = fs_->PermissionsOf(target);
+        WriteFlushed(WithSuffix(target, ".tmp-"), bytes, permissions, temp);
         if (keepBackup && fs_->IsFile(target)) {
             bool backedUp = true;
             try {
@@ -174,7 +175,7 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
                 } else {
                     try {
                         const std::vector<uint8_t> old = fs_->ReadAll(target, kMaxGameFileBytes);
-                        WriteFlushed(WithSuffix(backup, ".tmp-"), old, backupTemp);
+                        WriteFlushed(WithSuffix(backup, ".tmp-"), old, permissions, backupTemp);
                     } catch (const FileStoreError& copyError) {
                         if (!copyError.NotFound()) throw;
                         backedUp = false;
@@ -210,8 +211,8 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
 }
 
 void FileStore::WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,
-                             std::filesystem::path& file) {
-    HandleGuard handle(*fs_, fs_->CreateUnique(prefix, file));
+                             std::optional<uint32_t> permissions, std::filesystem::path& file) {
+    HandleGuard handle(*fs_, fs_->CreateUnique(prefix, file, permissions));
     fs_->Write(handle.Get(), bytes.data(), bytes.size());
     fs_->Sync(handle.Get());
     handle.Close();

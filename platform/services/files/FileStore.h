@@ -4,9 +4,11 @@
 // "<path>.tmp-" and six random letters and digits, are flushed to the disk, and the temporary file is renamed
 // over the old one, then the folder is flushed (and the parent of each folder the write had to make). A kill
 // or a failure at any moment leaves either the old file or the new one, never a mix, and never no file at the
-// path. A failed write removes its temporary files; the ones a killed write left are removed by the first
-// write of the same file in the next run (the game owns its data folder alone), and so are those of the
-// fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"), when they are plain files.
+// path. The new file has the permission bits of the one it replaces (a file the player made private stays
+// so); a file that was not there gets the usual ones. A failed write removes its temporary files; the ones a
+// killed write left are removed by the first write of the same file in the next run (the game owns its data
+// folder alone), and so are those of the fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"),
+// when they are plain files.
 //
 // A file that is a symbolic link is written through it: the temporary file goes beside the file the link
 // leads to and is renamed over that one, so the link stays. A link that leads into a folder that does not
@@ -80,9 +82,10 @@ public:
 
 private:
     // Creates a fresh file "<prefix>XXXXXX" (its name in `file`, set before anything can fail after the
-    // creation), writes the bytes and flushes them to the disk.
+    // creation) with the permission bits given (else the usual ones), writes the bytes and flushes them to
+    // the disk.
     void WriteFlushed(const std::filesystem::path& prefix, std::span<const uint8_t> bytes,
-                      std::filesystem::path& file);
+                      std::optional<uint32_t> permissions, std::filesystem::path& file);
     // Where a write of `path` goes: the path itself, or the file a symbolic link there leads to.
     std::filesystem::path Destination(const std::filesystem::path& path) const;
     // Removes the temporary files that an earlier run left for the file `named` (written to `file`, where a

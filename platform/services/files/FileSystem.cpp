@@ -44,16 +44,26 @@ std::filesystem::path PosixFileSystem::RandomName(const std::filesystem::path& p
 // A name taken by another file is drawn again; so many draws all taken means something else is wrong.
 constexpr int kNameDraws = 100;
 
-int PosixFileSystem::CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) {
+int PosixFileSystem::CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file,
+                                  std::optional<uint32_t> permissions) {
+    // Created with no more than the bits it is to have, so it is never open to more readers than that.
+    const mode_t mode = permissions ? static_cast<mode_t>(*permissions & 0777) : 0644;
     for (int draw = 0;; ++draw) {
         const std::filesystem::path name = RandomName(prefix);
         int fd;
         // O_EXCL: whatever already holds the name (a folder, a link, a file of someone else's) is left alone.
         do {
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0 && errno == EEXIST && draw + 1 < kNameDraws) continue;
         if (fd < 0) Throw("cannot create", name, errno);
+        // The umask may have taken bits away that the replaced file had (a group's read, say).
+        if (permissions && ::fchmod(fd, mode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            Throw("cannot set the permissions of", name, error);
+        }
         open_[fd] = name;
         file = name;
         return fd;
@@ -116,6 +126,12 @@ void PosixFileSystem::Remove(const std::filesystem::path& file) {
 bool PosixFileSystem::IsFile(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<uint32_t> PosixFileSystem::PermissionsOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint32_t>(st.st_mode & 0777);
 }
 
 bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -36,8 +37,10 @@ public:
     virtual void CreateDirectories(const std::filesystem::path& dir) = 0;
     // Creates a new file named `prefix` followed by six random letters and digits, a name nothing holds yet
     // (it never opens what is already there, nor follows a link), and opens it for writing; sets `file` to
-    // its path and returns a handle for the calls below.
-    virtual int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) = 0;
+    // its path and returns a handle for the calls below. The file gets exactly the permission bits given
+    // (those of a file it is to replace), else the usual ones (0644 less the umask).
+    virtual int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file,
+                             std::optional<uint32_t> permissions) = 0;
     virtual void Write(int handle, const uint8_t* data, size_t size) = 0;
     // Flushes the file's data to the disk (fsync).
     virtual void Sync(int handle) = 0;
@@ -54,6 +57,8 @@ public:
     virtual void Remove(const std::filesystem::path& file) = 0;
     // A regular file exists at the path.
     virtual bool IsFile(const std::filesystem::path& file) = 0;
+    // The permission bits (0777) of the regular file at the path; none when there is no such file.
+    virtual std::optional<uint32_t> PermissionsOf(const std::filesystem::path& file) = 0;
     // Anything exists at the path: a file of any kind, a folder, a link (even one that leads nowhere). When
     // the system cannot tell (a folder of the path that may not be searched, a loop of links on the way),
     // throws FileStoreError with AccessFailed: something may well be there.
@@ -72,7 +77,8 @@ public:
 class PosixFileSystem final : public IFileSystem {
 public:
     void CreateDirectories(const std::filesystem::path& dir) override;
-    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file) override;
+    int CreateUnique(const std::filesystem::path& prefix, std::filesystem::path& file,
+                     std::optional<uint32_t> permissions) override;
     void Write(int handle, const uint8_t* data, size_t size) override;
     void Sync(int handle) override;
     void Close(int handle) override;
@@ -82,6 +88,7 @@ public:
     void SyncDirectory(const std::filesystem::path& dir) override;
     void Remove(const std::filesystem::path& file) override;
     bool IsFile(const std::filesystem::path& file) override;
+    std::optional<uint32_t> PermissionsOf(const std::filesystem::path& file) override;
     bool IsPresent(const std::filesystem::path& path) override;
     std::filesystem::path FollowLinks(const std::filesystem::path& path) override;
     std::vector<std::string> List(const std::filesystem::path& dir) override;

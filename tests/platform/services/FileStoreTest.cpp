@@ -357,6 +357,52 @@ TEST(FileStore, ALinkThatLeadsNowhereIsWrittenThroughOnlyIntoAFolderThatExists) 
     EXPECT_TRUE(Temporaries(dir.Path()).empty());
 }
 
+// A file replaced whole keeps the permission bits it had, whatever the umask, and so does its backup when it
+// is a copy; a file that was not there gets the usual ones.
+TEST(FileStore, AReplacedFileKeepsItsPermissions) {
+    const mode_t umask = ::umask(022);
+    ::umask(umask);
+    const struct {
+        const char* name;
+        int mode;  // of the old file; -1: none
+        bool link;
+        bool canLink;
+    } cases[] = {
+        {"private", 0600, false, true},
+        {"readable by the group", 0640, false, true},
+        {"writable by all, past the umask", 0666, false, true},
+        {"behind a link", 0600, true, true},
+        {"a copy for the backup", 0600, false, false},
+        {"no old file", -1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::filesystem::path real = dir.Path() / (c.link ? "elsewhere/real.data" : kSave);
+        std::filesystem::create_directories(dir.Path() / "Save");
+        if (c.mode >= 0) {
+            dir.WriteText(c.link ? "elsewhere/real.data" : kSave, "old");
+            ASSERT_EQ(::chmod(real.c_str(), static_cast<mode_t>(c.mode)), 0);
+        }
+        if (c.link) std::filesystem::create_symlink(real, dir.Path() / kSave);
+        auto fs = std::make_shared<FaultyFileSystem>();
+        fs->canLink = c.canLink;
+        FileStore store(dir.Path(), fs);
+        store.Write(kSave, Bytes("new"), {.keepBackup = true});
+
+        const auto modeOf = [](const std::filesystem::path& file) {
+            struct stat st {};
+            EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+            return static_cast<int>(st.st_mode & 0777);
+        };
+        ASSERT_EQ(Text(store.Read(kSave)), "new");
+        EXPECT_EQ(modeOf(real), c.mode >= 0 ? c.mode : static_cast<int>(0644 & ~umask));
+        if (c.mode >= 0) {
+            EXPECT_EQ(modeOf(dir.Path() / kBackup), c.mode);
+        }
+    }
+}
+
 // Runs a write that fails at step 0, then 1, 2, ... until one gets through untouched, each on a fresh copy of
 // the folder holding the old file and the backup of the one before, and hands the folder after each failure
 // (and whether the write threw) to `check`.
