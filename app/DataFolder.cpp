@@ -68,8 +68,18 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     }
 
     auto store = std::make_shared<eng::FileStore>(path);
+    std::shared_ptr<eng::Preferences> prefs;
+    try {
+        prefs = std::make_shared<eng::Preferences>(store, kPreferencesFile);
+    } catch (const eng::FileStoreError& e) {
+        // The player's settings may be whole behind a permission: the game does not start with defaults that
+        // its exit would write over them.
+        problem = std::string("the preferences file ") + kPreferencesFile + " cannot be read (" + e.what() +
+                  "), though it may be whole; the game does not start, and leaves it as it is";
+        return nullptr;
+    }
     folder->previousFiles_ = eng::SetFiles(store);
-    folder->previousPrefs_ = eng::SetPrefs(std::make_shared<eng::Preferences>(store, kPreferencesFile));
+    folder->previousPrefs_ = eng::SetPrefs(std::move(prefs));
     // Analytics of this folder's runs, one JSON line per event.
     folder->previousAnalytics_ = eng::SetAnalytics(std::make_shared<eng::JsonLinesAnalytics>((path / kAnalyticsFile).string()));
     folder->installed_ = true;

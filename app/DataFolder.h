@@ -21,8 +21,8 @@ public:
 
     // Takes `dataDir` (empty: the default folder under XDG_DATA_HOME or HOME), creating it when missing,
     // locks it against a second game, and installs its file store and its preferences, read at once.
-    // Returns null with one line in `problem` when there is no folder to use or another game holds it;
-    // then nothing has been written.
+    // Returns null with one line in `problem` when there is no folder to use, another game holds it or its
+    // preferences file may not be read (its permissions, say); then nothing has been written.
     static std::unique_ptr<DataFolder> Open(const std::string& dataDir, std::string& problem);
     // Saves the preferences (a failure is logged), puts the services that were installed before back and
     // gives up the lock.

@@ -4,6 +4,7 @@
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
 #     and both stay as they were.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
+#   - With a preferences file the game may not read (no permission): exit 2 and one line; the file stays.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
 #   - With a save file the game may not read (a loop of links; no permission): exit 2 and one line, and the
 #     save and its backup stay as they were, nothing kept aside. The same for a save folder it cannot look
@@ -198,5 +199,30 @@ foreach(way IN LISTS ways)
     message(FATAL_ERROR "the save folder was changed (${way}): ${entries}")
   endif()
 endforeach()
+
+# A preferences file the game may not read (its permissions) may hold the player's settings whole: exit 2 and
+# one line, and the file is neither kept aside nor replaced by defaults.
+list(FIND ways "permission" permissionWay)
+if(permissionWay GREATER -1)
+  file(REMOVE_RECURSE "${DIR}")
+  set(as_player "")
+  if(uid STREQUAL "0")
+    file(MAKE_DIRECTORY "${DIR}")
+    execute_process(COMMAND chown 65534:65534 "${DIR}")
+    set(as_player ${nobody})
+  endif()
+  run_forge()
+  file(WRITE "${DIR}/prefs.json" "{\"music\": {\"int\": 0}}\n")
+  execute_process(COMMAND chmod 000 "${DIR}/prefs.json")
+  run_forge()
+  execute_process(COMMAND chmod 644 "${DIR}/prefs.json")
+  file(READ "${DIR}/prefs.json" prefsAfter)
+  file(GLOB kept "${DIR}/prefs.json.*")
+  if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
+     "^forge: the preferences file prefs.json cannot be read \\([^\n]*Permission denied\\), though it may be whole; the game does not start, and leaves it as it is\n$"
+     OR NOT prefsAfter STREQUAL "{\"music\": {\"int\": 0}}\n" OR kept)
+    message(FATAL_ERROR "a preferences file the game may not read must stop the start and stay as it is: ${kept}")
+  endif()
+endif()
 set(as_player "")
 file(REMOVE_RECURSE "${DIR}")

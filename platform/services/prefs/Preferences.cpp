@@ -70,6 +70,10 @@ void Preferences::Load() {
         }
         values_ = std::move(values);
     } catch (const std::exception& e) {
+        // A read the system refused (no permission, an input/output error) says nothing of what the file
+        // holds: it is left as it is, for the player to mend, rather than taken for damage and replaced by
+        // defaults.
+        if (const auto* io = dynamic_cast<const FileStoreError*>(&e); io && io->AccessFailed()) throw;
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
         // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -127,6 +129,30 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
     SetDeviceClock(previousClock);
     EXPECT_EQ(sink->Count(LogLevel::Warning), static_cast<int>(std::size(broken)));
     EXPECT_EQ(sink->Count(LogLevel::Error), 0);
+}
+
+// A file the system will not let the game read (no permission) may be whole: it is neither kept aside as
+// damaged nor replaced by defaults; the store's error is thrown, and nothing is logged or written.
+TEST(Preferences, AFileTheSystemWillNotReadIsLeftAsItIs) {
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previousSink = SetLogSink(sink);
+    TempFolder dir;
+    const std::string text = "{\"music\": {\"int\": 0}}";
+    dir.WriteText("prefs.json", text);
+    auto fs = std::make_shared<FaultyFileSystem>();
+    fs->unreadable.insert("prefs.json");
+    try {
+        Preferences prefs(StoreAt(dir, fs));
+        ADD_FAILURE() << "started with defaults";
+    } catch (const FileStoreError& e) {
+        EXPECT_TRUE(e.AccessFailed()) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    SetLogSink(previousSink);
+    EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
+    EXPECT_EQ(dir.ReadText("prefs.json"), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(sink->Count(LogLevel::Warning) + sink->Count(LogLevel::Error), 0);
 }
 
 // Two unreadable files in one second: the second is kept beside the first, never over it.
