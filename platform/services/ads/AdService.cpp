@@ -6,6 +6,12 @@
 #include "platform/engine/time/DeviceClock.h"
 
 namespace forge::eng {
+namespace {
+
+// A failed load is retried after 2, 4, ... and at most 64 seconds.
+constexpr int kMaxRetryShift = 6;
+
+}  // namespace
 
 const char* AdNoticeName(AdNotice notice) {
     switch (notice) {
@@ -80,10 +86,12 @@ void SimulatedAdNetwork::StartLoad(bool rewarded, int64_t atMs) {
         s.loading = false;
         if (!s.scripts.empty() && s.scripts.front().outcome == AdOutcome::LoadFail) {
             s.scripts.pop_front();
+            s.failures = std::min(s.failures + 1, kMaxRetryShift);
             Notify(rewarded ? AdNotice::RewardLoadFailed : AdNotice::InterstitialLoadFailed);
-            StartLoad(rewarded, Now());
+            StartLoad(rewarded, Now() + (int64_t{1000} << s.failures));
             return;
         }
+        s.failures = 0;
         s.loaded = true;
     });
 }

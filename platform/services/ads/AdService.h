@@ -66,7 +66,7 @@ enum class AdOutcome {
     CloseEarly,  // shown, then closed by the player after `closeAfterMs`
     FailToShow,  // loaded, but the show fails
     NotReady,    // nothing loaded: the ready checks say no
-    LoadFail,    // the load fails (the notification comes, a retry follows)
+    LoadFail,    // the load fails (the notification comes, a retry follows after a wait that doubles)
     Skip,        // an interstitial skipped by the network's own rules (no notification)
     Hang,        // shown and never closed (a network that loses the close)
 };
@@ -136,6 +136,8 @@ private:
     struct Slot {
         bool loaded = false;
         bool loading = false;
+        // Loads failed in a row: the next retry waits 2^min(6, failures) s, as the publisher kit does.
+        int failures = 0;
         std::deque<AdScript> scripts;
     };
     struct Due {

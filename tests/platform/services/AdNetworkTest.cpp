@@ -74,11 +74,70 @@ TEST_F(AdNetworkTest, NotReadyAndLoadFailuresKeepTheAdBack) {
     Run(network_.Config().loadMs + 20);
     EXPECT_EQ(seen_, std::vector<std::string>{"RewardLoadFailed"});
     EXPECT_FALSE(network_.IsRewardReady()) << "the retry is still loading";
-    Run(network_.Config().loadMs + 20);
+    Run(2000 + network_.Config().loadMs + 20);
     EXPECT_TRUE(network_.IsRewardReady());
     network_.ScriptRewarded({{AdOutcome::NotReady}});
     EXPECT_FALSE(network_.IsRewardReady()) << "scripted: not ready once";
     EXPECT_TRUE(network_.IsRewardReady());
+}
+
+// A network that keeps failing is asked again after 2, 4, ... 64 s, not at once; a load that succeeds starts
+// the waits from 2 s again.
+TEST_F(AdNetworkTest, FailedLoadsAreRetriedAfterAWaitThatDoublesUntilALoadSucceeds) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{"rewarded", true}, Case{"interstitial", false}}) {
+        SCOPED_TRACE(c.name);
+        now_ = 1000000;
+        SimulatedAdNetwork network(SimulatedAdConfig{}, [this] { return now_; });
+        const int64_t load = network.Config().loadMs;
+        std::vector<int64_t> failedAt;
+        network.Subscribe(c.rewarded ? AdNotice::RewardLoadFailed : AdNotice::InterstitialLoadFailed,
+                          [&] { failedAt.push_back(now_); });
+        auto script = [&](std::vector<AdScript> scripts) {
+            c.rewarded ? network.ScriptRewarded(std::move(scripts))
+                       : network.ScriptInterstitial(std::move(scripts));
+        };
+        auto ready = [&] { return c.rewarded ? network.IsRewardReady() : network.IsInterstitialReady(); };
+        auto run = [&](int64_t ms) {
+            for (int64_t t = 0; t < ms; t += 20) {
+                now_ += 20;
+                network.Pump();
+            }
+        };
+        script(std::vector<AdScript>(7, AdScript{AdOutcome::LoadFail}));
+        network.Pump();
+        run(load + 126000 + 6 * load + 20);
+        ASSERT_EQ(failedAt.size(), 7u);
+        const std::vector<int64_t> waits = {2000, 4000, 8000, 16000, 32000, 64000};
+        for (size_t i = 0; i < waits.size(); ++i)
+            EXPECT_EQ(failedAt[i + 1] - failedAt[i], waits[i] + load) << "after failure " << i + 1;
+        EXPECT_FALSE(ready()) << "the seventh retry still waits its 64 s";
+        now_ = failedAt[6] + 64000 + load - 20;
+        network.Pump();
+        EXPECT_FALSE(ready());
+        run(20);
+        EXPECT_TRUE(ready());
+
+        // The ad loaded: the next failure waits 2 s again.
+        script({{AdOutcome::Complete}, {AdOutcome::LoadFail}});
+        if (c.rewarded) {
+            network.ShowReward("KDV_Ad_Reward_15", {}, {});
+        } else {
+            ASSERT_TRUE(network.ShowInterstitial());
+        }
+        failedAt.clear();
+        const int64_t length = c.rewarded ? network.Config().rewardedMs : network.Config().interstitialMs;
+        run(length + network.Config().reloadAfterCloseMs + load + 20);
+        ASSERT_EQ(failedAt.size(), 1u);
+        now_ = failedAt[0] + 2000 + load - 20;
+        network.Pump();
+        EXPECT_FALSE(ready());
+        run(20);
+        EXPECT_TRUE(ready());
+    }
 }
 
 TEST_F(AdNetworkTest, ClosingARewardedAdBeforeItsEndEarnsNothing) {
