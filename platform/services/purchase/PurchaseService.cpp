@@ -171,11 +171,22 @@ void SimulatedStore::SettleOne(const std::string& productId, bool approve) {
 }
 
 void SimulatedStore::AskNextDeferred() {
-    if (!config_.askPlayer || asking_ || reaskLeft_ == 0 || deferred_.empty()) return;
-    asking_ = deferred_.front();
-    askingDeferred_ = true;
-    deferred_.pop_front();
-    --reaskLeft_;
+    if (!config_.askPlayer || asking_) return;
+    while (reaskLeft_ > 0 && !deferred_.empty()) {
+        const std::string productId = deferred_.front();
+        deferred_.pop_front();
+        --reaskLeft_;
+        if (Find(productId)) {
+            asking_ = productId;
+            askingDeferred_ = true;
+            return;
+        }
+        // A product the store no longer sells (or an edited line, of any length) cannot be bought: its sheet
+        // could only fail it or put it off again at every start.
+        EngineLogWarning("the purchase of " + productId.substr(0, 80) +
+                         " put off earlier fails: the store no longer sells it");
+        SettleOne(productId, false);
+    }
 }
 
 std::vector<std::string> SimulatedStore::Deferred() const {

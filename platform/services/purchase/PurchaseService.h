@@ -16,7 +16,7 @@
 // start. A deferred purchase ("ask later") is settled later, as a parent's approval settles one: by
 // SettleDeferred, or, when the store asks the player, on the sheet, which asks again for each one at the next
 // start (bought then, it is charged and delivered like any purchase; cancelled, it fails; put off again, it
-// waits on).
+// waits on; one of a product the store no longer sells fails without a sheet).
 
 #include <cstdint>
 #include <deque>
@@ -155,7 +155,8 @@ private:
     // A deferred purchase approved (charged and delivered, unless the product is gone from the catalogue or
     // is a non-consumable the account owns by now) or declined; the account forgets it either way.
     void SettleOne(const std::string& productId, bool approve);
-    // The sheet asks again about the next purchase deferred at an earlier start, when it is free.
+    // The sheet asks again about the next purchase deferred at an earlier start, when it is free; one of a
+    // product the store no longer sells fails instead.
     void AskNextDeferred();
     // Writes the account; a write that fails is logged (`what` says what it was for) and left to the next.
     void SaveAccountOrWarn(const std::string& what);

@@ -221,6 +221,45 @@ TEST_F(PurchaseServiceTest, DeferredPurchasesAreAskedAgainOneAfterAnotherAndAnOw
     EXPECT_TRUE(store->Deferred().empty());
 }
 
+// A purchase put off for a product the store no longer sells (a later build dropped it, or the line was
+// edited) could only fail on the sheet or be put off for ever: it is not asked about again, but fails at the
+// start and leaves the account. The ones the store still sells are asked as before.
+TEST_F(PurchaseServiceTest, ADeferredPurchaseOfAProductNoLongerSoldFailsInsteadOfBeingAskedAgain) {
+    SimulatedStoreConfig asks;
+    asks.askPlayer = true;
+    {
+        auto store = Open(asks);
+        Start(*store);
+        store->Purchase("pack");
+        store->AnswerSheet(SimulatedStore::Answer::Defer);
+        Run(*store);
+    }
+    const std::string gone = "pack_of_an_earlier_build";
+    {
+        std::ofstream account(folder_.Path() / SimulatedStore::kAccountFile, std::ios::app);
+        account << "deferred " << gone << "\ndeferred pack\ndeferred retired_pack\n";
+    }
+    seen_.clear();
+    {
+        auto store = Open(asks);
+        Start(*store);
+        ASSERT_EQ(store->Asking(), "pack");
+        store->AnswerSheet(SimulatedStore::Answer::Cancel);
+        ASSERT_EQ(store->Asking(), "pack") << "the next one the store sells";
+        store->AnswerSheet(SimulatedStore::Answer::Defer);
+        EXPECT_FALSE(store->Asking()) << "the product no longer sold is not asked about";
+        Run(*store);
+        EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed pack", "failed " + gone, "pending pack",
+                                                   "failed retired_pack"}));
+        EXPECT_EQ(store->Deferred(), std::vector<std::string>{"pack"});
+    }
+    seen_.clear();
+    auto store = Open(asks);
+    Start(*store);
+    EXPECT_EQ(seen_, std::vector<std::string>{"ready"}) << "the account holds them no more";
+    EXPECT_EQ(store->Asking(), "pack");
+}
+
 // A damaged account is refused whole, not half read: a line it cannot read would drop a transaction it owes,
 // restart its ids or grant a quantity no store sells. So is one cut short before its next line (or to
 // nothing): its ids would start again at 1; one cut short inside a line that still reads, as the lines after
