@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/UiFixture.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/physics/Rigidbody2D.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Selectable.h"
 #include "runtime/events/AEvent.h"
+#include "tests/common/UiFixture.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/camera/TouchComponent.h"
@@ -198,6 +202,48 @@ TEST_F(CameraTouchTest, NestedWindowsKeepPanningLockedUntilTheLastCloses) {
     EXPECT_TRUE(move_->CanMove());
     driver_->Drag({1000, 960}, {500, 960}, 5);
     EXPECT_GT(move_->CameraTargetPos().x, 0.0f);
+}
+
+// A drag that starts on the screen's interface (a button, a list, whether or not its window locks panning)
+// is the interface's: the world behind it stays put. One that starts on the world, or on a button of the
+// world's own canvas, pans, even when it goes on over the interface.
+TEST_F(CameraTouchTest, ADragThatStartsOnTheScreensInterfacePansNothing) {
+    auto box = [](const char* name, eng::Node* parent, eng::Vec2 centre, eng::Vec2 size) {
+        eng::Node* n = eng::Node::Create(name, parent);
+        n->EnsureRect() = {.anchoredPosition = centre, .sizeDelta = size};
+        n->Add<eng::Image>();
+        return n;
+    };
+    eng::Node* screen = Find("Global/UIRoot/PopupRoot");
+    box("Button", screen, {0, 600}, {300, 200})->Add<eng::Button>();
+    eng::Node* list = box("List", screen, {0, -500}, {600, 400});
+    list->Add<eng::RectMask2D>();
+    auto* scroll = list->Add<eng::ScrollRect>();
+    scroll->content = box("Content", list, {0, 0}, {600, 2000});
+    eng::Node* worldCanvas = eng::Node::Create("3DCanvas");
+    worldCanvas->EnsureRect().sizeDelta = {20, 20};
+    worldCanvas->Add<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
+    box("UnlockSign", worldCanvas, {0, 0}, {2, 2})->Add<eng::Button>();
+    Step();
+
+    // Screen points at the camera's start: the world canvas's button lies at the screen's centre.
+    const struct {
+        const char* from;
+        eng::Vec2 at;
+        bool pans;
+    } cases[] = {
+        {"a button of the screen", {540, 1560}, false},
+        {"a list of the screen", {540, 460}, false},
+        {"a button of the world", {540, 960}, true},
+        {"the world", {540, 1250}, true},
+        {"the world, on over a button of the screen", {900, 1560}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        move_->SetOriginData();
+        driver_->Drag(c.at, c.at - eng::Vec2{400, 0}, 8);
+        EXPECT_EQ(move_->CameraTargetPos().x > 0.0f, c.pans) << move_->CameraTargetPos().x;
+    }
 }
 
 TEST_F(CameraTouchTest, MoveToBottomAimsAtTheMiddleOfTheLowerBound) {

@@ -112,7 +112,9 @@ void CameraTouchMove::LockMove(int64_t locker) {
 void CameraTouchMove::UnlockMove(int64_t locker) { std::erase(_moveLockers, locker); }
 
 bool CameraTouchMove::Ignores(const eng::Finger& finger) const {
-    return !controlCamera || !CanMove() || finger.index != 0 || !_instanceData;
+    // A drag that starts on the interface (a window, a list, a button) scrolls or presses that, and the world
+    // behind it stays where it is, as under the wheel.
+    return !controlCamera || !CanMove() || finger.index != 0 || !_instanceData || finger.startedOverInterface;
 }
 
 void CameraTouchMove::OnFingerDown(const eng::Finger& finger) {

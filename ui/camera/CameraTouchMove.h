@@ -2,8 +2,10 @@
 // One-finger panning of the main camera. A drag of finger 0 moves the camera's target by the drag's share of
 // the screen times offsetDelta along the two drag directions, from where the camera stood at the touch-down
 // (the pan is absolute, never summed from frame deltas); the target is clamped per axis to the bounds of the
-// settings in force, and the camera eases towards it every frame. A scroll that the interface leaves (the
-// mouse wheel over the world) moves the target as a drag of the same length would, from where it is.
+// settings in force, and the camera eases towards it every frame. A drag that starts on the interface (a
+// window, a list, a button of the screen) is the interface's and pans nothing. A scroll that the interface
+// leaves (the mouse wheel over the world) moves the target as a drag of the same length would, from where
+// it is.
 //
 // Panning is locked while any locker holds it: the windows that cover the world lock it while they are
 // shown, the world view while it moves the camera itself. Each locker releases only its own lock, so one

@@ -72,6 +72,8 @@ void FingerInput::Handle(const FingerEvent& in) {
         Finger f;
         f.index = e.index;
         f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
+        if (interfaceDragQuery_)
+            GuardedCall([&] { f.startedOverInterface = interfaceDragQuery_(e.position); });
         active_.push_back(f);
         it = active_.end() - 1;
     } else {

@@ -3,6 +3,9 @@
 // frame loop's input step hands them out in the order they came: first to every finger subscriber, then to
 // the interface pointer (finger 0 only). Positions are screen pixels, origin bottom-left, y up.
 //
+// A finger that touches down where the interface takes drags (see SetInterfaceDragQuery) is marked for its
+// whole life: what it drags is the interface's, so the world's listeners leave it alone.
+//
 // Scrolls (the mouse wheel) come the same way, as the drag that they stand for: first to the interface
 // pointer, which moves the list under it; only one that it leaves (no interface is under the pointer) goes on
 // to the scroll subscribers, which move the world's camera.
@@ -24,6 +27,7 @@ struct Finger {
     Vec2 startScreenPosition;    // where it touched down
     bool down = false;           // the event being handed out is its touch-down
     bool up = false;             // the event being handed out is its release
+    bool startedOverInterface = false;  // the interface took drags where it touched down
     Vec2 ScreenDelta() const { return screenPosition - lastScreenPosition; }
 };
 
@@ -76,6 +80,10 @@ public:
         pointerScrollSink_ = std::move(sink);
     }
 
+    // Asked at each touch-down whether the interface takes a drag that starts at the point (a window, a
+    // button, a list is there); the answer marks the finger. Without a query no finger is marked.
+    void SetInterfaceDragQuery(std::function<bool(Vec2)> query) { interfaceDragQuery_ = std::move(query); }
+
     // Drops fingers, queued events and subscriptions (tests, a fresh run).
     void Reset();
 
@@ -98,6 +106,7 @@ private:
     std::vector<ScrollSubscription> scrollSubscriptions_;
     std::function<void(const FingerEvent&)> pointerSink_;
     std::function<bool(const ScrollEvent&)> pointerScrollSink_;
+    std::function<bool(Vec2)> interfaceDragQuery_;
     int nextId_ = 1;
     bool dispatching_ = false;
 };

@@ -15,6 +15,10 @@ InterfaceHooks InstallInterfaceSteps(FrameLoop& loop) {
         PointerDispatcher* d = PointerDispatcher::Current();
         return d && d->Scroll(e);
     });
+    Fingers().SetInterfaceDragQuery([](Vec2 screen) {
+        const PointerDispatcher* d = PointerDispatcher::Current();
+        return d && d->TakesDragAt(screen);
+    });
     InterfaceHooks hooks;
     hooks.input = loop.AddHook(FramePhase::Input, [] {
         UpdateCanvases(false);

@@ -218,16 +218,32 @@ void PointerDispatcher::Up(Vec2 position) {
     data_.pointerClick.Reset();
 }
 
+namespace {
+
+Node* ListUnder(const std::optional<RaycastResult>& hit) {
+    return PointerDispatcher::HandlerFor(hit ? hit->node.Get() : nullptr,
+                                         pointer_event::kDrag | pointer_event::kBeginDrag);
+}
+
+bool OnScreenCanvas(const std::optional<RaycastResult>& hit) {
+    const Canvas* canvas = hit ? hit->canvas.Get() : nullptr;
+    return canvas && canvas->RootRenderMode() != RenderMode::WorldSpace;
+}
+
+}  // namespace
+
+bool PointerDispatcher::TakesDragAt(Vec2 screen) const {
+    if (!IsActiveAndEnabled()) return false;
+    const std::optional<RaycastResult> hit = Raycast(screen);
+    return ListUnder(hit) || OnScreenCanvas(hit);
+}
+
 bool PointerDispatcher::Scroll(const ScrollEvent& event) {
     if (!IsActiveAndEnabled() || pressed_) return pressed_;
     const std::optional<RaycastResult> hit = Raycast(event.position);
-    Node* list =
-        HandlerFor(hit ? hit->node.Get() : nullptr, pointer_event::kDrag | pointer_event::kBeginDrag);
+    Node* list = ListUnder(hit);
     if (scrolling_ && scroll_.pointerDrag.Get() != list) EndScroll();
-    if (!list) {
-        const Canvas* canvas = hit ? hit->canvas.Get() : nullptr;
-        return canvas && canvas->RootRenderMode() != RenderMode::WorldSpace;
-    }
+    if (!list) return OnScreenCanvas(hit);
     if (!scrolling_) {
         scroll_ = {};
         scroll_.position = scroll_.pressPosition = event.position;

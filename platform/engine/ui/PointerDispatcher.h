@@ -19,7 +19,8 @@
 // a scroll comes over another list. So a run of wheel steps is one drag, and a list that springs back at its
 // ends when released does so once the wheel rests. A scroll over any other graphic of a screen canvas (a
 // window, the interface over the world) moves nothing; one over no graphic, or over a world-space canvas,
-// is left to the world.
+// is left to the world. A finger's drag is kept from the world by the same rule (TakesDragAt), decided
+// where it touches down.
 //
 // The dispatcher is a behaviour (the scene's "Global/EventSystem" carries one); the last one enabled gets
 // the pointer.
@@ -49,6 +50,9 @@ public:
 
     // One event of finger 0 (the frame loop's input step calls it).
     void Process(const FingerEvent& event);
+    // Whether the interface keeps a drag or a scroll that starts at the screen point from the world: a list
+    // is under it, or any graphic of a screen canvas.
+    bool TakesDragAt(Vec2 screen) const;
     // One scroll; whether the interface took it (see above).
     bool Scroll(const ScrollEvent& event);
     // Ends a scroll's drag that no scroll has moved for kScrollHoldSeconds (the input step calls it).
