@@ -452,8 +452,8 @@ TEST_F(VillageBuildingsTest, ThePanelShowsOnlyTheStepAtHandAndOneWayToBuyIt) {
     }
 }
 
-// As the village opens, its settings and back buttons lie clear of every part of the three buildings' panels
-// that can show: their buttons, badges, dots and the tavern's guest count.
+// As the village opens, its currency bar, settings and back buttons lie clear of every part of the three
+// buildings' panels that can show: their buttons, badges, dots and the tavern's guest count.
 TEST_F(VillageBuildingsTest, TheVillagesOwnButtonsLieClearOfTheBuildingsPanels) {
     OpenVillageGate();
     ASSERT_NO_FATAL_FAILURE(GoToVillage());
@@ -463,7 +463,7 @@ TEST_F(VillageBuildingsTest, TheVillagesOwnButtonsLieClearOfTheBuildingsPanels) 
     eng::Node* panel = window->View()->uiTransform->Find("Panel");
     ASSERT_NE(panel, nullptr);
     std::vector<std::pair<std::string, test::Rect>> above;
-    for (const char* name : {"E_SettingButton", "E_ToMainButton"})
+    for (const char* name : {"ES_Currency", "E_SettingButton", "E_ToMainButton"})
         above.emplace_back(name, test::ScreenRectOf(*panel->Find(name)));
 
     int parts = 0;
