@@ -120,24 +120,12 @@ void SimulatedStore::AnswerSheet(Answer answer) {
     const bool again = askingDeferred_;
     asking_.reset();
     askingDeferred_ = false;
-    switch (answer) {
-        case Answer::Buy:
-            if (again) {
-                SettleOne(productId, true);
-            } else {
-                Settle(productId, {PurchaseOutcome::Success, 1});
-            }
-            break;
-        case Answer::Cancel:
-            if (again) {
-                SettleOne(productId, false);
-            } else {
-                Settle(productId, {PurchaseOutcome::Cancel, 1});
-            }
-            break;
-        case Answer::Defer:
-            Settle(productId, {PurchaseOutcome::Deferred, 1});
-            break;
+    if (answer == Answer::Defer) {
+        Settle(productId, {PurchaseOutcome::Deferred, 1});
+    } else if (again) {
+        SettleOne(productId, answer == Answer::Buy);
+    } else {
+        Settle(productId, {answer == Answer::Buy ? PurchaseOutcome::Success : PurchaseOutcome::Cancel, 1});
     }
     AskNextDeferred();
 }
