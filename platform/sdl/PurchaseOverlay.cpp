@@ -37,6 +37,12 @@ Rect PurchaseOverlay::ButtonOf(Choice choice) const {
     return {};
 }
 
+Rect PurchaseOverlay::SheetRect() const {
+    const auto w = static_cast<float>(painter_.Width());
+    const auto h = static_cast<float>(painter_.Height());
+    return {40.0f, h * 0.30f - 400.0f, w - 80.0f, h * 0.40f + 400.0f};
+}
+
 bool PurchaseOverlay::Settled(bool asking) {
     const double now = eng::Time().unscaledTime;
     if (!asking) {
@@ -56,7 +62,8 @@ void PurchaseOverlay::Draw() {
     const auto h = static_cast<float>(painter_.Height());
     painter_.SetClip(std::nullopt);
     painter_.FillRect({0, 0, w, h}, {0, 0, 0, 0.55f});
-    painter_.FillRect({40.0f, h * 0.30f - 340.0f, w - 80.0f, h * 0.40f + 340.0f}, kSheet);
+    const Rect sheet = SheetRect();
+    painter_.FillRect(sheet, kSheet);
     // A purchase put off at an earlier start comes back for its answer, as an approval would.
     SheetText(painter_, store->AskingAgain() ? "Asked for earlier: buy it now?" : "Confirm purchase",
               {0, h * 0.62f, w, 100}, 60);
@@ -74,9 +81,13 @@ void PurchaseOverlay::Draw() {
         painter_.FillRect(r, b.color);
         SheetText(painter_, b.label, r, 44, b.choice == Choice::Buy ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1.0f});
     }
-    // The store's own name of the product, for whoever reads the sheet closely, under the buttons.
-    if (!product.title.empty())
-        SheetText(painter_, *asking, {0, h * 0.30f - 338.0f, w, 36}, 24, {0.5f, 0.5f, 0.55f, 1.0f});
+    // The store's own name of the product, for whoever reads the sheet closely, under the buttons: midway
+    // between the last button and the sheet's foot, with room on both sides for its descenders.
+    if (!product.title.empty()) {
+        const float below = ButtonOf(Choice::Cancel).y;
+        SheetText(painter_, *asking, {0, (sheet.y + below) / 2.0f - 18.0f, w, 36}, 24,
+                  {0.5f, 0.5f, 0.55f, 1.0f});
+    }
 }
 
 bool PurchaseOverlay::Showing() const {

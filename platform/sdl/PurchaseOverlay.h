@@ -30,6 +30,8 @@ public:
     enum class Choice { Buy, Cancel, Defer };
     // Where each button is, in logical pixels.
     Rect ButtonOf(Choice choice) const;
+    // Where the sheet is, in logical pixels.
+    Rect SheetRect() const;
     // What the sheet names a product by: its title and its price ("$1.99"), as the game's store shows them.
     struct ProductText {
         std::string title;

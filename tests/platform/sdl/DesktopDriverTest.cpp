@@ -316,4 +316,39 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     eng::SetPurchases(previous);
 }
 
+// The store's id of the product stands small at the sheet's foot, under its buttons: all of it on the sheet,
+// with a margin to the sheet's edge and to the last button.
+TEST_F(DesktopTest, ThePurchaseSheetShowsTheProductIdClearOfItsFootAndButtons) {
+    int64_t now = 1000000;
+    eng::SimulatedStoreConfig config;
+    config.askPlayer = true;
+    auto store = std::make_shared<eng::SimulatedStore>(config, [&now] { return now; });
+    std::shared_ptr<eng::IPurchaseService> previous = eng::SetPurchases(store);
+    store->Init({{"tarnvok_iap1", eng::ProductKind::Consumable}});
+    now += config.initMs;
+    store->Pump();
+    PurchaseOverlay& sheet = driver_->GetPurchaseOverlay();
+    sheet.SetProductText([](const std::string&) {
+        return PurchaseOverlay::ProductText{"Diamonds", "$1.99"};
+    });
+    store->Purchase("tarnvok_iap1");
+    Frame();
+    std::string error;
+    const Image shot = driver_->GetWindow().ReadFrame(error);
+    ASSERT_FALSE(shot.Empty()) << error;
+
+    const Rect face = sheet.SheetRect();
+    const Rect cancel = sheet.ButtonOf(PurchaseOverlay::Choice::Cancel);
+    ASSERT_GT(cancel.y, face.y);
+    auto ink = [&](const Rect& area) {
+        return CountNot(shot, area, [](const Pixel& p) { return Near(p, PurchaseOverlay::kSheet); });
+    };
+    const float margin = 12.0f;
+    const Rect foot{face.x, face.y, face.width, cancel.y - face.y};
+    EXPECT_GT(ink(foot), 20) << "the id is written under the buttons";
+    EXPECT_EQ(ink({face.x, face.y, face.width, margin}), 0) << "the id clear of the sheet's foot";
+    EXPECT_EQ(ink({face.x, cancel.y - margin, face.width, margin}), 0) << "the id clear of the Cancel button";
+    eng::SetPurchases(previous);
+}
+
 }  // namespace forge::sdl::test
