@@ -313,6 +313,17 @@ TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
     for (int day = 1; day <= 7; ++day) {
         ASSERT_NE(cell(day)->uiTransform.Get(), nullptr) << "day " << day << " has no cell to show";
         EXPECT_EQ(cell(day)->E_DayTextText()->text, std::to_string(day));
+        // Every part of the cell lies on it, the box of the reward's amount too.
+        const test::Rect face = test::ScreenRectOf(*cell(day)->uiTransform);
+        for (eng::Node* part :
+             {&cell(day)->E_CountText()->GetNode(), &cell(day)->E_RewardIconImage()->GetNode(),
+              &cell(day)->E_DayText()->GetNode(), &cell(day)->E_DayTextText()->GetNode()}) {
+            const test::Rect r = test::ScreenRectOf(*part);
+            EXPECT_TRUE(r.left >= face.left && r.right <= face.right && r.bottom >= face.bottom &&
+                        r.top <= face.top)
+                << part->Name() << " of day " << day << " reaches " << r.right - face.right
+                << " past the right";
+        }
     }
     EXPECT_EQ(window->View()->ESGetButton()->View()->E_GetTextLabel()->text, "Claim");
     EXPECT_TRUE(WheelNodeShown(cell(1)->EG_GetNowRect()));
