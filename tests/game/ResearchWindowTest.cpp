@@ -1,6 +1,7 @@
 // The research window through taps: the main screen's button opens it once its rule fired, the rows offer
 // the cheapest locked items with their prices, a tap on a green row buys it, the diamond offer stands in
-// for a cheapest item out of reach, and the backdrop closes the window; the money page's tab is labelled.
+// for a cheapest item out of reach, and the backdrop closes the window; the money page's tab is labelled
+// and stands clear of the title.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,10 @@ TEST_F(ResearchWindowInGameTest, TheMoneyPagesTabSaysWhatItIs) {
     EXPECT_TRUE(text.left >= inTab.left && text.right <= inTab.right && text.bottom >= inTab.bottom &&
                 text.top <= inTab.top);
     EXPECT_FALSE(text.Overlaps(test::ScreenRectOf(window->View()->E_MoneyRedDotImage()->GetNode())));
+    // The window's title stands beside the tab, its box clear of the tab's.
+    const test::Rect title = test::ScreenRectOf(window->View()->E_TitleText()->GetNode());
+    EXPECT_FALSE(title.Overlaps(inTab))
+        << "the title's box reaches " << inTab.right - title.left << " over the tab";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
