@@ -1,8 +1,8 @@
 # Runs savedump as a developer would:
 #   - a saved game as JSON: the save's slot and its saved components, each with its class name; with
 #     --canonical each number keeps its BSON type;
-#   - a save cut short, and a file that is not there: one line on standard error that names the file, nothing
-#     on standard output, exit 1.
+#   - a save cut short, a file that is not there, and one larger than the game reads of a save: one line on
+#     standard error that names the file, nothing on standard output, exit 1.
 #   -DSAVEDUMP=<program> -DSAVE=<a saved game> -DDIR=<a folder of the test's own>
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}")
@@ -57,4 +57,14 @@ foreach(file "${DIR}/cut.data" "${DIR}/missing.data")
     message(FATAL_ERROR "${file} must give one line that names it and exit 1 (exit ${rc}): ${err}")
   endif()
 endforeach()
+
+# One byte more than the game reads of a save (sparse, so it takes no room): refused with the bound, not read on
+# into memory as a pipe or /dev/zero would be.
+file(WRITE "${DIR}/huge.data" "")
+execute_process(COMMAND truncate -s 67108865 "${DIR}/huge.data")
+dump("${DIR}/huge.data")
+if(NOT rc EQUAL 1 OR NOT lines EQUAL 1 OR NOT out STREQUAL "" OR NOT err STREQUAL
+   "savedump: ${DIR}/huge.data: more than the 64 MiB the game reads of a save\n")
+  message(FATAL_ERROR "a file past the bound must give one line that says so and exit 1 (exit ${rc}): ${err}")
+endif()
 file(REMOVE_RECURSE "${DIR}")

@@ -5,16 +5,17 @@
 //
 // Relaxed JSON by default (numbers as plain JSON numbers); --canonical keeps each number's BSON type
 // ({"$numberLong": ...}, {"$numberDouble": ...}), which a comparison of two builds' files may need.
-// Exits 1 when the file cannot be read or is no well-formed document, 2 on a bad command line.
+// Exits 1 when the file cannot be read, holds more than the game reads of a save (64 MiB) or is no
+// well-formed document, 2 on a bad command line.
 
 #include <cstdint>
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/RegularFile.h"
 #include "runtime/serialize/BsonDocument.h"
 
 int main(int argc, char** argv) {
@@ -40,7 +41,24 @@ int main(int argc, char** argv) {
         std::cerr << "savedump: cannot open " << file << "\n";
         return 1;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    // Read in pieces and no further than just past the game's own bound: a pipe or a device such as /dev/zero
+    // may never end, and the game itself refuses a save that large.
+    std::vector<uint8_t> bytes;
+    constexpr uint64_t kLimit = forge::eng::kMaxGameFileBytes;
+    std::vector<char> piece(1 << 16);
+    while (bytes.size() <= kLimit &&
+           in.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + in.gcount());
+    }
+    if (in.bad()) {
+        std::cerr << "savedump: cannot read " << file << "\n";
+        return 1;
+    }
+    if (bytes.size() > kLimit) {
+        std::cerr << "savedump: " << file << ": more than the " << (kLimit >> 20)
+                  << " MiB the game reads of a save\n";
+        return 1;
+    }
     try {
         forge::bson::CheckDocument(bytes);
         std::cout << forge::bson::DocumentToJson(bytes, canonical) << "\n";
