@@ -4,7 +4,8 @@
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
 #     and both stay as they were.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
-#   - With a preferences file the game may not read (no permission): exit 2 and one line; the file stays.
+#   - With a preferences file the game may not read (a loop of links; no permission): exit 2 and one line; the
+#     file stays.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
 #   - With a save file the game may not read (a loop of links; no permission): exit 2 and one line, and the
 #     save and its backup stay as they were, nothing kept aside. The same for a save folder it cannot look
@@ -200,29 +201,42 @@ foreach(way IN LISTS ways)
   endif()
 endforeach()
 
-# A preferences file the game may not read (its permissions) may hold the player's settings whole: exit 2 and
-# one line, and the file is neither kept aside nor replaced by defaults.
-list(FIND ways "permission" permissionWay)
-if(permissionWay GREATER -1)
+# A preferences file the game may not read (its permissions) or reach (a loop of links) may hold the player's
+# settings whole: exit 2 and one line, and the file is neither kept aside nor replaced by defaults.
+foreach(way IN LISTS ways)
   file(REMOVE_RECURSE "${DIR}")
   set(as_player "")
-  if(uid STREQUAL "0")
+  if(way STREQUAL "permission" AND uid STREQUAL "0")
     file(MAKE_DIRECTORY "${DIR}")
     execute_process(COMMAND chown 65534:65534 "${DIR}")
     set(as_player ${nobody})
   endif()
   run_forge()
-  file(WRITE "${DIR}/prefs.json" "{\"music\": {\"int\": 0}}\n")
-  execute_process(COMMAND chmod 000 "${DIR}/prefs.json")
+  file(WRITE "${DIR}/prefs.real" "{\"music\": {\"int\": 0}}\n")
+  if(way STREQUAL "loop")
+    file(CREATE_LINK "prefs.json" "${DIR}/prefs.json" SYMBOLIC)
+    set(why "Too many levels of symbolic links")
+  else()
+    file(RENAME "${DIR}/prefs.real" "${DIR}/prefs.json")
+    execute_process(COMMAND chmod 000 "${DIR}/prefs.json")
+    set(why "Permission denied")
+  endif()
   run_forge()
-  execute_process(COMMAND chmod 644 "${DIR}/prefs.json")
+  if(way STREQUAL "loop")
+    file(READ_SYMLINK "${DIR}/prefs.json" link)
+    file(REMOVE "${DIR}/prefs.json")
+    file(RENAME "${DIR}/prefs.real" "${DIR}/prefs.json")
+  else()
+    set(link "prefs.json")
+    execute_process(COMMAND chmod 644 "${DIR}/prefs.json")
+  endif()
   file(READ "${DIR}/prefs.json" prefsAfter)
   file(GLOB kept "${DIR}/prefs.json.*")
   if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
-     "^forge: the preferences file prefs.json cannot be read \\([^\n]*Permission denied\\), though it may be whole; the game does not start, and leaves it as it is\n$"
-     OR NOT prefsAfter STREQUAL "{\"music\": {\"int\": 0}}\n" OR kept)
-    message(FATAL_ERROR "a preferences file the game may not read must stop the start and stay as it is: ${kept}")
+     "^forge: the preferences file prefs.json cannot be read \\([^\n]*${why}\\), though it may be whole; the game does not start, and leaves it as it is\n$"
+     OR NOT link STREQUAL "prefs.json" OR NOT prefsAfter STREQUAL "{\"music\": {\"int\": 0}}\n" OR kept)
+    message(FATAL_ERROR "a preferences file the game may not read must stop the start and stay as it is (${way}): ${kept}")
   endif()
-endif()
+endforeach()
 set(as_player "")
 file(REMOVE_RECURSE "${DIR}")

@@ -39,7 +39,10 @@ Preferences::Preferences(std::shared_ptr<FileStore> store, std::string relativeP
 }
 
 void Preferences::Load() {
-    if (!store_->Exists(path_)) return;
+    // Something there that is no regular file may still lead to one the system will not reach (a loop of
+    // links, a link through a folder the game may not search): it is read too, to tell that apart.
+    const bool isFile = store_->Exists(path_);
+    if (!isFile && !store_->Present(path_)) return;
     try {
         const std::vector<uint8_t> bytes = store_->Read(path_);
         const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end());
@@ -74,6 +77,8 @@ void Preferences::Load() {
         // holds: it is left as it is, for the player to mend, rather than taken for damage and replaced by
         // defaults.
         if (const auto* io = dynamic_cast<const FileStoreError*>(&e); io && io->AccessFailed()) throw;
+        // A folder, a pipe or a link that leads nowhere holds no settings and is no damaged file to keep.
+        if (!isFile) return;
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
         // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.

@@ -35,10 +35,11 @@ class Preferences final : public IPreferences {
 public:
     // In memory only: Save keeps nothing (tests, and runs without a data folder).
     Preferences() = default;
-    // Backed by `relativePath` of the store, read at once. A missing file is an empty start. A file that
-    // cannot be read is logged, kept beside as "<path>.unreadable-<unix seconds>", and the start is empty. A
-    // file the system will not let it read (no permission, an input/output error), which may be whole, throws
-    // the store's FileStoreError (AccessFailed) and is left as it is.
+    // Backed by `relativePath` of the store, read at once. A missing file is an empty start, and so is
+    // something there that is no file (a folder, a link that leads nowhere). A file that cannot be read is
+    // logged, kept beside as "<path>.unreadable-<unix seconds>", and the start is empty. A file the system
+    // will not let it read or reach (no permission, an input/output error, a loop of links), which may be
+    // whole, throws the store's FileStoreError (AccessFailed) and is left as it is.
     explicit Preferences(std::shared_ptr<FileStore> store, std::string relativePath = "prefs.json");
 
     bool HasKey(std::string_view key) const override;

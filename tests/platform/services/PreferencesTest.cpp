@@ -131,27 +131,70 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
     EXPECT_EQ(sink->Count(LogLevel::Error), 0);
 }
 
-// A file the system will not let the game read (no permission) may be whole: it is neither kept aside as
-// damaged nor replaced by defaults; the store's error is thrown, and nothing is logged or written.
+// A file the system will not let the game read (no permission) or reach (a loop of links, which no check of
+// "is there a file" sees through) may be whole: it is neither kept aside as damaged nor replaced by defaults;
+// the store's error is thrown, and nothing is logged or written.
 TEST(Preferences, AFileTheSystemWillNotReadIsLeftAsItIs) {
+    const struct {
+        const char* name;
+        const char* why;
+    } ways[] = {
+        {"no permission", "Permission denied"},
+        {"a loop of links", "Too many levels of symbolic links"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto sink = std::make_shared<CapturingLogSink>();
+        auto previousSink = SetLogSink(sink);
+        TempFolder dir;
+        const std::string text = "{\"music\": {\"int\": 0}}";
+        auto fs = std::make_shared<FaultyFileSystem>();
+        if (way.why == ways[0].why) {
+            dir.WriteText("prefs.json", text);
+            fs->unreadable.insert("prefs.json");
+        } else {
+            std::filesystem::create_symlink("prefs.json", dir.Path() / "prefs.json");
+        }
+        try {
+            Preferences prefs(StoreAt(dir, fs));
+            ADD_FAILURE() << "started with defaults";
+        } catch (const FileStoreError& e) {
+            EXPECT_TRUE(e.AccessFailed()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(way.why), std::string::npos) << e.what();
+        }
+        SetLogSink(previousSink);
+        EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
+        if (way.why == ways[0].why) {
+            EXPECT_EQ(dir.ReadText("prefs.json"), text);
+        } else {
+            EXPECT_EQ(std::filesystem::read_symlink(dir.Path() / "prefs.json"), "prefs.json");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+        EXPECT_EQ(sink->Count(LogLevel::Warning) + sink->Count(LogLevel::Error), 0);
+    }
+}
+
+// A folder or a link to a file that is not there holds no settings and is no damaged file: the start is
+// empty, quietly, and nothing is moved.
+TEST(Preferences, SomethingThereThatIsNoFileIsAnEmptyStart) {
     auto sink = std::make_shared<CapturingLogSink>();
     auto previousSink = SetLogSink(sink);
-    TempFolder dir;
-    const std::string text = "{\"music\": {\"int\": 0}}";
-    dir.WriteText("prefs.json", text);
-    auto fs = std::make_shared<FaultyFileSystem>();
-    fs->unreadable.insert("prefs.json");
-    try {
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link to nothing");
+        TempFolder dir;
+        if (folder) {
+            std::filesystem::create_directory(dir.Path() / "prefs.json");
+        } else {
+            std::filesystem::create_symlink("gone.json", dir.Path() / "prefs.json");
+        }
+        auto fs = std::make_shared<FaultyFileSystem>();
         Preferences prefs(StoreAt(dir, fs));
-        ADD_FAILURE() << "started with defaults";
-    } catch (const FileStoreError& e) {
-        EXPECT_TRUE(e.AccessFailed()) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+        EXPECT_FALSE(prefs.HasKey("music"));
+        EXPECT_EQ(prefs.LoadError(), "");
+        EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     }
     SetLogSink(previousSink);
-    EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
-    EXPECT_EQ(dir.ReadText("prefs.json"), text);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     EXPECT_EQ(sink->Count(LogLevel::Warning) + sink->Count(LogLevel::Error), 0);
 }
 
