@@ -105,9 +105,12 @@ std::string FreeAsideName(const std::string& name) {
 
 // A backup that is no regular file (a folder, say) can never be replaced by the one the next write keeps, so
 // every write would fail on it and the game would never be saved again: once the main file has loaded, it is
-// kept aside as a damaged main file is.
+// kept aside as a damaged main file is. A link whose far end cannot be reached (a drive that is not mounted)
+// fails no write: the saves go on without a backup and say so once, and the link stays for the drive's
+// return.
 void KeepAsideABackupNoWriteCanReplace(const std::string& backupName) {
     if (!eng::Files().Present(backupName) || eng::Files().Exists(backupName)) return;
+    if (!eng::Files().WhyUnreachable(backupName).empty()) return;
     const std::string aside = FreeAsideName(backupName);
     try {
         eng::Files().Rename(backupName, aside);

@@ -25,12 +25,14 @@
 // from (SaveCheck.h); such a file is never overwritten: it is renamed aside as "SaveFile1.data.unreadable-
 // <unix seconds>" (with "-2", "-3" ... when that name is taken) once the backup has loaded, and when neither
 // loads both stay untouched and Load throws one clear error. A backup that is no regular file, which no write
-// could replace, is renamed aside the same way once the main file has loaded. A main file that the system
-// will not let the game read (no permission, an input/output error), or that is a link to a file that is not
-// there (on a drive not mounted, say), is not judged at all: Load throws at once, without trying the backup,
-// and both stay untouched. Nothing is written before the save in use has been judged usable, and a start-up
-// that did not finish leaves the files as they were, but for what it made up for in an older save (the
-// components it lacked, a tutorial or unlock rules it missed), which it writes at once.
+// could replace, is renamed aside the same way once the main file has loaded; a link there whose far end
+// cannot be reached (a drive not mounted, a loop of links) stays, and the writes go on without it. A main
+// file that the system will not let the game read (no permission, an input/output error), or that is a link
+// to a file that is not there (on a drive not mounted, say), is not judged at all: Load throws at once,
+// without trying the backup, and both stay untouched. Nothing is written before the save in use has been
+// judged usable, and a start-up that did not finish leaves the files as they were, but for what it made up
+// for in an older save (the components it lacked, a tutorial or unlock rules it missed), which it writes at
+// once.
 
 #include <cstdint>
 #include <string>

@@ -352,6 +352,56 @@ TEST_F(SaveTest, ABackupLinkOntoADriveThatGoesAwayLeavesTheSavesGoingOn) {
     EXPECT_EQ(wallet_->money, 1300);
 }
 
+// A backup whose link cannot be reached when the game starts (its drive is not mounted; a loop of links) is a
+// missing backup, as it is when the drive goes away during the game: the main file loads, the link stays,
+// and the first save says once that it went without its backup.
+TEST_F(SaveTest, ABackupLinkThatCannotBeReachedAtTheStartStaysAndTheSavesGoOn) {
+    const struct {
+        const char* name;
+        const char* why;
+    } ways[] = {
+        {"a drive that is gone", "a folder that does not exist"},
+        {"a loop of links", "Too many levels of symbolic links"},
+    };
+    Start();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        wallet_->money = 500;
+        IO::SaveToDisk(FileIO(), 1);
+        Kill();
+        std::filesystem::remove(dir_.Path() / kBackup);
+        if (way.why == ways[0].why) {
+            std::filesystem::create_symlink(dir_.Path() / "drive/SaveFile1.data.bak", dir_.Path() / kBackup);
+        } else {
+            std::filesystem::create_symlink("SaveFile1.data.bak", dir_.Path() / kBackup);
+        }
+        const std::filesystem::path link = std::filesystem::read_symlink(dir_.Path() / kBackup);
+        log_.Clear();
+
+        Relaunch();
+        EXPECT_EQ(wallet_->money, 500);
+        EXPECT_TRUE(log_.Texts(eng::LogLevel::Warning).empty()) << log_.Texts(eng::LogLevel::Warning).front();
+        for (const double money : {900.0, 1300.0}) {
+            wallet_->money = money;
+            EXPECT_NO_THROW(IO::SaveToDisk(FileIO(), 1));
+        }
+        EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+        const std::vector<std::string> warnings = log_.Texts(eng::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("the backup Save/SaveFile1.data.bak could not be kept ("),
+                  std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(way.why), std::string::npos) << warnings[0];
+        EXPECT_EQ(std::filesystem::read_symlink(dir_.Path() / kBackup), link);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path() / "Save"), {}), 2);
+        EXPECT_FALSE(dir_.Has("drive"));
+        Kill();
+        Relaunch();
+        EXPECT_EQ(wallet_->money, 1300);
+        std::filesystem::remove(dir_.Path() / kBackup);
+    }
+}
+
 TEST_F(SaveTest, WhenNeitherFileReadsLoadFailsClearlyAndChangesNothing) {
     Start();
     IO::SaveToDisk(FileIO(), 1);

@@ -103,6 +103,15 @@ std::filesystem::path FileStore::Destination(const std::filesystem::path& path) 
     return to;
 }
 
+std::string FileStore::WhyUnreachable(std::string_view relativePath) const {
+    try {
+        Destination(FullPath(relativePath));
+        return {};
+    } catch (const FileStoreError& e) {
+        return e.what();
+    }
+}
+
 void FileStore::RemoveStaleTemporaries(const std::filesystem::path& named,
                                        const std::filesystem::path& file) {
     if (!swept_.insert(named).second) return;
