@@ -155,6 +155,8 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
     }
     const bool keepBackup = !backup.empty();
     std::filesystem::path temp, backupTemp;
+    // A backup was renamed into place: its folder is flushed too.
+    bool backupMade = false;
     // The folders this write makes: each one's entry in its parent is flushed too, or a power cut could take
     // a new folder away with the file in it.
     std::vector<std::filesystem::path> made;
@@ -182,17 +184,27 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
                 if (linkError.NotFound() && !fs_->IsFile(target)) {
                     backedUp = false;
                 } else {
+                    std::vector<uint8_t> old;
                     try {
-                        const std::vector<uint8_t> old = fs_->ReadAll(target, kMaxGameFileBytes);
-                        WriteFlushed(WithSuffix(backup, ".tmp-"), old, permissions, backupTemp);
+                        old = fs_->ReadAll(target, kMaxGameFileBytes);
+                    } catch (const FileStoreError& readError) {
+                        if (!readError.NotFound()) throw;
+                        backedUp = false;
+                    }
+                    try {
+                        if (backedUp) WriteFlushed(WithSuffix(backup, ".tmp-"), old, permissions, backupTemp);
                     } catch (const FileStoreError& copyError) {
+                        // The backup's folder went away since the look above (its drive, say): as when it was
+                        // gone before, the file is written without a backup, and the result says so.
                         if (!copyError.NotFound()) throw;
                         backedUp = false;
+                        result.backupNotKept = copyError.what();
                     }
                 }
             }
             if (backedUp) {
                 fs_->Rename(backupTemp, backup);
+                backupMade = true;
                 // A rename between two names of one file does nothing and leaves both: so it goes when a
                 // write killed before its last rename left the backup and the main file as one.
                 if (fs_->IsPresent(backupTemp)) fs_->Remove(backupTemp);
@@ -214,7 +226,7 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
         throw;
     }
     fs_->SyncDirectory(folder);
-    if (keepBackup && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
+    if (backupMade && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
     for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
     return result;
 }

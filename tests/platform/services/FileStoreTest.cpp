@@ -163,6 +163,29 @@ TEST(FileStore, AnOldFileRemovedDuringTheWriteLeavesTheEarlierBackup) {
     }
 }
 
+// The backup's folder (on a drive behind a link) gone between the store's look and its backup: the file is
+// written all the same, the link stays, and the result says why the backup was not kept.
+TEST(FileStore, ABackupFolderThatGoesAwayDuringTheWriteIsSaidInTheResult) {
+    for (const bool canLink : {true, false}) {
+        SCOPED_TRACE(canLink ? "link" : "copy");
+        TempFolder dir;
+        dir.WriteText(kSave, "old");
+        dir.WriteText("drive/SaveFile1.data.bak", "older");
+        std::filesystem::create_symlink(dir.Path() / "drive/SaveFile1.data.bak", dir.Path() / kBackup);
+        auto fs = std::make_shared<FaultyFileSystem>();
+        fs->canLink = canLink;
+        fs->beforeLink = [&] { std::filesystem::remove_all(dir.Path() / "drive"); };
+        FileStore store(dir.Path(), fs);
+        const FileWriteResult result = store.Write(kSave, Bytes("new"), {.keepBackup = true});
+        EXPECT_EQ(dir.ReadText(kSave), "new");
+        EXPECT_NE(result.backupNotKept.find("No such file or directory"), std::string::npos)
+            << "'" << result.backupNotKept << "'";
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kBackup));
+        EXPECT_FALSE(dir.Has("drive"));
+        EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+    }
+}
+
 // Whatever sits at a temporary file's name (a folder where an earlier version's fixed name was, a link
 // planted there) neither blocks the write nor is written through; temporary files of the store's own that a
 // killed run left are removed by the next run's first write of that file, and nothing else is.
