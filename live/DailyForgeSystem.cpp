@@ -1,7 +1,9 @@
 #include "live/DailyForgeSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
@@ -69,6 +71,37 @@ void CreateLevels(DailyForgingBattlePassComponent* self) {
                        self->childDict.Add(row.Id, self->AddChild<DailyForgingBattlePass>(int32_t{row.Id}));
                        return true;
                    });
+}
+
+// Points come one at a time and each goes to the current level, so a level holds more than it needs only
+// when it is the last, and one that holds its need is complete. Saves from when the levels needed a hundred
+// times more hold all their points on the current level: those are spread again as they would have come, each
+// level filled to its need in turn and the rest left on the last. Completed levels stay completed, collected
+// ones collected; the newly completed ones are claimable as usual.
+void SettleLevels(DailyForgingBattlePassComponent* self) {
+    std::vector<DailyForgingBattlePass*> levels;
+    for (auto& [id, level] : self->childDict)
+        if (level) levels.push_back(level.get());
+    bool unsettled = false;
+    float points = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const DailyForgingBattlePass* level = levels[i];
+        const bool last = i + 1 == levels.size();
+        if ((!level->isCompleted && level->currentExp >= level->totalExp) ||
+            (!last && level->currentExp > level->totalExp))
+            unsettled = true;
+        points += level->currentExp;
+    }
+    if (!unsettled) return;
+    DailyForgingBattlePass* current = nullptr;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        DailyForgingBattlePass* level = levels[i];
+        level->currentExp = i + 1 == levels.size() ? points : std::min(points, level->totalExp);
+        points -= level->currentExp;
+        if (level->currentExp >= level->totalExp) level->isCompleted = true;
+        if (!current && !level->isCompleted) current = level;
+    }
+    self->currentId = (current ? current : levels.back())->configId;
 }
 
 template <class T, class... A>
@@ -140,6 +173,7 @@ FORGE_DESERIALIZE_SYSTEM(DailyForgingBattlePassComponentDeserializeSystem, Daily
         self->currentId = ForgeConfig().DailyForgingBattlePassStartId;
     }
     for (auto& [id, level] : self->childDict) level->totalExp = DailyForgingModel::DocData(level.get()).Exp;
+    SettleLevels(self);
 }
 
 FORGE_AWAKE_SYSTEM(DailyForgingBattlePassAwakeSystem, DailyForgingBattlePass, int32_t configId) {

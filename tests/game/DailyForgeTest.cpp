@@ -278,6 +278,64 @@ TEST_F(DailyForgeTest, EachClaimGivesThePassOneExperienceAndItsLevelsPayOnceTheO
     EXPECT_TRUE(Level(1)->hasCollect);
 }
 
+// Levels 1 (needs 3) and 2 (needs 1, the last): how the load leaves what a save holds on them.
+TEST_F(DailyForgeTest, TheLoadSpreadsPointsALevelHoldsBeyondItsNeedAsTheyWouldHaveCome) {
+    struct LevelState {
+        float exp;
+        bool completed;
+        bool collected;
+    };
+    const struct {
+        const char* what;
+        LevelState saved[2];
+        int32_t savedCurrent;
+        LevelState loaded[2];
+        int32_t loadedCurrent;
+    } cases[] = {
+        {"below the need: as saved",
+         {{2, false, false}, {0, false, false}},
+         1,
+         {{2, false, false}, {0, false, false}},
+         1},
+        {"a need lowered under the points: both levels fill, the last keeps the rest",
+         {{5, false, false}, {0, false, false}},
+         1,
+         {{3, true, false}, {2, true, false}},
+         2},
+        {"exactly the need: complete, the next level current",
+         {{3, false, false}, {0, false, false}},
+         1,
+         {{3, true, false}, {0, false, false}},
+         2},
+        {"a collected level's surplus fills the next, which stays to be claimed",
+         {{4, true, true}, {0, false, false}},
+         2,
+         {{3, true, true}, {1, true, false}},
+         2},
+        {"the last level's pile: as saved",
+         {{3, true, true}, {6, true, false}},
+         2,
+         {{3, true, true}, {6, true, false}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int id : {1, 2}) {
+            Level(id)->currentExp = c.saved[id - 1].exp;
+            Level(id)->isCompleted = c.saved[id - 1].completed;
+            Level(id)->hasCollect = c.saved[id - 1].collected;
+        }
+        Pass()->currentId = c.savedCurrent;
+        Reload();
+        for (int id : {1, 2}) {
+            EXPECT_FLOAT_EQ(Level(id)->currentExp, c.loaded[id - 1].exp) << "level " << id;
+            EXPECT_EQ(Level(id)->isCompleted, c.loaded[id - 1].completed) << "level " << id;
+            EXPECT_EQ(Level(id)->hasCollect, c.loaded[id - 1].collected) << "level " << id;
+        }
+        EXPECT_EQ(Pass()->currentId, c.loadedCurrent);
+    }
+}
+
 TEST_F(DailyForgeTest, ARewardListThatCannotBePaidPaysNothingAndARetryDoesNotPayTwice) {
     Strike(10);
     Strike(20);
