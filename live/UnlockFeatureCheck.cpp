@@ -122,6 +122,64 @@ bool OpenChosenTableGates(World* world, int32_t t, int32_t l) {
     return opened;
 }
 
+// The gates of quests, daily login and daily forging, offered every table: one that opens shows its feature
+// on the main screen. True when one opened.
+bool OpenLiveGates(Scene* scene, int32_t t, int32_t l) {
+    bool opened = false;
+    if (auto* quests = SceneComponent<QuestComponent>(scene);
+        quests && QuestComponentSystem::Activate(quests, t, l)) {
+        opened = true;
+        WithMain(scene, UIMainSystem::RefreshQuest);
+    }
+    if (GateOpens(SceneComponent<DailyLoginComponent>(scene), t, l)) {
+        opened = true;
+        WithMain(scene, UIMainSystem::RefreshDailyLogingBtn);
+    }
+    if (GateOpens(SceneComponent<DailyForgingComponent>(scene), t, l)) {
+        opened = true;
+        WithMain(scene, UIMainSystem::RefreshDailyForgingBtn);
+    }
+    return opened;
+}
+
+// The gates of the village and its buildings, the battle field, its warehouse and its war grids, offered
+// every table. True when one opened.
+bool OpenVillageAndBattleGates(Scene* scene, int32_t t, int32_t l) {
+    bool opened = false;
+    auto* village = SceneComponent<VillageComponent>(scene);
+    if (GateOpens(village, t, l)) {
+        opened = true;
+        ADSdkWrapper::TrackCustomEvent(kVillageUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+    }
+    if (GateOpens(village ? village->GetComponent<WeaponShopComponent>() : nullptr, t, l)) {
+        opened = true;
+        ADSdkWrapper::TrackCustomEvent(kWeaponShopFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+        if (WeaponShopComponentView* shop = WeaponShopComponentViewSystem::Of(scene))
+            WeaponShopComponentViewSystem::Refresh(shop);
+    }
+    if (GateOpens(village ? village->GetComponent<TavernComponent>() : nullptr, t, l)) {
+        opened = true;
+        ADSdkWrapper::TrackCustomEvent(kTavernFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshVillage);
+    }
+    // 25-27: the battle field, its warehouse and its war grids. stand-in: the battlefield window is not
+    // built yet, so the warehouse and a grid refresh nothing when they open; battle mode adds the window's
+    // RefreshWareHouse and RefreshGrid here.
+    auto* field = SceneComponent<BattleFieldComponent>(scene);
+    if (field && BattleFieldComponentSystem::CheckUnlock(field, t, l)) {
+        opened = true;
+        ADSdkWrapper::TrackCustomEvent(kBattleFieldComponentFeatureUnlock);
+        WithMain(scene, UIMainSystem::RefreshBattleField);
+    }
+    opened |= GateOpens(field ? field->GetComponent<BattleWareHouseComponent>() : nullptr, t, l);
+    if (auto* grids = field ? field->GetComponent<BattleGridComponent>() : nullptr) {
+        for (auto& [id, grid] : grids->battleGridDict) opened |= GateOpens(grid.get(), t, l);
+    }
+    return opened;
+}
+
 // The check of a table at a level: its own, but for the catch-up of older saves.
 void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
     UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
@@ -132,10 +190,7 @@ void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
     World* world = ForgingTableSystem::GetWorld(table);
 
     // 1-3: quests, daily login, daily forging.
-    if (auto* quests = SceneComponent<QuestComponent>(scene); quests && QuestComponentSystem::Activate(quests, t, l))
-        WithMain(scene, UIMainSystem::RefreshQuest);
-    if (GateOpens(SceneComponent<DailyLoginComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyLogingBtn);
-    if (GateOpens(SceneComponent<DailyForgingComponent>(scene), t, l)) WithMain(scene, UIMainSystem::RefreshDailyForgingBtn);
+    OpenLiveGates(scene, t, l);
     // 4-6: research, its diamond offer, rare items.
     if (RuleOpens(flags->isResearchUnlock, rules.ResearchUnlockConditionValue(), t, l))
         UnlockFeatureViewComponentSystem::RefreshUIMainResearch(self);
@@ -180,33 +235,8 @@ void CheckAt(UnlockFeatureViewComponent* self, ForgingTable* table, int32_t l) {
         flags->isWorldProgressUnlock = true;
         WithMain(scene, UIMainSystem::RefreshWorldProgress);
     }
-    // 22-24: the village and its buildings.
-    auto* village = SceneComponent<VillageComponent>(scene);
-    if (GateOpens(village, t, l)) {
-        ADSdkWrapper::TrackCustomEvent(kVillageUnlock);
-        WithMain(scene, UIMainSystem::RefreshVillage);
-    }
-    if (GateOpens(village ? village->GetComponent<WeaponShopComponent>() : nullptr, t, l)) {
-        ADSdkWrapper::TrackCustomEvent(kWeaponShopFeatureUnlock);
-        WithMain(scene, UIMainSystem::RefreshVillage);
-        if (WeaponShopComponentView* shop = WeaponShopComponentViewSystem::Of(scene)) WeaponShopComponentViewSystem::Refresh(shop);
-    }
-    if (GateOpens(village ? village->GetComponent<TavernComponent>() : nullptr, t, l)) {
-        ADSdkWrapper::TrackCustomEvent(kTavernFeatureUnlock);
-        WithMain(scene, UIMainSystem::RefreshVillage);
-    }
-    // 25-27: the battle field, its warehouse and its war grids. stand-in: the battlefield window is not
-    // built yet, so the warehouse and a grid refresh nothing when they open; battle mode adds the window's
-    // RefreshWareHouse and RefreshGrid here.
-    auto* field = SceneComponent<BattleFieldComponent>(scene);
-    if (field && BattleFieldComponentSystem::CheckUnlock(field, t, l)) {
-        ADSdkWrapper::TrackCustomEvent(kBattleFieldComponentFeatureUnlock);
-        WithMain(scene, UIMainSystem::RefreshBattleField);
-    }
-    GateOpens(field ? field->GetComponent<BattleWareHouseComponent>() : nullptr, t, l);
-    if (auto* grids = field ? field->GetComponent<BattleGridComponent>() : nullptr) {
-        for (auto& [id, grid] : grids->battleGridDict) GateOpens(grid.get(), t, l);
-    }
+    // 22-27: the village and its buildings, the battle field, its warehouse and its war grids.
+    OpenVillageAndBattleGates(scene, t, l);
 }
 
 }  // namespace
@@ -245,26 +275,49 @@ bool UnlockFeatureViewComponentSystem::CatchUpFixedRules(UnlockFeatureViewCompon
     return fired;
 }
 
-bool UnlockFeatureViewComponentSystem::CatchUpWorldGates(UnlockFeatureViewComponent* self) {
-    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
-    auto* worlds = flags ? SceneComponent<WorldComponent>(SceneHelper::DomainScene(flags)) : nullptr;
-    if (!worlds) return false;
-    bool fired = false;
+namespace {
+
+// Every open table of every open world, with its world.
+void ForEachOpenTable(WorldComponent* worlds, const std::function<void(World*, ForgingTable*)>& visit) {
     for (auto& [worldId, world] : worlds->worlds) {
         auto* lines = world->isUnlock ? world->GetComponent<ProductionLineComponent>() : nullptr;
         if (!lines) continue;
         for (auto& [lineId, line] : lines->childWithConfigIdDict) {
             auto* tables = line->GetComponent<ForgingTableComponent>();
             if (!tables) continue;
-            for (auto& [tableId, table] : tables->childWithConfigIdDict) {
-                if (!table->isUnlock) continue;
-                // A gate opens once: an open one answers false and fires nothing again.
-                const int32_t level = PassedLevel(table.get());
-                fired |= OpenPickupGates(world.get(), table->configId, level);
-                fired |= OpenChosenTableGates(world.get(), table->configId, level);
-            }
+            for (auto& [tableId, table] : tables->childWithConfigIdDict)
+                if (table->isUnlock) visit(world.get(), table.get());
         }
     }
+}
+
+}  // namespace
+
+bool UnlockFeatureViewComponentSystem::CatchUpWorldGates(UnlockFeatureViewComponent* self) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    auto* worlds = flags ? SceneComponent<WorldComponent>(SceneHelper::DomainScene(flags)) : nullptr;
+    if (!worlds) return false;
+    bool fired = false;
+    ForEachOpenTable(worlds, [&](World* world, ForgingTable* table) {
+        // A gate opens once: an open one answers false and fires nothing again.
+        const int32_t level = PassedLevel(table);
+        fired |= OpenPickupGates(world, table->configId, level);
+        fired |= OpenChosenTableGates(world, table->configId, level);
+    });
+    return fired;
+}
+
+bool UnlockFeatureViewComponentSystem::CatchUpSceneGates(UnlockFeatureViewComponent* self) {
+    UnlockFeatureComponent* flags = self ? self->Flags() : nullptr;
+    Scene* scene = flags ? SceneHelper::DomainScene(flags) : nullptr;
+    auto* worlds = SceneComponent<WorldComponent>(scene);
+    if (!worlds) return false;
+    bool fired = false;
+    ForEachOpenTable(worlds, [&](World*, ForgingTable* table) {
+        const int32_t level = PassedLevel(table);
+        fired |= OpenLiveGates(scene, table->configId, level);
+        fired |= OpenVillageAndBattleGates(scene, table->configId, level);
+    });
     return fired;
 }
 

@@ -36,6 +36,13 @@ public:
     // it, with all it opens, at the highest level the table has reached (a table reset from its top level
     // has passed every level up to it). A save of this build holds no such gate. True when a gate opened.
     static bool CatchUpWorldGates(UnlockFeatureViewComponent* self);
+    // The gates that every table is offered (quests, daily login, daily forging, the village and its
+    // buildings, the battle field) are added closed to a save of a build before them, and look only at the
+    // table their row names, one of world 1's: a world 1 reset since, with that table locked again, left
+    // them waiting for a level-up though other worlds' tables had long passed them. Each closed one is
+    // offered every open table now, as CatchUpWorldGates does. A save of this build holds no such gate.
+    // True when a gate opened.
+    static bool CatchUpSceneGates(UnlockFeatureViewComponent* self);
     // The main window's research button shows exactly when isResearchUnlock is set (nothing while the
     // main window is not loaded).
     static void RefreshUIMainResearch(UnlockFeatureViewComponent* self);

@@ -209,15 +209,16 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     UIComponentSystem::HideWindow<UILoading>(Need<UIComponent>(game.get()));
     co_await UIComponentSystem::ShowWindow<UIMain>(Need<UIComponent>(game.get()));
     if (game->IsDisposed()) co_return;
-    // The features an older save's tables passed before their rules or their worlds' gates existed open
-    // now, on the main screen (what they show comes before the offline earnings), and are written at once.
+    // The features an older save's tables passed before their rules or their gates existed open now, on the
+    // main screen (what they show comes before the offline earnings), and are written at once.
     SaveFileIOComponent* io = SaveComponentSystem::FileIO(game.get());
     {
         UnlockFeatureViewComponent* unlocks =
             Need<UnlockFeatureComponent>(game.get())->GetComponent<UnlockFeatureViewComponent>();
         const bool rules = UnlockFeatureViewComponentSystem::CatchUpFixedRules(unlocks);
         const bool gates = UnlockFeatureViewComponentSystem::CatchUpWorldGates(unlocks);
-        if (rules || gates) SaveFileIOComponentSytsem::Save(io, 1);
+        const bool sceneGates = UnlockFeatureViewComponentSystem::CatchUpSceneGates(unlocks);
+        if (rules || gates || sceneGates) SaveFileIOComponentSytsem::Save(io, 1);
     }
 
     // 17.
