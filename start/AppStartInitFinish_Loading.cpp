@@ -89,6 +89,12 @@ void LoadOrCreate(Scene* scene) {
 
 // An older save gains the feature components it lacks, each written at once.
 void BackFill(Scene* scene) {
+    // The builds before the store could not buy ads off, and those before the two boosts' free claims (ads
+    // bought off) saved their count as 0: a save without the ad removal has taken none of today's.
+    if (auto* store = scene->GetComponent<InGameStoreComponent>(); !store || store->loadedWithoutAdRemoval) {
+        Need<DoubleIncomeComponent>(scene)->dailyTimes = DoubleIncomeComponent::DailyMaxTimes;
+        Need<TransportSpeedUpComponent>(scene)->dailyTimes = TransportSpeedUpComponent::DailyMaxTimes;
+    }
     SaveComponentSystem::AddIfMissing<BattleUnitSaveComponent>(scene);
     SaveComponentSystem::AddIfMissing<BattleFieldComponent>(scene);
     SaveComponentSystem::AddIfMissing<TurntableComponent>(scene);

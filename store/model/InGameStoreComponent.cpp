@@ -62,6 +62,7 @@ FORGE_AWAKE_SYSTEM(InGameStoreComponentAwakeSystem, InGameStoreComponent) {
 // A store saved before a family existed (a save of the hollow store holds only the profit boost) gains it
 // here, filled from the tables.
 FORGE_DESERIALIZE_SYSTEM(InGameStoreComponentDeserializeSystem, InGameStoreComponent) {
+    self->loadedWithoutAdRemoval = !self->GetComponent<RemoveAdComponent>();
     AddStoreFamilyIfMissing<RemoveAdComponent>(self);
     AddStoreFamilyIfMissing<DiamondTradeComponent>(self);
     AddStoreFamilyIfMissing<TimeWrapComponent>(self);

@@ -34,6 +34,10 @@ namespace forge {
 
 class InGameStoreComponent final : public Entity, public IAwake<>, public IDeserialize, public ISerializeToEntity {
     FORGE_ENTITY(InGameStoreComponent, Entity)
+
+    // Not saved: the store was read from a save without its ad removal, written by a build in which ads could
+    // not be bought off.
+    bool loadedWithoutAdRemoval = false;
 };
 
 // --- ad removal --------------------------------------------------------------------------------------------

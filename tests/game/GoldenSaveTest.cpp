@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/GameTables.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -30,6 +31,8 @@
 #include "live/model/UnlockFeatureComponent.h"
 #include "runtime/serialize/BsonDocument.h"
 #include "shops/model/ResearchComponent.h"
+#include "store/StoreTrades.h"
+#include "store/model/InGameStoreComponent.h"
 #include "tests/common/NewGameFixture.h"
 
 namespace forge {
@@ -197,6 +200,22 @@ TEST_F(GoldenSaveTest, TheStartUpLoadsEveryValueTheOlderBuildSaved) {
     // Read, not set aside for its backup (what start-up made up for is written at once).
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() / "Save"))
         EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
+}
+
+// Its build saved the two boosts' free claims as 0 before they counted anything, and had no store to buy ads
+// off: a player who buys the ad removal the day they come back has the day's five of each.
+TEST_F(GoldenSaveTest, ItsBoostsHaveTheDaysFreeClaimsWhenAdsAreBoughtOff) {
+    ASSERT_TRUE(
+        RemoveAllAdsPermanentlyComponentSystem::Purchase(InGameStoreHelper::RemovePermanently(game_)));
+    auto* income = game_->GetComponent<DoubleIncomeComponent>();
+    auto* speedUp = game_->GetComponent<TransportSpeedUpComponent>();
+    EXPECT_EQ(income->dailyTimes, DoubleIncomeComponent::DailyMaxTimes);
+    EXPECT_EQ(speedUp->dailyTimes, TransportSpeedUpComponent::DailyMaxTimes);
+    DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(income);
+    TransportSpeedUpComponentSystem::AddRestTimeFromSelfValue(speedUp);
+    EXPECT_TRUE(DoubleIncomeComponentSystem::HasRestTime(income));
+    EXPECT_TRUE(TransportSpeedUpComponentSystem::HasRestTime(speedUp));
+    EXPECT_EQ(income->dailyTimes, DoubleIncomeComponent::DailyMaxTimes - 1);
 }
 
 TEST_F(GoldenSaveTest, ARewriteKeepsEveryClassAndFieldNameOfTheOlderSave) {

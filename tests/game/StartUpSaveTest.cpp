@@ -16,26 +16,29 @@
 
 #include "battle/model/BattleSaveComponents.h"
 #include "boosts/UIOfflineIncomeHelper.h"
+#include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
-#include "game/model/NumericalCalculationComponent.h"
 #include "game/model/GameTables.h"
+#include "game/model/NumericalCalculationComponent.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "game/save/SaveComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "live/TutorialView.h"
+#include "live/UnlockFeatureViewComponent.h"
 #include "live/model/DailyForgeComponent.h"
 #include "live/model/LiveSaveComponents.h"
-#include "live/UnlockFeatureViewComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "runtime/time/TimeScaleComponent.h"
 #include "shops/model/BuildingResearch.h"
 #include "shops/model/ResearchComponent.h"
-#include "runtime/time/TimeScaleComponent.h"
+#include "store/StoreStartUp.h"
+#include "store/StoreTrades.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
-#include "store/StoreStartUp.h"
+#include "store/model/InGameStoreComponent.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/TouchComponent.h"
 #include "ui/reward/UIReward.h"
@@ -155,6 +158,29 @@ TEST_F(SavedStartUpTest, AnOlderSaveGainsTheFeatureComponentsItLacks) {
     std::vector<std::string> saved = SavedTypes();
     EXPECT_EQ(saved.size(), 17u);
     EXPECT_EQ(saved.back(), "GuideComponent");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// With ads bought off the two boosts' main-screen claims are free, five a day. A count used up today stays
+// used up over a restart; the store's ad removal in the save is what tells it from the 0 of older builds.
+TEST_F(SavedStartUpTest, ABoostsFreeClaimsUsedUpTodayStayUsedUpOverARestart) {
+    StartGame();
+    ASSERT_TRUE(
+        RemoveAllAdsPermanentlyComponentSystem::Purchase(InGameStoreHelper::RemovePermanently(game_)));
+    auto* income = game_->GetComponent<DoubleIncomeComponent>();
+    for (int claim = 0; claim < DoubleIncomeComponent::DailyMaxTimes; ++claim)
+        DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(income);
+    ASSERT_EQ(income->dailyTimes, 0);
+    game_->GetComponent<TransportSpeedUpComponent>()->dailyTimes = 0;
+    SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+
+    Restart();
+    income = game_->GetComponent<DoubleIncomeComponent>();
+    EXPECT_EQ(income->dailyTimes, 0);
+    EXPECT_EQ(game_->GetComponent<TransportSpeedUpComponent>()->dailyTimes, 0);
+    const float left = income->restTime;
+    DoubleIncomeComponentSystem::AddRestTimeFromSelfValue(income);
+    EXPECT_FLOAT_EQ(income->restTime, left) << "no sixth free claim";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
