@@ -29,6 +29,8 @@ public:
     bool canLink = true;
     // Run just before each link, as another program acting between the store's look and its link.
     std::function<void()> beforeLink;
+    // Run just before each step, with its name as in `steps`: another program acting at that moment.
+    std::function<void(const std::string& step)> beforeStep;
     // Files (by name) whose reading fails as the system fails it for a file the game may not read.
     std::set<std::string> unreadable;
     bool Failed() const { return !failedStep.empty(); }
@@ -105,6 +107,7 @@ private:
     }
     void Step(const std::string& name) {
         if (dead_) throw Killed{};
+        if (beforeStep) beforeStep(name);
         const int index = count_++;
         steps.push_back(name);
         if (index != failAt_ || fault_ == Fault::None) return;

@@ -203,11 +203,17 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
                 }
             }
             if (backedUp) {
-                fs_->Rename(backupTemp, backup);
-                backupMade = true;
+                try {
+                    fs_->Rename(backupTemp, backup);
+                    backupMade = true;
+                } catch (const FileStoreError& renameError) {
+                    // The backup's folder went away once it was made there (its drive, say): none is kept.
+                    if (!renameError.NotFound() || fs_->IsPresent(backup.parent_path())) throw;
+                    result.backupNotKept = renameError.what();
+                }
                 // A rename between two names of one file does nothing and leaves both: so it goes when a
                 // write killed before its last rename left the backup and the main file as one.
-                if (fs_->IsPresent(backupTemp)) fs_->Remove(backupTemp);
+                if (backupMade && fs_->IsPresent(backupTemp)) fs_->Remove(backupTemp);
                 backupTemp.clear();
             }
         }
@@ -226,7 +232,15 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
         throw;
     }
     fs_->SyncDirectory(folder);
-    if (backupMade && backup.parent_path() != folder) fs_->SyncDirectory(backup.parent_path());
+    if (backupMade && backup.parent_path() != folder) {
+        try {
+            fs_->SyncDirectory(backup.parent_path());
+        } catch (const FileStoreError& syncError) {
+            // The file is written and flushed; only the backup's folder went away since (its drive, say).
+            if (!syncError.NotFound()) throw;
+            result.backupNotKept = syncError.what();
+        }
+    }
     for (const std::filesystem::path& dir : made) fs_->SyncDirectory(dir.parent_path());
     return result;
 }

@@ -163,26 +163,40 @@ TEST(FileStore, AnOldFileRemovedDuringTheWriteLeavesTheEarlierBackup) {
     }
 }
 
-// The backup's folder (on a drive behind a link) gone between the store's look and its backup: the file is
+// The backup's folder (on a drive behind a link) gone at any moment of the backup's making: the file is
 // written all the same, the link stays, and the result says why the backup was not kept.
 TEST(FileStore, ABackupFolderThatGoesAwayDuringTheWriteIsSaidInTheResult) {
-    for (const bool canLink : {true, false}) {
-        SCOPED_TRACE(canLink ? "link" : "copy");
-        TempFolder dir;
-        dir.WriteText(kSave, "old");
-        dir.WriteText("drive/SaveFile1.data.bak", "older");
-        std::filesystem::create_symlink(dir.Path() / "drive/SaveFile1.data.bak", dir.Path() / kBackup);
-        auto fs = std::make_shared<FaultyFileSystem>();
-        fs->canLink = canLink;
-        fs->beforeLink = [&] { std::filesystem::remove_all(dir.Path() / "drive"); };
-        FileStore store(dir.Path(), fs);
-        const FileWriteResult result = store.Write(kSave, Bytes("new"), {.keepBackup = true});
-        EXPECT_EQ(dir.ReadText(kSave), "new");
-        EXPECT_NE(result.backupNotKept.find("No such file or directory"), std::string::npos)
-            << "'" << result.backupNotKept << "'";
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kBackup));
-        EXPECT_FALSE(dir.Has("drive"));
-        EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+    const struct {
+        const char* moment;
+        const char* step;
+    } moments[] = {
+        {"before its link or copy", "link SaveFile1.data -> SaveFile1.data.bak.tmp-*"},
+        {"before its rename", "rename SaveFile1.data.bak.tmp-* -> SaveFile1.data.bak"},
+        {"before its folder's flush", "syncdir drive"},
+    };
+    for (const auto& moment : moments) {
+        for (const bool canLink : {true, false}) {
+            SCOPED_TRACE(std::string(moment.moment) + (canLink ? ", link" : ", copy"));
+            TempFolder dir;
+            dir.WriteText(kSave, "old");
+            dir.WriteText("drive/SaveFile1.data.bak", "older");
+            std::filesystem::create_symlink(dir.Path() / "drive/SaveFile1.data.bak", dir.Path() / kBackup);
+            auto fs = std::make_shared<FaultyFileSystem>();
+            fs->canLink = canLink;
+            fs->beforeStep = [&](const std::string& step) {
+                if (step == moment.step) std::filesystem::remove_all(dir.Path() / "drive");
+            };
+            FileStore store(dir.Path(), fs);
+            FileWriteResult result;
+            EXPECT_NO_THROW(result = store.Write(kSave, Bytes("new"), {.keepBackup = true}));
+            EXPECT_NE(std::find(fs->steps.begin(), fs->steps.end(), moment.step), fs->steps.end());
+            EXPECT_EQ(dir.ReadText(kSave), "new");
+            EXPECT_NE(result.backupNotKept.find("No such file or directory"), std::string::npos)
+                << "'" << result.backupNotKept << "'";
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kBackup));
+            EXPECT_FALSE(dir.Has("drive"));
+            EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+        }
     }
 }
 
