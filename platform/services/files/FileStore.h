@@ -74,9 +74,11 @@ public:
     // cannot be reached does not fail the write: the result says why it was not kept.
     FileWriteResult Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                           const FileWriteOptions& options = {});
-    // Why a write could not reach the place of the path: it is a link into a folder that does not exist (a
-    // drive that is not mounted) or a loop of links. Empty when a write can reach it (the path may hold
-    // nothing yet). A backup's name in such a state only leaves the writes without their backup.
+    // Why a write could not reach the place of the path: the reason Write would give, e.g. a link into a
+    // folder that does not exist (a drive that is not mounted), a loop of links, a folder on the way that may
+    // not be searched, or another user's link in a folder open to all. Empty when a write can reach it (the
+    // path may hold nothing yet). A backup's name in such a state only leaves the writes without their
+    // backup.
     std::string WhyUnreachable(std::string_view relativePath) const;
     // Renames a file within the data folder (replacing `to`), for keeping a damaged file aside.
     void Rename(std::string_view from, std::string_view to);
