@@ -10,6 +10,7 @@
 #include "boosts/UIRareItem.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/ForgingTableProducingComponent.h"
+#include "game/model/GameTables.h"
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -69,9 +70,12 @@ TEST_F(RareItemInWorldTest, TheInfoButtonCanBeTappedAllAlongTheLineAndOpensTheOf
     }
     ASSERT_NE(button, nullptr) << "a rare item shows its info button";
 
-    // Along the whole way nothing (a table's own button above all) takes the tap meant for it.
+    // Along the whole way nothing (a table's own button above all) takes the tap meant for it. A rare cart
+    // rides more than 14 s on belts of speed 2, and the faster the belts the sooner it is at the racks.
+    const int alongFrames =
+        static_cast<int>(50 * 14 * 2 / UniversalConfigTable().TransportConveyorBaseSpeed());
     int frames = 0, coveredFrames = 0;
-    for (; frames < 50 * 14 && button->ActiveInHierarchy(); ++frames) {
+    for (; frames < alongFrames && button->ActiveInHierarchy(); ++frames) {
         if (!Driver().ClickPoint(*button)) ++coveredFrames;
         Driver().Step(1);
     }
