@@ -18,6 +18,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "store/AdInterstitial.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/game/MainScreenFixture.h"
 #include "ui/effects/VfxHelper.h"
 #include "ui/pool/ViewPoolObject.h"
@@ -289,6 +290,25 @@ TEST_F(MainScreenTest, TheVillageButtonsDotsLeaveTheLineOfItsLabel) {
         const float top = eng::WorldRectPoint(dot->GetNode(), {0.5f, 1.0f}).y;
         EXPECT_TRUE(bottom >= mid + half || top <= mid - half)
             << dot->GetNode().Name() << " lies on the label's line";
+    }
+}
+
+// The buttons and countdowns down both sides and the buttons in the top corners stand beside or under the
+// currency bar, never on it, whether or not they show at the moment.
+TEST_F(MainScreenTest, TheSideAndCornerButtonsClearTheCurrencyBar) {
+    eng::Node* panel = main_->View()->uiTransform->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(Bar(), nullptr);
+    const test::Rect bar = test::ScreenRectOf(*Bar()->uiTransform);
+    ASSERT_GT(bar.top - bar.bottom, 0.0f);
+    std::vector<eng::Node*> elements{panel->Find("E_SettingButton"), panel->Find("E_NoAdButton")};
+    for (const char* group : {"LeftGroup", "RightGroup"}) {
+        ASSERT_NE(panel->Find(group), nullptr) << group;
+        for (eng::Node* n : panel->Find(group)->Children()) elements.push_back(n);
+    }
+    for (eng::Node* n : elements) {
+        ASSERT_NE(n, nullptr);
+        EXPECT_FALSE(test::ScreenRectOf(*n).Overlaps(bar)) << n->Name() << " on the currency bar";
     }
 }
 
