@@ -212,8 +212,10 @@ protected:
     int64_t dotFrames_ = 0;
 };
 
+// Seed 8: a ten-minute game in which the scripted player does all of the below (the store, a rare item's
+// badge, the rating question); with other seeds one or another comes after the ten minutes.
 TEST_F(WholeGameTest, ANewGameIsPlayedThroughTapsAndASecondLaunchGoesOnFromItsSave) {
-    const RunReport first = Play(600, 6);
+    const RunReport first = Play(600, 8);
     EXPECT_EQ(first.errorsLogged, 0);
     EXPECT_GT(first.itemsForged, 50);
     EXPECT_GT(first.itemsSold, 50) << "items ride to the racks and customers buy them";

@@ -14,7 +14,7 @@ struct Options {
     // Game seconds to play at most.
     double maxSeconds = 6 * 3600;
     // Seconds from an item leaving the anvil to its sale: cart, belt, rack and a customer's walk.
-    double deliverySeconds = 8;
+    double deliverySeconds = 6;
     // Seconds between two income samples of the report.
     double sampleSeconds = 300;
     // Seconds a new customer takes to stand at the entrance after the one before it starts: its view

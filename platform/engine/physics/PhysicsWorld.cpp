@@ -384,8 +384,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // (see Rest), and woken by any change.
         world.SetAllowSleeping(false);
         // Collisions are found at the end of each step only, with no time-of-impact pass: nothing here moves
-        // fast enough to pass through a collider within one step (the fastest cart moves about 0.1 a step,
-        // the thinnest barrier is 0.3 thick), and the pass cost a few per cent of a busy game's frame.
+        // fast enough to pass through a collider within one step (the fastest cart, on a researched belt with
+        // the speed-up on, moves about 0.34 a step; a cart is 0.5 and the thinnest barrier 0.3 thick), and the
+        // pass cost a few per cent of a busy game's frame.
         world.SetContinuousPhysics(false);
     }
 

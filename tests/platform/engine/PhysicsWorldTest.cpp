@@ -161,7 +161,7 @@ TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
 // Collisions are looked for once a step: a cart at the fastest belt speed, and at twice that, still comes
 // to rest against the thinnest barrier of the floors instead of passing through it.
 TEST(PhysicsWorld, FastCartsStopAtAThinBarrier) {
-    for (float speed : {5.6f, 11.2f}) {
+    for (float speed : {16.8f, 33.6f}) {
         Floor f;
         f.Belt({0, -5}, {2, 12}, {0, -speed * 2.0f});
         f.world.CreateCollider(f.ground, {.offset = {0, -8}, .size = {1.1f, 0.3f}});
