@@ -3,8 +3,9 @@
 // down the belts into the rack trigger, and so do the later carts that reuse a caught cart's view object and
 // the carts that bunch up behind a slow one, through a pickup over the belt and down the floors' walls past
 // their joints; the hand-off waits for a cart that is still loading and refuses a cart that has no view
-// object; a line that opens off screen leaves the camera's pan range alone; the belts of every world follow
-// their own world's cart speed.
+// object; a line that opens off screen leaves the camera's pan range alone, and either end of that range
+// shows a floor between the main screen's bottom panel and its bar; the belts of every world follow their own
+// world's cart speed.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,22 @@
 
 namespace forge {
 namespace {
+
+// A sprite's rectangle on the screen, as the camera sees it.
+test::Rect SpriteScreenRect(const eng::Camera& camera, const eng::SpriteRenderer& r) {
+    const eng::Sprite& sprite = *r.sprite;
+    const float ppu = sprite.PixelsPerUnit() > 0.0f ? sprite.PixelsPerUnit() : 100.0f;
+    const eng::Vec2 size = sprite.Size();
+    const float x0 = -sprite.Pivot().x * size.x / ppu, y0 = -sprite.Pivot().y * size.y / ppu;
+    test::Rect s{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const eng::Vec3 corner :
+         {eng::Vec3{x0, y0, 0}, eng::Vec3{x0 + size.x / ppu, y0, 0}, eng::Vec3{x0, y0 + size.y / ppu, 0},
+          eng::Vec3{x0 + size.x / ppu, y0 + size.y / ppu, 0}}) {
+        const eng::Vec3 p = camera.WorldToScreenPoint(r.GetNode().TransformPoint(corner));
+        s = {std::min(s.left, p.x), std::min(s.bottom, p.y), std::max(s.right, p.x), std::max(s.top, p.y)};
+    }
+    return s;
+}
 
 // Records the carts that enter a rack's trigger.
 class RackProbe final : public eng::Behaviour {
@@ -365,14 +382,14 @@ TEST_F(WorldViewsTest, ABoughtFloorsCountdownPanelCountsDownAfterFramesHidden) {
 TEST_F(WorldViewsTest, ALineOpeningOffScreenLeavesThePanRangeOfWhatTheCameraShows) {
     StartGame();
     CameraTouchMove* pan = CameraHelper::TouchMove(game_);
-    const float floor = ProductionLineSystem::DocData(Line(1, 1)).AddCameraMoveRange.y;
+    auto rise = [&](int line) { return ProductionLineSystem::DocData(Line(1, line)).AddCameraMoveRange.y; };
     // A line of the shown world opens: its floor joins the range.
     ProductionLineSystem::DoUnlock(Line(1, 2));
-    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 2 * floor);
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, rise(1) + rise(2));
 
     // A countdown ends in a hidden world: the shown world keeps its range.
     ProductionLineSystem::DoUnlock(Line(2, 4));
-    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 2 * floor);
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, rise(1) + rise(2));
 
     // One ends while the village holds the camera: the village keeps its range, and the world takes its
     // own, with the new floor, when the player comes back.
@@ -387,7 +404,7 @@ TEST_F(WorldViewsTest, ALineOpeningOffScreenLeavesThePanRangeOfWhatTheCameraShow
     EXPECT_FLOAT_EQ(villageRange->cameraOffsetMaxRange.y, villageTop);
     VillageComponentViewSystem::Hide(village).StartDetached();
     driver_->Step(30);
-    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, 3 * floor);
+    EXPECT_FLOAT_EQ(pan->InstanceData()->cameraOffsetMaxRange.y, rise(1) + rise(2) + rise(3));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -476,29 +493,13 @@ TEST_F(WorldViewsTest, TheIncomePerSecondShowsClearOfTheFirstFloorsTables) {
     ASSERT_TRUE(income->ActiveInHierarchy());
     const test::Rect text = test::ScreenRectOf(*income);
 
-    // A sprite's rectangle on the screen, as the main camera sees it.
-    auto spriteRect = [&](const eng::SpriteRenderer& r) {
-        const eng::Sprite& sprite = *r.sprite;
-        const float ppu = sprite.PixelsPerUnit() > 0.0f ? sprite.PixelsPerUnit() : 100.0f;
-        const eng::Vec2 size = sprite.Size();
-        const float x0 = -sprite.Pivot().x * size.x / ppu, y0 = -sprite.Pivot().y * size.y / ppu;
-        test::Rect s{INFINITY, INFINITY, -INFINITY, -INFINITY};
-        for (const eng::Vec3 corner :
-             {eng::Vec3{x0, y0, 0}, eng::Vec3{x0 + size.x / ppu, y0, 0}, eng::Vec3{x0, y0 + size.y / ppu, 0},
-              eng::Vec3{x0 + size.x / ppu, y0 + size.y / ppu, 0}}) {
-            const eng::Vec3 p = camera->WorldToScreenPoint(r.GetNode().TransformPoint(corner));
-            s = {std::min(s.left, p.x), std::min(s.bottom, p.y), std::max(s.right, p.x),
-                 std::max(s.top, p.y)};
-        }
-        return s;
-    };
     int parts = 0;
     std::function<void(eng::Node&, const std::string&)> check = [&](eng::Node& n, const std::string& table) {
         if (!n.ActiveInHierarchy()) return;
         const auto* sprite = n.Get<eng::SpriteRenderer>();
         if (sprite && sprite->sprite) {
             ++parts;
-            EXPECT_FALSE(text.Overlaps(spriteRect(*sprite)))
+            EXPECT_FALSE(text.Overlaps(SpriteScreenRect(*camera, *sprite)))
                 << "the text on " << n.Name() << " of table " << table;
         }
         if (n.Get<eng::Graphic>()) {
@@ -515,6 +516,74 @@ TEST_F(WorldViewsTest, TheIncomePerSecondShowsClearOfTheFirstFloorsTables) {
         check(*view->templateObjTransform, std::to_string(id));
     }
     EXPECT_GT(parts, 8) << "the tables' sprites and buttons were looked at";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The first floor stands at the bottom of the world and each floor opened above it lets the camera pan one
+// floor higher: with one, two or three floors open, the camera at either end of its range shows a floor's
+// tables whole between the main screen's bottom panel and its currency bar (the first floor at the bottom,
+// the top open floor at the top), and the reset panel over the floors still on the screen at the top.
+TEST_F(WorldViewsTest, EachEndOfThePanRangeShowsAFloorsTablesBetweenTheBottomPanelAndTheBar) {
+    StartGame();
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e30);
+    eng::Camera* camera = game_->GetComponent<CameraComponent>()->mainCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    UIMainViewComponent* main = UIMainSystem::Of(game_)->View();
+    const float low = test::ScreenRectOf(main->E_BottomGroupImage()->GetNode()).top;
+    const float high = test::ScreenRectOf(*main->ESCurrency()->View()->uiTransform).bottom;
+    ASSERT_LT(low, high);
+    eng::Node* resetPanel = Environment(1)->Find("ES_UpdateFactory/3DCanvas/Panel");
+    ASSERT_NE(resetPanel, nullptr);
+
+    // Everything of a floor's tables that shows, sprites and buttons, as one rectangle on the screen.
+    auto tablesOf = [&](int line) {
+        test::Rect all{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        auto add = [&](const test::Rect& r) {
+            all = {std::min(all.left, r.left), std::min(all.bottom, r.bottom), std::max(all.right, r.right),
+                   std::max(all.top, r.top)};
+        };
+        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+            if (!n.ActiveInHierarchy()) return;
+            if (const auto* sprite = n.Get<eng::SpriteRenderer>(); sprite && sprite->sprite)
+                add(SpriteScreenRect(*camera, *sprite));
+            if (n.Get<eng::Graphic>()) add(test::ScreenRectOf(n));
+            for (eng::Node* child : n.Children()) walk(*child);
+        };
+        for (auto& [id, table] : Line(1, line)->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+            if (ForgingTableViewComponent* view = ForgingTableViewComponentSystem::Of(table.get()))
+                if (view->templateObjTransform) walk(*view->templateObjTransform);
+        return all;
+    };
+
+    for (int open = 1; open <= 3; ++open) {
+        ProductionLine* line = Line(1, open);
+        if (!line->isUnlock) ProductionLineSystem::DoUnlock(line);
+        std::vector<Ref<ForgingTable>> tables;
+        for (auto& [id, table] : line->GetComponent<ForgingTableComponent>()->childWithConfigIdDict)
+            tables.push_back(table);
+        for (Ref<ForgingTable>& table : tables)
+            if (!table->isUnlock) ForgingTableSystem::Unlock(table);
+        driver_->Step(5);
+        const TouchMoveData& range = *CameraHelper::TouchMove(game_)->InstanceData();
+        struct End {
+            const char* name;
+            float y;
+            int floor;
+        };
+        for (const End end : {End{"bottom", range.cameraOffsetMinRange.y, 1},
+                              End{"top", range.cameraOffsetMaxRange.y, open}}) {
+            CameraHelper::SetPosition(game_, {0.0f, end.y, 0.0f});
+            const test::Rect shown = tablesOf(end.floor);
+            ASSERT_LT(shown.bottom, shown.top) << "floor " << end.floor << " has tables on show";
+            EXPECT_GE(shown.bottom, low) << open << " floors open, camera at the " << end.name << " (y "
+                                         << end.y << "): floor " << end.floor << " under the bottom panel";
+            EXPECT_LE(shown.top, high) << open << " floors open, camera at the " << end.name << " (y "
+                                       << end.y << "): floor " << end.floor << " under the currency bar";
+        }
+        const test::Rect reset = test::ScreenRectOf(*resetPanel);
+        EXPECT_TRUE(reset.bottom >= 0.0f && reset.top <= 1920.0f)
+            << open << " floors open, camera at the top: the reset panel off the screen";
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
