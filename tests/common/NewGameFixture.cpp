@@ -1,5 +1,9 @@
 #include "tests/common/NewGameFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace forge::test {
 
 bool GameStartUpFixture::BuiltTables() const { return true; }
@@ -26,6 +30,17 @@ void NewGameTest::StartGame() {
     ASSERT_NE(worlds_, nullptr);
     // The first table's unlock at the end of the start-up still builds its face.
     driver_->Step(10);
+}
+
+void NewGameTest::StartFromFixtureSave(const std::string& fixture, int64_t writtenAtSeconds) {
+    std::ifstream in(
+        std::filesystem::path(FORGE_TEST_SOURCE_DIR) / "tests/game/fixtures" / fixture / "SaveFile1.data",
+        std::ios::binary);
+    const std::string save{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(save.empty()) << "the " << fixture << " save fixture is missing";
+    folder_.WriteText("Save/SaveFile1.data", save);
+    driver_->Clock().Set((writtenAtSeconds + 60) * 1000);
+    StartGame();
 }
 
 World* NewGameTest::WorldOf(int id) { return WorldComponentSystem::GetWorld(worlds_, id); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/model/ForgingTableComponentSystem.h"
@@ -35,6 +37,9 @@ protected:
 class NewGameTest : public GameStartUpFixture {
 protected:
     void StartGame();
+    // Starts the game over a save of an earlier build, tests/game/fixtures/<fixture>/SaveFile1.data in slot
+    // 1, with the clock a minute after it was written (its PlayerInfoComponent.lastLoginTime, Unix seconds).
+    void StartFromFixtureSave(const std::string& fixture, int64_t writtenAtSeconds);
 
     World* WorldOf(int id);
     ProductionLine* Line(int world, int line);

@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -31,14 +28,7 @@ class PassLevelsSaveTest : public test::NewGameTest {
 protected:
     void SetUp() override {
         NewGameTest::SetUp();
-        std::ifstream in(std::filesystem::path(FORGE_TEST_SOURCE_DIR) /
-                             "tests/game/fixtures/hundredfold-pass-save/SaveFile1.data",
-                         std::ios::binary);
-        const std::string save{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(save.empty()) << "the hundredfold-pass save fixture is missing";
-        folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kPassSaveWrittenAt + 60) * 1000);
-        StartGame();
+        StartFromFixtureSave("hundredfold-pass-save", kPassSaveWrittenAt);
     }
 
     DailyForgingBattlePassComponent* Pass() {

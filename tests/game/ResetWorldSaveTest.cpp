@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,13 +28,7 @@ class ResetWorldSaveTest : public test::NewGameTest {
 protected:
     void SetUp() override {
         NewGameTest::SetUp();
-        std::ifstream in(std::filesystem::path(FORGE_TEST_SOURCE_DIR) / "tests/game/fixtures/reset-world-save/SaveFile1.data",
-                         std::ios::binary);
-        const std::string save{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(save.empty()) << "the reset-world save fixture is missing";
-        folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kResetSaveWrittenAt + 60) * 1000);
-        StartGame();
+        StartFromFixtureSave("reset-world-save", kResetSaveWrittenAt);
     }
 };
 

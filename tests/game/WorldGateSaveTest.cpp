@@ -12,10 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -36,14 +33,7 @@ class WorldGateSaveTest : public test::NewGameTest {
 protected:
     void SetUp() override {
         NewGameTest::SetUp();
-        std::ifstream in(std::filesystem::path(FORGE_TEST_SOURCE_DIR) /
-                             "tests/game/fixtures/gateless-world-save/SaveFile1.data",
-                         std::ios::binary);
-        const std::string save{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(save.empty()) << "the gateless-world save fixture is missing";
-        folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kGatelessSaveWrittenAt + 60) * 1000);
-        StartGame();
+        StartFromFixtureSave("gateless-world-save", kGatelessSaveWrittenAt);
     }
 
     // Writes slot 1, quits and launches again over it, a minute on.

@@ -13,9 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -35,14 +32,7 @@ class WorldOneResetSaveTest : public test::NewGameTest {
 protected:
     void SetUp() override {
         NewGameTest::SetUp();
-        std::ifstream in(std::filesystem::path(FORGE_TEST_SOURCE_DIR) /
-                             "tests/game/fixtures/world-one-reset-save/SaveFile1.data",
-                         std::ios::binary);
-        const std::string save{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(save.empty()) << "the world-one-reset save fixture is missing";
-        folder_.WriteText("Save/SaveFile1.data", save);
-        driver_->Clock().Set((kWorldOneResetSaveWrittenAt + 60) * 1000);
-        StartGame();
+        StartFromFixtureSave("world-one-reset-save", kWorldOneResetSaveWrittenAt);
     }
 };
 
