@@ -1,5 +1,6 @@
 // The tutorial's talking panel over the main screen, in both of its places: low for most steps, raised for
-// the steps about the customers and the sale at the bottom of the world.
+// the steps about the customers and the sale at the bottom of the world; and over a window that opens while
+// it talks.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "game/ui/UIMain.h"
 #include "live/TutorialView.h"
+#include "live/UILogin7Day.h"
 #include "live/model/TutorialComponent.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -78,6 +80,32 @@ TEST_F(TutorialPanelTest, NeitherPlaceOfThePanelHidesTheSaleButtonOrTheTopRows) 
                 << name << " past the top of the screen";
         }
     }
+}
+
+// The seven-day window opens over a new game while the first step's panel still talks, low on the screen: its
+// claim and close buttons stay in sight beside the panel.
+TEST_F(TutorialPanelTest, TheLowPanelLeavesTheSevenDayWindowsButtonsInSight) {
+    client_->AddComponent<GuideComponent>()->curId = 1;
+    UILogin7Day* days = Open<UILogin7Day>();
+    ASSERT_NE(days, nullptr);
+    UIGuide* window = Open<UIGuide>();
+    ASSERT_NE(window, nullptr);
+    Await(UIGuideSystem::Load(window, false, false, false));
+    Step(20);  // both have popped in
+    ESGuideInfoViewComponent* panel = window->View()->ES_GuideInfo()->View();
+    const std::vector<std::pair<const char*, eng::Node*>> uncovered = {
+        {"the claim button", &days->View()->ESGetButton()->View()->E_BtnButton()->GetNode()},
+        {"the claimed day's button", &days->View()->ESGetButtonGray()->View()->E_BtnButton()->GetNode()},
+        {"the close button", &days->View()->E_CloseButtonButton()->GetNode()},
+    };
+    for (eng::Image* part : {panel->E_SlimeImage(), panel->E_BgImage()}) {
+        ASSERT_TRUE(Shown(part));
+        for (const auto& [what, element] : uncovered)
+            EXPECT_TRUE(Apart(Box(part->GetNode()), Box(*element)))
+                << part->GetNode().Name() << " over " << what;
+    }
+    const auto box = Box(*days->View()->uiTransform->Find("Panel"));
+    EXPECT_LE(box[3], static_cast<float>(eng::Screen().height)) << "the window past the top of the screen";
 }
 
 }  // namespace
