@@ -293,15 +293,18 @@ TEST_F(MainScreenTest, TheVillageButtonsDotsLeaveTheLineOfItsLabel) {
     }
 }
 
-// The buttons and countdowns down both sides and the buttons in the top corners stand beside or under the
-// currency bar, never on it, whether or not they show at the moment.
+// The buttons and countdowns down both sides, the buttons in the top corners and the quest under the bar's
+// left end stand beside or under the currency bar, never on it, whether or not they show at the moment; and
+// the quest, which hangs over the left-hand column, stands above its buttons.
 TEST_F(MainScreenTest, TheSideAndCornerButtonsClearTheCurrencyBar) {
     eng::Node* panel = main_->View()->uiTransform->Find("Panel");
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(Bar(), nullptr);
     const test::Rect bar = test::ScreenRectOf(*Bar()->uiTransform);
     ASSERT_GT(bar.top - bar.bottom, 0.0f);
-    std::vector<eng::Node*> elements{panel->Find("E_SettingButton"), panel->Find("E_NoAdButton")};
+    eng::Node* quest = panel->Find("ES_Task");
+    ASSERT_NE(quest, nullptr);
+    std::vector<eng::Node*> elements{panel->Find("E_SettingButton"), panel->Find("E_NoAdButton"), quest};
     for (const char* group : {"LeftGroup", "RightGroup"}) {
         ASSERT_NE(panel->Find(group), nullptr) << group;
         for (eng::Node* n : panel->Find(group)->Children()) elements.push_back(n);
@@ -310,6 +313,9 @@ TEST_F(MainScreenTest, TheSideAndCornerButtonsClearTheCurrencyBar) {
         ASSERT_NE(n, nullptr);
         EXPECT_FALSE(test::ScreenRectOf(*n).Overlaps(bar)) << n->Name() << " on the currency bar";
     }
+    const test::Rect questRect = test::ScreenRectOf(*quest);
+    for (eng::Node* n : panel->Find("LeftGroup")->Children())
+        EXPECT_FALSE(test::ScreenRectOf(*n).Overlaps(questRect)) << n->Name() << " under the quest";
 }
 
 TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
