@@ -384,9 +384,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // (see Rest), and woken by any change.
         world.SetAllowSleeping(false);
         // Collisions are found at the end of each step only, with no time-of-impact pass: nothing here moves
-        // fast enough to pass through a collider within one step (the fastest cart, on a researched belt with
-        // the speed-up on, moves about 0.34 a step; a cart is 0.5 and the thinnest barrier 0.3 thick), and the
-        // pass cost a few per cent of a busy game's frame.
+        // fast enough to pass through a collider within one step, and the pass cost a few per cent of a busy
+        // game's frame. A box that sinks into another by more than about half of their two thicknesses is
+        // pushed out on the far side: a cart (0.45 tall) passes through the thinnest barrier (0.3) from about
+        // 0.4 a step, and the fastest cart, on a researched belt with the speed-up on, moves 0.34 a step
+        // (0.38 where two floors' belts overlap).
         world.SetContinuousPhysics(false);
     }
 

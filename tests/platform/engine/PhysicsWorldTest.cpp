@@ -158,16 +158,31 @@ TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
     EXPECT_GT(std::fabs(f.world.Position(a).y - f.world.Position(b).y), 0.4f) << "the carts still overlap";
 }
 
-// Collisions are looked for once a step: a cart at the fastest belt speed, and at twice that, still comes
-// to rest against the thinnest barrier of the floors instead of passing through it.
+// Collisions are looked for once a step, and a box that sinks into a barrier by more than about half of the
+// two thicknesses in one step is pushed out on the far side: the game's cart (0.7 x 0.45, mass 0.5, drag 2:
+// a belt's push of P moves it at P a second) passes through the thinnest barrier of the floors (0.3) from
+// about 0.4 a step. It meets that barrier at full speed, at every point of a step, and comes to rest on it at
+// the fastest belt speed (16.8 a second, 0.34 a step) and at the 19 it reaches where two floors' belts
+// overlap.
 TEST(PhysicsWorld, FastCartsStopAtAThinBarrier) {
-    for (float speed : {16.8f, 33.6f}) {
-        Floor f;
-        f.Belt({0, -5}, {2, 12}, {0, -speed * 2.0f});
-        f.world.CreateCollider(f.ground, {.offset = {0, -8}, .size = {1.1f, 0.3f}});
-        auto [cart, collider] = f.Cart({0, 0}, 2.0f);
-        f.Run(250);
-        EXPECT_NEAR(f.world.Position(cart).y, -8 + 0.15f + 0.25f, 0.02f) << "at " << speed << " a second";
+    for (float speed : {16.8f, 19.0f}) {
+        for (int phase = 0; phase < 10; ++phase) {
+            Floor f;
+            f.Belt({0, -20}, {2, 44}, {0, -speed});
+            f.world.CreateCollider(f.ground, {.offset = {0, -40}, .size = {1.6f, 0.3f}});
+            const float start = static_cast<float>(phase) * speed * f.world.FixedStep() / 10.0f;
+            BodyId cart = f.world.CreateBody(
+                {.position = {0, start}, .mass = 0.5f, .linearDrag = 2.0f, .fixedRotation = true});
+            f.world.CreateCollider(cart, {.size = {0.7f, 0.45f}, .layer = NameToLayer(kBeltObjects)});
+            float fastest = 0;
+            for (int step = 0; step < 200; ++step) {
+                f.world.Step();
+                fastest = std::max(fastest, -f.world.Velocity(cart).y);
+            }
+            SCOPED_TRACE(testing::Message() << "at " << speed << " a second, starting at " << start);
+            EXPECT_GT(fastest, 0.98f * speed) << "the cart meets the barrier at full speed";
+            EXPECT_NEAR(f.world.Position(cart).y, -40 + 0.15f + 0.225f, 0.02f);
+        }
     }
 }
 
