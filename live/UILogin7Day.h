@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/records/SharedRecords.h"
+#include "live/model/LoginComponent.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -20,7 +21,6 @@
 namespace forge {
 
 class Scene;
-class DailyLogin;
 
 // One day's cell: its number, its first reward and whether it is claimed, claimable now or still ahead.
 class ESLoginRewardItem final : public Entity, public ViewBinding, public IAwake<>, public IDestroy {
