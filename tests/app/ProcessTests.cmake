@@ -11,12 +11,3 @@ add_test(NAME forge_stderr_closed COMMAND sh ${forge_process} $<TARGET_FILE:forg
 set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_quit_with_output_unread
   forge_second_game_refused forge_no_home_refused forge_stderr_closed
   PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
-
-# The runs above that name no data folder: one game holds a folder at a time, so each gets a default folder
-# of its own rather than queueing for one under the tester's home.
-foreach(run forge_headless_five_seconds forge_start_up forge_start_up_missing_table forge_autoplay_report)
-  if(TEST ${run})
-    set_property(TEST ${run} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/data-homes/${run}")
-  endif()
-endforeach()
