@@ -1,7 +1,8 @@
 #pragma once
 // Analytics: named events with integer values (and, for the purchase events, text values such as a product
-// id), sent in order. Until the publisher's kit delivers them to
-// its outside services, the installed sink keeps the latest events in memory, where tests read them.
+// id), sent in order. Until the publisher's kit delivers them to its outside services, a game with a data
+// folder writes them to a file there (JsonLinesAnalytics); otherwise the sink keeps the latest events in
+// memory, where tests read them.
 
 #include <cstdint>
 #include <deque>
