@@ -62,7 +62,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // 2026-03-02 10:00 UTC: a weekday morning, with no midnight in a short game.
-constexpr int64_t kClockStartUtcMs = 1772445600000;
+constexpr int64_t kMonkeyClockStartUtcMs = 1772445600000;
 constexpr int kFramesPerSecond = 50;
 
 std::optional<std::string> Env(const char* name) {
@@ -571,7 +571,7 @@ private:
     std::mt19937_64 rng_;
     uint64_t seed_;
     fs::path folder_;
-    int64_t clockMs_ = kClockStartUtcMs;
+    int64_t clockMs_ = kMonkeyClockStartUtcMs;
     std::unique_ptr<app::DataFolder> folderLock_;
     std::unique_ptr<app::HeadlessSession> session_;
     std::unique_ptr<app::AutoPlayer> player_;
