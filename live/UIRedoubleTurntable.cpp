@@ -62,7 +62,16 @@ CoTask<> ESRedoubleChooseItemSystem::Load(ESRedoubleChooseItem* item, int32_t in
 void UIRedoubleTurntableSystem::RegisterUIEvent(UIRedoubleTurntable* self) {
     UIRedoubleTurntableViewComponent* view = self ? self->View() : nullptr;
     if (!view) return;
-    if (ESAdButton* spin = view->ESAdButton()) ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnStartTurn));
+    if (ESAdButton* spin = view->ESAdButton()) {
+        ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnStartTurn));
+        // The shared ad button comes without a label, and showing the window writes none: give it the
+        // label a spin leaves on it, so the first offer of a run does not read "Free" and nothing else.
+        TurntableComponent* wheels = self->turntable();
+        const bool ad =
+            wheels && TurntableComponentSystem::RedoubleAdmission(wheels) == TurntableAdmission::Ad;
+        if (eng::Text* label = spin->View() ? spin->View()->E_TextLabel() : nullptr)
+            label->SetText(ad ? "<sprite=0>SPIN" : "SPIN");
+    }
     if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(WheelWindowParts::Bound(self, &HideWindow));
     self->turntableStyleConfig = TurntableStyleConfig{};
 }

@@ -163,6 +163,38 @@ TEST_F(WheelLoginTest, TheDaysLastSpinEmptiesTheCounterAndClosesTheWindow) {
     EXPECT_EQ(game.Wheels()->dailyTimes, 3);
 }
 
+// The redouble wheel's first offer of a run already names what its button does, with the ad mark when the
+// day's free redouble is used up.
+TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAtItsFirstShowing) {
+    struct Case {
+        const char* what;
+        bool adsRemoved;
+        bool freeRedoubleUsed;
+        const char* label;
+    };
+    for (const Case& c : {Case{"ads bought off", true, false, "SPIN"},
+                          Case{"free redouble used up", false, true, "<sprite=0>SPIN"}}) {
+        SCOPED_TRACE(c.what);
+        eng::testing::TempFolder folder;
+        WheelGame game(folder.Path(), false);
+        ASSERT_TRUE(game.Ready());
+        game.OpenWheelsAndLogin(c.adsRemoved);
+        ASSERT_TRUE(OpenLucky(game));
+        UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+        game.Driver().Click(SpinButton(lucky));
+        if (c.freeRedoubleUsed) game.Wheels()->dailyTimes = game.Wheels()->dailyFreeTimes + 1;
+        ASSERT_TRUE(game.PlayUntil([&] { return !lucky->isRunning; }, 8));
+        ASSERT_TRUE(game.PlayUntil(
+            [&] {
+                return game.Shown<UIRedoubleTurntable>() && !game.Window<UIRedoubleTurntable>()->isLocking;
+            },
+            2))
+            << "this seed's prize is offered to the redouble wheel";
+        EXPECT_EQ(game.Window<UIRedoubleTurntable>()->View()->ESAdButton()->View()->E_TextLabel()->text,
+                  c.label);
+    }
+}
+
 // The counter shows the spins left within the day's, whatever count a save edited by hand holds.
 TEST_F(WheelLoginTest, TheCounterStaysWithinTheDaysSpins) {
     WheelGame game(folder_.Path(), false);
