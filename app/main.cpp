@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,15 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return Fail(parsed.error);
     const forge::app::Options& o = parsed.options;
     if (o.help) {
+        // The usage is all that was asked for: one that never arrived (a full disk, a pipe nobody reads) is a
+        // failure, not a clean end.
+        errno = 0;
         std::fputs(forge::app::UsageText().c_str(), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            const int error = errno;
+            return Fail(std::string("cannot write the usage to standard output: ") +
+                        (error ? std::strerror(error) : "write error"));
+        }
         return 0;
     }
     if (!o.headless && (o.autoplay || !o.reportFile.empty()))

@@ -5,6 +5,7 @@
 #   ForgeProcess.sh <forge> second                 a second game on a taken data folder: refused, one line
 #   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
 #   ForgeProcess.sh <forge> closedstderr           started with standard error closed: its lines go nowhere
+#   ForgeProcess.sh <forge> helpfull               --help onto a full disk: a failure, one line
 set -u
 forge=$1
 what=$2
@@ -133,6 +134,12 @@ closedstderr)
     "$forge" --headless --seconds 3 --data-dir "$data" >"$work/after.out" 2>"$work/after.err"
     code=$?
     [ "$code" -eq 0 ] && [ ! -s "$work/after.err" ] || fail "the run after it exited with $code"
+    ;;
+helpfull)
+    "$forge" --help >/dev/full 2>"$work/help.err"
+    code=$?
+    [ "$code" -ne 0 ] || fail "--help onto a full device exited with 0"
+    one_line "$work/help.err" "cannot write the usage to standard output: No space left on device"
     ;;
 *)
     fail "unknown case $what"
