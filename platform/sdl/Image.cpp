@@ -2,10 +2,109 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <span>
+
+#include "platform/services/files/FileStore.h"
 
 namespace forge::sdl {
+namespace {
+
+// The encoder writes into memory: its own writes to a file go through a buffer whose failures it never
+// looks at, so a full disk left a cut or empty picture behind a success.
+struct PngBuffer {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+
+PngBuffer& BufferOf(SDL_RWops* rw) {
+    return *static_cast<PngBuffer*>(rw->hidden.unknown.data1);
+}
+
+Sint64 SDLCALL PngBufferSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(BufferOf(rw).bytes.size());
+}
+
+Sint64 SDLCALL PngBufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    PngBuffer& b = BufferOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at)
+                                                : static_cast<Sint64>(b.bytes.size());
+    if (offset < -base) return SDL_SetError("seek before the start of the picture");
+    b.at = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(b.at);
+}
+
+size_t SDLCALL PngBufferRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+size_t SDLCALL PngBufferWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    PngBuffer& b = BufferOf(rw);
+    const size_t n = size * count;
+    if (b.bytes.size() < b.at + n) b.bytes.resize(b.at + n);
+    std::memcpy(b.bytes.data() + b.at, data, n);
+    b.at += n;
+    return count;
+}
+
+int SDLCALL PngBufferClose(SDL_RWops*) {
+    return 0;
+}
+
+// Writes the whole picture; returns the error number of a failure, or 0.
+int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// A file is replaced whole, through a temporary file beside it: a failed write leaves the picture before or
+// none, never part of one. A device or a pipe takes the bytes as they come.
+bool WritePicture(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        int written = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && errno != EINTR && written == 0) written = errno;
+        if (written != 0) error = std::strerror(written);
+        return written == 0;
+    }
+    const std::filesystem::path file(path);
+    const std::filesystem::path name = file.filename();
+    if (name.empty() || name == "." || name == "..") {
+        error = "that names a folder, not a file";
+        return false;
+    }
+    try {
+        eng::FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+        folder.Write(name.string(), std::span<const uint8_t>(bytes),
+                     {.makeFolders = false, .ownFolder = false});
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool SavePng(const Image& image, const std::string& path, std::string& error) {
     if (image.Empty()) {
@@ -19,10 +118,27 @@ bool SavePng(const Image& image, const std::string& path, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    PngBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    rw->size = PngBufferSize;
+    rw->seek = PngBufferSeek;
+    rw->read = PngBufferRead;
+    rw->write = PngBufferWrite;
+    rw->close = PngBufferClose;
+    rw->hidden.unknown.data1 = &buffer;
+    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
     SDL_FreeSurface(surface);
-    return ok;
+    if (!encoded) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return WritePicture(buffer.bytes, path, error);
 }
 
 Image LoadImageFile(const std::string& path, std::string& error) {

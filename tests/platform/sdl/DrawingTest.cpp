@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/Placeholder.h"
@@ -161,6 +163,39 @@ TEST_F(WindowTest, BrokenNumbersDrawNothingInsteadOfFailing) {
     EXPECT_EQ(CountNot(frame, {0, 0, 1080, 1920}, IsBackground), 0);
     // An absurd size is drawn at the largest size there is, not allocated as asked.
     EXPECT_LT(P().MeasureText(Words("W", {0, 0, 1080, 1920}, 1.0e9f)).y, 1500.0f);
+}
+
+TEST(PictureFile, APictureIsWrittenWholeOrFailsWithItsReason) {
+    TempDir dir;
+    Image picture;
+    picture.width = 8;
+    picture.height = 2;
+    picture.pixels.assign(16, Pixel{10, 20, 30, 255});
+    std::string error;
+    // Over an older file: the new picture replaces it, and reads back as it was drawn.
+    const std::string file = dir.File("shot.png");
+    { std::ofstream(file) << "an older picture"; }
+    ASSERT_TRUE(SavePng(picture, file, error)) << error;
+    const Image read = LoadImageFile(file, error);
+    ASSERT_EQ(read.width, 8) << error;
+    EXPECT_EQ(read.At(7, 1), (Pixel{10, 20, 30, 255}));
+
+    // Each place the picture cannot reach, and what the failure says.
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", "No space left on device"},
+        {dir.File("no-such-folder/shot.png"), "No such file or directory"},
+        {dir.File(""), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        error.clear();
+        EXPECT_FALSE(SavePng(picture, c.path, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(Placeholder, ColourIsStablePerNameAndNamesAreShort) {
