@@ -14,6 +14,28 @@
 #include "platform/services/files/FileSystem.h"
 
 namespace forge::app {
+namespace {
+
+// A folder on the way that is a link to nothing (a drive that is not mounted): the system only says that
+// something exists there, which tells the player nothing. Empty when there is none.
+std::string LinkToNothing(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    if (error) return {};
+    for (std::filesystem::path up = whole; up.has_relative_path(); up = up.parent_path()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(up, ignored))) continue;
+        std::error_code missing;
+        if (std::filesystem::status(up, missing).type() != std::filesystem::file_type::not_found) continue;
+        const std::filesystem::path target = std::filesystem::read_symlink(up, error);
+        if (error) return {};
+        return up.string() + " is a link to " + target.string() +
+               ", which is not there (a drive not mounted?)";
+    }
+    return {};
+}
+
+}  // namespace
 
 std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::string& problem) {
     std::filesystem::path path;
@@ -36,7 +58,9 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     }
     std::filesystem::create_directories(path, error);
     if (error) {
-        problem = "cannot make the data folder " + path.string() + ": " + error.message();
+        const std::string nothing = LinkToNothing(path);
+        problem = "cannot make the data folder " + path.string() + ": " +
+                  (nothing.empty() ? error.message() : nothing);
         return nullptr;
     }
     eng::PosixFileSystem disk;

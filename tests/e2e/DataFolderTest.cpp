@@ -136,5 +136,31 @@ TEST(DataFolder, RefusesToGuessAFolder) {
         << problem;
 }
 
+TEST(DataFolder, AFolderOnADriveNotMountedIsNamedAsSuch) {
+    // The data folder, or a folder above it, a link into a drive that is not there: the game makes no new
+    // folder in its place, and its one line names the link rather than the system's "File exists".
+    TempFolder dir;
+    const fs::path drive = dir.Path() / "usb" / "forge";
+    fs::create_symlink(drive, dir.Path() / "data");
+    fs::create_symlink(dir.Path() / "usb", dir.Path() / "games");
+    const struct {
+        fs::path asked;
+        fs::path link;
+        fs::path target;
+    } cases[] = {
+        {dir.Path() / "data", dir.Path() / "data", drive},
+        {dir.Path() / "games" / "forge", dir.Path() / "games", dir.Path() / "usb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked.string());
+        std::string problem;
+        EXPECT_EQ(DataFolder::Open(c.asked.string(), problem), nullptr);
+        EXPECT_EQ(problem, "cannot make the data folder " + c.asked.string() + ": " + c.link.string() +
+                               " is a link to " + c.target.string() +
+                               ", which is not there (a drive not mounted?)");
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "usb"));
+}
+
 }  // namespace
 }  // namespace forge
