@@ -26,7 +26,13 @@ QuitSignals::QuitSignals() {
     // Restarted system calls keep a file write from failing half-way; the handler is reset after its first
     // run so that a second Ctrl-C still stops a quit that hangs.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &action, &previous[i]);
+    for (size_t i = 0; i < kQuitSignals.size(); ++i) {
+        sigaction(kQuitSignals[i], nullptr, &previous[i]);
+        // A hangup that whoever started the game ignores (nohup, for a run meant to outlive its terminal)
+        // stays ignored: the game ending at logout is what was asked not to happen.
+        if (kQuitSignals[i] == SIGHUP && previous[i].sa_handler == SIG_IGN) continue;
+        sigaction(kQuitSignals[i], &action, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals() {

@@ -7,9 +7,9 @@ namespace forge::app {
 
 class QuitSignals {
 public:
-    // Catches SIGTERM, SIGINT and SIGHUP for its lifetime; the previous handlers come back after it. Each
-    // handler runs once: a second signal of the same kind, while the quit is under way, ends the process
-    // as it would have without this.
+    // Catches SIGTERM, SIGINT and SIGHUP (unless it was ignored when the game started) for its lifetime; the
+    // previous handlers come back after it. Each handler runs once: a second signal of the same kind, while
+    // the quit is under way, ends the process as it would have without this.
     QuitSignals();
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;

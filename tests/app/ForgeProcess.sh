@@ -6,6 +6,7 @@
 #   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
 #   ForgeProcess.sh <forge> closedstderr           started with standard error closed: its lines go nowhere
 #   ForgeProcess.sh <forge> helpfull               --help onto a full disk: a failure, one line
+#   ForgeProcess.sh <forge> nohup                  started with hangups ignored: a hangup does not end it
 set -u
 forge=$1
 what=$2
@@ -37,7 +38,10 @@ start_game() {
         env --default-signal=PIPE "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/pipe" \
             2>"$work/game.err" 8<&- &
     else
-        "$forge" --headless --seconds 100000 --data-dir "$data" >"$work/game.out" 2>"$work/game.err" &
+        # The hangup as the game is to see it: at its default, which a runner under nohup would hand down
+        # ignored otherwise, or ignored for the nohup case.
+        env "--${hangup:-default}-signal=HUP" "$forge" --headless --seconds 100000 --data-dir "$data" \
+            >"$work/game.out" 2>"$work/game.err" &
     fi
     game=$!
     tries=0
@@ -134,6 +138,19 @@ closedstderr)
     "$forge" --headless --seconds 3 --data-dir "$data" >"$work/after.out" 2>"$work/after.err"
     code=$?
     [ "$code" -eq 0 ] && [ ! -s "$work/after.err" ] || fail "the run after it exited with $code"
+    ;;
+nohup)
+    # As nohup starts it: the hangup ignored, which the game inherits.
+    hangup=ignore start_game
+    kill -HUP "$game"
+    sleep 1
+    kill -0 "$game" 2>/dev/null || fail "a hangup ended a game started with hangups ignored"
+    rm -f "$save" "$save.bak"
+    kill -TERM "$game"
+    end_game
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code after SIGTERM"
+    [ -s "$save" ] || fail "no save was written at the quit"
     ;;
 helpfull)
     "$forge" --help >/dev/full 2>"$work/help.err"

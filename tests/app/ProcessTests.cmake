@@ -9,6 +9,8 @@ add_test(NAME forge_second_game_refused COMMAND sh ${forge_process} $<TARGET_FIL
 add_test(NAME forge_no_home_refused COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohome)
 add_test(NAME forge_stderr_closed COMMAND sh ${forge_process} $<TARGET_FILE:forge> closedstderr)
 add_test(NAME forge_help_onto_a_full_disk COMMAND sh ${forge_process} $<TARGET_FILE:forge> helpfull)
+add_test(NAME forge_hangup_ignored_under_nohup COMMAND sh ${forge_process} $<TARGET_FILE:forge> nohup)
 set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_sigHUP forge_quit_with_output_unread
   forge_second_game_refused forge_no_home_refused forge_stderr_closed forge_help_onto_a_full_disk
+  forge_hangup_ignored_under_nohup
   PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
