@@ -305,6 +305,47 @@ void b2World::ClearForces() {
     }
 }
 
+// Box2D bounds every fixture of every moving body twice a step (where it was, where it is), turning each
+// corner by the body's rotation. A cart on a belt never turns: with a rotation whose cosine is exactly 1 and
+// whose sine is 0, each corner lands where the turn would put it, to the bit (1 * x is x, and x - 0 * y is x
+// for every x but a zero; for a zero the sign of the sum may differ, which adding the polygon's skin wipes
+// out, so the shortcut asks for a skin above 0, as every polygon of Box2D has). Corners are finite (the sizes
+// are made safe before they reach Box2D); the minimum and maximum are taken as Box2D takes them, NaN places
+// included. A turned body takes Box2D's own sums. As with the overlap test above, this stands in for the
+// library's own function while Box2D calls it through its symbol table (here, the shape's table of virtual
+// functions).
+void b2PolygonShape::ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 /*childIndex*/) const {
+    const b2Vec2 r(m_radius, m_radius);
+    b2Vec2 lower, upper;
+    if (xf.q.s == 0.0f && xf.q.c == 1.0f && m_radius > 0.0f) {
+        lower = m_vertices[0] + xf.p;
+        upper = lower;
+        const auto take = [&](int32 i) {
+            const b2Vec2 v = m_vertices[i] + xf.p;
+            lower = b2Min(lower, v);
+            upper = b2Max(upper, v);
+        };
+        if (m_count == 4) {
+            // A box, nearly every shape here: the same steps, unrolled.
+            take(1);
+            take(2);
+            take(3);
+        } else {
+            for (int32 i = 1; i < m_count; ++i) take(i);
+        }
+    } else {
+        lower = b2Mul(xf, m_vertices[0]);
+        upper = lower;
+        for (int32 i = 1; i < m_count; ++i) {
+            const b2Vec2 v = b2Mul(xf, m_vertices[i]);
+            lower = b2Min(lower, v);
+            upper = b2Max(upper, v);
+        }
+    }
+    aabb->lowerBound = lower - r;
+    aabb->upperBound = upper + r;
+}
+
 namespace forge::eng {
 
 namespace {

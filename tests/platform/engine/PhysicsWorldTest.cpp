@@ -2,9 +2,11 @@
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -557,6 +559,46 @@ TEST(PhysicsWorld, TriggerOverlapGivesBox2DsAnswerAcrossTheEdge) {
             const bool expected = DistanceSaysOverlap(box, xa, box, xb);
             EXPECT_EQ(b2TestOverlap(&box, 0, &box, 0, xa, xb), expected) << at.x << ", " << at.y << " turned " << angle;
             EXPECT_EQ(b2TestOverlap(&box, 0, &box, 0, xb, xa), expected) << at.x << ", " << at.y << " swapped";
+        }
+    }
+}
+
+// Box2D bounds every moving fixture twice a step through b2PolygonShape::ComputeAABB, and ours leaves out the
+// turn of an upright body: its boxes must be Box2D's own to the bit, upright or turned, for boxes and other
+// polygons, far out, at zero and at places that overflowed. Box2D's own comes from the library itself.
+TEST(PhysicsWorld, PolygonBoundsAreBox2DsOwnToTheBit) {
+    using Bound = void (*)(const b2PolygonShape*, b2AABB*, const b2Transform&, int32);
+    auto* const library = reinterpret_cast<Bound>(
+        dlsym(RTLD_NEXT, "_ZNK14b2PolygonShape11ComputeAABBEP6b2AABBRK11b2Transformi"));
+    ASSERT_NE(library, nullptr);
+    std::vector<b2PolygonShape> shapes(4);
+    shapes[0].SetAsBox(0.3f, 0.2f);
+    shapes[1].SetAsBox(5.85f, 0.4f, {0.3f, -0.2f}, 0.0f);
+    shapes[2].SetAsBox(0.5f, 0.25f, {-1.0f, 0.0f}, 0.7f);                  // turned in its body's frame
+    const b2Vec2 triangle[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 2.0f}};  // corners on the axes
+    shapes[3].Set(triangle, 3);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const b2Vec2 places[] = {{0, 0},        {-0.0f, 0.0f}, {0.3f, -0.2f}, {-0.3f, 0.2f}, {517.25f, -311.5f},
+                             {1e7f, -3e6f}, {1e-30f, 0},   {nan, 0},      {0, inf},      {-inf, nan}};
+    b2Rot halfTurn;  // exactly, as no angle's sine and cosine give it
+    halfTurn.s = 0.0f;
+    halfTurn.c = -1.0f;
+    const b2Rot turns[] = {b2Rot(0.0f), b2Rot(-0.0f), b2Rot(1e-7f), b2Rot(0.4f), b2Rot(3.1415927f), halfTurn};
+    const auto bits = [](const b2AABB& b) {
+        return std::vector<uint32_t>{
+            std::bit_cast<uint32_t>(b.lowerBound.x), std::bit_cast<uint32_t>(b.lowerBound.y),
+            std::bit_cast<uint32_t>(b.upperBound.x), std::bit_cast<uint32_t>(b.upperBound.y)};
+    };
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        for (const b2Vec2 at : places) {
+            for (const b2Rot& turn : turns) {
+                const b2Transform xf(at, turn);
+                b2AABB ours{}, theirs{};
+                shapes[s].ComputeAABB(&ours, xf, 0);
+                library(&shapes[s], &theirs, xf, 0);
+                EXPECT_EQ(bits(ours), bits(theirs))
+                    << "shape " << s << " at " << at.x << ", " << at.y << " turned " << turn.GetAngle();
+            }
         }
     }
 }
