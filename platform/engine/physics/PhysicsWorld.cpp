@@ -309,41 +309,99 @@ void b2World::ClearForces() {
 // corner by the body's rotation. A cart on a belt never turns: with a rotation whose cosine is exactly 1 and
 // whose sine is 0, each corner lands where the turn would put it, to the bit (1 * x is x, and x - 0 * y is x
 // for every x but a zero; for a zero the sign of the sum may differ, which adding the polygon's skin wipes
-// out, so the shortcut asks for a skin above 0, as every polygon of Box2D has). Corners are finite (the sizes
-// are made safe before they reach Box2D); the minimum and maximum are taken as Box2D takes them, NaN places
-// included. A turned body takes Box2D's own sums. As with the overlap test above, this stands in for the
-// library's own function while Box2D calls it through its symbol table (here, the shape's table of virtual
-// functions).
-void b2PolygonShape::ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 /*childIndex*/) const {
-    const b2Vec2 r(m_radius, m_radius);
-    b2Vec2 lower, upper;
-    if (xf.q.s == 0.0f && xf.q.c == 1.0f && m_radius > 0.0f) {
-        lower = m_vertices[0] + xf.p;
-        upper = lower;
-        const auto take = [&](int32 i) {
-            const b2Vec2 v = m_vertices[i] + xf.p;
-            lower = b2Min(lower, v);
-            upper = b2Max(upper, v);
-        };
-        if (m_count == 4) {
-            // A box, nearly every shape here: the same steps, unrolled.
-            take(1);
-            take(2);
-            take(3);
-        } else {
-            for (int32 i = 1; i < m_count; ++i) take(i);
-        }
-    } else {
-        lower = b2Mul(xf, m_vertices[0]);
-        upper = lower;
-        for (int32 i = 1; i < m_count; ++i) {
-            const b2Vec2 v = b2Mul(xf, m_vertices[i]);
-            lower = b2Min(lower, v);
-            upper = b2Max(upper, v);
-        }
+// out, so the shortcut asks for a skin above 0, as every polygon of Box2D has). A sum rounded to the nearest
+// grows with each of its terms, so the least corner of a moved polygon is the least corner of the polygon,
+// moved: the corners are compared once, where they stand on the body, and then moved. Corners are finite (the
+// sizes are made safe before they reach Box2D); a place that overflowed gives the same infinity or NaN either
+// way. A turned body takes Box2D's own sums. As with the overlap test above, these stand in for the library's
+// own functions while Box2D calls them through its symbol table (and the shape's table of virtual functions).
+namespace {
+
+bool Upright(const b2Transform& xf) {
+    return xf.q.s == 0.0f && xf.q.c == 1.0f;
+}
+
+// The least and the greatest corner, each way, on the body.
+[[gnu::always_inline]] inline void CornerBounds(const b2PolygonShape& shape, b2Vec2& lower, b2Vec2& upper) {
+    lower = upper = shape.m_vertices[0];
+    for (int32 i = 1; i < shape.m_count; ++i) {
+        lower = b2Min(lower, shape.m_vertices[i]);
+        upper = b2Max(upper, shape.m_vertices[i]);
     }
+}
+
+[[gnu::always_inline]] inline void MovedBounds(b2Vec2 lower, b2Vec2 upper, float radius,
+                                               const b2Transform& xf, b2AABB* aabb) {
+    const b2Vec2 r(radius, radius);
+    aabb->lowerBound = lower + xf.p - r;
+    aabb->upperBound = upper + xf.p + r;
+}
+
+// Box2D's own bound of a turned polygon.
+void TurnedBounds(const b2PolygonShape& shape, b2AABB* aabb, const b2Transform& xf) {
+    b2Vec2 lower = b2Mul(xf, shape.m_vertices[0]);
+    b2Vec2 upper = lower;
+    for (int32 i = 1; i < shape.m_count; ++i) {
+        const b2Vec2 v = b2Mul(xf, shape.m_vertices[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(shape.m_radius, shape.m_radius);
     aabb->lowerBound = lower - r;
     aabb->upperBound = upper + r;
+}
+
+}  // namespace
+
+void b2PolygonShape::ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 /*childIndex*/) const {
+    if (!Upright(xf) || !(m_radius > 0.0f)) return TurnedBounds(*this, aabb, xf);
+    b2Vec2 lower, upper;
+    CornerBounds(*this, lower, upper);
+    MovedBounds(lower, upper, m_radius, xf, aabb);
+}
+
+// Box2D's own steps for a fixture of a moving body: the box swept from where it was to where it is, and the
+// way it moved, to its broad phase. An upright polygon's corners are compared once for both places.
+void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, const b2Transform& xf2) {
+    const auto* polygon =
+        m_shape->GetType() == b2Shape::e_polygon ? static_cast<const b2PolygonShape*>(m_shape) : nullptr;
+    const bool upright = polygon && Upright(xf1) && Upright(xf2) && polygon->m_radius > 0.0f;
+    for (int32 i = 0; i < m_proxyCount; ++i) {
+        b2FixtureProxy* proxy = m_proxies + i;
+        b2AABB aabb1, aabb2;
+        if (upright) {
+            b2Vec2 lower, upper;
+            CornerBounds(*polygon, lower, upper);
+            MovedBounds(lower, upper, polygon->m_radius, xf1, &aabb1);
+            MovedBounds(lower, upper, polygon->m_radius, xf2, &aabb2);
+        } else {
+            m_shape->ComputeAABB(&aabb1, xf1, proxy->childIndex);
+            m_shape->ComputeAABB(&aabb2, xf2, proxy->childIndex);
+        }
+        proxy->aabb.Combine(aabb1, aabb2);
+        const b2Vec2 displacement = aabb2.GetCenter() - aabb1.GetCenter();
+        broadPhase->MoveProxy(proxy->proxyId, proxy->aabb, displacement);
+    }
+}
+
+// Box2D's own, calling the fixtures' steps above without going through the symbol table, and with the sine
+// and cosine of a body that has not turned (its angle 0: sine 0, with its sign, and cosine 1, exactly as the
+// C library answers) found without the call.
+void b2Body::SynchronizeFixtures() {
+    b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
+    if (m_flags & b2Body::e_awakeFlag) {
+        b2Transform xf1;
+        if (m_sweep.a0 == 0.0f) {
+            xf1.q.s = m_sweep.a0;
+            xf1.q.c = 1.0f;
+        } else {
+            xf1.q.Set(m_sweep.a0);
+        }
+        xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
+        for (b2Fixture* f = m_fixtureList; f; f = f->m_next) f->Synchronize(broadPhase, xf1, m_xf);
+    } else {
+        for (b2Fixture* f = m_fixtureList; f; f = f->m_next) f->Synchronize(broadPhase, m_xf, m_xf);
+    }
 }
 
 namespace forge::eng {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -600,6 +601,121 @@ TEST(PhysicsWorld, PolygonBoundsAreBox2DsOwnToTheBit) {
                     << "shape " << s << " at " << at.x << ", " << at.y << " turned " << turn.GetAngle();
             }
         }
+    }
+}
+
+std::array<uint32_t, 4> BoxBits(const b2AABB& b) {
+    return {std::bit_cast<uint32_t>(b.lowerBound.x), std::bit_cast<uint32_t>(b.lowerBound.y),
+            std::bit_cast<uint32_t>(b.upperBound.x), std::bit_cast<uint32_t>(b.upperBound.y)};
+}
+
+// Each moving fixture's swept box goes to Box2D's broad phase through b2Fixture::Synchronize and
+// b2Body::SynchronizeFixtures, which ours stand in for: twin worlds, one moved by ours and one by the
+// library's own, must hold the same boxes to the bit, for upright and turned bodies, awake and asleep,
+// polygons and circles, from one place to another.
+TEST(PhysicsWorld, SweptFixtureBoxesAreBox2DsOwnToTheBit) {
+    using FixtureSync = void (*)(b2Fixture*, b2BroadPhase*, const b2Transform&, const b2Transform&);
+    using BodySync = void (*)(b2Body*);
+    const char* fixtureName = "_ZN9b2Fixture11SynchronizeEP12b2BroadPhaseRK11b2TransformS4_";
+    const char* bodyName = "_ZN6b2Body19SynchronizeFixturesEv";
+    auto* const ourFixture = reinterpret_cast<FixtureSync>(dlsym(RTLD_DEFAULT, fixtureName));
+    auto* const theirFixture = reinterpret_cast<FixtureSync>(dlsym(RTLD_NEXT, fixtureName));
+    auto* const ourBody = reinterpret_cast<BodySync>(dlsym(RTLD_DEFAULT, bodyName));
+    auto* const theirBody = reinterpret_cast<BodySync>(dlsym(RTLD_NEXT, bodyName));
+    ASSERT_TRUE(ourFixture && theirFixture && ourBody && theirBody);
+    ASSERT_NE(ourFixture, theirFixture);
+    ASSERT_NE(ourBody, theirBody);
+
+    struct Twin {
+        b2World world{b2Vec2(0.0f, 0.0f)};
+        std::vector<b2Body*> bodies;
+    };
+    struct Made {
+        float angle;
+        b2Vec2 at;
+        bool awake;
+    };
+    const Made made[] = {{0.0f, {3.5f, -2.25f}, true},
+                         {-0.0f, {0.0f, 0.0f}, true},
+                         {0.4f, {517.25f, -311.5f}, true},
+                         {0.0f, {-7.5f, 2.0f}, false},
+                         {1e-7f, {1e6f, 3.0f}, true}};
+    auto build = [&](Twin& t) {
+        for (const Made& m : made) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = m.at;
+            def.angle = m.angle;
+            def.awake = m.awake;
+            b2Body* body = t.world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(0.3f, 0.2f, {0.1f, -0.05f}, 0.0f);
+            body->CreateFixture(&box, 1.0f);
+            b2PolygonShape turned;
+            turned.SetAsBox(5.85f, 0.4f, {0.0f, 0.0f}, 0.7f);
+            body->CreateFixture(&turned, 1.0f);
+            b2CircleShape circle;
+            circle.m_radius = 0.25f;
+            circle.m_p.Set(0.5f, 0.0f);
+            body->CreateFixture(&circle, 1.0f);
+            t.bodies.push_back(body);
+        }
+    };
+    struct Box {
+        int32 proxy;
+        std::array<uint32_t, 4> bits;
+        bool operator==(const Box&) const = default;
+    };
+    // The fixtures' own boxes, then every box of the broad phase's tree.
+    const auto boxes = [&](Twin& t) {
+        std::vector<Box> out;
+        for (b2Body* body : t.bodies)
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                out.push_back({-1, BoxBits(f->GetAABB(0))});
+        struct Gather {
+            const b2BroadPhase* phase;
+            std::vector<Box>* out;
+            bool QueryCallback(int32 proxy) {
+                out->push_back({proxy, BoxBits(phase->GetFatAABB(proxy))});
+                return true;
+            }
+        };
+        const b2BroadPhase& phase = t.world.GetContactManager().m_broadPhase;
+        std::vector<Box> tree;
+        Gather gather{&phase, &tree};
+        b2AABB all;
+        all.lowerBound.Set(-1e30f, -1e30f);
+        all.upperBound.Set(1e30f, 1e30f);
+        phase.Query(&gather, all);
+        std::sort(tree.begin(), tree.end(), [](const Box& a, const Box& b) { return a.proxy < b.proxy; });
+        out.insert(out.end(), tree.begin(), tree.end());
+        return out;
+    };
+    Twin ours, theirs;
+    build(ours);
+    build(theirs);
+    ASSERT_EQ(boxes(ours), boxes(theirs));
+    // Where each body stands now, swept from where it stood (a fixture's own step) and in place (a body's).
+    const b2Transform moves[] = {{{3.75f, -2.25f}, b2Rot(0.0f)},
+                                 {{-0.0f, 0.3f}, b2Rot(-0.0f)},
+                                 {{517.0f, -300.0f}, b2Rot(0.0f)},  // from turned to upright
+                                 {{-7.5f, 2.0f}, b2Rot(0.0f)},
+                                 {{1e6f + 64.0f, 3.0f}, b2Rot(0.0f)}};
+    for (size_t i = 0; i < ours.bodies.size(); ++i) {
+        for (Twin* t : {&ours, &theirs}) {
+            b2Body* body = t->bodies[i];
+            const b2Transform from = body->GetTransform();
+            // As Box2D's step hands it over: the world shows its broad phase only as const.
+            auto* phase = const_cast<b2BroadPhase*>(&t->world.GetContactManager().m_broadPhase);
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                (t == &ours ? ourFixture : theirFixture)(f, phase, from, moves[i]);
+        }
+        ASSERT_EQ(boxes(ours), boxes(theirs)) << "fixtures of body " << i;
+    }
+    for (size_t i = 0; i < ours.bodies.size(); ++i) {
+        ourBody(ours.bodies[i]);
+        theirBody(theirs.bodies[i]);
+        ASSERT_EQ(boxes(ours), boxes(theirs)) << "body " << i;
     }
 }
 
