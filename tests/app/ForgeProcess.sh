@@ -68,16 +68,21 @@ one_line() {
     grep -q -- "$2" "$1" || fail "$1 does not say '$2'"
 }
 
+# Quits the game with the signal, its save files gone first: only a save written at the quit can bring the
+# file back. The game must exit with 0 and have written it.
+quit_and_save() {
+    rm -f "$save" "$save.bak"
+    kill -"$1" "$game"
+    end_game
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code after SIG$1$2"
+    [ -s "$save" ] || fail "no save was written at the quit"
+}
+
 case "$what" in
 signal)
     start_game
-    # Whatever is on the disk now goes: only a save written after the signal can bring the file back.
-    rm -f "$save" "$save.bak"
-    kill -"$3" "$game"
-    end_game
-    code=$?
-    [ "$code" -eq 0 ] || fail "the game exited with $code after SIG$3"
-    [ -s "$save" ] || fail "no save was written at the quit"
+    quit_and_save "$3"
     frames=$(sed -n 's/^forge: \([0-9]*\) frames.*/\1/p' "$work/game.out")
     [ -n "$frames" ] && [ "$frames" -lt 5000000 ] || fail "the run did not stop at the signal (frames: '$frames')"
     [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
@@ -86,12 +91,7 @@ closedpipe)
     # Once nobody reads its output, a write there must not kill the game before its exit save.
     start_game pipe
     exec 8<&-
-    rm -f "$save" "$save.bak"
-    kill -TERM "$game"
-    end_game
-    code=$?
-    [ "$code" -eq 0 ] || fail "the game exited with $code at a quit with its output a closed pipe"
-    [ -s "$save" ] || fail "no save was written at the quit"
+    quit_and_save TERM ", its output a closed pipe"
     ;;
 second)
     start_game
@@ -145,12 +145,7 @@ nohup)
     kill -HUP "$game"
     sleep 1
     kill -0 "$game" 2>/dev/null || fail "a hangup ended a game started with hangups ignored"
-    rm -f "$save" "$save.bak"
-    kill -TERM "$game"
-    end_game
-    code=$?
-    [ "$code" -eq 0 ] || fail "the game exited with $code after SIGTERM"
-    [ -s "$save" ] || fail "no save was written at the quit"
+    quit_and_save TERM
     ;;
 helpfull)
     "$forge" --help >/dev/full 2>"$work/help.err"
