@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/model/BattlePropHelper.h"
+#include "game/model/GameTables.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
 #include "live/DailyForgeWindows.h"
@@ -20,12 +21,12 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/services/Services.h"
 #include "runtime/events/EventSystem.h"
-#include "game/model/GameTables.h"
 #include "store/AdInterstitial.h"
 #include "store/model/AdComponent.h"
 #include "store/windows/ESStoreAdGem.h"
 #include "store/windows/UIInGameStore.h"
 #include "store/windows/UIPurchaseBP.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/store/StoreFixture.h"
 #include "ui/reward/UIGameReward.h"
 #include "ui/reward/UIReward.h"
@@ -145,6 +146,26 @@ TEST_F(StorePropsAndPassTest, PropRowsReadAsTheTablesSayAndAPaidProductIsKeptOnc
 
     Relaunch();
     EXPECT_EQ(Props(1), 3) << "saved, read back, and not granted again";
+}
+
+// Every prop row's "more" badge, on the bundles and on the single products, stands whole beside the row's buy
+// button: the button is drawn after the badge and would hide the part of it that it covers.
+TEST_F(StorePropsAndPassTest, ThePropRowsDiscountBadgesStandClearOfTheirBuyButtons) {
+    Start();
+    UIInGameStore* store = OpenStoreAtProps();
+    ASSERT_NE(store, nullptr);
+    std::vector<std::pair<eng::Node*, eng::Node*>> rows;
+    for (const auto& bag : store->esPropsBags)
+        rows.emplace_back(&bag->View()->E_DiscountBgImage()->GetNode(),
+                          &bag->View()->E_PropsBagButtonButton()->GetNode());
+    for (const auto& item : store->esPropsItems)
+        rows.emplace_back(item->View()->E_DiscountBg(), &item->View()->E_BuyButtonButton()->GetNode());
+    ASSERT_EQ(rows.size(), 6u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_NE(rows[i].first, nullptr) << "row " << i;
+        EXPECT_FALSE(test::ScreenRectOf(*rows[i].first).Overlaps(test::ScreenRectOf(*rows[i].second)))
+            << "row " << i << ": the badge under the buy button";
+    }
 }
 
 TEST_F(StorePropsAndPassTest, TheFreeBoxOpensForAnAdThenCoolsDownAndWithAdsRemovedItsGetButtonOpensIt) {
