@@ -5,22 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/QuestSystem.h"
+#include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/ui/UIMain.h"
+#include "game/views/ForgingTableViews.h"
 #include "live/TutorialView.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "tests/common/ScreenRect.h"
 #include "tests/common/TempFolder.h"
+#include "ui/camera/CameraComponent.h"
 #include "ui/l10n/L10NEvent.h"
+#include "ui/widgets/ESGuideFinger.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -89,6 +99,16 @@ protected:
         ESGuideInfo* info = panel && panel->View() ? panel->View()->ES_GuideInfo() : nullptr;
         return info ? info->View() : nullptr;
     }
+    // The view of the current world's first forging table, the one the tutorial points at.
+    ForgingTableViewComponent* FirstTableView() {
+        auto* worlds = game_->GetComponent<WorldComponent>();
+        World* world = worlds ? worlds->currentWorld.get() : nullptr;
+        auto* lines = world ? world->GetComponent<ProductionLineComponent>() : nullptr;
+        ProductionLine* line = lines ? ProductionLineComponentSystem::GetFirst(lines) : nullptr;
+        auto* tables = line ? line->GetComponent<ForgingTableComponent>() : nullptr;
+        ForgingTable* table = tables ? ForgingTableComponentSystem::GetFirst(tables) : nullptr;
+        return table ? ForgingTableViewComponentSystem::Of(table) : nullptr;
+    }
     std::string QuestText() {
         UIMain* main = UIMainSystem::Of(game_);
         ESTask* task = main && main->View() ? main->View()->ESTask() : nullptr;
@@ -134,6 +154,51 @@ TEST_F(TutorialQuestTest, ANewGameIsGuidedToTheTutorialsEndByTapsThenClaimsItsQu
     const app::RunReport last = session_->Report();
     EXPECT_EQ(last.errorsLogged, 0);
     EXPECT_GE(last.questsClaimed, 6);
+}
+
+// The step that asks for a tap on the first forging table says it with a finger over the table alone. The
+// customers' steps before it left the camera at the bottom of its range, where that table stands under the
+// main screen's left-hand column: the finger stays clear of those buttons, so that it points at the table
+// and not at the button over it.
+TEST_F(TutorialQuestTest, TheFingerOnTheFirstTableStandsClearOfTheMainScreensButtons) {
+    Open(true);
+    ESGuideFinger* finger = nullptr;
+    ASSERT_TRUE(PlayUntil(900,
+                          [&] {
+                              ForgingTableViewComponent* view = FirstTableView();
+                              finger = view ? view->esGuideFinger.get() : nullptr;
+                              return Guide()->curId == 7 && finger && finger->isShow;
+                          }))
+        << "the tutorial stopped at step " << Guide()->curId;
+    CameraHelper::MoveToBottom(game_, 0.0f);
+    session_->Driver().Step(5);
+    ESGuideFingerViewComponent* fingerView = finger->GetComponent<ESGuideFingerViewComponent>();
+    ASSERT_NE(fingerView, nullptr);
+    eng::Node* image = fingerView->uiTransform.Get();
+    ASSERT_NE(image, nullptr);
+    if (eng::Node* inner = image->Find("3DCanvas/ES_GuideFinger")) image = inner;
+    ASSERT_TRUE(image->ActiveInHierarchy());
+    const test::Rect pointer = test::ScreenRectOf(*image);
+
+    UIMain* main = UIMainSystem::Of(game_);
+    ASSERT_TRUE(main && main->View() && main->View()->uiTransform);
+    // Every button shown down either side; a wrapper without a button of its own draws nothing.
+    std::vector<eng::Node*> shown;
+    std::function<void(eng::Node*)> collect = [&](eng::Node* n) {
+        if (!n->ActiveInHierarchy()) return;
+        if (n->Get<eng::Button>()) shown.push_back(n);
+        for (eng::Node* child : n->Children()) collect(child);
+    };
+    for (const char* group : {"Panel/LeftGroup", "Panel/RightGroup"}) {
+        eng::Node* column = main->View()->uiTransform->Find(group);
+        ASSERT_NE(column, nullptr) << group;
+        collect(column);
+    }
+    for (eng::Node* button : shown)
+        EXPECT_FALSE(pointer.Overlaps(test::ScreenRectOf(*button))) << "the finger under " << button->Name();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](eng::Node* n) {
+        return n->Name() == "E_DailyForgeBtn";
+    })) << "the daily forging button shows by then";
 }
 
 TEST_F(TutorialQuestTest, AGameClosedMidTutorialStartsAgainAtItsStep) {
