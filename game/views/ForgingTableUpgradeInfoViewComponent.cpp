@@ -368,6 +368,8 @@ CoTask<> ForgingTableUpgradeInfoViewComponentSystem::LoadGuideFinger(
         ViewServices::ReleaseInstance(keep.get(), finger);
         co_return;
     }
+    if (eng::Button* buttonNow = keep->upgradeButton.Get())
+        ESGuideFingerSystem::FitUnderButton(finger.Get(), buttonNow->GetNode());
     keep->guideFingerObj = finger;
     keep->esGuideFinger = ESGuideFingerSystem::AddTo(keep, finger.Get());
     ESGuideFingerSystem::HideWindow(keep->esGuideFinger.get());

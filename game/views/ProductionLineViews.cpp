@@ -207,8 +207,12 @@ CoTask<> ProductionLineViewComponentSystem::LoadGuideFinger(ProductionLineViewCo
         ViewServices::ReleaseInstance(keep.get(), finger);
         co_return;
     }
+    if (auto* signNow = keep->GetComponent<UIUnlockButtonTemplate>(); signNow && signNow->UnlockBtn())
+        ESGuideFingerSystem::FitUnderButton(finger.Get(), signNow->UnlockBtn()->GetNode());
     keep->guideFingerObj = finger;
     keep->esGuideFinger = ESGuideFingerSystem::AddTo(keep, finger.Get());
+    // Shown from here on only while the line can be bought.
+    RefreshGuideFinger(keep.get());
 }
 
 void ProductionLineViewComponentSystem::RefreshGuideFinger(ProductionLineViewComponent* self) {

@@ -19,7 +19,10 @@
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponent.h"
 #include "game/ui/UIMain.h"
+#include "game/views/ForgingTableUpgradeInfoViewComponent.h"
 #include "game/views/ForgingTableViews.h"
+#include "game/views/ProductionLineViews.h"
+#include "game/views/WorldViews.h"
 #include "live/TutorialView.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/services/Services.h"
@@ -31,6 +34,7 @@
 #include "ui/camera/CameraComponent.h"
 #include "ui/l10n/L10NEvent.h"
 #include "ui/widgets/ESGuideFinger.h"
+#include "ui/widgets/UIUnlockButtonTemplate.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -199,6 +203,55 @@ TEST_F(TutorialQuestTest, TheFingerOnTheFirstTableStandsClearOfTheMainScreensBut
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](eng::Node* n) {
         return n->Name() == "E_DailyForgeBtn";
     })) << "the daily forging button shows by then";
+}
+
+// The first step's finger at the second line's unlock button, once that line can be bought, and the
+// upgrade step's finger at the upgrade panel's button both show at the size of a finger beside their
+// button, in the sign's or panel's own pixels.
+TEST_F(TutorialQuestTest, TheFingersAtTheLinesAndTheUpgradeButtonsShowBesideThem) {
+    Open(true);
+    World* world = game_->GetComponent<WorldComponent>()->currentWorld.get();
+    ASSERT_NE(world, nullptr);
+    ProductionLine* second =
+        ProductionLineComponentSystem::GetChildFromDict(world->GetComponent<ProductionLineComponent>(), 2);
+    ASSERT_NE(second, nullptr);
+    struct Case {
+        const char* step;
+        std::function<std::pair<ESGuideFinger*, eng::Node*>()> fingerAndButton;
+    };
+    const std::vector<Case> cases = {
+        {"the second line's unlock button",
+         [&]() -> std::pair<ESGuideFinger*, eng::Node*> {
+             ProductionLineViewComponent* view = ProductionLineViewComponentSystem::Of(second);
+             auto* sign = view ? view->GetComponent<UIUnlockButtonTemplate>() : nullptr;
+             if (!sign || !sign->UnlockBtn()) return {nullptr, nullptr};
+             return {view->esGuideFinger.get(), &sign->UnlockBtn()->GetNode()};
+         }},
+        {"the upgrade panel's button",
+         [&]() -> std::pair<ESGuideFinger*, eng::Node*> {
+             auto* panel = WorldViewComponentSystem::UpgradePanelOf(world);
+             if (!panel || !panel->upgradeButton.Get()) return {nullptr, nullptr};
+             return {panel->esGuideFinger.get(), &panel->upgradeButton.Get()->GetNode()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_TRUE(PlayUntil(900,
+                              [&] {
+                                  ESGuideFinger* finger = c.fingerAndButton().first;
+                                  return finger && finger->isShow;
+                              }))
+            << "no finger by step " << Guide()->curId;
+        auto [finger, button] = c.fingerAndButton();
+        eng::Node* image =
+            finger->GetComponent<ESGuideFingerViewComponent>()->uiTransform->Find("3DCanvas/ES_GuideFinger");
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->ActiveInHierarchy()) << "the finger shows";
+        const test::Rect pointer = test::ScreenRectOf(*image), target = test::ScreenRectOf(*button);
+        EXPECT_GE(pointer.right - pointer.left, 40.0f) << "as large as a finger";
+        EXPECT_TRUE(pointer.Overlaps(target)) << "at its button";
+        EXPECT_GT(pointer.right, target.right) << "beside the label, at the button's right end";
+    }
 }
 
 TEST_F(TutorialQuestTest, AGameClosedMidTutorialStartsAgainAtItsStep) {

@@ -1,5 +1,7 @@
 #include "ui/widgets/ESGuideFinger.h"
 
+#include "platform/engine/ui/RectTransform.h"
+
 namespace forge {
 
 FORGE_WIDGET_VIEW(ESGuideFingerViewComponent);
@@ -28,6 +30,15 @@ void ESGuideFingerSystem::ShowWindow(ESGuideFinger* self) {
 void ESGuideFingerSystem::HideWindow(ESGuideFinger* self) {
     self->isShow = false;
     if (eng::Node* obj = FingerObject(self)) obj->SetActive(false);
+}
+
+void ESGuideFingerSystem::FitUnderButton(eng::Node* fingerRoot, eng::Node& button) {
+    eng::Node* canvas = fingerRoot ? fingerRoot->Find("3DCanvas") : nullptr;
+    eng::Node* image = canvas ? canvas->Find("ES_GuideFinger") : nullptr;
+    if (!canvas || !image) return;
+    canvas->SetLocalScale({1.0f, 1.0f, 1.0f});
+    eng::SetAnchoredPosition(*canvas, {eng::GetRectSize(button).x * 0.5f, 0.0f});
+    image->SetActive(true);
 }
 
 }  // namespace forge

@@ -26,6 +26,11 @@ public:
     static void ShowWindow(ESGuideFinger* self);
     // Clears isShow and switches the object off.
     static void HideWindow(ESGuideFinger* self);
+    // Fits an instance of the finger template, made to stand over a world object, to a button of a sign or
+    // panel in world space, under which it was instantiated: its canvas takes the button's pixels instead of
+    // world units (it would stand a hundred times too small), it points at the button's right end, clear of
+    // the label, and its image is switched on, so that the instance's own switch shows and hides it.
+    static void FitUnderButton(eng::Node* fingerRoot, eng::Node& button);
 };
 
 }  // namespace forge
