@@ -62,16 +62,8 @@ CoTask<> ESRedoubleChooseItemSystem::Load(ESRedoubleChooseItem* item, int32_t in
 void UIRedoubleTurntableSystem::RegisterUIEvent(UIRedoubleTurntable* self) {
     UIRedoubleTurntableViewComponent* view = self ? self->View() : nullptr;
     if (!view) return;
-    if (ESAdButton* spin = view->ESAdButton()) {
+    if (ESAdButton* spin = view->ESAdButton())
         ESAdButtonSystem::AddListener(spin, WheelWindowParts::Bound(self, &OnStartTurn));
-        // The shared ad button comes without a label, and showing the window writes none: give it the
-        // label a spin leaves on it, so the first offer of a run does not read "Free" and nothing else.
-        TurntableComponent* wheels = self->turntable();
-        const bool ad =
-            wheels && TurntableComponentSystem::RedoubleAdmission(wheels) == TurntableAdmission::Ad;
-        if (eng::Text* label = spin->View() ? spin->View()->E_TextLabel() : nullptr)
-            label->SetText(ad ? "<sprite=0>SPIN" : "SPIN");
-    }
     if (eng::Button* close = view->E_CloseButtonButton()) close->onClick.AddListener(WheelWindowParts::Bound(self, &HideWindow));
     self->turntableStyleConfig = TurntableStyleConfig{};
 }
@@ -81,6 +73,14 @@ CoTask<> UIRedoubleTurntableSystem::ShowWindow(UIRedoubleTurntable* window) {
     UIRedoubleTurntableViewComponent* view = self->View();
     TurntableComponent* wheels = self->turntable();
     if (!view || !wheels) co_return;
+    // The shared ad button comes without a label, and the window stays loaded between offers: each offer
+    // names what its spin takes, the ad mark once the day's free redouble is used up, whether the last
+    // offer was spun or closed unspun.
+    ESAdButton* spin = view->ESAdButton();
+    if (eng::Text* label = spin && spin->View() ? spin->View()->E_TextLabel() : nullptr)
+        label->SetText(TurntableComponentSystem::RedoubleAdmission(wheels) == TurntableAdmission::Ad
+                           ? "<sprite=0>SPIN"
+                           : "SPIN");
     RedoubleExt::SetActiveEx(view->uiTransform.Get(), false);
     CoTask<> loaded = Load(self.get());
     co_await loaded;

@@ -195,6 +195,42 @@ TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAtItsFirstShowing) 
     }
 }
 
+// The window stays loaded between offers: one closed unspun while its redouble was free leaves no stale
+// label on the next, which an ad pays for.
+TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAgainAtItsNextShowing) {
+    WheelGame game(folder_.Path(), false);
+    ASSERT_TRUE(game.Ready());
+    game.OpenWheelsAndLogin(false);
+    const auto offered = [&] {
+        return game.PlayUntil(
+            [&] {
+                return game.Shown<UIRedoubleTurntable>() && !game.Window<UIRedoubleTurntable>()->isLocking;
+            },
+            2);
+    };
+    const auto label = [&] {
+        return game.Window<UIRedoubleTurntable>()->View()->ESAdButton()->View()->E_TextLabel()->text;
+    };
+    ASSERT_TRUE(OpenLucky(game));
+    UILuckyTurntable* lucky = game.Window<UILuckyTurntable>();
+    game.Driver().Click(SpinButton(lucky));
+    ASSERT_TRUE(game.PlayUntil([&] { return !lucky->isRunning; }, 8));
+    ASSERT_TRUE(offered()) << "this seed's first prize is offered to the redouble wheel";
+    ASSERT_EQ(label(), "SPIN") << "the day's first redouble is free";
+    game.Play(0.5);
+    game.Driver().Click(game.Window<UIRedoubleTurntable>()->View()->E_CloseButtonButton()->GetNode());
+    ASSERT_TRUE(game.PlayUntil([&] { return !game.Shown<UILuckyTurntable>(); }, 2));
+
+    ASSERT_TRUE(OpenLucky(game));
+    lucky = game.Window<UILuckyTurntable>();
+    game.Driver().Click(SpinButton(lucky));
+    ASSERT_TRUE(game.PlayUntil([&] { return lucky->isRunning; }, 40)) << "the second spin plays after its ad";
+    ASSERT_TRUE(game.PlayUntil([&] { return !lucky->isRunning; }, 8));
+    ASSERT_TRUE(offered()) << "this seed's second prize is offered to the redouble wheel";
+    ASSERT_EQ(TurntableComponentSystem::RedoubleAdmission(game.Wheels()), TurntableAdmission::Ad);
+    EXPECT_EQ(label(), "<sprite=0>SPIN");
+}
+
 // The counter shows the spins left within the day's, whatever count a save edited by hand holds.
 TEST_F(WheelLoginTest, TheCounterStaysWithinTheDaysSpins) {
     WheelGame game(folder_.Path(), false);
