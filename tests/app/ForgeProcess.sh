@@ -75,7 +75,7 @@ quit_and_save() {
     kill -"$1" "$game"
     end_game
     code=$?
-    [ "$code" -eq 0 ] || fail "the game exited with $code after SIG$1$2"
+    [ "$code" -eq 0 ] || fail "the game exited with $code after SIG$1${2-}"
     [ -s "$save" ] || fail "no save was written at the quit"
 }
 

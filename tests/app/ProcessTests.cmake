@@ -14,3 +14,8 @@ set_tests_properties(forge_quit_on_sigTERM forge_quit_on_sigINT forge_quit_on_si
   forge_second_game_refused forge_no_home_refused forge_stderr_closed forge_help_onto_a_full_disk
   forge_hangup_ignored_under_nohup
   PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "^ok: " FAIL_REGULAR_EXPRESSION "FAIL: ")
+# The script itself: a quit that fails is reported as such, with its reason.
+add_test(NAME forge_process_script_names_a_failed_quit
+  COMMAND sh ${forge_process} ${CMAKE_CURRENT_SOURCE_DIR}/QuitFailingForge.sh signal TERM)
+set_tests_properties(forge_process_script_names_a_failed_quit
+  PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION "^FAIL: the game exited with 1 after SIGTERM\n")
