@@ -612,7 +612,10 @@ std::array<uint32_t, 4> BoxBits(const b2AABB& b) {
 // Each moving fixture's swept box goes to Box2D's broad phase through b2Fixture::Synchronize and
 // b2Body::SynchronizeFixtures, which ours stand in for: twin worlds, one moved by ours and one by the
 // library's own, must hold the same boxes to the bit, for upright and turned bodies, awake and asleep,
-// polygons and circles, from one place to another.
+// polygons, circles and a chain of several links, from one place to another. The library's own still reach
+// ours inside them through the symbol table (its body step calls our fixture step, its fixture step our
+// polygon bound), so each step is checked on its own here, and the polygon bound against the library's
+// above.
 TEST(PhysicsWorld, SweptFixtureBoxesAreBox2DsOwnToTheBit) {
     using FixtureSync = void (*)(b2Fixture*, b2BroadPhase*, const b2Transform&, const b2Transform&);
     using BodySync = void (*)(b2Body*);
@@ -658,6 +661,10 @@ TEST(PhysicsWorld, SweptFixtureBoxesAreBox2DsOwnToTheBit) {
             circle.m_radius = 0.25f;
             circle.m_p.Set(0.5f, 0.0f);
             body->CreateFixture(&circle, 1.0f);
+            const b2Vec2 links[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.5f}, {2.0f, 0.0f}};
+            b2ChainShape chain;
+            chain.CreateChain(links, 4, {-2.0f, 0.0f}, {3.0f, 0.0f});
+            body->CreateFixture(&chain, 0.0f);
             t.bodies.push_back(body);
         }
     };
@@ -671,7 +678,8 @@ TEST(PhysicsWorld, SweptFixtureBoxesAreBox2DsOwnToTheBit) {
         std::vector<Box> out;
         for (b2Body* body : t.bodies)
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-                out.push_back({-1, BoxBits(f->GetAABB(0))});
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    out.push_back({-1, BoxBits(f->GetAABB(child))});
         struct Gather {
             const b2BroadPhase* phase;
             std::vector<Box>* out;
