@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -482,6 +483,49 @@ TEST_F(VillageBuildingsTest, TheVillagesOwnButtonsLieClearOfTheBuildingsPanels) 
     ASSERT_NE(village, nullptr);
     check(*village, false);
     EXPECT_GT(parts, 30) << "the three panels were looked at";
+}
+
+// Each blue dot marks the step it calls for: at every step of the chain, and on the weapon shop, the dot
+// that shows stands at the corner of its own unlock button, not by another building or up at the village's
+// own buttons.
+TEST_F(VillageBuildingsTest, EachBlueDotStandsAtItsOwnUnlockButton) {
+    OpenVillageGate();
+    village_->GetComponent<WeaponShopComponent>()->GetComponent<FeatureComponent>()->unlock = true;
+    Diamonds(0);
+    ASSERT_NO_FATAL_FAILURE(GoToVillage());
+    WeaponShopComponentView* shopView = WeaponShopComponentViewSystem::Of(game_);
+    ESWeaponShopViewComponent* shop = shopView->esWeaponShop->View();
+    ESTavernViewComponent* t = TavernPanel();
+    // The pixels between two rectangles of the screen; 0 where they touch or overlap.
+    const auto gap = [](const test::Rect& a, const test::Rect& b) {
+        return std::max({0.0f, a.left - b.right, b.left - a.right, a.bottom - b.top, b.bottom - a.top});
+    };
+    struct Mark {
+        const char* name;
+        eng::Image* dot;
+        ESAdButton* button;  // with no diamonds and ads on, the way to buy is the ad
+    };
+    const Mark chain[] = {{"repair shop", RepairPanel()->E_BluedRedDotImage(), RepairPanel()->ESAdButton()},
+                          {"first fence", t->E_FirstFenceBluedRedDotImage(), t->ESFirstFenceAdButton()},
+                          {"second fence", t->E_SecondFenceBluedRedDotImage(), t->ESSecondFenceAdButton()},
+                          {"tavern", t->E_BluedRedDotImage(), t->ESAdButton()}};
+    for (int step = 0; step < 4; ++step) {
+        repair_->isUnlock = step > 0;
+        tavern_->isFirstFenceUnlock = step > 1;
+        tavern_->isSecondFenceUnlock = step > 2;
+        RepairShopComponentViewSystem::Refresh(RepairView());
+        TavernComponentViewSystem::Refresh(TavernView());
+        WeaponShopComponentViewSystem::Refresh(shopView);
+        for (const Mark& m :
+             {chain[step], Mark{"weapon shop", shop->E_BluedRedDotImage(), shop->ESAdButton()}}) {
+            SCOPED_TRACE(m.name);
+            ASSERT_TRUE(m.dot->GetNode().ActiveInHierarchy());
+            ASSERT_TRUE(Shown(m.button));
+            EXPECT_LE(
+                gap(test::ScreenRectOf(m.dot->GetNode()), test::ScreenRectOf(*m.button->View()->uiTransform)),
+                2.0f);
+        }
+    }
 }
 
 // Ads bought off, or a timed removal running out, with the panels on screen: the way to buy the step at hand
