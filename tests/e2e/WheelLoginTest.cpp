@@ -425,6 +425,11 @@ TEST_F(WheelLoginTest, TheSevenDayWindowClaimsTheDayAndItsCellsFollowTheChain) {
         << "a claimed day's button does not look like the claim button";
     EXPECT_FALSE(WheelNodeShown(&button->E_RedDotImage()->GetNode()));
     ASSERT_TRUE(game.PlayUntil([&] { return game.Shown<UIloginSecond>(); }, 2)) << "the reward pop-up";
+    // The pop-up says what it shows: its title and the day's amount.
+    UIloginSecondViewComponent* popup = game.Window<UIloginSecond>()->View();
+    EXPECT_EQ(popup->E_TitleText()->text, "Rewards");
+    ASSERT_TRUE(game.PlayUntil([&] { return popup->E_CountText()->text == "5K"; }, 1))
+        << popup->E_CountText()->text;
 
     // The next day opens at the refresh hour; the open window follows.
     game.Driver().Clock().Advance(kWheelDayMs);
