@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EnabledLookup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/services/Services.h"
@@ -124,6 +125,9 @@ bool AutoPlayer::VisitTurn() {
     bool tapped = false;
     if (eng::Node* node = FindVisitStep(visit_[visitStep_])) {
         tapped = driver_.TryClick(*node);  // else covered or off the screen for now
+        // A row of a list that lies out of its view (the last languages of the language list): the list is
+        // dragged toward it, and the row is tapped once in reach.
+        if (!tapped) DragListToward(*node);
     }
     if (tapped) {
         ++taps_;
@@ -182,6 +186,20 @@ eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) {
     if (!marked || others.empty()) return nullptr;
     languageKept_ = marked;
     return others[static_cast<size_t>(languageSwitches_) % others.size()];
+}
+
+void AutoPlayer::DragListToward(eng::Node& row) {
+    eng::Node* view = row.Parent();
+    while (view && view->Name() != "Viewport") view = view->Parent();
+    if (!view) return;
+    // A short drag (a long one flings the list past the row): up when the row lies below the view, down
+    // when above.
+    const float below = eng::WorldRectPoint(*view, {0.5f, 0.5f}).y - eng::WorldRectPoint(row, {0.5f, 0.5f}).y;
+    const auto w = static_cast<float>(eng::Screen().width);
+    const auto h = static_cast<float>(eng::Screen().height);
+    const float reach = (below > 0 ? 0.1f : -0.1f) * h;
+    driver_.Drag({w * 0.5f, h * 0.5f - reach / 2}, {w * 0.5f, h * 0.5f + reach / 2}, 12);
+    driver_.Step(25);  // the list eases out
 }
 
 void AutoPlayer::Pan() {

@@ -34,7 +34,9 @@
 #include "store/windows/UIInGameStore.h"
 #include "tests/common/UiFixture.h"
 #include "tests/e2e/GameSessionFixture.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/reward/UIReward.h"
+#include "ui/windows/UISwitchLanguage.h"
 
 namespace forge {
 namespace {
@@ -245,6 +247,28 @@ TEST_F(AutoPlayerInGameTest, TakesTheMedalResetATableAtItsTopLevelOffers) {
     table->level = ForgingTableSystem::DocData(table).MaxLevel;
     EXPECT_TRUE(PlayUntil([&] { return table->medal == 1; }, 120)) << "level " << table->level;
     EXPECT_EQ(table->level, 1);
+}
+
+// The language list shows its first rows only; the last ones (Russian, Thai, Turkish, Vietnamese) lie below
+// its fold. A player of such a language gets its row into reach to tap it, so each settings visit ends with
+// the list closed, the game in that language and the play going on.
+TEST_F(AutoPlayerInGameTest, ReachesTheLanguageInUseBelowTheFoldOfTheList) {
+    OpenGame(5, true);
+    if (HasFatalFailure()) return;
+    auto* player = game_->GetComponent<PlayerInfoComponent>();
+    player->languageType = LanguageType::Vietnamese;
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::Vietnamese);
+    const auto visits = [&] { return session_->Report().autoplaySettingsVisits; };
+    ASSERT_TRUE(PlayUntil([&] { return Driver().FramesRun() % 50 == 0 && visits() >= 1; }, 120));
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(Ui()));
+    const int64_t tapsAfterFirst = session_->Report().autoplayTaps;
+    // The second visit switches to another language and back.
+    ASSERT_TRUE(PlayUntil([&] { return Driver().FramesRun() % 50 == 0 && visits() >= 2; }, 700));
+    const app::RunReport report = session_->Report();
+    EXPECT_EQ(report.autoplayLanguageSwitches, 1);
+    EXPECT_EQ(player->languageType, LanguageType::Vietnamese);
+    EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UISwitchLanguage>(Ui()));
+    EXPECT_GT(report.autoplayTaps, tapsAfterFirst + 100) << "the play went on between the visits";
 }
 
 // A table at its top level whose free first reset is used, with ads bought off: the reset is paid with
