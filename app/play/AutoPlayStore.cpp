@@ -193,19 +193,9 @@ bool AutoPlayer::StoreDiamondGoodsTurn() {
         AwaitStoreTap(false);
         return true;
     }
-    // Out of the view: a short drag of the list toward the row (a long one flings the list past it), up when
-    // the row lies below the view and down when above; a row still out of reach after a few drags is left
+    // Out of the view: the list is dragged toward the row; a row still out of reach after a few drags is left
     // for another visit.
-    eng::Node* view = want->Parent();
-    while (view && view->Name() != "Viewport") view = view->Parent();
-    if (!view || storeGoodsDrags_ >= kStoreGoodsDrags) return false;
-    const float below =
-        eng::WorldRectPoint(*view, {0.5f, 0.5f}).y - eng::WorldRectPoint(*want, {0.5f, 0.5f}).y;
-    const auto w = static_cast<float>(eng::Screen().width);
-    const auto h = static_cast<float>(eng::Screen().height);
-    const float reach = (below > 0 ? 0.1f : -0.1f) * h;
-    driver_.Drag({w * 0.5f, h * 0.5f - reach / 2}, {w * 0.5f, h * 0.5f + reach / 2}, 12);
-    driver_.Step(25);  // the list eases out
+    if (storeGoodsDrags_ >= kStoreGoodsDrags || !DragListToward(*want)) return false;
     ++storeGoodsDrags_;
     ++storeExtras_.goodsListDrags;
     return true;

@@ -188,10 +188,10 @@ eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) {
     return others[static_cast<size_t>(languageSwitches_) % others.size()];
 }
 
-void AutoPlayer::DragListToward(eng::Node& row) {
+bool AutoPlayer::DragListToward(eng::Node& row) {
     eng::Node* view = row.Parent();
     while (view && view->Name() != "Viewport") view = view->Parent();
-    if (!view) return;
+    if (!view) return false;
     // A short drag (a long one flings the list past the row): up when the row lies below the view, down
     // when above.
     const float below = eng::WorldRectPoint(*view, {0.5f, 0.5f}).y - eng::WorldRectPoint(row, {0.5f, 0.5f}).y;
@@ -200,6 +200,7 @@ void AutoPlayer::DragListToward(eng::Node& row) {
     const float reach = (below > 0 ? 0.1f : -0.1f) * h;
     driver_.Drag({w * 0.5f, h * 0.5f - reach / 2}, {w * 0.5f, h * 0.5f + reach / 2}, 12);
     driver_.Step(25);  // the list eases out
+    return true;
 }
 
 void AutoPlayer::Pan() {

@@ -325,8 +325,9 @@ private:
     // The turn goes to the settings visit while one is due or under way; false leaves it to the moves.
     bool VisitTurn();
     eng::Node* FindVisitStep(const VisitStep& step);
-    // A short vertical drag of the list that holds `row` toward it; nothing when `row` is in no list.
-    void DragListToward(eng::Node& row);
+    // A short vertical drag of the list that holds `row` toward it; false, and nothing done, when `row` is in
+    // no list.
+    bool DragListToward(eng::Node& row);
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
     // The main screen's button of that name when a finger can reach it (found once, then kept), or null.
