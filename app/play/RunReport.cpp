@@ -1,12 +1,7 @@
 #include "app/play/RunReport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -354,21 +349,11 @@ int HeldDescriptor(const std::filesystem::path& file) {
     return -1;
 }
 
-// Writes the whole text; returns the error number of a failure, or 0.
-int WriteAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string RunReport::Write(const std::filesystem::path& file) const {
     const std::string text = ToJson();
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     const std::string failed = "cannot write the report " + file.string() + ": ";
     if (const int held = HeldDescriptor(file); held >= 0) {
         // Standard output, say, which the shell may have sent into a file (">> runs.log"): the text goes on
@@ -376,33 +361,10 @@ std::string RunReport::Write(const std::filesystem::path& file) const {
         // rename would put the report in place of everything the file held.
         std::fflush(stdout);
         std::fflush(stderr);
-        if (const int error = WriteAll(held, text)) return failed + std::strerror(error);
+        if (const int error = eng::WriteWhole(held, bytes)) return failed + std::strerror(error);
         return {};
     }
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        // A pipe, a terminal or a device takes the text as it comes: it holds no old report to keep, and
-        // nothing can be renamed over it.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) return failed + std::strerror(errno);
-        if (const int error = WriteAll(fd, text)) {
-            ::close(fd);
-            return failed + std::strerror(error);
-        }
-        if (::close(fd) != 0 && errno != EINTR) return failed + std::strerror(errno);
-        return {};
-    }
-    const std::filesystem::path name = file.filename();
-    if (name.empty() || name == "." || name == "..") return failed + "that names a folder, not a file";
-    // A file is replaced whole, through a temporary file beside it: a failed write leaves the report before
-    // or none, never part of one.
-    try {
-        eng::FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
-        folder.Write(name.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                     {.makeFolders = false, .ownFolder = false});
-    } catch (const std::exception& e) {
-        return failed + e.what();
-    }
+    if (const std::string why = eng::WriteNamedFile(file, bytes); !why.empty()) return failed + why;
     return {};
 }
 

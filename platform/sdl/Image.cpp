@@ -2,17 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <filesystem>
-#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/services/files/FileStore.h"
 
@@ -61,49 +55,6 @@ int SDLCALL PngBufferClose(SDL_RWops*) {
     return 0;
 }
 
-// Writes the whole picture; returns the error number of a failure, or 0.
-int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-// A file is replaced whole, through a temporary file beside it: a failed write leaves the picture before or
-// none, never part of one. A device or a pipe takes the bytes as they come.
-bool WritePicture(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        int written = WriteAll(fd, bytes);
-        if (::close(fd) != 0 && errno != EINTR && written == 0) written = errno;
-        if (written != 0) error = std::strerror(written);
-        return written == 0;
-    }
-    const std::filesystem::path file(path);
-    const std::filesystem::path name = file.filename();
-    if (name.empty() || name == "." || name == "..") {
-        error = "that names a folder, not a file";
-        return false;
-    }
-    try {
-        eng::FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
-        folder.Write(name.string(), std::span<const uint8_t>(bytes),
-                     {.makeFolders = false, .ownFolder = false});
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool SavePng(const Image& image, const std::string& path, std::string& error) {
@@ -138,7 +89,8 @@ bool SavePng(const Image& image, const std::string& path, std::string& error) {
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;
     }
-    return WritePicture(buffer.bytes, path, error);
+    error = eng::WriteNamedFile(path, buffer.bytes);
+    return error.empty();
 }
 
 Image LoadImageFile(const std::string& path, std::string& error) {

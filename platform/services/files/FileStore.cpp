@@ -1,8 +1,15 @@
 #include "platform/services/files/FileStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -260,6 +267,39 @@ void FileStore::Rename(std::string_view from, std::string_view to) {
     fs_->Rename(a, b);
     fs_->SyncDirectory(b.parent_path());
     if (a.parent_path() != b.parent_path()) fs_->SyncDirectory(a.parent_path());
+}
+
+int WriteWhole(int fd, std::span<const uint8_t> bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+std::string WriteNamedFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return std::strerror(errno);
+        if (const int error = WriteWhole(fd, bytes)) {
+            ::close(fd);
+            return std::strerror(error);
+        }
+        if (::close(fd) != 0 && errno != EINTR) return std::strerror(errno);
+        return {};
+    }
+    const std::filesystem::path name = file.filename();
+    if (name.empty() || name == "." || name == "..") return "that names a folder, not a file";
+    try {
+        FileStore folder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+        folder.Write(name.string(), bytes, {.makeFolders = false, .ownFolder = false});
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::optional<std::filesystem::path> DefaultDataFolder() {

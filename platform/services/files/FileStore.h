@@ -103,6 +103,15 @@ private:
     std::set<std::filesystem::path> swept_;
 };
 
+// Writes a file named from outside the data folder (a report, a picture) whole or not at all: a regular
+// file, or a name with nothing there yet, is replaced through a temporary file beside it, so a failed write
+// leaves the file before or none, never part of one. A pipe, a terminal or a device takes the bytes as they
+// come: it holds nothing to keep, and nothing can be renamed over it. Returns why the write failed, or empty.
+std::string WriteNamedFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// Writes all the bytes to an open descriptor, through short writes and interruptions; returns the error
+// number of a failure, or 0.
+int WriteWhole(int fd, std::span<const uint8_t> bytes);
+
 // The default data folder: $XDG_DATA_HOME/forge, else $HOME/.local/share/forge; none when neither names an
 // absolute folder (a save relative to whatever the working folder is would be lost from sight).
 std::optional<std::filesystem::path> DefaultDataFolder();
