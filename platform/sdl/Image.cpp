@@ -86,7 +86,7 @@ bool SavePng(const Image& image, const std::string& path, std::string& error) {
     SDL_FreeRW(rw);
     SDL_FreeSurface(surface);
     if (!encoded) {
-        error = "cannot write " + path + ": " + IMG_GetError();
+        error = std::string("cannot encode it as PNG: ") + IMG_GetError();
         return false;
     }
     error = eng::WriteNamedFile(path, buffer.bytes);
