@@ -19,6 +19,14 @@ namespace {
 
 float DiscAngle(eng::Node* disc) { return disc ? disc->LocalEulerAngles().z : 0.0f; }
 
+// A wheel's spin button that an ad pays for shows the ad mark before its label.
+bool AsksForAnAd(eng::Node* button) {
+    if (!button) return false;
+    for (const eng::Text* label : button->GetAllInChildren<eng::Text>(false))
+        if (label->text.starts_with("<sprite=0>")) return true;
+    return false;
+}
+
 }  // namespace
 
 eng::Node* AutoPlayer::ShownWindowRoot(const char* window) const {
@@ -95,7 +103,9 @@ bool AutoPlayer::WheelSpinTurn(const char* window, const char* discName, bool lu
         TapWheelOrLogin({"E_CloseButton", window, ""});
         return true;
     }
+    const bool ad = AsksForAnAd(FindShownButton({"E_Btn", window, ""}));
     if (TapWheelOrLogin({"E_Btn", window, ""})) {
+        if (ad) ++adsAsked_;
         wheelSpinAsked_ = true;
         wheelWaits_ = 0;
         ++wheelTapsInShowing_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -25,6 +26,7 @@
 #include "live/model/LoginComponent.h"
 #include "live/model/WheelComponent.h"
 #include "platform/services/Services.h"
+#include "platform/services/ads/AdService.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "store/AdInterstitial.h"
@@ -454,6 +456,13 @@ TEST_F(WheelLoginTest, OverTwoDaysTheScriptedPlayerClaimsTwoLoginDaysAndSpinsOnB
     EXPECT_EQ(second.loginDaysClaimed, 2);
     EXPECT_GT(second.luckySpins, first.luckySpins) << "spins on the second day too";
     EXPECT_EQ(second.errorsLogged, 0);
+    // The spins and redoubles after the day's free ones are paid with ads: the report counts each one it asked
+    // of the network.
+    const auto& calls = dynamic_cast<eng::SimulatedAdNetwork&>(eng::Ads()).Calls();
+    const auto rewarded = std::count_if(calls.begin(), calls.end(),
+                                        [](const std::string& call) { return call.starts_with("reward "); });
+    EXPECT_GE(rewarded, 4);
+    EXPECT_EQ(second.adsAsked, rewarded);
 }
 
 }  // namespace
