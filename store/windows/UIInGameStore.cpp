@@ -559,6 +559,9 @@ CoTask<> ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(ESAutoForgeSlimeTrad
     if (StoreRowGone(keep.get())) co_return;
     keep->uiRewardInfo = nullptr;
     Refresh(keep.get());
+    // Bought for good, the row is gone from the list: the rows below it move up.
+    if (UIInGameStore* store = UIInGameStoreSystem::Loaded(SceneHelper::DomainScene(keep.get())))
+        UIInGameStoreSystem::Refresh(store);
 }
 
 // --- time warps and profit boosts, paid in diamonds ------------------------------------------------------------

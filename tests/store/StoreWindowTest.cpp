@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/model/FeatureComponent.h"
 #include "game/model/TimeFormat.h"
 #include "game/ui/UIMain.h"
+#include "live/model/DailyForgeComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -329,6 +331,22 @@ TEST_F(StoreWindowTest, BuyingTheTimedAdRemovalByItsRowShowsItsRewardAndStartsTh
     EXPECT_GT(days->actionRestTime, 6 * 86400000LL);
     EXPECT_EQ(Text(row->View()->E_RemoveAdCountDownTextText()), TimeFormat::DayHourMinuteUnitFormatThree(days->actionRestTime / 1000));
     EXPECT_EQ(WaitKey(), "支付等待界面/购买成功");
+}
+
+TEST_F(StoreWindowTest, TheAutoForgeBoughtWhileTheStoreIsOpenLeavesNoHoleInTheList) {
+    StartWithStore();
+    game_->GetComponent<DailyForgingComponent>()->GetComponent<FeatureComponent>()->unlock = true;
+    UIInGameStore* store = OpenStore();
+    RunMs(300);
+    eng::Node& autoForge = *store->View()->ESAutoForgeSlimeTradeAdItem()->View()->uiTransform.Get();
+    ASSERT_TRUE(autoForge.ActiveInHierarchy());
+    const float top = DrawnTop(autoForge);
+    Buy("tarnvok_iap17");
+    TakeReward();
+    RunMs(300);
+    EXPECT_FALSE(autoForge.ActiveSelf()) << "bought for good";
+    EXPECT_NEAR(DrawnTop(*store->esHammerCoinTradeItemList.front()->View()->uiTransform.Get()), top, 1.0f)
+        << "the next row moves up into its place";
 }
 
 TEST_F(StoreWindowTest, ARestoreWaitsInTheWaitWindowAndItsCloseReportsNothing) {
