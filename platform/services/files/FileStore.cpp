@@ -143,6 +143,15 @@ void FileStore::RemoveStaleTemporaries(const std::filesystem::path& named,
     sweep(file.parent_path(), [&](const std::string& name) { return IsDrawnName(name, drawn); });
 }
 
+void FileStore::RemoveLeftovers(std::string_view relativePath) {
+    const std::filesystem::path named = FullPath(relativePath);
+    try {
+        RemoveStaleTemporaries(named, Destination(named));
+    } catch (const FileStoreError&) {
+        // A link onto a drive that is gone: the file's first write says so, and sweeps once it is back.
+    }
+}
+
 FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                                  const FileWriteOptions& options) {
     const std::filesystem::path named = FullPath(relativePath);

@@ -80,6 +80,10 @@ public:
     // path may hold nothing yet). A backup's name in such a state only leaves the writes without their
     // backup.
     std::string WhyUnreachable(std::string_view relativePath) const;
+    // Removes the temporary files that a killed run left for the file, as its first write in this run does:
+    // for a file that a run reads and may never write (the store's account, the preferences). A place that
+    // writes cannot reach is left as it is.
+    void RemoveLeftovers(std::string_view relativePath);
     // Renames a file within the data folder (replacing `to`), for keeping a damaged file aside.
     void Rename(std::string_view from, std::string_view to);
 

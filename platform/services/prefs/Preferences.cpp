@@ -35,7 +35,11 @@ nlohmann::json FloatJson(float f) {
 
 Preferences::Preferences(std::shared_ptr<FileStore> store, std::string relativePath)
     : store_(std::move(store)), path_(std::move(relativePath)) {
-    if (store_) Load();
+    if (!store_) return;
+    Load();
+    // The preferences are written only when a setting changed: the temporary file of a killed write would
+    // otherwise wait for that.
+    store_->RemoveLeftovers(path_);
 }
 
 void Preferences::Load() {

@@ -13,6 +13,9 @@ namespace forge::eng {
 SimulatedStore::SimulatedStore(SimulatedStoreConfig config, Clock clock)
     : config_(std::move(config)), clock_(std::move(clock)) {
     LoadAccount();
+    // A run that buys nothing never writes the account, so the next one would not sweep what a killed write
+    // of it left either.
+    if (config_.files) config_.files->RemoveLeftovers(kAccountFile);
     // A new account, or one kept before accounts had a tag (its ids "sim-<n>" cannot meet the tagged ones).
     if (accountTag_.empty()) accountTag_ = std::to_string(Now());
 }
