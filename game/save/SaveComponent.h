@@ -48,6 +48,9 @@ class SaveFileIOComponent final : public Entity, public IDestroy {
     // The last write could not keep its backup and said so (not saved): the writes after it say it no more
     // until one keeps its backup again.
     bool backupNotKeptSaid = false;
+    // The last write failed and said why (not saved): a disk that stays full fails every minute's save and
+    // every grant's alike, and the writes after it say it no more until one goes through again.
+    bool saveFailureSaid = false;
 };
 
 // Asks for slot 1 to be written now.

@@ -230,8 +230,13 @@ void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t in
                          "); the game is saved without it, and the backup is left as it was");
         }
         self->backupNotKeptSaid = !written.backupNotKept.empty();
+        self->saveFailureSaid = false;
     } catch (const std::exception& e) {
-        Log::Error(std::string(IsInputOutputError(e) ? "SaveToDisk IO " : "SaveToDisk ") + ExceptionText(e));
+        if (!self->saveFailureSaid) {
+            Log::Error(std::string(IsInputOutputError(e) ? "SaveToDisk IO " : "SaveToDisk ") +
+                       ExceptionText(e));
+        }
+        self->saveFailureSaid = true;
         throw;
     }
 }

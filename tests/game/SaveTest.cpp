@@ -651,6 +651,30 @@ TEST_F(SaveTest, TheCloseWritesOnlyAGameThatStartedAndTellsWhenItFailed) {
     scene_ = nullptr;
 }
 
+// A disk that stays full fails every minute's save and every immediate one (a grant's): its line is said
+// once, not once a minute, and said again only for a failure after a write that went through.
+TEST_F(SaveTest, AWriteThatKeepsFailingIsSaidOnceUntilOneGoesThrough) {
+    Start();
+    IO::StartTimer(FileIO());
+    log_.Clear();
+    for (int minute = 0; minute < 3; ++minute) {
+        UseStore(std::make_shared<FaultyFileSystem>(Fault::Error, 0));
+        Run(60000, 1000);
+    }
+    UseStore(std::make_shared<FaultyFileSystem>(Fault::Error, 0));
+    EXPECT_ANY_THROW(IO::SaveImmediate(FileIO()));
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_EQ(log_.Errors()[0].rfind("SaveToDisk IO ", 0), 0u) << log_.Errors()[0];
+
+    auto fs = std::make_shared<FaultyFileSystem>();
+    UseStore(fs);
+    IO::SaveImmediate(FileIO());
+    EXPECT_EQ(Writes(*fs), 1);
+    UseStore(std::make_shared<FaultyFileSystem>(Fault::Error, 0));
+    EXPECT_ANY_THROW(IO::SaveImmediate(FileIO()));
+    EXPECT_EQ(log_.Errors().size(), 2u);
+}
+
 TEST_F(SaveTest, SlotsPauseAndTheSaveEvent) {
     SaveComponent* saves = SaveComponentSystem::Of(scene_);
     Save* first = SaveComponentSystem::CreateSave(saves, 1);
