@@ -28,6 +28,14 @@ void SaveGrant(Scene* scene) {
     SaveFileIOComponentSytsem::SaveImmediate(io);
 }
 
+// The saves were failing already, and said why: a disk that stays full fails the grant of every purchase
+// alike, and each one still comes again at the next start.
+bool SaveFailureSaid(Scene* scene) {
+    auto* saves = scene->GetComponent<SaveComponent>();
+    auto* io = saves ? saves->GetComponent<SaveFileIOComponent>() : nullptr;
+    return io && io->saveFailureSaid;
+}
+
 }  // namespace
 
 StorePurchases::Counters& StorePurchases::RunCounters() {
@@ -56,11 +64,15 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
         auto unsaved = std::find(ledger->unsavedIds.begin(), ledger->unsavedIds.end(), t.transactionId);
         if (unsaved != ledger->unsavedIds.end()) {
             // Granted in this run, but its save failed: only a save that holds it lets the store forget it.
+            const bool said = SaveFailureSaid(scene);
             try {
                 SaveGrant(scene);
             } catch (const std::exception& e) {
-                Log::Error(std::string("store transaction ") + t.transactionId +
-                           " came again before its grant was saved, and the save failed again: " + e.what());
+                if (!said) {
+                    Log::Error(
+                        std::string("store transaction ") + t.transactionId +
+                        " came again before its grant was saved, and the save failed again: " + e.what());
+                }
                 return;
             }
             ledger->unsavedIds.erase(std::find(ledger->unsavedIds.begin(), ledger->unsavedIds.end(), t.transactionId));
@@ -81,12 +93,16 @@ void StorePurchases::OnTransaction(Scene* scene, const IAPTransactionEvent& t) {
     for (int32_t i = 0; i < units; ++i) StoreTradesSystem::GrantOne(scene, t.id);
     ledger->transactionIds.push_back(t.transactionId);
     if (StepHook()) StepHook()("granted");
+    const bool said = SaveFailureSaid(scene);
     try {
         SaveGrant(scene);
     } catch (const std::exception& e) {
         // The grant stays in the game; unfinished, the transaction comes again at the next start, where the
         // ledger of the save that is then on disk decides.
-        Log::Error(std::string("the grant of store transaction ") + t.transactionId + " could not be saved: " + e.what());
+        if (!said) {
+            Log::Error(std::string("the grant of store transaction ") + t.transactionId +
+                       " could not be saved: " + e.what());
+        }
         ledger->unsavedIds.push_back(t.transactionId);
         return;
     }

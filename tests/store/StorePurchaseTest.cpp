@@ -140,6 +140,24 @@ TEST_F(StorePurchaseTest, ARepeatOfAGrantNotYetSavedIsNotFinishedUntilItIsSaved)
     EXPECT_EQ(Diamonds(), before + 150) << "granted once";
 }
 
+// A disk that stays full fails the save of every grant: the first says why (the save and the grant it held),
+// and the grants after it, each still owed by the store, add no line of their own.
+TEST_F(StorePurchaseTest, GrantsThatKeepFailingToSaveAreSaidOnce) {
+    StartWithStore();
+    const std::filesystem::path blocker = folder_.Path() / "Save/SaveFile1.data.bak";
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker / "x");
+    driver_->Log().entries.clear();
+    for (int i = 0; i < 3; ++i) Buy("tarnvok_iap1");
+    ASSERT_TRUE(store_->InjectDuplicate(store_->Unfinished().front().transactionId));
+    RunMs(1000);
+    EXPECT_EQ(store_->Unfinished().size(), 3u);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[0].rfind("SaveToDisk IO ", 0), 0u) << Errors()[0];
+    EXPECT_EQ(Errors()[1].rfind("the grant of store transaction ", 0), 0u) << Errors()[1];
+    std::filesystem::remove_all(blocker);
+}
+
 // The store's account made anew (its file lost, the save carried to another machine) while the save keeps
 // its ledger: the new account's purchases are new transactions and are granted.
 TEST_F(StorePurchaseTest, ANewStoreAccountNeverRepeatsATransactionTheLedgerHolds) {
