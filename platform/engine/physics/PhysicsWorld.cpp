@@ -265,6 +265,214 @@ namespace forge::eng {
 
 namespace {
 
+#if defined(__SSE2__)
+// For side i of one box (its normal and first corner, lane i of each), b2Dot(n, v2 - v1) with each corner of
+// the other box, one lane each.
+template <int i>
+__m128 SeparationRow(__m128 nx, __m128 ny, __m128 v1x, __m128 v1y, __m128 v2x, __m128 v2y) {
+    constexpr int pick = _MM_SHUFFLE(i, i, i, i);
+    return _mm_add_ps(
+        _mm_mul_ps(_mm_shuffle_ps(nx, nx, pick), _mm_sub_ps(v2x, _mm_shuffle_ps(v1x, v1x, pick))),
+        _mm_mul_ps(_mm_shuffle_ps(ny, ny, pick), _mm_sub_ps(v2y, _mm_shuffle_ps(v1y, v1y, pick))));
+}
+#endif
+
+// The side of `poly1` along which it lies furthest from `poly2` (the shallowest of the deepest corners of
+// poly2 below each of poly1's sides), and how far: Box2D's own search, sum for sum, in poly2's frame.
+float MaxSeparation(int32& edge, const b2PolygonShape& poly1, const b2Transform& xf1,
+                    const b2PolygonShape& poly2, const b2Transform& xf2) {
+    const b2Transform xf = b2MulT(xf2, xf1);
+    int32 bestIndex = 0;
+    float maxSeparation = -b2_maxFloat;
+#if defined(__SSE2__)
+    // Two boxes (carts and rails), poly2's four corners side by side: each lane does the one-at-a-time sums,
+    // and the least of the lanes is the least of them (infinities too), one zero for another aside, which no
+    // comparison of the separation tells apart. A NaN anywhere takes the one-at-a-time way, Box2D's own.
+    if (poly1.m_count == 4 && poly2.m_count == 4) {
+        // x and y of four points stored one after the other.
+        auto xs = [](const b2Vec2* v) {
+            const __m128 a = _mm_loadu_ps(&v[0].x), b = _mm_loadu_ps(&v[2].x);
+            return std::pair{_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
+                             _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))};
+        };
+        const auto [nx, ny] = xs(poly1.m_normals);
+        const auto [ax, ay] = xs(poly1.m_vertices);
+        const auto [v2x, v2y] = xs(poly2.m_vertices);
+        const __m128 c = _mm_set1_ps(xf.q.c), sn = _mm_set1_ps(xf.q.s);
+        // b2Mul(xf.q, normal) and b2Mul(xf, corner) for the four sides at once.
+        const __m128 tnx = _mm_sub_ps(_mm_mul_ps(c, nx), _mm_mul_ps(sn, ny));
+        const __m128 tny = _mm_add_ps(_mm_mul_ps(sn, nx), _mm_mul_ps(c, ny));
+        const __m128 v1x = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(c, ax), _mm_mul_ps(sn, ay)), _mm_set1_ps(xf.p.x));
+        const __m128 v1y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sn, ax), _mm_mul_ps(c, ay)), _mm_set1_ps(xf.p.y));
+        __m128 s0 = SeparationRow<0>(tnx, tny, v1x, v1y, v2x, v2y);
+        __m128 s1 = SeparationRow<1>(tnx, tny, v1x, v1y, v2x, v2y);
+        __m128 s2 = SeparationRow<2>(tnx, tny, v1x, v1y, v2x, v2y);
+        __m128 s3 = SeparationRow<3>(tnx, tny, v1x, v1y, v2x, v2y);
+        const __m128 nan = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(s0, s0), _mm_cmpunord_ps(s1, s1)),
+                                     _mm_or_ps(_mm_cmpunord_ps(s2, s2), _mm_cmpunord_ps(s3, s3)));
+        if (_mm_movemask_ps(nan) == 0) {
+            // Lane i: how far the deepest corner lies out from side i, b2_maxFloat at most (where Box2D's
+            // search starts).
+            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+            const __m128 deepest =
+                _mm_min_ps(_mm_min_ps(_mm_min_ps(s0, s1), _mm_min_ps(s2, s3)), _mm_set1_ps(b2_maxFloat));
+            float least[4];
+            _mm_storeu_ps(least, deepest);
+            for (int32 i = 0; i < 4; ++i) {
+                if (least[i] > maxSeparation) {
+                    maxSeparation = least[i];
+                    bestIndex = i;
+                }
+            }
+            edge = bestIndex;
+            return maxSeparation;
+        }
+    }
+#endif
+    for (int32 i = 0; i < poly1.m_count; ++i) {
+        const b2Vec2 n = b2Mul(xf.q, poly1.m_normals[i]);
+        const b2Vec2 v1 = b2Mul(xf, poly1.m_vertices[i]);
+        float si = b2_maxFloat;
+        for (int32 j = 0; j < poly2.m_count; ++j) {
+            const float sij = b2Dot(n, poly2.m_vertices[j] - v1);
+            if (sij < si) si = sij;
+        }
+        if (si > maxSeparation) {
+            maxSeparation = si;
+            bestIndex = i;
+        }
+    }
+    edge = bestIndex;
+    return maxSeparation;
+}
+
+// The side of `poly2` most against the reference side `edge1` of poly1, as its two corners in world space.
+void IncidentEdge(b2ClipVertex c[2], const b2PolygonShape& poly1, const b2Transform& xf1, int32 edge1,
+                  const b2PolygonShape& poly2, const b2Transform& xf2) {
+    const b2Vec2 normal1 = b2MulT(xf2.q, b2Mul(xf1.q, poly1.m_normals[edge1]));
+    int32 index = 0;
+    float minDot = b2_maxFloat;
+    for (int32 i = 0; i < poly2.m_count; ++i) {
+        const float dot = b2Dot(normal1, poly2.m_normals[i]);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    const int32 i1 = index;
+    const int32 i2 = i1 + 1 < poly2.m_count ? i1 + 1 : 0;
+    c[0].v = b2Mul(xf2, poly2.m_vertices[i1]);
+    c[0].id.cf.indexA = static_cast<uint8>(edge1);
+    c[0].id.cf.indexB = static_cast<uint8>(i1);
+    c[0].id.cf.typeA = b2ContactFeature::e_face;
+    c[0].id.cf.typeB = b2ContactFeature::e_vertex;
+    c[1].v = b2Mul(xf2, poly2.m_vertices[i2]);
+    c[1].id.cf.indexA = static_cast<uint8>(edge1);
+    c[1].id.cf.indexB = static_cast<uint8>(i2);
+    c[1].id.cf.typeA = b2ContactFeature::e_face;
+    c[1].id.cf.typeB = b2ContactFeature::e_vertex;
+}
+
+}  // namespace
+
+}  // namespace forge::eng
+
+// Box2D works out the contact points of every solid pair of polygons whose boxes meet, at every step: a cart
+// against a rail or a barrier. Most of that goes to the two searches for a separating side, which look at
+// every corner of one box below every side of the other; for two boxes the four corners are looked at side
+// by side above. The rest is Box2D's own, step for step, and the manifold is the library's to the bit. As
+// with the overlap test above, this takes the library's place while its step calls it through its symbol
+// table.
+void b2CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polyA, const b2Transform& xfA,
+                       const b2PolygonShape* polyB, const b2Transform& xfB) {
+    using forge::eng::MaxSeparation;
+    manifold->pointCount = 0;
+    const float totalRadius = polyA->m_radius + polyB->m_radius;
+
+    int32 edgeA = 0;
+    const float separationA = MaxSeparation(edgeA, *polyA, xfA, *polyB, xfB);
+    if (separationA > totalRadius) return;
+    int32 edgeB = 0;
+    const float separationB = MaxSeparation(edgeB, *polyB, xfB, *polyA, xfA);
+    if (separationB > totalRadius) return;
+
+    // The reference side is B's only when B's separation is clearly the greater.
+    const b2PolygonShape* poly1;
+    const b2PolygonShape* poly2;
+    b2Transform xf1, xf2;
+    int32 edge1;
+    uint8 flip;
+    const float k_tol = 0.1f * b2_linearSlop;
+    if (separationB > separationA + k_tol) {
+        poly1 = polyB;
+        poly2 = polyA;
+        xf1 = xfB;
+        xf2 = xfA;
+        edge1 = edgeB;
+        manifold->type = b2Manifold::e_faceB;
+        flip = 1;
+    } else {
+        poly1 = polyA;
+        poly2 = polyB;
+        xf1 = xfA;
+        xf2 = xfB;
+        edge1 = edgeA;
+        manifold->type = b2Manifold::e_faceA;
+        flip = 0;
+    }
+
+    b2ClipVertex incidentEdge[2];
+    forge::eng::IncidentEdge(incidentEdge, *poly1, xf1, edge1, *poly2, xf2);
+
+    const int32 iv1 = edge1;
+    const int32 iv2 = edge1 + 1 < poly1->m_count ? edge1 + 1 : 0;
+    b2Vec2 v11 = poly1->m_vertices[iv1];
+    b2Vec2 v12 = poly1->m_vertices[iv2];
+    b2Vec2 localTangent = v12 - v11;
+    localTangent.Normalize();
+    const b2Vec2 localNormal = b2Cross(localTangent, 1.0f);
+    const b2Vec2 planePoint = 0.5f * (v11 + v12);
+    const b2Vec2 tangent = b2Mul(xf1.q, localTangent);
+    const b2Vec2 normal = b2Cross(tangent, 1.0f);
+    v11 = b2Mul(xf1, v11);
+    v12 = b2Mul(xf1, v12);
+    // The reference face, and its sides pushed out by the skins.
+    const float frontOffset = b2Dot(normal, v11);
+    const float sideOffset1 = -b2Dot(tangent, v11) + totalRadius;
+    const float sideOffset2 = b2Dot(tangent, v12) + totalRadius;
+
+    // The incident side clipped to both sides of the reference face.
+    b2ClipVertex clipPoints1[2];
+    b2ClipVertex clipPoints2[2];
+    if (b2ClipSegmentToLine(clipPoints1, incidentEdge, -tangent, sideOffset1, iv1) < 2) return;
+    if (b2ClipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2, iv2) < 2) return;
+
+    manifold->localNormal = localNormal;
+    manifold->localPoint = planePoint;
+    int32 pointCount = 0;
+    for (int32 i = 0; i < b2_maxManifoldPoints; ++i) {
+        const float separation = b2Dot(normal, clipPoints2[i].v) - frontOffset;
+        if (separation <= totalRadius) {
+            b2ManifoldPoint* cp = manifold->points + pointCount;
+            cp->localPoint = b2MulT(xf2, clipPoints2[i].v);
+            cp->id = clipPoints2[i].id;
+            if (flip) {
+                const b2ContactFeature cf = cp->id.cf;
+                cp->id.cf.indexA = cf.indexB;
+                cp->id.cf.indexB = cf.indexA;
+                cp->id.cf.typeA = cf.typeB;
+                cp->id.cf.typeB = cf.typeA;
+            }
+            ++pointCount;
+        }
+    }
+    manifold->pointCount = pointCount;
+}
+
+namespace forge::eng {
+
+namespace {
+
 // The b2World stepping now, and every body of it that may carry a force (see b2World::ClearForces).
 struct ForcedBodies {
     const b2World* world = nullptr;

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -602,6 +603,77 @@ TEST(PhysicsWorld, PolygonBoundsAreBox2DsOwnToTheBit) {
             }
         }
     }
+}
+
+// Box2D works out every solid contact of two polygons through b2CollidePolygons, and ours looks at the
+// corners of two boxes side by side: its manifolds must be the library's own to the bit (points, features,
+// normal, and the fields it leaves alone), for carts against upright and slightly turned rails, apart, at
+// the skin, sunk in and deep inside, with either box as the reference, off the origin, for polygons that are
+// not boxes, and at places that overflowed.
+TEST(PhysicsWorld, PolygonContactsAreBox2DsOwnToTheBit) {
+    using Collide = void (*)(b2Manifold*, const b2PolygonShape*, const b2Transform&, const b2PolygonShape*,
+                             const b2Transform&);
+    auto* const library = reinterpret_cast<Collide>(
+        dlsym(RTLD_NEXT, "_Z17b2CollidePolygonsP10b2ManifoldPK14b2PolygonShapeRK11b2TransformS3_S6_"));
+    ASSERT_NE(library, nullptr);
+    std::vector<b2PolygonShape> shapes(5);
+    shapes[0].SetAsBox(0.3f, 0.225f);                                      // a cart
+    shapes[1].SetAsBox(5.85f, 0.15f, {0.3f, -0.2f}, 0.0f);                 // a rail off its body's centre
+    shapes[2].SetAsBox(0.5f, 0.25f, {-0.2f, 0.1f}, 0.7f);                  // turned in its body's frame
+    const b2Vec2 triangle[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 2.0f}};  // not a box
+    shapes[3].Set(triangle, 3);
+    const b2Vec2 kite[] = {{0.0f, -1.0f}, {0.6f, 0.0f}, {0.0f, 0.4f}, {-0.6f, 0.0f}};  // four corners, no box
+    shapes[4].Set(kite, 4);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const b2Rot turns[] = {b2Rot(0.0f), b2Rot(-0.0f),      b2Rot(-0.012217f),
+                           b2Rot(0.4f), b2Rot(1.5707964f), b2Rot(3.1415927f)};
+    const b2Vec2 origins[] = {{0.0f, 0.0f}, {517.25f, -311.5f}};
+    const auto bytes = [](const b2Manifold& m) {
+        std::array<unsigned char, sizeof(b2Manifold)> out;
+        std::memcpy(out.data(), &m, sizeof m);
+        return out;
+    };
+    std::array<int, b2_maxManifoldPoints + 1> byCount{};
+    int flipped = 0;
+    auto check = [&](size_t sa, size_t sb, const b2Transform& xa, const b2Transform& xb) {
+        b2Manifold ours, theirs;
+        std::memset(static_cast<void*>(&ours), 0xA5, sizeof ours);
+        std::memset(static_cast<void*>(&theirs), 0xA5, sizeof theirs);
+        b2CollidePolygons(&ours, &shapes[sa], xa, &shapes[sb], xb);
+        library(&theirs, &shapes[sa], xa, &shapes[sb], xb);
+        ASSERT_EQ(bytes(ours), bytes(theirs))
+            << "shapes " << sa << ", " << sb << " at " << xa.p.x << ", " << xa.p.y << " / " << xb.p.x << ", "
+            << xb.p.y << " turned " << xa.q.GetAngle() << " / " << xb.q.GetAngle();
+        if (theirs.pointCount >= 0 && theirs.pointCount <= b2_maxManifoldPoints) ++byCount[theirs.pointCount];
+        if (theirs.pointCount > 0 && theirs.type == b2Manifold::e_faceB) ++flipped;
+    };
+    for (size_t sa = 0; sa < shapes.size(); ++sa) {
+        for (size_t sb = 0; sb < shapes.size(); ++sb) {
+            for (const b2Vec2 origin : origins) {
+                for (const b2Rot& ta : turns) {
+                    for (const b2Rot& tb : {turns[0], turns[1], turns[2], turns[3]}) {
+                        // a swept across b and past it, in steps that land on the skin now and then.
+                        for (int i = -40; i <= 40; ++i) {
+                            for (const float dy : {-0.6f, -0.38f, -0.005f, 0.0f, 0.2f, 0.3849f}) {
+                                const b2Transform xb(origin, tb);
+                                const b2Transform xa(
+                                    {origin.x + 0.0375f * static_cast<float>(i), origin.y + dy}, ta);
+                                check(sa, sb, xa, xb);
+                            }
+                        }
+                    }
+                }
+            }
+            for (const b2Vec2 at :
+                 {b2Vec2(0, nan), b2Vec2(nan, 0), b2Vec2(inf, 0), b2Vec2(0, -inf), b2Vec2(3e38f, 0)})
+                for (const b2Rot& t : {turns[0], turns[3]})
+                    check(sa, sb, b2Transform(at, t), b2Transform({-3e38f, 0.1f}, turns[0]));
+        }
+    }
+    EXPECT_GT(byCount[0], 0);
+    EXPECT_GT(byCount[1], 0);
+    EXPECT_GT(byCount[2], 0);
+    EXPECT_GT(flipped, 0);
 }
 
 std::array<uint32_t, 4> BoxBits(const b2AABB& b) {
