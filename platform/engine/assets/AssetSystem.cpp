@@ -125,6 +125,32 @@ bool Setting(const CatalogEntry& e, const char* key, T& out) {
     return true;
 }
 
+Sprite::Def ReadSpriteDef(const CatalogEntry& e) {
+    Sprite::Def def;
+    Vec2 imageSize;
+    const bool hasImage = !e.file.empty() && PngSize(e.file, imageSize);
+    if (hasImage) def.file = e.file.string();
+    Vec2 size;
+    if (Setting(e, "rect", def.rect)) {
+    } else if (Setting(e, "size", size)) {
+        def.rect = {0, 0, size.x, size.y};
+    } else if (hasImage) {
+        def.rect = {0, 0, imageSize.x, imageSize.y};
+    }
+    if (!Setting(e, "texture", def.textureSize))
+        def.textureSize =
+            hasImage ? imageSize : Vec2{def.rect.x + def.rect.width, def.rect.y + def.rect.height};
+    Setting(e, "pivot", def.pivot);
+    Setting(e, "ppu", def.pixelsPerUnit);
+    return def;
+}
+
+void ReadSound(const CatalogEntry& e, std::string& file, float& length) {
+    const bool exists = !e.file.empty() && std::filesystem::exists(e.file);
+    if (!Setting(e, "length", length) && exists) WavLength(e.file, length);
+    if (exists) file = e.file.string();
+}
+
 // Removes the addresses being parsed when a nested parse ends, however it ends.
 struct ParsingGuard {
     std::vector<std::string>& stack;
@@ -444,28 +470,28 @@ std::shared_ptr<Asset> AssetSystem::Read(const CatalogEntry& e) {
             return scene;
         }
         case AssetKind::Sprite: {
-            Sprite::Def def;
-            Vec2 imageSize;
-            const bool hasImage = !e.file.empty() && PngSize(e.file, imageSize);
-            if (hasImage) def.file = e.file.string();
-            Vec2 size;
-            if (Setting(e, "rect", def.rect)) {
-            } else if (Setting(e, "size", size)) {
-                def.rect = {0, 0, size.x, size.y};
-            } else if (hasImage) {
-                def.rect = {0, 0, imageSize.x, imageSize.y};
+            auto [at, first] = spriteDefs_.try_emplace(&e);
+            if (first) {
+                try {
+                    at->second = ReadSpriteDef(e);
+                } catch (...) {
+                    spriteDefs_.erase(at);
+                    throw;
+                }
             }
-            if (!Setting(e, "texture", def.textureSize))
-                def.textureSize = hasImage ? imageSize : Vec2{def.rect.x + def.rect.width, def.rect.y + def.rect.height};
-            Setting(e, "pivot", def.pivot);
-            Setting(e, "ppu", def.pixelsPerUnit);
-            return std::make_shared<Sprite>(e.address, std::move(def));
+            return std::make_shared<Sprite>(e.address, at->second);
         }
         case AssetKind::Audio: {
-            float length = 0.0f;
-            const bool exists = !e.file.empty() && std::filesystem::exists(e.file);
-            if (!Setting(e, "length", length) && exists) WavLength(e.file, length);
-            return std::make_shared<AudioClip>(e.address, exists ? e.file.string() : std::string(), length);
+            auto [at, first] = sounds_.try_emplace(&e);
+            if (first) {
+                try {
+                    ReadSound(e, at->second.file, at->second.length);
+                } catch (...) {
+                    sounds_.erase(at);
+                    throw;
+                }
+            }
+            return std::make_shared<AudioClip>(e.address, at->second.file, at->second.length);
         }
         case AssetKind::Text:
             return std::make_shared<TextAsset>(e.address, ReadFile(e.file));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/assets/Asset.h"
@@ -133,6 +134,10 @@ private:
         std::shared_ptr<Asset> asset;
         int uses = 0;
     };
+    struct Sound {
+        std::string file;  // empty when there is none
+        float length = 0.0f;
+    };
 
     AssetHandle Start(std::shared_ptr<detail::AssetOp> op);
     void Complete(const std::shared_ptr<detail::AssetOp>& op);
@@ -152,6 +157,11 @@ private:
     std::vector<std::shared_ptr<detail::AssetOp>> pending_;
     std::map<std::string, Cached, std::less<>> cache_;
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> parsed_;  // templates and scenes
+    // What the catalogue and the files say of a sprite or a sound, worked out at its first read: each
+    // build of a view that shows one makes a new asset of it, and neither the catalogue nor the content
+    // changes while the game runs.
+    std::unordered_map<const CatalogEntry*, Sprite::Def> spriteDefs_;
+    std::unordered_map<const CatalogEntry*, Sound> sounds_;
     std::vector<std::string> parsing_;  // nested template addresses being parsed, to refuse cycles
     std::map<int32_t, std::shared_ptr<detail::AssetOp>> instances_;  // by instance id
     // Hears of the instances destroyed some other way than by a release (with a parent, by a scene load).

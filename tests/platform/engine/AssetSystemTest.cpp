@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,52 @@ TEST_F(AssetSystemTest, SpriteAndAudioSettingsComeFromTheCatalogue) {
     ASSERT_NE(clip, nullptr);
     EXPECT_FLOAT_EQ(clip->Length(), 0.4f);
     EXPECT_EQ(clip->Name(), "SE_吃金币");
+}
+
+// A sound's length comes from its file's header at its first read only; an entry that cannot be read
+// fails at every read, not just the first.
+TEST(AssetFiles, SoundsAreMeasuredOnceAndBadEntriesKeepFailing) {
+    auto wav = [](uint32_t dataBytes) {
+        auto le32 = [](uint32_t v) {
+            return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff),
+                               char(v >> 24 & 0xff)};
+        };
+        std::string fmt = std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) +
+                          std::string("\x02\x00\x10\x00", 4);
+        return "RIFF" + le32(36 + dataBytes) + "WAVEfmt " + le32(16) + fmt + "data" + le32(dataBytes) +
+               std::string(dataBytes, '\0');
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("forge-sounds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& bytes) {
+        std::ofstream(dir / "coin.wav", std::ios::binary) << bytes;
+    };
+    write(wav(8000));  // half a second at 16000 bytes a second
+    Catalog catalog;
+    catalog.AddJson(Json::parse(R"({"assets": {"coin": {"kind": "audio", "file": "coin.wav"},
+                                               "bad": {"kind": "sprite", "size": "big"}}})"),
+                    dir, "catalog.json");
+    World world;
+    AssetSystem assets(world, std::move(catalog));
+
+    AssetHandle first = assets.Load("coin");
+    ASSERT_EQ(first.Status(), AssetStatus::Succeeded) << first.Error();
+    EXPECT_FLOAT_EQ(first.ResultAs<AudioClip>()->Length(), 0.5f);
+    assets.Release(first);
+    write(wav(32000));
+    AssetHandle again = assets.Load("coin");
+    ASSERT_EQ(again.Status(), AssetStatus::Succeeded) << again.Error();
+    EXPECT_NE(again.Result(), first.Result()) << "a released sound is made anew";
+    EXPECT_FLOAT_EQ(again.ResultAs<AudioClip>()->Length(), 0.5f) << "but its file is not read again";
+    EXPECT_EQ(again.ResultAs<AudioClip>()->File(), (dir / "coin.wav").string());
+    std::filesystem::remove_all(dir);
+
+    for (int i = 0; i < 2; ++i) {
+        AssetHandle bad = assets.Load("bad");
+        EXPECT_EQ(bad.Status(), AssetStatus::Failed) << "read " << i;
+        EXPECT_NE(bad.Error().find("\"size\""), std::string::npos) << bad.Error();
+    }
 }
 
 TEST(CatalogTest, BadCataloguesNameTheProblem) {
