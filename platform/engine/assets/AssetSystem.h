@@ -155,8 +155,8 @@ private:
     Catalog catalog_;
     int latencyFrames_;
     std::vector<std::shared_ptr<detail::AssetOp>> pending_;
-    std::map<std::string, Cached, std::less<>> cache_;
-    std::map<std::string, std::shared_ptr<const Asset>, std::less<>> parsed_;  // templates and scenes
+    AddressMap<Cached> cache_;
+    AddressMap<std::shared_ptr<const Asset>> parsed_;  // templates and scenes
     // What the catalogue and the files say of a sprite or a sound, worked out at its first read: each
     // build of a view that shows one makes a new asset of it, and neither the catalogue nor the content
     // changes while the game runs.

@@ -13,11 +13,12 @@
 // "rect": [x, y, w, h] and "texture": [w, h]. Audio lengths come from "length", else from a WAV header.
 
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/assets/Asset.h"
@@ -30,6 +31,16 @@ class AssetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Hashes an address, whether held as a string or a view of one, for the tables looked up by address.
+struct AddressHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view address) const noexcept {
+        return std::hash<std::string_view>{}(address);
+    }
+};
+template <class T>
+using AddressMap = std::unordered_map<std::string, T, AddressHash, std::equal_to<>>;
 
 struct CatalogEntry {
     std::string address;
@@ -56,7 +67,7 @@ public:
 
 private:
     std::vector<CatalogEntry> entries_;
-    std::map<std::string, size_t, std::less<>> byAddress_;
+    AddressMap<size_t> byAddress_;
 };
 
 const char* AssetKindName(AssetKind kind);
