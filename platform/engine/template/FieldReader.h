@@ -117,6 +117,7 @@ template <class T>
 void FromJsonValue(const Json& j, std::vector<T>& out) {
     if (!j.is_array()) throw TemplateError("expected an array");
     out.clear();
+    out.reserve(j.size());
     for (const auto& e : j) {
         T v{};
         FromJsonValue(e, v);
@@ -128,7 +129,8 @@ template <class T>
 void FromJsonValue(const Json& j, std::vector<std::pair<std::string, T>>& out) {
     if (!j.is_object()) throw TemplateError("expected an object");
     out.clear();
-    for (const auto& [k, v] : j.items()) {
+    out.reserve(j.size());
+    for (const auto& [k, v] : j.get_ref<const Json::object_t&>()) {
         T value{};
         FromJsonValue(v, value);
         out.emplace_back(k, std::move(value));
