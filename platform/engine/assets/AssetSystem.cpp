@@ -322,6 +322,7 @@ void AssetSystem::Release(const AssetHandle& handle) {
 
 void AssetSystem::Pump() {
     if (!watch_.destroyed.empty()) SweepInstances();
+    if (pending_.empty()) return;  // most frames: every request was completed where it was made
     // Requests made by the callbacks of this pump wait for the next one.
     const auto due = pending_;
     for (const auto& op : due)
