@@ -534,18 +534,21 @@ private:
         Node& node = *f.node;
         const Camera* camera = unit_->camera;
         // With nothing left to sync, a mask's answer holds for every graphic below it; otherwise each test
-        // goes the whole way, as it syncs again.
+        // goes the whole way, as it syncs again. The masks are asked first: most graphics of a list lie
+        // outside its mask where the point is, and need not be met on their own planes.
         if (!Sync(f)) return HitAfterSync(node, screen_, camera);
-        const std::optional<Vec3> world = OnRectPlane(node, CurrentRay());
+        const Ray& ray = CurrentRay();
+        if (!Inside(f)) return std::nullopt;
+        const std::optional<Vec3> world = OnRectPlane(node, ray);
         if (!world) return std::nullopt;
         const Vec2 local = node.InverseTransformPoint(*world).XY();
         if (!RectIn(node, f.parentSize).Contains(local)) return std::nullopt;
-        if (!Inside(f)) return std::nullopt;
         return world;
     }
 
-    // Only asked of settled chains, where the masks' own syncs change nothing, right after CurrentRay (a
-    // camera that moved since the answers were found makes them void).
+    // Only asked of settled chains, where the masks' own syncs change nothing (so the answer is the same
+    // before or after the graphic's own test), right after CurrentRay (a camera that moved since the
+    // answers were found makes them void).
     bool Inside(HitFrame& f) {
         if (f.inside < 0 || f.insideEpoch != epoch_) {
             bool in = !f.mask || RectangleContainsScreenPoint(*f.node, screen_, unit_->camera);
