@@ -145,10 +145,12 @@ Sprite::Def ReadSpriteDef(const CatalogEntry& e) {
     return def;
 }
 
-void ReadSound(const CatalogEntry& e, std::string& file, float& length) {
+detail::SoundFile ReadSound(const CatalogEntry& e) {
+    detail::SoundFile sound;
     const bool exists = !e.file.empty() && std::filesystem::exists(e.file);
-    if (!Setting(e, "length", length) && exists) WavLength(e.file, length);
-    if (exists) file = e.file.string();
+    if (!Setting(e, "length", sound.length) && exists) WavLength(e.file, sound.length);
+    if (exists) sound.file = e.file.string();
+    return sound;
 }
 
 // Removes the addresses being parsed when a nested parse ends, however it ends.
@@ -471,27 +473,13 @@ std::shared_ptr<Asset> AssetSystem::Read(const CatalogEntry& e) {
             return scene;
         }
         case AssetKind::Sprite: {
-            auto [at, first] = spriteDefs_.try_emplace(&e);
-            if (first) {
-                try {
-                    at->second = ReadSpriteDef(e);
-                } catch (...) {
-                    spriteDefs_.erase(at);
-                    throw;
-                }
-            }
+            auto at = spriteDefs_.find(&e);
+            if (at == spriteDefs_.end()) at = spriteDefs_.emplace(&e, ReadSpriteDef(e)).first;
             return std::make_shared<Sprite>(e.address, at->second);
         }
         case AssetKind::Audio: {
-            auto [at, first] = sounds_.try_emplace(&e);
-            if (first) {
-                try {
-                    ReadSound(e, at->second.file, at->second.length);
-                } catch (...) {
-                    sounds_.erase(at);
-                    throw;
-                }
-            }
+            auto at = sounds_.find(&e);
+            if (at == sounds_.end()) at = sounds_.emplace(&e, ReadSound(e)).first;
             return std::make_shared<AudioClip>(e.address, at->second.file, at->second.length);
         }
         case AssetKind::Text:

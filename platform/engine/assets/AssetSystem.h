@@ -39,6 +39,11 @@ enum class SceneLoadMode {
 
 namespace detail {
 struct AssetOp;
+// What the catalogue and its file say of a sound.
+struct SoundFile {
+    std::string file;  // empty when there is none
+    float length = 0.0f;
+};
 }
 
 class AssetHandle {
@@ -134,11 +139,6 @@ private:
         std::shared_ptr<Asset> asset;
         int uses = 0;
     };
-    struct Sound {
-        std::string file;  // empty when there is none
-        float length = 0.0f;
-    };
-
     AssetHandle Start(std::shared_ptr<detail::AssetOp> op);
     void Complete(const std::shared_ptr<detail::AssetOp>& op);
     void Run(detail::AssetOp& op);
@@ -161,7 +161,7 @@ private:
     // build of a view that shows one makes a new asset of it, and neither the catalogue nor the content
     // changes while the game runs.
     std::unordered_map<const CatalogEntry*, Sprite::Def> spriteDefs_;
-    std::unordered_map<const CatalogEntry*, Sound> sounds_;
+    std::unordered_map<const CatalogEntry*, detail::SoundFile> sounds_;
     std::vector<std::string> parsing_;  // nested template addresses being parsed, to refuse cycles
     std::map<int32_t, std::shared_ptr<detail::AssetOp>> instances_;  // by instance id
     // Hears of the instances destroyed some other way than by a release (with a parent, by a scene load).
