@@ -397,29 +397,14 @@ void b2CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polyA, const 
     if (separationB > totalRadius) return;
 
     // The reference side is B's only when B's separation is clearly the greater.
-    const b2PolygonShape* poly1;
-    const b2PolygonShape* poly2;
-    b2Transform xf1, xf2;
-    int32 edge1;
-    uint8 flip;
     const float k_tol = 0.1f * b2_linearSlop;
-    if (separationB > separationA + k_tol) {
-        poly1 = polyB;
-        poly2 = polyA;
-        xf1 = xfB;
-        xf2 = xfA;
-        edge1 = edgeB;
-        manifold->type = b2Manifold::e_faceB;
-        flip = 1;
-    } else {
-        poly1 = polyA;
-        poly2 = polyB;
-        xf1 = xfA;
-        xf2 = xfB;
-        edge1 = edgeA;
-        manifold->type = b2Manifold::e_faceA;
-        flip = 0;
-    }
+    const bool flip = separationB > separationA + k_tol;
+    const b2PolygonShape* poly1 = flip ? polyB : polyA;
+    const b2PolygonShape* poly2 = flip ? polyA : polyB;
+    const b2Transform& xf1 = flip ? xfB : xfA;
+    const b2Transform& xf2 = flip ? xfA : xfB;
+    const int32 edge1 = flip ? edgeB : edgeA;
+    manifold->type = flip ? b2Manifold::e_faceB : b2Manifold::e_faceA;
 
     b2ClipVertex incidentEdge[2];
     forge::eng::IncidentEdge(incidentEdge, *poly1, xf1, edge1, *poly2, xf2);
