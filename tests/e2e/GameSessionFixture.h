@@ -18,6 +18,7 @@
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
+#include "tests/common/LocalNoon.h"
 #include "tests/common/TempFolder.h"
 #include "ui/window/UIComponent.h"
 
@@ -33,6 +34,7 @@ protected:
         options.headless = true;
         options.seed = seed;
         options.autoplay = autoplay;
+        options.clockOffsetSeconds = SecondsToLocalNoon();
         std::string problem;
         session_ = app::HeadlessSession::Open(options, problem);
         ASSERT_NE(session_, nullptr) << problem;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "shops/model/ResearchComponent.h"
+#include "tests/common/LocalNoon.h"
 #include "tests/common/TempFolder.h"
 
 namespace forge {
@@ -109,10 +109,7 @@ class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        toNoon_ = 12 * 3600 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+        toNoon_ = test::SecondsToLocalNoon();
     }
     void TearDown() override { eng::SetFiles(nullptr); }
 
