@@ -4,6 +4,8 @@
 // folder writes them to a file there (JsonLinesAnalytics); otherwise the sink keeps the latest events in
 // memory, where tests read them.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -50,12 +52,19 @@ private:
 // Used where the game runs with a data folder of its own. The file is kept bounded: a line that would take it
 // past `rotateAt` bytes first moves it to `<path>.1` (replacing the one before), so at most the last two
 // files' worth of events stay on the disk.
+//
+// The file stays open from one event to the next: a busy game sends a few events a second, and opening the
+// file by name for each one cost more than writing it. A file removed or moved away meanwhile (by the player,
+// say) is left, and a new one made at the path at the next event.
 class JsonLinesAnalytics final : public IAnalytics {
 public:
     static constexpr int64_t kRotateAt = 4 << 20;
 
     explicit JsonLinesAnalytics(std::string path, int64_t rotateAt = kRotateAt)
         : path_(std::move(path)), rotateAt_(rotateAt) {}
+    ~JsonLinesAnalytics() override;
+    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
     void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
     void LevelTotalEvent() override;
     void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) override;
@@ -64,9 +73,14 @@ public:
 
 private:
     void Append(const std::string& name, const std::vector<int32_t>& values, const std::vector<std::string>& texts = {});
+    // Opens the file at the path for appending and tells its state, when it is a regular file; false (and
+    // nothing open) otherwise.
+    bool Open(struct stat& info);
+    void Close();
     std::string path_;
     int64_t rotateAt_;
     int64_t written_ = 0;
+    int fd_ = -1;
 };
 
 }  // namespace forge::eng

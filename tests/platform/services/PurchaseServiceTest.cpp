@@ -444,6 +444,23 @@ TEST_F(PurchaseServiceTest, AFinishTheAccountCannotKeepComesAgainAtTheNextStart)
     EXPECT_EQ(lastTransaction_, owed);
 }
 
+std::vector<std::string> LinesOf(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The events' names, in the order the file holds them.
+std::vector<std::string> NamesIn(const std::string& file) {
+    std::vector<std::string> names;
+    for (const std::string& line : LinesOf(file)) {
+        const size_t at = line.find("\"name\":\"") + 8;
+        names.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    return names;
+}
+
 TEST(JsonLinesAnalyticsTest, TextValuesFollowTheNumbersAndAreEscaped) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "analytics.jsonl").string();
@@ -478,9 +495,7 @@ TEST(JsonLinesAnalyticsTest, ALineTheDiskCutsShortIsTakenBack) {
     std::signal(SIGXFSZ, previous);
     sink.TrackCustomEvent("KDV_Ad_Reward_3", {3});
     EXPECT_EQ(sink.Written(), 2);
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = LinesOf(path);
     ASSERT_EQ(lines.size(), 2u);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.rfind("{\"ms\":", 0), 0u) << line;
@@ -493,21 +508,12 @@ TEST(JsonLinesAnalyticsTest, ALineTheDiskCutsShortIsTakenBack) {
 TEST(JsonLinesAnalyticsTest, AFullFileMovesAsideAndOnlyTheLastTwoAreKept) {
     testing::TempFolder folder;
     const std::string path = (folder.Path() / "analytics.jsonl").string();
-    const auto lines = [](const std::string& file) {
-        std::vector<std::string> names;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            const size_t at = line.find("\"name\":\"") + 8;
-            names.push_back(line.substr(at, line.find('"', at) - at));
-        }
-        return names;
-    };
     // Each line is some 35 to 50 bytes: a few fit under 200, and 20 events move the file aside several times.
     JsonLinesAnalytics sink(path, 200);
     for (int i = 0; i < 20; ++i) sink.TrackCustomEvent("E" + std::to_string(i), {i});
     EXPECT_EQ(sink.Written(), 20);
-    std::vector<std::string> kept = lines(path + ".1");
-    const std::vector<std::string> newest = lines(path);
+    std::vector<std::string> kept = NamesIn(path + ".1");
+    const std::vector<std::string> newest = NamesIn(path);
     ASSERT_FALSE(kept.empty());
     ASSERT_FALSE(newest.empty());
     EXPECT_NE(kept.front(), "E0") << "the oldest events are gone";
@@ -520,6 +526,34 @@ TEST(JsonLinesAnalyticsTest, AFullFileMovesAsideAndOnlyTheLastTwoAreKept) {
     EXPECT_LE(std::filesystem::file_size(path), 200u);
     EXPECT_LE(std::filesystem::file_size(path + ".1"), 200u);
     EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+}
+
+// The sink keeps its file open between events. One removed meanwhile would swallow the later lines, and one
+// moved away (by a tool that keeps logs, say) is no longer the game's: it must not grow past the bound in its
+// new place. Either way the next lines go to a new file at the path.
+TEST(JsonLinesAnalyticsTest, AFileRemovedOrMovedAwayBetweenEventsMakesWayForANewOne) {
+    for (const bool moveIt : {false, true}) {
+        SCOPED_TRACE(moveIt ? "moved away" : "removed");
+        testing::TempFolder folder;
+        const std::string path = (folder.Path() / "analytics.jsonl").string();
+        const std::string moved = (folder.Path() / "kept.jsonl").string();
+        JsonLinesAnalytics sink(path, 200);
+        sink.TrackCustomEvent("E0", {0});
+        if (moveIt) {
+            std::filesystem::rename(path, moved);
+        } else {
+            ASSERT_TRUE(std::filesystem::remove(path));
+        }
+        for (int i = 1; i < 20; ++i) sink.TrackCustomEvent("E" + std::to_string(i), {i});
+        EXPECT_EQ(sink.Written(), 20);
+        if (moveIt) {
+            EXPECT_EQ(NamesIn(moved), std::vector<std::string>{"E0"});
+        }
+        const std::vector<std::string> newest = NamesIn(path);
+        ASSERT_FALSE(newest.empty());
+        EXPECT_EQ(newest.back(), "E19");
+        EXPECT_LE(std::filesystem::file_size(path), 200u);
+    }
 }
 
 TEST(JsonLinesAnalyticsTest, ANamedPipeInTheFilesPlaceIsPassedOverAtOnce) {
