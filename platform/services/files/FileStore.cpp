@@ -247,7 +247,7 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
         }
         throw;
     }
-    fs_->SyncDirectory(folder);
+    if (options.flushFolder) fs_->SyncDirectory(folder);
     if (backupMade && backup.parent_path() != folder) {
         try {
             fs_->SyncDirectory(backup.parent_path());

@@ -2,13 +2,13 @@
 // The raw file store: whole byte files by relative path under the application's data folder ("Save/
 // SaveFile1.data"). Writes are atomic: the bytes go to a temporary file of a fresh name beside the file,
 // "<path>.tmp-" and six random letters and digits, are flushed to the disk, and the temporary file is renamed
-// over the old one, then the folder is flushed (and the parent of each folder the write had to make). A kill
-// or a failure at any moment leaves either the old file or the new one, never a mix, and never no file at the
-// path. The new file has the permission bits of the one it replaces (a file the player made private stays
-// so); a file that was not there gets the usual ones. A failed write removes its temporary files; the ones a
-// killed write left are removed by the first write of the same file in the next run (the game owns its data
-// folder alone), and so are those of the fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"),
-// when they are plain files.
+// over the old one, then the folder is flushed (and the parent of each folder the write had to make); a write
+// may leave the folder's own flush to its next one (FileWriteOptions). A kill or a failure at any moment
+// leaves either the old file or the new one, never a mix, and never no file at the path. The new file has the
+// permission bits of the one it replaces (a file the player made private stays so); a file that was not there
+// gets the usual ones. A failed write removes its temporary files; the ones a killed write left are removed
+// by the first write of the same file in the next run (the game owns its data folder alone), and so are those
+// of the fixed names earlier versions used ("<path>.tmp", "<path>.bak.tmp"), when they are plain files.
 //
 // A file that is a symbolic link is written through it: the temporary file goes beside the file the link
 // leads to and is renamed over that one, so the link stays. A link that leads into a folder that does not
@@ -41,6 +41,10 @@ struct FileWriteOptions {
     // The folder is the game's alone: the temporary files an earlier run left for this file are removed
     // before the write. A folder of the player's (a report's) keeps whatever it holds.
     bool ownFolder = true;
+    // Flush the folder once the new file has its name, so the new file outlives a power cut. A write whose
+    // loss would be harmless (the old file owes what the new one settles, and will settle it again) may leave
+    // that to the folder's next flush: a cut then brings back the old file, whole, and never a mix.
+    bool flushFolder = true;
 };
 
 // What a write that succeeded could not do.

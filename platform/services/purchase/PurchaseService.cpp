@@ -280,11 +280,12 @@ void SimulatedStore::Finish(const std::string& transactionId) {
     finished_.push_back(transactionId);
     if (it == unfinished_.end()) return;
     unfinished_.erase(it);
+    // The game has recorded it, so nothing is lost if this write is: still owed on disk, the transaction
+    // comes again at the next start, where the game finds it granted and finishes it once more. So the
+    // write need not wait for its folder to reach the disk (the next charge's write flushes it).
     try {
-        SaveAccount();
+        SaveAccount(false);
     } catch (const FileStoreError& e) {
-        // The game has recorded it, so nothing is lost: still owed on disk, it comes again at the next start,
-        // where the game finds it granted and finishes it once more.
         EngineLogWarning("store transaction " + transactionId + " comes again at the next start: " +
                          "the store's account cannot be written (" + e.what() + ")");
     }
@@ -376,7 +377,7 @@ void SimulatedStore::LoadAccount() {
     }
 }
 
-void SimulatedStore::SaveAccount() {
+void SimulatedStore::SaveAccount(bool flushFolder) {
     if (!config_.files) return;
     std::string text = "account " + accountTag_ + "\nnext " + std::to_string(nextTransaction_) + "\n";
     for (const Owned& o : owned_) text += "owned " + o.productId + " " + o.transactionId + "\n";
@@ -384,7 +385,8 @@ void SimulatedStore::SaveAccount() {
         text += "unfinished " + t.transactionId + " " + t.productId + " " + std::to_string(t.quantity) + "\n";
     for (const std::string& productId : Deferred()) text += "deferred " + productId + "\n";
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-    config_.files->Write(kAccountFile, std::span<const uint8_t>(data, text.size()));
+    config_.files->Write(kAccountFile, std::span<const uint8_t>(data, text.size()),
+                         {.flushFolder = flushFolder});
 }
 
 }  // namespace forge::eng

@@ -165,7 +165,9 @@ private:
     std::optional<StoreTransaction> Charge(const std::string& productId, int32_t quantity);
     void Deliver(const StoreTransaction& transaction);
     void LoadAccount();
-    void SaveAccount();
+    // `flushFolder` false: the write may be lost to a power cut, for one that only settles what the account
+    // owes (see FileWriteOptions).
+    void SaveAccount(bool flushFolder = true);
 
     SimulatedStoreConfig config_;
     Clock clock_;

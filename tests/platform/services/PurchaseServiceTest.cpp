@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -408,6 +410,47 @@ TEST_F(PurchaseServiceTest, AnAccountAtItsLastTransactionNumberFailsThePurchaseA
         EXPECT_EQ(seen_, (std::vector<std::string>{"ready", "failed pack"}));
     }
     EXPECT_NO_THROW(Open());
+}
+
+// A charge reaches the disk whole before its success is delivered; a finish, whose loss only brings the
+// transaction again, leaves its folder's flush to the next charge.
+TEST_F(PurchaseServiceTest, AChargeIsFlushedToTheDiskAndAFinishWaitsForTheNextCharge) {
+    auto disk = std::make_shared<testing::FaultyFileSystem>();
+    files_ = std::make_shared<FileStore>(folder_.Path(), disk);
+    auto store = Open();
+    Start(*store);
+    const auto stepsOf = [&](const std::function<void()>& act) {
+        disk->steps.clear();
+        act();
+        return disk->steps;
+    };
+    const auto folderFlushed = [](const std::vector<std::string>& steps) {
+        return std::find(steps.begin(), steps.end(), "syncdir Store") != steps.end();
+    };
+    const std::vector<std::string> charge = stepsOf([&] {
+        store->Purchase("pack");
+        Run(*store);
+    });
+    ASSERT_EQ(seen_.back(), "success pack x1");
+    EXPECT_TRUE(folderFlushed(charge)) << "the charge is on the disk before it is delivered";
+    const std::vector<std::string> finish = stepsOf([&] { store->Finish(lastTransaction_); });
+    const auto synced = std::find(finish.begin(), finish.end(), "sync");
+    const auto renamed = std::find_if(finish.begin(), finish.end(),
+                                      [](const std::string& step) { return step.starts_with("rename "); });
+    ASSERT_NE(renamed, finish.end());
+    EXPECT_LT(synced, renamed) << "the new file is whole on the disk before it takes the account's name";
+    EXPECT_FALSE(folderFlushed(finish));
+    EXPECT_TRUE(folderFlushed(stepsOf([&] {
+        store->Purchase("pack");
+        Run(*store);
+    })));
+    // The finish is in the file all the same: nothing is owed at the next start but the second charge.
+    store->Finish(lastTransaction_);
+    store.reset();
+    seen_.clear();
+    store = Open();
+    Start(*store);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"ready"}));
 }
 
 // A finish that the account file cannot keep is no failure of the call: the transaction stays owed on disk
