@@ -55,20 +55,59 @@ FORGE_REGISTER_BEHAVIOUR(Timeline, "Timeline", &ReadTimedPlayback<Timeline>);
 
 int32_t Animator::StringToHash(std::string_view name) { return RememberName(name); }
 
-void Animator::Record(std::string call) {
-    if (calls_.size() >= kMaxCalls) calls_.pop_front();
-    calls_.push_back(std::move(call));
+Animator::Call& Animator::Record(Call::Kind kind, int32_t id) {
+    Call* call;
+    if (calls_.size() < kMaxCalls) {
+        call = &calls_.emplace_back();
+    } else {
+        call = &calls_[oldest_];
+        oldest_ = (oldest_ + 1) % kMaxCalls;
+    }
+    call->kind = kind;
+    call->id = id;
+    return *call;
+}
+
+std::deque<std::string> Animator::Calls() const {
+    std::deque<std::string> out;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[(oldest_ + i) % calls_.size()];
+        switch (c.kind) {
+            case Call::Kind::SetTrigger:
+                out.push_back("SetTrigger " + NameOfHash(c.id));
+                break;
+            case Call::Kind::ResetTrigger:
+                out.push_back("ResetTrigger " + NameOfHash(c.id));
+                break;
+            case Call::Kind::SetFloat:
+                out.push_back("SetFloat " + NameOfHash(c.id) + " " + Num(c.number));
+                break;
+            case Call::Kind::SetBool:
+                out.push_back("SetBool " + NameOfHash(c.id) + (c.integer ? " true" : " false"));
+                break;
+            case Call::Kind::SetInteger:
+                out.push_back("SetInteger " + NameOfHash(c.id) + " " + std::to_string(c.integer));
+                break;
+            case Call::Kind::SetSpeed:
+                out.push_back("SetSpeed " + Num(c.number));
+                break;
+            case Call::Kind::Play:
+                out.push_back("Play " + c.state);
+                break;
+        }
+    }
+    return out;
 }
 
 void Animator::SetTrigger(int32_t id) {
-    Record("SetTrigger " + NameOfHash(id));
+    Record(Call::Kind::SetTrigger, id);
     for (int32_t t : triggers_)
         if (t == id) return;
     triggers_.push_back(id);
 }
 
 void Animator::ResetTrigger(int32_t id) {
-    Record("ResetTrigger " + NameOfHash(id));
+    Record(Call::Kind::ResetTrigger, id);
     std::erase(triggers_, id);
 }
 
@@ -79,7 +118,7 @@ bool Animator::IsTriggerSet(int32_t id) const {
 }
 
 void Animator::SetFloat(int32_t id, float value) {
-    Record("SetFloat " + NameOfHash(id) + " " + Num(value));
+    Record(Call::Kind::SetFloat, id).number = value;
     floats_[id] = value;
 }
 
@@ -89,7 +128,7 @@ float Animator::GetFloat(int32_t id) const {
 }
 
 void Animator::SetBool(int32_t id, bool value) {
-    Record("SetBool " + NameOfHash(id) + (value ? " true" : " false"));
+    Record(Call::Kind::SetBool, id).integer = value;
     bools_[id] = value;
 }
 
@@ -99,7 +138,7 @@ bool Animator::GetBool(int32_t id) const {
 }
 
 void Animator::SetInteger(int32_t id, int value) {
-    Record("SetInteger " + NameOfHash(id) + " " + std::to_string(value));
+    Record(Call::Kind::SetInteger, id).integer = value;
     ints_[id] = value;
 }
 
@@ -109,7 +148,7 @@ int Animator::GetInteger(int32_t id) const {
 }
 
 void Animator::SetSpeed(float s) {
-    Record("SetSpeed " + Num(s));
+    Record(Call::Kind::SetSpeed).number = s;
     speed = s;
 }
 
@@ -125,16 +164,16 @@ float Animator::ClipLength(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state) {
-    Record("Play " + std::string(state));
+    Record(Call::Kind::Play).state.assign(state);
     if (!FindClip(state)) {
         EngineLogWarning("animator on '" + GetNode().Name() + "' has no state " + std::string(state));
         return;
     }
-    Enter(std::string(state));
+    Enter(state);
 }
 
-void Animator::Enter(const std::string& state) {
-    state_ = state;
+void Animator::Enter(std::string_view state) {
+    state_.assign(state);
     stateTime_ = 0.0f;
 }
 

@@ -60,7 +60,7 @@ public:
 
     // The last kMaxCalls requests, oldest first, one line each: "SetTrigger forge", "SetFloat speed 2".
     static constexpr size_t kMaxCalls = 64;
-    const std::deque<std::string>& Calls() const { return calls_; }
+    std::deque<std::string> Calls() const;
 
     void OnEnable() override;
 
@@ -73,7 +73,18 @@ protected:
     void Animate(float deltaTime) override;
 
 private:
-    void Enter(const std::string& state);
+    // A request as it was asked; it is spelled out only when the record is read, since the game asks
+    // far more often than anything reads.
+    struct Call {
+        enum class Kind : uint8_t { SetTrigger, ResetTrigger, SetFloat, SetBool, SetInteger, SetSpeed, Play };
+        Kind kind = Kind::Play;
+        int32_t id = 0;       // the parameter's hash
+        float number = 0.0f;  // SetFloat's value or the speed
+        int integer = 0;      // SetInteger's or SetBool's value
+        std::string state;    // Play's state
+    };
+
+    void Enter(std::string_view state);
     // Moves to the state of the first trigger that names one, and uses that trigger up.
     [[gnu::noinline]] void TakeTrigger();
     PlayableGraph graph_;
@@ -83,8 +94,10 @@ private:
     std::map<int32_t, float> floats_;
     std::map<int32_t, bool> bools_;
     std::map<int32_t, int> ints_;
-    void Record(std::string call);
-    std::deque<std::string> calls_;
+    // The slot for the next request: a new one until kMaxCalls are kept, then the oldest one's.
+    Call& Record(Call::Kind kind, int32_t id = 0);
+    std::vector<Call> calls_;  // a ring once full: the oldest at oldest_
+    size_t oldest_ = 0;
 };
 
 // Something that plays for a fixed length: the clock shared by particle effects and timelines.

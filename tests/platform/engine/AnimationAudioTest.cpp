@@ -61,6 +61,29 @@ TEST_F(AnimationAudioTest, AnimatorStatesFollowTriggersAtTheAnimationStep) {
     EXPECT_EQ(anim->Calls(), (std::deque<std::string>{"SetTrigger forge", "SetSpeed 2", "SetTrigger jump"}));
 }
 
+TEST_F(AnimationAudioTest, AnimatorKeepsItsLastRequestsOldestFirst) {
+    Node* smith = Build(
+        R"({"name": "smith", "c": [{"type": "Animator", "clips": {"idle": 1.0, "a-rather-long-state-name": 0.5}}]})");
+    auto* anim = smith->Get<Animator>();
+    ASSERT_NE(anim, nullptr);
+    for (size_t i = 0; i < Animator::kMaxCalls - 3; ++i)
+        anim->Play(i % 2 ? "a-rather-long-state-name" : "idle");
+    anim->SetFloat("heat", 0.5f);
+    anim->SetBool("lit", true);
+    anim->SetInteger("blows", -3);
+    anim->ResetTrigger("forge");
+    anim->Play("nowhere");  // unknown: recorded, not entered
+
+    const std::deque<std::string> calls = anim->Calls();
+    ASSERT_EQ(calls.size(), Animator::kMaxCalls);
+    EXPECT_EQ(calls.front(), "Play idle") << "the two oldest requests were dropped";
+    EXPECT_EQ(calls[1], "Play a-rather-long-state-name");
+    EXPECT_EQ(std::deque<std::string>(calls.end() - 5, calls.end()),
+              (std::deque<std::string>{"SetFloat heat 0.5", "SetBool lit true", "SetInteger blows -3",
+                                       "ResetTrigger forge", "Play nowhere"}));
+    EXPECT_EQ(anim->CurrentState(), "idle");
+}
+
 TEST_F(AnimationAudioTest, ParticlesPlayWithTheirChildrenForTheirDuration) {
     Node* fx = Build(R"({"name": "fx", "c": [{"type": "ParticleEffect", "duration": 0.25}],
                          "children": [{"name": "sparks", "c": [{"type": "ParticleEffect", "duration": 1, "loop": true}]}]})");
