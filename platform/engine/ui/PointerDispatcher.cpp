@@ -140,22 +140,23 @@ void PointerDispatcher::Aim(Vec2 position) {
 
 void PointerDispatcher::UpdateHover(Node* target) {
     // Nodes from the target up; those no longer under the pointer are told first, then the new ones.
-    std::vector<Node*> now;
+    // Both lists keep their room from one pointer event to the next.
+    std::vector<Node*>& now = hoverPath_;
+    now.clear();
     for (Node* n = target; n; n = n->Parent()) now.push_back(n);
-    std::vector<Ref<Node>> before = hovered_;
+    std::vector<Ref<Node>> before = std::move(hovered_);
     for (const Ref<Node>& r : before) {
         Node* n = r.Get();
         if (!n || std::find(now.begin(), now.end(), n) != now.end()) continue;
         SendPointerEvent(*n, pointer_event::kExit, data_);
     }
-    std::vector<Ref<Node>> next;
     for (auto it = now.rbegin(); it != now.rend(); ++it) {
         Node* n = *it;
         const bool had = std::find(before.begin(), before.end(), Ref<Node>(n)) != before.end();
         if (!had) SendPointerEvent(*n, pointer_event::kEnter, data_);
     }
-    for (Node* n : now) next.emplace_back(n);
-    hovered_ = std::move(next);
+    before.assign(now.begin(), now.end());
+    hovered_ = std::move(before);
     data_.pointerEnter = target;
 }
 

@@ -84,6 +84,7 @@ private:
     Ref<Node> selected_;
     Ref<Node> over_;
     std::vector<Ref<Node>> hovered_;  // the hovered node and its ancestors that were told it entered
+    std::vector<Node*> hoverPath_;    // the nodes under the pointer now, while the hover is updated
     bool pressed_ = false;
 };
 
