@@ -45,14 +45,16 @@ void TextL10NBinder::RefreshText() {
 
 void TextFieldHelper::SetTextL10N(eng::Text* self, std::string_view key, std::span<const FormatArg> obj) {
     if (key.empty() || !self) return;
-    // Copied first: the key and the arguments may be the binder's own, which are replaced below.
-    const std::string ownKey(key);
-    const L10NArgs ownArgs(obj.begin(), obj.end());
     if (auto* binder = self->Get<TextL10NBinder>()) {
-        binder->key = ownKey;
-        binder->SetObj(ownArgs);
+        // The key and the arguments may be the binder's own (a refresh passes them): the key is assigned
+        // in place, and the binder's arguments are left as they are when they are the ones passed.
+        binder->key.assign(key);
+        if (obj.data() != binder->_obj.data() || obj.size() != binder->_obj.size()) binder->SetObj(obj);
+        const std::span<const FormatArg> args = obj.empty() ? std::span<const FormatArg>() : binder->_obj;
+        self->SetText(L10NHelper::GetValueParam(binder->key, args));
+        return;
     }
-    self->SetText(L10NHelper::GetValueParam(ownKey, ownArgs));
+    self->SetText(L10NHelper::GetValueParam(key, obj));
 }
 
 std::string TextFieldHelper::GetMoneyFormat(const std::string& v) { return CsFormat(moneyFormat, v); }

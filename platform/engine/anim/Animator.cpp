@@ -32,7 +32,8 @@ void ReadAnimator(Animator& a, FieldReader& f) {
     std::vector<std::pair<std::string, float>> clips;
     if (f.Read("clips", clips)) {
         a.clips.clear();
-        for (auto& [name, length] : clips) a.clips.push_back({name, length});
+        a.clips.reserve(clips.size());
+        for (auto& [name, length] : clips) a.clips.push_back({std::move(name), length});
     }
     f.Read("default", a.defaultState);
     f.Read("speed", a.speed);

@@ -1081,13 +1081,35 @@ void TweenManager::Reclaim() {
             const Entry& e = *entries_[l.index];
             return !Current(l) || !e.used || e.parent >= 0 || !(e.target == it->first);
         });
-        it = it->second.empty() ? byTarget_.erase(it) : std::next(it);
+        if (!it->second.empty()) {
+            ++it;
+            continue;
+        }
+        // An emptied list is kept, with its room, for the next target that gets one: targets come and go
+        // with the short-lived effects that tween them.
+        const auto next = std::next(it);
+        if (spareLists_.size() < kSpareLists)
+            spareLists_.push_back(byTarget_.extract(it));
+        else
+            byTarget_.erase(it);
+        it = next;
     }
 }
 
 std::vector<TweenManager::Listed>& TweenManager::ListOf(TweenTarget target) {
     if (!lastList_ || !(lastTarget_ == target)) {
-        lastList_ = &byTarget_[target];
+        auto found = byTarget_.find(target);
+        if (found == byTarget_.end()) {
+            if (spareLists_.empty()) {
+                found = byTarget_.try_emplace(target).first;
+            } else {
+                TargetLists::node_type spare = std::move(spareLists_.back());
+                spareLists_.pop_back();
+                spare.key() = target;
+                found = byTarget_.insert(std::move(spare)).position;
+            }
+        }
+        lastList_ = &found->second;
         lastTarget_ = target;
     }
     return *lastList_;

@@ -320,7 +320,11 @@ private:
             return std::hash<uint64_t>{}(t.id * 31 + t.kind);
         }
     };
-    std::unordered_map<TweenTarget, std::vector<Listed>, TargetHash> byTarget_;
+    using TargetLists = std::unordered_map<TweenTarget, std::vector<Listed>, TargetHash>;
+    TargetLists byTarget_;
+    // Lists emptied and taken out of byTarget_, kept for targets to come (empty, with their room).
+    static constexpr size_t kSpareLists = 256;
+    std::vector<TargetLists::node_type> spareLists_;
     // The list last looked up (a tween made, or a search by target, usually follows another for the same
     // target); a list stays in place until it is erased, which clears this.
     TweenTarget lastTarget_;

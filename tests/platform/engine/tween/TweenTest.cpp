@@ -275,6 +275,30 @@ TEST_F(TweenTest, RetargetedTweenAnswersToItsNewTarget) {
     EXPECT_EQ(m.ActiveCount(), 0);
 }
 
+// Targets come and go with short-lived effects: one that comes after others ended answers for its own
+// tweens only, and the ended ones for none.
+TEST_F(TweenTest, TargetsThatComeAfterOthersEndedAnswerForTheirOwnTweens) {
+    std::vector<float> values(20);
+    auto target = [](uint64_t round, uint64_t i) {
+        return TweenTarget{tween_target::kValue, 100 * round + i};
+    };
+    for (uint64_t round = 0; round < 3; ++round) {
+        for (uint64_t i = 0; i < 10; ++i) {
+            To(values[i], 1.0f, 1.0f, target(round, i));
+            if (i % 2 == 0) To(values[10 + i], 1.0f, 2.0f, target(round, i));
+        }
+        for (uint64_t i = 0; i < 10; ++i) EXPECT_EQ(m.Count(target(round, i)), i % 2 == 0 ? 2 : 1) << round;
+        if (round > 0) {
+            for (uint64_t i = 0; i < 10; ++i) EXPECT_EQ(m.Count(target(round - 1, i)), 0) << round;
+        }
+        EXPECT_EQ(m.Kill(target(round, 4)), 2);
+        Step(1.0);
+        EXPECT_EQ(m.Count(target(round, 2)), 1) << "the longer tween plays on";
+        Step(1.0);
+        EXPECT_EQ(m.ActiveCount(), 0);
+    }
+}
+
 // A search by target meets each of the target's tweens once, in creation order, also when a callback of
 // the search gives another tween that target, and when a tween went to another target and came back.
 TEST_F(TweenTest, SearchByTargetFollowsTargetsChangedOnTheWay) {
