@@ -12,6 +12,7 @@ void TimerAction::Reset() {
     StartTime = 0;
     Time = 0;
     Type = 0;
+    Arming = 0;
 }
 
 }  // namespace forge

@@ -12,12 +12,12 @@ namespace forge {
 namespace {
 
 // Never destroyed: a core may end during the static destructors, after a map of static lifetime.
-std::unordered_map<uint64_t, TimerCore*>& LiveCores() {
-    static auto* cores = new std::unordered_map<uint64_t, TimerCore*>();
+std::unordered_map<uint32_t, TimerCore*>& LiveCores() {
+    static auto* cores = new std::unordered_map<uint32_t, TimerCore*>();
     return *cores;
 }
 
-uint64_t lastSerial = 0;
+uint32_t lastSerial = 0;
 
 EventSystem& TimerEvents() {
     EventSystem* events = EventSystem::Instance();
@@ -35,7 +35,7 @@ TimerCore::~TimerCore() {
     LiveCores().erase(serial_);
 }
 
-TimerCore* TimerCore::Live(uint64_t serial) {
+TimerCore* TimerCore::Live(uint32_t serial) {
     auto& cores = LiveCores();
     auto it = cores.find(serial);
     return it == cores.end() ? nullptr : it->second;
@@ -44,7 +44,12 @@ TimerCore* TimerCore::Live(uint64_t serial) {
 int64_t TimerCore::New(TimerClass timerClass, int64_t start, int64_t period, int32_t type,
                        Ref<forge::Object> args) {
     int64_t id = GetId();
-    AddTimer(MakeAction(id, timerClass, start, period, type, std::move(args)));
+    std::unique_ptr<TimerAction> timer = MakeAction(id, timerClass, start, period, type, std::move(args));
+    TimerAction& action = *timer;
+    const uint32_t slot = Place(std::move(timer));
+    // Every id added here is fresh.
+    slotOfId_.Add(id, slot);
+    Arm(action, slot);
     return id;
 }
 
@@ -71,12 +76,25 @@ void TimerCore::Recycle(std::unique_ptr<TimerAction> timer) {
     if (spareActions_.size() <= kSpareLimit) spareActions_.push_back(std::move(timer));
 }
 
-void TimerCore::AddTimer(std::unique_ptr<TimerAction> timer) {
-    int64_t due = timer->DueTime();
-    int64_t id = timer->Id;
-    TimeId.push(due, id);
-    // Every id added here is absent: a fresh one, or a repeated timer's, taken out for its pass.
-    timerActions.Add(id, std::move(timer));
+inline uint32_t TimerCore::Place(std::unique_ptr<TimerAction> timer) {
+    if (freeSlots_.empty()) {
+        slots_.push_back(std::move(timer));
+        return static_cast<uint32_t>(slots_.size() - 1);
+    }
+    const uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[slot] = std::move(timer);
+    return slot;
+}
+
+inline std::unique_ptr<TimerAction> TimerCore::Unplace(uint32_t slot) {
+    freeSlots_.push_back(slot);
+    return std::move(slots_[slot]);
+}
+
+inline void TimerCore::Arm(TimerAction& timer, uint32_t slot) {
+    const int64_t due = timer.DueTime();
+    timer.Arming = TimeId.push(due, slot);
     if (due < minTime) minTime = due;
 }
 
@@ -98,14 +116,19 @@ bool TimerCore::RemoveAndClear(int64_t& id) {
 
 bool TimerCore::Remove(int64_t id) {
     if (id == 0) return false;
-    std::unique_ptr<TimerAction>* held = timerActions.Find(id);
+    const uint32_t* held = slotOfId_.Find(id);
     if (!held) return false;
-    std::unique_ptr<TimerAction> timer = std::move(*held);
-    timerActions.Remove(id);
+    const uint32_t slot = *held;
+    slotOfId_.Remove(id);
+    Drop(slot);
+    return true;
+}
+
+void TimerCore::Drop(uint32_t slot) {
+    std::unique_ptr<TimerAction> timer = Unplace(slot);
     // Emptying the record may end frames that drop the service owning this core; the record is kept after.
     std::shared_ptr<TimerCore> keep = weak_from_this().lock();
     Recycle(std::move(timer));
-    return true;
 }
 
 CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token) {
@@ -114,17 +137,22 @@ CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancel
     std::unique_ptr<TimerAction> timer =
         MakeAction(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
     timer->Task = tcs;
-    TimerAction* action = timer.get();
-    AddTimer(std::move(timer));
+    TimerAction& action = *timer;
+    const uint32_t slot = Place(std::move(timer));
+    Arm(action, slot);
 
     if (token) {
         // The token must not keep the service (and through it this wait) alive: it names the core by its
-        // serial number, and the core is held only while the cancel runs, if it is still owned by then.
+        // serial number, and the core is held only while the cancel runs, if it is still owned by then. The
+        // id tells the wait from a later timer in the same slot.
         try {
-            action->CancelCallback = token->Add([serial = serial_, id] {
-                TimerCore* core = Live(serial);
+            const uint64_t place = static_cast<uint64_t>(serial_) << 32 | slot;
+            action.CancelCallback = token->Add([place, id] {
+                TimerCore* core = Live(static_cast<uint32_t>(place >> 32));
                 if (!core) return;
-                if (std::shared_ptr<TimerCore> c = core->weak_from_this().lock()) c->CancelWait(id);
+                if (std::shared_ptr<TimerCore> c = core->weak_from_this().lock()) {
+                    c->CancelWait(static_cast<uint32_t>(place), id);
+                }
             });
         } catch (...) {
             // A cancelled token: the wait fails, and its timer still runs out unawaited.
@@ -132,7 +160,7 @@ CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancel
             failed.SetException(std::current_exception());
             return failed;
         }
-        action->CancelToken = std::move(token);
+        action.CancelToken = std::move(token);
     }
     return tcs;
 }
@@ -145,55 +173,52 @@ void TimerCore::EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> toke
     task.SetResult();
 }
 
-void TimerCore::CancelWait(int64_t id) {
-    std::unique_ptr<TimerAction>* held = timerActions.Find(id);
-    if (!held) return;
-    TimerAction& action = **held;
-    CoTask<> task = std::move(action.Task);
-    std::shared_ptr<CoCancellationToken> token = std::move(action.CancelToken);
-    const CoCancellationToken::CallbackId callback = action.CancelCallback;
-    if (Remove(id)) EndWait(std::move(task), std::move(token), callback);
+void TimerCore::CancelWait(uint32_t slot, int64_t id) {
+    TimerAction* action = slot < slots_.size() ? slots_[slot].get() : nullptr;
+    if (!action || action->Id != id) return;
+    CoTask<> task = std::move(action->Task);
+    std::shared_ptr<CoCancellationToken> token = std::move(action->CancelToken);
+    const CoCancellationToken::CallbackId callback = action->CancelCallback;
+    Drop(slot);
+    EndWait(std::move(task), std::move(token), callback);
 }
 
-void TimerCore::Run(std::unique_ptr<TimerAction> timer, int64_t restart) {
-    switch (timer->TimerClass) {
-        case TimerClass::OnceTimer: {
-            int32_t type = timer->Type;
-            TimerCallback callback{timer->Object};
-            TimerEvents().Invoke(type, std::move(callback));
-            Recycle(std::move(timer));
-            break;
-        }
-        case TimerClass::OnceWaitTimer: {
-            CoTask<> task = std::move(timer->Task);
-            std::shared_ptr<CoCancellationToken> token = std::move(timer->CancelToken);
-            const CoCancellationToken::CallbackId callback = timer->CancelCallback;
-            Recycle(std::move(timer));
-            EndWait(std::move(task), std::move(token), callback);
-            break;
-        }
-        case TimerClass::RepeatedTimer: {
-            // Live again before its handler runs, so that the handler can remove it for good.
-            timer->StartTime = restart;
-            int32_t type = timer->Type;
-            TimerCallback callback{timer->Object};
-            AddTimer(std::move(timer));
-            TimerEvents().Invoke(type, std::move(callback));
-            break;
-        }
-        case TimerClass::None:
-            break;
+void TimerCore::Finish(uint32_t slot) {
+    std::unique_ptr<TimerAction> timer = Unplace(slot);
+    if (timer->TimerClass == TimerClass::OnceTimer) {
+        slotOfId_.Remove(timer->Id);
+        int32_t type = timer->Type;
+        TimerCallback callback{timer->Object};
+        TimerEvents().Invoke(type, std::move(callback));
+        Recycle(std::move(timer));
+        return;
     }
+    CoTask<> task = std::move(timer->Task);
+    std::shared_ptr<CoCancellationToken> token = std::move(timer->CancelToken);
+    const CoCancellationToken::CallbackId callback = timer->CancelCallback;
+    Recycle(std::move(timer));
+    EndWait(std::move(task), std::move(token), callback);
+}
+
+void TimerCore::Repeat(TimerAction& timer, uint32_t slot, int64_t restart) {
+    // Armed again, in its own slot, before its handler runs, so that the handler can remove it for good.
+    timer.StartTime = restart;
+    Arm(timer, slot);
+    int32_t type = timer.Type;
+    TimerCallback callback{timer.Object};
+    TimerEvents().Invoke(type, std::move(callback));
 }
 
 void TimerCore::Clear() {
     // Moved out first: dropping a wait destroys its waiting frames, which may call back into this core.
-    auto actions = std::move(timerActions);
-    timerActions.Clear();
+    std::vector<std::unique_ptr<TimerAction>> timers = std::move(slots_);
+    slots_.clear();
+    freeSlots_.clear();
+    slotOfId_.Clear();
     TimeId.clear();
     timeOutTimerIds.clear();
     minTime = std::numeric_limits<int64_t>::max();
-    actions.Clear();
+    timers.clear();
 }
 
 CoTask<> TimerCore::CompletedTask() {

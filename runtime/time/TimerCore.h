@@ -25,25 +25,29 @@ public:
     TimerCore(const TimerCore&) = delete;
     TimerCore& operator=(const TimerCore&) = delete;
 
-    // The pending ids by due time: the earliest first, ids sharing a due time in order of adding. A heap
+    // The armed timers by due time: the earliest first, those sharing a due time in order of arming. A heap
     // on one vector, so that arming a timer allocates nothing once it has grown.
     class DueQueue {
     public:
         struct Entry {
             int64_t due;
+            // The arming's number, which the timer's record keeps until it is armed again or ends.
             uint64_t order;
-            int64_t id;
+            uint32_t slot;
         };
         bool empty() const { return heap_.empty(); }
         const Entry& top() const { return heap_.front(); }
-        void push(int64_t due, int64_t id) {
-            heap_.push_back({due, ++added_, id});
+        // Returns the arming's number.
+        uint64_t push(int64_t due, uint32_t slot) {
+            heap_.push_back({due, ++added_, slot});
             std::push_heap(heap_.begin(), heap_.end(), Later{});
+            return added_;
         }
         void pop() {
             std::pop_heap(heap_.begin(), heap_.end(), Later{});
             heap_.pop_back();
         }
+        // The numbering goes on, so that an arming from before never matches a later one.
         void clear() { heap_.clear(); }
 
     private:
@@ -56,31 +60,34 @@ public:
         std::vector<Entry> heap_;
         uint64_t added_ = 0;
     };
-    // May still hold ids of removed timers: they are skipped when their time comes.
+    // May still hold armings of removed timers: they are skipped when their time comes.
     DueQueue TimeId;
-    // Scratch of the running pass: the ids in firing order. Ids left here by a failed handler fire first in
-    // the next pass.
-    class IdQueue {
+    // A due arming: the slot of its timer and the arming's number.
+    struct Due {
+        uint32_t slot;
+        uint64_t order;
+    };
+    // Scratch of the running pass: the due armings in firing order. Those left here by a failed handler fire
+    // first in the next pass.
+    class DueList {
     public:
-        bool empty() const { return head_ == ids_.size(); }
-        void push_back(int64_t id) { ids_.push_back(id); }
-        int64_t take_front() {
-            int64_t id = ids_[head_++];
-            if (head_ == ids_.size()) clear();
-            return id;
+        bool empty() const { return head_ == due_.size(); }
+        void push_back(Due due) { due_.push_back(due); }
+        Due take_front() {
+            Due due = due_[head_++];
+            if (head_ == due_.size()) clear();
+            return due;
         }
         void clear() {
-            ids_.clear();
+            due_.clear();
             head_ = 0;
         }
 
     private:
-        std::vector<int64_t> ids_;
+        std::vector<Due> due_;
         std::size_t head_ = 0;
     };
-    IdQueue timeOutTimerIds;
-    // The live timers: a timer exists exactly while its id is a key here.
-    CsDictionary<int64_t, std::unique_ptr<TimerAction>> timerActions;
+    DueList timeOutTimerIds;
     int64_t idGenerator = 0;
     // Nothing is due below this clock value.
     int64_t minTime = std::numeric_limits<int64_t>::max();
@@ -89,14 +96,14 @@ public:
 
     // A new timer of `period` from `start`; returns its id.
     int64_t New(TimerClass timerClass, int64_t start, int64_t period, int32_t type, Ref<forge::Object> args);
-    void AddTimer(std::unique_ptr<TimerAction> timer);
     // A once-timer due exactly at tillTime, its period counted from `start`; `late` (the clock already past
     // tillTime) logs "new once time too small: <tillTime>" and the timer fires in the next pass.
     int64_t NewOnce(int64_t start, bool late, int64_t tillTime, int32_t type, Ref<forge::Object> args);
     // False, with "time too small: <time>" logged, for a repeated period below 100 ms.
     static bool CheckRepeatedPeriod(int64_t time);
 
-    // True when a live timer was removed. Its id stays in TimeId until the pass that reaches its due time.
+    // True when a live timer was removed. Its arming stays in TimeId until the pass that reaches its due
+    // time.
     bool Remove(int64_t id);
     // Sets `id` to 0, then removes the timer it named.
     bool RemoveAndClear(int64_t& id);
@@ -125,16 +132,39 @@ private:
                                             int32_t type, Ref<forge::Object> args);
     // Empties the record of an ended timer and keeps it for a later one.
     void Recycle(std::unique_ptr<TimerAction> timer);
-    void Run(std::unique_ptr<TimerAction> timer, int64_t restart);
-    void CancelWait(int64_t id);
+    // Gives a new timer a slot: the one freed last, else a new one at the end.
+    uint32_t Place(std::unique_ptr<TimerAction> timer);
+    // Takes an ending timer out of its slot, which the next new timer gets.
+    std::unique_ptr<TimerAction> Unplace(uint32_t slot);
+    // Puts the timer in the slot into TimeId at its due time.
+    void Arm(TimerAction& timer, uint32_t slot);
+    // The timer of a due arming, or null when the timer was removed since.
+    TimerAction* Armed(Due due) const;
+    // Ends a once or once-wait timer whose time has come.
+    void Finish(uint32_t slot);
+    // Starts a repeated timer's next period from `restart`, then runs its handler.
+    void Repeat(TimerAction& timer, uint32_t slot, int64_t restart);
+    // Takes the timer out of its slot and empties its record.
+    void Drop(uint32_t slot);
+    void CancelWait(uint32_t slot, int64_t id);
     // Takes the wait's callback off its token, then completes the wait.
     static void EndWait(CoTask<> task, std::shared_ptr<CoCancellationToken> token,
                         CoCancellationToken::CallbackId callback);
 
     // The core of a serial number while it exists (never reused, unlike an address): what a wait's cancel
-    // callback holds instead of a weak pointer, so that the callback fits in place in its std::function.
-    static TimerCore* Live(uint64_t serial);
-    const uint64_t serial_;
+    // callback holds instead of a weak pointer, so that the callback fits in place in its std::function
+    // together with the wait's slot and id. A game makes a handful of cores, far below the 32 bits.
+    static TimerCore* Live(uint32_t serial);
+    const uint32_t serial_;
+
+    // The live timers, each in a slot of its own: a timer exists exactly while it holds a slot. Ending
+    // timers free their slots in firing order and new ones take the slot freed last, and Clear drops the
+    // timers in slot order.
+    std::vector<std::unique_ptr<TimerAction>> slots_;
+    std::vector<uint32_t> freeSlots_;
+    // The slots of the once and repeated timers by id, for Remove. Waits are not here: no caller holds a
+    // wait's id, and its cancel callback names the slot itself.
+    CsDictionary<int64_t, uint32_t> slotOfId_;
 
     static constexpr std::size_t kSpareLimit = 1000;
     std::vector<std::unique_ptr<TimerAction>> spareActions_;
@@ -148,9 +178,15 @@ void TimerCore::Collect(Now now) {
             minTime = next.due;
             break;
         }
-        timeOutTimerIds.push_back(next.id);
+        timeOutTimerIds.push_back({next.slot, next.order});
         TimeId.pop();
     }
+}
+
+inline TimerAction* TimerCore::Armed(Due due) const {
+    if (due.slot >= slots_.size()) return nullptr;
+    TimerAction* timer = slots_[due.slot].get();
+    return timer && timer->Arming == due.order ? timer : nullptr;
 }
 
 template <typename RestartTime>
@@ -158,13 +194,14 @@ void TimerCore::Fire(RestartTime restartTime) {
     // A handler may drop the service that owns this core; the walk finishes on the (then empty) core.
     std::shared_ptr<TimerCore> keep = shared_from_this();
     while (!timeOutTimerIds.empty()) {
-        int64_t id = timeOutTimerIds.take_front();
-        std::unique_ptr<TimerAction>* held = timerActions.Find(id);
-        if (!held) continue;
-        std::unique_ptr<TimerAction> timer = std::move(*held);
-        timerActions.Remove(id);
-        int64_t restart = timer->TimerClass == TimerClass::RepeatedTimer ? restartTime() : 0;
-        Run(std::move(timer), restart);
+        const Due due = timeOutTimerIds.take_front();
+        TimerAction* timer = Armed(due);
+        if (!timer) continue;
+        if (timer->TimerClass == TimerClass::RepeatedTimer) {
+            Repeat(*timer, due.slot, restartTime());
+        } else {
+            Finish(due.slot);
+        }
     }
 }
 

@@ -123,6 +123,32 @@ TEST_F(TimerComponentTest, HandlersRemovingTimersDuringThePass) {
     }
 }
 
+TEST_F(TimerComponentTest, ATimerArmedAfterARemovalKeepsItsOwnTime) {
+    for (const test::TimerService& service : Services()) {
+        SCOPED_TRACE(service.name);
+        trace.clear();
+        times.clear();
+        int64_t from = Now();
+
+        // The removed timers' due times still come round; only the new timers' own times count.
+        int64_t once = service.once(from + 1000, kProbeTimer, Probe("removed once"));
+        int64_t repeat = service.repeated(500, kProbeTimer, Probe("removed repeat"));
+        service.remove(once);
+        service.remove(repeat);
+        CoTask<> wait = service.wait(1500, nullptr);
+        service.once(from + 2000, kProbeTimer, Probe("new once"));
+
+        Run(1000);
+        EXPECT_FALSE(wait.IsCompleted());
+        EXPECT_TRUE(trace.empty());
+        Run(500);
+        EXPECT_TRUE(wait.IsCompleted());
+        Run(1000);
+        EXPECT_EQ(trace, std::vector<std::string>{"new once"});
+        EXPECT_EQ(Offsets(times, from), std::vector<int64_t>{2000});
+    }
+}
+
 // Lets the test see whether a waiting frame was resumed or released.
 struct FrameMark {
     explicit FrameMark(bool* released) : released_(released) {}
