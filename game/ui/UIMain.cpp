@@ -165,12 +165,21 @@ void OnClickAsync(eng::Button* button, UIMain* self, F action) {
 }
 
 // The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
-// The text is looked up only while the count-down runs: most of them are hidden most of the time. It runs
-// every frame but its text changes once a second, so the last printed text is kept in `shown` and written
-// again only where the element no longer holds it.
-template <class TextOf>
-void CountDown(eng::Image* image, TextOf textOf, bool running, float restMs, UIMainViewComponent::CountDownText& shown) {
-    Ext::SetActive(image, running);
+// It runs every frame, but the element is switched on or off only when the count-down starts or ends, so
+// the element is looked up only then. The text is looked up only while the count-down runs: most of them
+// are hidden most of the time. Its text changes once a second, so the last printed text is kept in `shown`
+// and written again only where the element no longer holds it.
+template <class ImageOf, class TextOf>
+void CountDown(ImageOf imageOf, TextOf textOf, bool running, float restMs,
+               UIMainViewComponent::CountDownText& shown) {
+    if (!shown.switched || shown.shown != running) {
+        eng::Image* image = imageOf();
+        if (image && image->IsAlive()) {
+            Ext::SetActive(image, running);
+            shown.switched = true;
+            shown.shown = running;
+        }
+    }
     if (!running) return;
     eng::Text* text = textOf();
     if (!text) return;
@@ -345,20 +354,30 @@ void UIMainSystem::Update(UIMain* self) {
     Scene* scene = SceneHelper::DomainScene(self);
     World* world = CurrentWorld(self);
     auto* speedUp = scene ? scene->GetComponent<TransportSpeedUpComponent>() : nullptr;
-    CountDown(view->E_TransportSpeedUpCountDownImage(), [view] { return view->E_TransportSpeedUpCountDownTextText(); },
-              speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp), speedUp ? speedUp->restTime : 0, view->countDownTexts[0]);
+    CountDown([view] { return view->E_TransportSpeedUpCountDownImage(); },
+              [view] { return view->E_TransportSpeedUpCountDownTextText(); },
+              speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp),
+              speedUp ? speedUp->restTime : 0, view->countDownTexts[0]);
     auto* doubleIncome = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
-    CountDown(view->E_DoubleIncomeCountDownImage(), [view] { return view->E_DoubleIncomeCountDownTextText(); },
-              doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome), doubleIncome ? doubleIncome->restTime : 0, view->countDownTexts[1]);
+    CountDown([view] { return view->E_DoubleIncomeCountDownImage(); },
+              [view] { return view->E_DoubleIncomeCountDownTextText(); },
+              doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome),
+              doubleIncome ? doubleIncome->restTime : 0, view->countDownTexts[1]);
     auto* crazy = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
-    CountDown(view->E_CrazyForgingCountDownImage(), [view] { return view->E_CrazyForgingCountDownTextText(); },
-              crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy), crazy ? crazy->actionRestTime : 0, view->countDownTexts[2]);
+    CountDown([view] { return view->E_CrazyForgingCountDownImage(); },
+              [view] { return view->E_CrazyForgingCountDownTextText(); },
+              crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy),
+              crazy ? crazy->actionRestTime : 0, view->countDownTexts[2]);
     auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
-    CountDown(view->E_ReduceCountCountDownImage(), [view] { return view->E_ReduceCountCountDownTextText(); },
-              reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce), reduce ? reduce->actionRestTime : 0, view->countDownTexts[3]);
+    CountDown([view] { return view->E_ReduceCountCountDownImage(); },
+              [view] { return view->E_ReduceCountCountDownTextText(); },
+              reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce),
+              reduce ? reduce->actionRestTime : 0, view->countDownTexts[3]);
     auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
-    CountDown(view->E_ClockInEnvironmentActionImageImage(), [view] { return view->E_ClockInEnvironmentActionImageTimeTextText(); },
-              clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock), clock ? clock->actionRestTime : 0, view->countDownTexts[4]);
+    CountDown([view] { return view->E_ClockInEnvironmentActionImageImage(); },
+              [view] { return view->E_ClockInEnvironmentActionImageTimeTextText(); },
+              clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock),
+              clock ? clock->actionRestTime : 0, view->countDownTexts[4]);
 }
 
 // --- actions ----------------------------------------------------------------------------------------------

@@ -121,9 +121,13 @@ class UIMainViewComponent final : public Entity, public ViewBinding, public IAwa
     FORGE_VIEW_ELEMENT(eng::Node, ES_TaskRoot, "Panel/ES_Task")
     FORGE_VIEW_WIDGET(ESTask, ESTaskViewComponent, ESTask, "Panel/ES_Task")
 
-    // What each of the five boost count-downs last printed, by the whole seconds it printed: the text is
-    // formatted again only when the shown second changes.
+    // What each of the five boost count-downs last showed: whether its element was switched on or off
+    // (only the count-down switches it, so it is switched again only when that changes), and the text it
+    // printed, by the whole seconds it printed: the text is formatted again only when the shown second
+    // changes.
     struct CountDownText {
+        bool switched = false;
+        bool shown = false;
         bool printed = false;
         int64_t wholeSeconds = 0;
         std::string text;

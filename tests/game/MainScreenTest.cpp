@@ -341,6 +341,16 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
         EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(f.restMs / 1000.0f))
             << f.restMs << (f.overwritten ? " overwritten" : "");
     }
+    // A count-down that ends hides its element, and one that starts again shows it again.
+    boost->restTime = 0;
+    Step();
+    EXPECT_FALSE(Shown(View()->E_DoubleIncomeCountDownImage()));
+    Step();
+    EXPECT_FALSE(Shown(View()->E_DoubleIncomeCountDownImage()));
+    boost->restTime = 3000;
+    Step();
+    EXPECT_TRUE(Shown(View()->E_DoubleIncomeCountDownImage()));
+    EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(3.0f));
 }
 
 class MainScreenRateTest : public MainScreenTest {
