@@ -248,6 +248,31 @@ TEST_F(EffectsTest, AnAtlasCutIsWrittenAsFractionsOfItsTexture) {
     EXPECT_FLOAT_EQ(m.GetFloat("_MaxYUV"), 0.25f);
 }
 
+TEST_F(EffectsTest, AnAtlasCutFollowsANewSpriteEachFrameOnlyWhenAskedTo) {
+    for (const bool everyFrame : {false, true}) {
+        eng::Node* item = eng::Node::Create("物品");
+        auto* renderer = item->Add<eng::SpriteRenderer>();
+        renderer->sprite =
+            std::make_shared<eng::Sprite>("cut", eng::Sprite::Def{{}, {256, 0, 256, 128}, {1024, 512}});
+        auto* uvs = item->Add<SetAtlasUvs>();
+        uvs->useMaterialInstanceIfPossible = true;
+        uvs->updateEveryFrame = everyFrame;
+        uvs->GetAndSetUVs();
+        Step(2);
+        renderer->sprite =
+            std::make_shared<eng::Sprite>("next", eng::Sprite::Def{{}, {512, 256, 512, 256}, {1024, 512}});
+        Step(2);
+        EXPECT_FLOAT_EQ(renderer->GetMaterial().GetFloat("_MinXUV"), everyFrame ? 0.5f : 0.25f) << everyFrame;
+        EXPECT_FLOAT_EQ(renderer->GetMaterial().GetFloat("_MinYUV"), everyFrame ? 0.5f : 0.0f) << everyFrame;
+        // Asked for, the cut is written whatever the setting.
+        renderer->sprite =
+            std::make_shared<eng::Sprite>("last", eng::Sprite::Def{{}, {0, 128, 256, 128}, {1024, 512}});
+        uvs->GetAndSetUVs();
+        EXPECT_FLOAT_EQ(renderer->GetMaterial().GetFloat("_MinYUV"), 0.25f) << everyFrame;
+        EXPECT_FLOAT_EQ(renderer->GetMaterial().GetFloat("_MaxXUV"), 0.25f) << everyFrame;
+    }
+}
+
 TEST_F(EffectsTest, DrawOrderGroupsFollowTheirHelpersObject) {
     eng::Node* root = eng::Node::Create("Building");
     auto* group = eng::Node::Create("Roof", root)->Add<DrawOrderGroup>();

@@ -152,6 +152,10 @@ void SetAtlasUvs::ResetUVs() {
     }
 }
 
+void SetAtlasUvs::Start() {
+    if (!updateEveryFrame) SetEnabled(false);
+}
+
 void SetAtlasUvs::LateUpdate() {
     if (updateEveryFrame) GetAndSetUVs();
 }

@@ -111,6 +111,9 @@ public:
     // The full rectangle: 0, 1, 0, 1.
     void ResetUVs();
 
+    // Without updateEveryFrame (a setting read before the first frame) the cut is written only when asked,
+    // and the behaviour switches itself off at its start: it would have nothing to do in any frame.
+    void Start() override;
     void LateUpdate() override;
     void OnCloned(const eng::CloneMap& map) override {
         image = map.Remap(image);
