@@ -214,14 +214,14 @@ void MineCarViewComponentSystem::ShowTrail(MineCarViewComponent* self) {
     if (!obj) return;
     if (auto* trail = obj->Get<SpriteGhostTrail>()) {
         trail->SetTemplate(kMineCarTrailTemplate);
-        trail->isActive = true;
+        trail->SetOn(true);
     }
 }
 
 void MineCarViewComponentSystem::HideTrail(MineCarViewComponent* self) {
     eng::Node* obj = self->templateObjTransform.Get();
     if (!obj) return;
-    if (auto* trail = obj->Get<SpriteGhostTrail>()) trail->isActive = false;
+    if (auto* trail = obj->Get<SpriteGhostTrail>()) trail->SetOn(false);
 }
 
 CoTask<> MineCarViewComponentSystem::MoveTo(MineCarViewComponent* self, float endX, float endY, float endZ, float speed) {

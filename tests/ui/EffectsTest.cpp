@@ -152,18 +152,28 @@ TEST_F(EffectsTest, ATrailLeavesAGhostOnTheNextFrameThenOneEveryInterval) {
     trail->ghostTemplatePath = "小矿车拖尾";
     Step();
     auto ghosts = [&] { return Out("小矿车拖尾", SpriteGhostTrail::ghostRoot.Get()); };
+    // Switched on, the trail leaves its first ghost on the next frame; that ghost fades for 0.5 s and goes
+    // back, and the next one comes a second after the first.
+    const auto switchOnAndWatch = [&] {
+        trail->SetOn(true);
+        Step();
+        EXPECT_EQ(ghosts(), 1);
+        Step(Frames(900));
+        EXPECT_EQ(ghosts(), 0);
+        Step(Frames(100) + 2);
+        EXPECT_EQ(ghosts(), 1);
+    };
     EXPECT_EQ(ghosts(), 0);
-    trail->isActive = true;
-    Step();
-    EXPECT_EQ(ghosts(), 1);
-    // The ghost fades for 0.5 s and goes back; the next one comes a second after the first.
-    Step(Frames(900));
-    EXPECT_EQ(ghosts(), 0);
-    Step(Frames(100) + 2);
-    EXPECT_EQ(ghosts(), 1);
-    trail->isActive = false;
+    switchOnAndWatch();
+    trail->SetOn(false);
     Step(Frames(2000));
     EXPECT_EQ(ghosts(), 0);
+    // Switched on again after a long rest, on a cart hidden and shown meanwhile: the same again.
+    cart->SetActive(false);
+    Step();
+    cart->SetActive(true);
+    Step();
+    switchOnAndWatch();
 }
 
 TEST_F(EffectsTest, AGhostLivesTheSumOfItsAnimationsAndAnIncomeTextWaitsTheLongest) {

@@ -38,6 +38,7 @@ void SpriteGhostTrail::Update() {
     if (!isActive) {
         // The first ghost comes on the first frame after the trail is switched on.
         spawnTime = 0.0f;
+        SetEnabled(false);
         return;
     }
     if (spawnTime > 0.0f) {
@@ -176,13 +177,13 @@ void DrawOrderGroupHelper::SetGroupsEnabled(bool enabled) {
 void DrawOrderGroupHelper::OnEnable() { SetGroupsEnabled(true); }
 void DrawOrderGroupHelper::OnDisable() { SetGroupsEnabled(false); }
 
-namespace {
-
-void ReadTrail(SpriteGhostTrail& t, eng::FieldReader& f) {
+void SpriteGhostTrail::ReadFields(SpriteGhostTrail& t, eng::FieldReader& f) {
     f.Read("ghostTemplatePath", t.ghostTemplatePath);
     f.Read("isActive", t.isActive);
     f.Read("spawnDuration", t.spawnDuration);
 }
+
+namespace {
 
 void ReadConveyor(Conveyor2D& c, eng::FieldReader& f) {
     f.Read("speed", c.speed);
@@ -198,7 +199,7 @@ void ReadDrawOrderGroup(DrawOrderGroup& g, eng::FieldReader& f) { f.Read("sortin
 
 }  // namespace
 
-FORGE_REGISTER_BEHAVIOUR(SpriteGhostTrail, "SpriteGhostTrail", &ReadTrail);
+FORGE_REGISTER_BEHAVIOUR(SpriteGhostTrail, "SpriteGhostTrail", &SpriteGhostTrail::ReadFields);
 FORGE_REGISTER_BEHAVIOUR(SpriteGhost, "SpriteGhost");
 FORGE_REGISTER_BEHAVIOUR(ShowIncomeText, "ShowIncomeText");
 FORGE_REGISTER_BEHAVIOUR(Conveyor2D, "Conveyor2D", &ReadConveyor);

@@ -16,24 +16,38 @@
 
 namespace forge {
 
+namespace eng {
+class FieldReader;
+}
+
 // Leaves a ghost of the cart every spawnDuration seconds while active; the ghosts are pooled objects of
 // ghostTemplatePath under the shared "GhostRoot" and fade by their own authored tweens.
 class SpriteGhostTrail final : public eng::Behaviour {
 public:
     float spawnTime = 0.0f;        // countdown to the next ghost
     std::string ghostTemplatePath;  // empty: no ghosts
-    bool isActive = false;
     float spawnDuration = 1.0f;
 
     // Shared by every trail; made by the first that wakes.
     static eng::Ref<eng::Node> ghostRoot;
 
     void SetTemplate(std::string path) { ghostTemplatePath = std::move(path); }
+    // A trail switched on leaves its first ghost on the next frame, then one every spawnDuration. A trail
+    // switched off has nothing to do from frame to frame: it leaves the update until it is switched on.
+    void SetOn(bool on) {
+        isActive = on;
+        if (on) SetEnabled(true);
+    }
+    bool IsOn() const { return isActive; }
+    // The template's fields, read before the trail wakes.
+    static void ReadFields(SpriteGhostTrail& t, eng::FieldReader& f);
 
     void Awake() override;
     void Update() override;
 
 private:
+    bool isActive = false;
+
     void Spawn();
 };
 
