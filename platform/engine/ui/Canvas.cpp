@@ -184,6 +184,15 @@ Canvas* Canvas::RootCanvas() {
 
 RenderMode Canvas::RootRenderMode() const { return const_cast<Canvas*>(this)->RootCanvas()->renderMode; }
 
+// Nothing marked since the pass began means the pass itself marked nothing, so it changed nothing; what it
+// passed over was left derived by an earlier pass and has not changed since either.
+bool Canvas::RectsAtRest() const {
+    const Node& node = GetNode();
+    const Node* parent = node.Parent();
+    return rest_.atRest && node.ChangeMark() < rest_.round && !rest_.parentRect &&
+           !(parent && parent->Rect());
+}
+
 float Canvas::ScaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
     if (root->renderMode == RenderMode::WorldSpace) return 1.0f;
@@ -376,6 +385,7 @@ std::optional<Vec3> HitAfterSync(Node& node, Vec2 screen, const Camera* camera) 
 // A sorting unit of TopmostGraphicHit: a root canvas, or a nested one that sorts on its own.
 struct TopUnit {
     Canvas* canvas;
+    Canvas* root;  // the root canvas it lies in (itself for a root)
     int group;
     int order;
     Camera* camera;
@@ -418,7 +428,7 @@ void WalkNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>&
     if (&node != &within.canvas->GetNode()) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
-            units.push_back({c, within.group, c->sortingOrder, within.camera});
+            units.push_back({c, within.root, within.group, c->sortingOrder, within.camera});
             const TopUnit nested = units.back();  // a copy: the list grows below
             WalkNestedTopUnits(node, nested, units);
             return;
@@ -453,6 +463,7 @@ public:
     // Searches one unit from its last drawn graphic; true when it found one (see Found).
     bool Unit(const TopUnit& unit) {
         unit_ = &unit;
+        atRest_ = unit.root->RectsAtRest();  // nothing a search does changes that
         ++epoch_;  // a new unit asks its masks afresh
         Node& node = unit.canvas->GetNode();
         const Node* parent = node.Parent();
@@ -491,6 +502,12 @@ private:
         if (f.up) f.blocks = f.up->blocks;
         f.blocks = ownBlocks && (ignoreAbove || f.blocks);
         if (f.mask) Sync(f);  // drawing places a mask to clip with it
+        // Where the syncs change nothing, a mask the point lies outside of hides every graphic below it:
+        // their tests would each fail on it, and would place nothing on the way.
+        if (f.mask && atRest_ && f.settled) {
+            CurrentRay();
+            if (!Inside(f)) return false;
+        }
         const std::vector<Node*>& children = node.Children();
         if (!children.empty()) {
             const Vec2 size = RectSizeIn(node, f.parentSize);
@@ -584,6 +601,7 @@ private:
 
     Vec2 screen_;
     const TopUnit* unit_ = nullptr;
+    bool atRest_ = false;  // the unit's root canvas RectsAtRest
     uint32_t epoch_ = 0;
     int8_t aboveInside_ = -1;
     uint32_t aboveEpoch_ = 0;
@@ -627,7 +645,7 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
     for (Canvas* root : ActiveRootCanvases()) {  // root canvases only
         Camera* camera = EventCameraOfRoot(*root, mainCamera);
         const int group = DrawGroup(*root, camera != nullptr);
-        units.push_back({root, group, root->sortingOrder, camera});
+        units.push_back({root, root, group, root->sortingOrder, camera});
         const TopUnit rootUnit = units.back();
         FindNestedTopUnits(root->GetNode(), rootUnit, units);
     }

@@ -54,6 +54,10 @@ public:
     Camera* EventCamera() const;
     // The render mode of the root canvas.
     RenderMode RootRenderMode() const;
+    // A root canvas whose rectangles are all where a sync puts them: nothing at or below it has changed
+    // since a layout pass that changed nothing, and no rectangle lay above it then or lies there now.
+    // Deriving any node below it again changes nothing.
+    bool RectsAtRest() const;
 
     void OnEnable() override;
     void OnDisable() override;

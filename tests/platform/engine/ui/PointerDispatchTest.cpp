@@ -279,6 +279,58 @@ TEST_F(PointerDispatchTest, TapsBetweenFramesFindAndPlaceWhatTestingEachGraphicW
     EXPECT_EQ(byTap.second, oneByOne.second);
 }
 
+TEST_F(PointerDispatchTest, TapsOutsideAMaskPlaceWhatChangedAboveItsCanvas) {
+    // A canvas at rest whose size follows a rectangle above it, with nothing marked below it: a tap outside
+    // its mask must still place what testing each graphic would, as the mask's width (and so where its
+    // child sits) changed with the rectangle above. And a tap with nothing changed finds a graphic in it.
+    struct Scene {
+        Node* holder;
+        Node* mask;
+        Node* item;
+    };
+    const auto build = [&](const char* name) {
+        Scene s;
+        s.holder = Node::Create(name);
+        s.holder->EnsureRect() =
+            RectData{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540.0f, 960.0f}, {1000.0f, 1000.0f}};
+        Node* stretched = Node::Create("Stretched", s.holder);
+        stretched->Add<Canvas>()->renderMode = RenderMode::WorldSpace;
+        stretched->EnsureRect() =
+            RectData{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+        s.mask = Box("Mask", stretched, {0, 0}, {-800, 200});
+        s.mask->Rect()->anchorMin = {0.0f, 0.5f};
+        s.mask->Rect()->anchorMax = {1.0f, 0.5f};
+        s.mask->Add<RectMask2D>();
+        s.item = Box("Item", s.mask, {-20, 0}, {50, 50});
+        s.item->Rect()->anchorMin = s.item->Rect()->anchorMax = {1.0f, 0.5f};
+        s.item->Add<Image>();
+        Step(3);
+        return s;
+    };
+    const auto run = [&](const Scene& s, const auto& hitTest) {
+        std::vector<std::string> found;
+        for (const Vec2 p : {At(80, 0), At(0, 400)}) {
+            const std::optional<RaycastResult> hit = hitTest(p);
+            found.push_back(hit ? hit->node->Name() : "-");
+            s.holder->Rect()->sizeDelta = {1200, 1000};
+        }
+        std::vector<uint32_t> bits;
+        for (const Node* n : {s.mask, s.item})
+            for (const Vec2 v : {n->LocalPosition().XY(), n->Rect()->derivedPosition})
+                bits.insert(bits.end(), {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)});
+        return std::pair{found, bits};
+    };
+
+    const Scene tapped = build("Tapped");
+    const auto byTap = run(tapped, [&](Vec2 p) { return dispatcher->Raycast(p); });
+    tapped.holder->SetActive(false);
+    const Scene tested = build("Tested");
+    const auto oneByOne = run(tested, TestedOneByOne);
+    EXPECT_EQ(byTap.first, (std::vector<std::string>{"Item", "-"}));
+    EXPECT_EQ(byTap.first, oneByOne.first);
+    EXPECT_EQ(byTap.second, oneByOne.second);
+}
+
 TEST_F(PointerDispatchTest, RootCanvasesFollowMovesInTheTree) {
     Node* popupRoot = Node::Create("Popups");
     popupRoot->EnsureRect();
