@@ -19,52 +19,58 @@ int FrameLoop::AddHook(FramePhase phase, Hook hook) {
         EngineLogError("frame loop: a hook of an unknown phase is never run");
         return id;
     }
-    if (!hook) hooksCleared_ = true;
-    hooks_[at].push_back({id, hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr});
+    if (hook) hooks_[at].push_back({std::make_unique<const Hook>(std::move(hook)), id});
     return id;
 }
 
 void FrameLoop::RemoveHook(int id) {
-    // Cleared, not erased: the hook may be removing itself while RunHooks walks the list.
     for (auto& phase : hooks_)
-        for (auto& h : phase)
-            if (h.id == id) {
-                h.hook = nullptr;
-                hooksCleared_ = true;
-            }
+        for (auto& h : phase) {
+            if (h.id != id || h.removed) continue;
+            // Marked, not erased, while hooks run: the hook may be removing itself, and RunHooks walks
+            // the list by position.
+            h.removed = true;
+            hooksRemoved_ = true;
+            if (runningHooks_ == 0) h.hook.reset();
+        }
 }
 
 void FrameLoop::RunHooks(FramePhase phase) {
     std::vector<HookEntry>& list = hooks_[static_cast<size_t>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].hook) continue;
-        // Held here: the hook may add hooks, which moves the list, or remove itself.
-        const std::shared_ptr<const Hook> hook = list[i].hook;
-        GuardedCall(*hook);
-    }
+    ++runningHooks_;
+    // The hook is reached through its own heap cell: a hook that adds hooks moves the list, not the hook,
+    // and a removed one lives on until no hook runs.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed) GuardedCall(*list[i].hook);
+    --runningHooks_;
+}
+
+// Phases without hooks (most of them in a headless frame) cost only the look.
+inline void FrameLoop::RunPhase(FramePhase phase) {
+    if (!hooks_[static_cast<size_t>(phase)].empty()) RunHooks(phase);
 }
 
 void FrameLoop::RunFrame(float unscaledSeconds) {
     if (!(unscaledSeconds >= 0.0f)) unscaledSeconds = 0.0f;  // also NaN
     BeginFrame(std::min(unscaledSeconds, kMaxDeltaSeconds));
-    RunHooks(FramePhase::Assets);
-    RunHooks(FramePhase::Physics);
-    RunHooks(FramePhase::Input);
+    RunPhase(FramePhase::Assets);
+    RunPhase(FramePhase::Physics);
+    RunPhase(FramePhase::Input);
     world_.RunUpdate();
-    RunHooks(FramePhase::Update);
-    RunHooks(FramePhase::EntryUpdate);
-    RunHooks(FramePhase::Tweens);
+    RunPhase(FramePhase::Update);
+    RunPhase(FramePhase::EntryUpdate);
+    RunPhase(FramePhase::Tweens);
     world_.RunLateUpdate();
-    RunHooks(FramePhase::LateUpdate);
-    RunHooks(FramePhase::EntryLateUpdate);
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::EntryLateUpdate);
     world_.RunAnimate(Time().deltaTime);
-    RunHooks(FramePhase::Animators);
+    RunPhase(FramePhase::Animators);
     world_.ReclaimDestroyed();
-    RunHooks(FramePhase::Reclaim);
-    RunHooks(FramePhase::Draw);
-    if (hooksCleared_) {
-        hooksCleared_ = false;
-        for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return !h.hook; });
+    RunPhase(FramePhase::Reclaim);
+    RunPhase(FramePhase::Draw);
+    if (hooksRemoved_ && runningHooks_ == 0) {
+        hooksRemoved_ = false;
+        for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return h.removed; });
     }
     ++framesRun_;
 }

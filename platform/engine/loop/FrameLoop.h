@@ -60,16 +60,21 @@ public:
 
 private:
     struct HookEntry {
+        // On the heap, so that the hook stays where it is while a hook it runs adds hooks and so moves
+        // the list.
+        std::unique_ptr<const Hook> hook;
         int id;
-        // Shared, so that a run holds the hook alive while it may remove itself, without copying it.
-        std::shared_ptr<const Hook> hook;
+        // Removed while hooks were running: it runs no more, and is dropped once no hook is running.
+        bool removed = false;
     };
+    void RunPhase(FramePhase phase);
     void RunHooks(FramePhase phase);
 
     World& world_;
     std::array<std::vector<HookEntry>, static_cast<size_t>(FramePhase::Draw) + 1> hooks_;  // by phase
     int nextHookId_ = 1;
-    bool hooksCleared_ = false;  // some entry holds no hook: the end of the frame drops such entries
+    int runningHooks_ = 0;       // RunHooks calls under way (a hook may run a frame of its own)
+    bool hooksRemoved_ = false;  // some entry is marked removed: a frame's end drops such entries
     int64_t framesRun_ = 0;
     std::vector<std::function<void(bool)>> focusListeners_;
     std::vector<std::function<void(bool)>> pauseListeners_;
