@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/Log.h"
+#include "runtime/util/Ring.h"
 
 namespace forge {
 namespace {
@@ -20,8 +21,8 @@ struct Registry {
     // Only refuses a second singleton of one class; never walked.
     std::unordered_map<std::type_index, std::shared_ptr<ISingleton>> singletonTypes;
     std::vector<std::shared_ptr<ISingleton>> singletons;  // a stack: the last added at the back
-    std::deque<Queued<ISingletonUpdate>> updates;
-    std::deque<Queued<ISingletonLateUpdate>> lateUpdates;
+    Ring<Queued<ISingletonUpdate>> updates;
+    Ring<Queued<ISingletonLateUpdate>> lateUpdates;
     std::deque<CoTask<>> frameFinishTask;
     // Bumped by every push, so that a walk of the stack notices a singleton added under it.
     uint64_t version = 0;
@@ -33,16 +34,19 @@ Registry& R() {
 }
 
 template <typename I, typename Call>
-void RunPass(std::deque<Queued<I>>& queue, Call call) {
-    // Rotate in place; singletons queued during the pass wait behind the count read here.
+void RunPass(Ring<Queued<I>>& queue, Call call) {
+    // Rotate in place; singletons queued during the pass wait behind the count read here. The queue's own
+    // entry, moved to the back, holds the singleton while it runs.
     size_t count = queue.size();
     while (count-- > 0) {
-        Queued<I> q = std::move(queue.front());
-        queue.pop_front();
-        if (q.singleton->IsDisposed()) continue;
-        queue.push_back(q);
+        if (queue.front().singleton->IsDisposed()) {
+            queue.take_front();
+            continue;
+        }
+        I* pass = queue.front().pass;
+        queue.rotate_front();
         try {
-            call(*q.pass);
+            call(*pass);
         } catch (const std::exception& e) {
             Log::Error(e);
         } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,16 @@ public:
         pop_front();
         return t;
     }
-    // The front element goes to the back: a pop and a push, in place even when the ring is full.
+    // The front element goes to the back: a pop and a push, in place even when the ring is full (the
+    // back is then the front's own cell). An element that holds something is moved, so that the cell it
+    // left holds nothing.
     void rotate_front() {
-        ring_[(head_ + size_) & mask_] = ring_[head_];
+        const std::size_t back = (head_ + size_) & mask_;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            ring_[back] = ring_[head_];
+        } else if (back != head_) {
+            ring_[back] = std::move(ring_[head_]);
+        }
         head_ = (head_ + 1) & mask_;
     }
     void push_back(T t) {
