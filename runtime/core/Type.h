@@ -22,6 +22,7 @@
 namespace forge {
 
 struct TypeInfo;
+class Entity;
 
 // Root of every class that the class table can create. GetType answers the exact class of the object.
 class TypedObject {
@@ -57,6 +58,9 @@ struct TypeInfo {
     AttributeList attributes;            // declared ones, then those of the base classes
     uint32_t markers = 0;                // marker interfaces of entity classes (see runtime/entity/Markers.h)
     TypedObject* (*create)() = nullptr;  // parameterless construction; null for abstract classes
+    // The same construction for entity classes, answering the entity itself: the game makes entities by
+    // the thousand, and finding an Entity in a TypedObject takes a walk of the class tree.
+    Entity* (*createEntity)() = nullptr;
 
     // True when this class is `other` or derives from it through declared classes.
     bool DerivesFrom(const TypeInfo& other) const;

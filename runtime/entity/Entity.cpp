@@ -59,12 +59,22 @@ Ref<Entity> Entity::Create(const TypeInfo& type, bool isFromPool) {
     if (isFromPool) {
         if (ObjectPool* pool = ObjectPool::Instance()) made = pool->Fetch(type);
     }
-    if (!made) {
+    Ref<Entity> e;
+    if (made) {
+        // A pooled object of exactly an entity class is that entity; anything else is asked.
+        const Object& object = *made;
+        if (type.createEntity && std::type_index(typeid(object)) == type.typeIndex)
+            e = Ref<Entity>(static_cast<Entity*>(made.get()));
+        else
+            e = DynamicRefCast<Entity>(made);
+    } else if (type.createEntity) {
+        e = Ref<Entity>(type.createEntity());
+    } else {
         std::unique_ptr<TypedObject> instance = type.CreateInstance();
         made = Ref<Object>(dynamic_cast<Object*>(instance.get()));
         if (made) instance.release();
+        e = DynamicRefCast<Entity>(made);
     }
-    Ref<Entity> e = DynamicRefCast<Entity>(made);
     if (!e) throw InvalidOperationException("not an entity class: " + type.fullName);
     // A class that forgot FORGE_ENTITY would answer its base's record and be filed under the wrong class.
     const Entity& entity = *e;

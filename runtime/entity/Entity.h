@@ -32,9 +32,9 @@
 #include "runtime/events/EventSystem.h"
 
 // Declares an entity class; put it first in the class body. The class is entered into the class table.
-#define FORGE_ENTITY(Name, Base) \
-    FORGE_TYPE_MEMBERS_(Name,    \
-                        (::forge::MakeTypeInfo<Name, Base>(#Name, {}, ::forge::EntityMarkersOf<Name>())))
+#define FORGE_ENTITY(Name, Base)                                                                           \
+    FORGE_TYPE_MEMBERS_(Name, (::forge::detail::WithEntityFactory<Name>(::forge::MakeTypeInfo<Name, Base>( \
+                                  #Name, {}, ::forge::EntityMarkersOf<Name>()))))
 
 namespace forge {
 
@@ -69,6 +69,19 @@ template <typename A>
 using AwakeArg =
     std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> || std::is_same_v<std::decay_t<A>, char*>,
                        std::string, std::decay_t<A>>;
+
+template <typename T>
+Entity* NewEntity() {
+    return new T();
+}
+// Gives an entity class that can be made without arguments its entity factory.
+template <typename T>
+TypeInfo WithEntityFactory(TypeInfo info) {
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        if (info.create) info.createEntity = &NewEntity<T>;
+    }
+    return info;
+}
 
 template <typename T>
 constexpr void CheckEntityClass() {

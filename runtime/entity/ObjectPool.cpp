@@ -1,5 +1,7 @@
 #include "runtime/entity/ObjectPool.h"
 
+#include "runtime/entity/Entity.h"
+
 namespace forge {
 
 ObjectPool::Held ObjectPool::Take(Key type) {
@@ -18,6 +20,7 @@ void ObjectPool::Put(Key type, Held held) {
 
 Ref<Object> ObjectPool::Fetch(const TypeInfo& type) {
     if (Held h = Take(KeyOf(type.typeIndex))) return Ref<Object>(h.asObject);
+    if (type.createEntity) return Ref<Object>(type.createEntity());
     std::unique_ptr<TypedObject> made = type.CreateInstance();
     auto* object = dynamic_cast<Object*>(made.get());
     if (!object) throw InvalidOperationException("not an entity class: " + type.fullName);
