@@ -49,11 +49,22 @@ Node& ScrollRect::ViewNode() const {
     return v ? *v : GetNode();
 }
 
+// The bounds come from rectangles and placements alone. A rectangle that changes, or a node with one that
+// moves, marks the interface (Node::MarkCount); a node without one (above the canvas) that moves changes
+// the placements below it. So while no mark was made and neither node's placement changed since the bounds
+// were worked out, with nothing marked while they were, they still hold: a list at rest reads nothing again.
 void ScrollRect::UpdateBounds() {
     Node& view = ViewNode();
+    Node* c = content.Get();
+    const uint32_t marks = Node::MarkCount();
+    if (c && measured_.held && measured_.marks == marks && measured_.content == c->Id() &&
+        measured_.view == view.Id() && measured_.contentPlacement == c->PlacementVersion() &&
+        measured_.viewPlacement == view.PlacementVersion()) {
+        return;
+    }
+    measured_.held = false;
     const Rect vr = GetRect(view);
     viewBounds_ = {{vr.x, vr.y}, {vr.x + vr.width, vr.y + vr.height}};
-    Node* c = content.Get();
     if (!c) {
         contentBounds_ = {};
         return;
@@ -62,7 +73,7 @@ void ScrollRect::UpdateBounds() {
     const auto corners = GetWorldCorners(*c);
     // A content below the view (as it is as a rule) has just had the view's chain placed with its own.
     if (!c->IsChildOf(&view)) SyncRectChain(view);
-    const Affine toView = view.LocalToWorld().Inverse();
+    const Affine& toView = view.WorldToLocal();
     Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vec2 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     for (const Vec3& w : corners) {
@@ -81,6 +92,9 @@ void ScrollRect::UpdateBounds() {
             At(size, axis) = At(viewBounds_.Size(), axis);
         }
     contentBounds_ = {centre - size * 0.5f, centre + size * 0.5f};
+    // Both placements were worked out above, and hold as read while nothing was marked since.
+    if (Node::MarkCount() == marks)
+        measured_ = {c->Id(), view.Id(), marks, c->PlacementVersion(), view.PlacementVersion(), true};
 }
 
 Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {

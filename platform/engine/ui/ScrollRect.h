@@ -73,6 +73,15 @@ private:
     Vec2 contentStartPosition_;
     Bounds viewBounds_, contentBounds_;
     Bounds prevViewBounds_, prevContentBounds_;
+    // What the bounds were last worked out from: the two nodes, the interface's marks and their placements
+    // then. While all of them hold, so do the bounds (see UpdateBounds).
+    struct Measured {
+        ObjectId content, view;
+        uint32_t marks = 0;
+        uint32_t contentPlacement = 0, viewPlacement = 0;
+        bool held = false;
+    };
+    Measured measured_;
     Vec2 prevPosition_;
     bool hasPrev_ = false;
 };

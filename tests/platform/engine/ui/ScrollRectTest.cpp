@@ -162,5 +162,18 @@ TEST_F(ScrollRectTest, NormalisedPositionsPlaceTheContent) {
     EXPECT_NEAR(Y(), 0.0f, 0.5f) << "a short content rests at the top";
 }
 
+// Turning or scaling a node marks no rectangle, yet moves the content in the view: the position reads it at
+// once, not as it was when the list last rested.
+TEST_F(ScrollRectTest, APlacementChangeThatMarksNoRectangleIsSeen) {
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Step(5);
+    ASSERT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-5f);
+    content->SetLocalScale({1, 0.5f, 1});  // 2500 tall, its top 2300 above the view's
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), -200.0f / 2100.0f, 1e-4f);
+    content->SetLocalScale({1, 1, 1});
+    content->Parent()->SetLocalScale({1, 2, 1});  // the view and its content alike: nothing moves in the view
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace forge::eng::testing
