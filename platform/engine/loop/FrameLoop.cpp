@@ -24,6 +24,8 @@ int FrameLoop::AddHook(FramePhase phase, Hook hook) {
 }
 
 void FrameLoop::RemoveHook(int id) {
+    // Let go after the walk: what the hook holds may add or remove hooks as it goes.
+    std::unique_ptr<const Hook> gone;
     for (auto& phase : hooks_)
         for (auto& h : phase) {
             if (h.id != id || h.removed) continue;
@@ -31,7 +33,7 @@ void FrameLoop::RemoveHook(int id) {
             // the list by position.
             h.removed = true;
             hooksRemoved_ = true;
-            if (runningHooks_ == 0) h.hook.reset();
+            if (runningHooks_ == 0) gone = std::move(h.hook);
         }
 }
 
@@ -70,6 +72,12 @@ void FrameLoop::RunFrame(float unscaledSeconds) {
     RunPhase(FramePhase::Draw);
     if (hooksRemoved_ && runningHooks_ == 0) {
         hooksRemoved_ = false;
+        // The removed hooks are let go once the lists are whole again: what one holds may add or remove
+        // hooks as it goes.
+        std::vector<std::unique_ptr<const Hook>> gone;
+        for (auto& list : hooks_)
+            for (auto& h : list)
+                if (h.removed && h.hook) gone.push_back(std::move(h.hook));
         for (auto& list : hooks_) std::erase_if(list, [](const HookEntry& h) { return h.removed; });
     }
     ++framesRun_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,34 @@ TEST_F(NodeTest, FrameHooksAddedOrRemovedDuringAFrame) {
     order.clear();
     loop.RunFrame(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"added, earlier phase", "added, same phase", "added, later phase"}));
+}
+
+// What a removed hook holds may add hooks when it is let go, whether the hook removed itself during a
+// frame or was removed between frames.
+TEST_F(NodeTest, WhatARemovedHookHoldsMayAddHooksWhenLetGo) {
+    struct AddsWhenGone {
+        AddsWhenGone(FrameLoop& l, int& r) : loop(l), ran(r) {}
+        ~AddsWhenGone() {
+            for (int i = 0; i < 8; ++i) loop.AddHook(FramePhase::Update, [&r = ran] { ++r; });
+        }
+        FrameLoop& loop;
+        int& ran;
+    };
+    for (const bool byItself : {true, false}) {
+        SCOPED_TRACE(byItself ? "removed by itself" : "removed between frames");
+        FrameLoop frames{world};
+        int ran = 0;
+        int id = 0;
+        for (int i = 0; i < 3; ++i) frames.AddHook(FramePhase::Update, [] {});
+        id = frames.AddHook(FramePhase::Update, [&, held = std::make_shared<AddsWhenGone>(frames, ran)] {
+            if (byItself) frames.RemoveHook(id);
+        });
+        frames.AddHook(FramePhase::Update, [] {});
+        frames.RunFrame(0.02f);
+        if (!byItself) frames.RemoveHook(id);
+        frames.RunFrame(0.02f);
+        EXPECT_EQ(ran, 8);
+    }
 }
 
 TEST_F(NodeTest, ApplicationNotificationsReachListenersInOrderAndQuitOnce) {
