@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -90,30 +91,47 @@ struct TweenManager::Child {
 namespace {
 
 // The ends of one loop as std::lerp sees them, with what it works out from the ends alone made once: per
-// component the ends and their span, and a bit each for ends on either side of zero (or one at zero) and for
-// a rising span.
+// component the ends and their span, and a bit each for ends on either side of zero (or one at zero), for a
+// rising span, and for ends that move inside a loop by a clamp alone (see Lerp).
 struct LoopEnds {
     struct Component {
         double from = 0.0;
         double to = 0.0;
         double span = 0.0;  // to - from
+        // The ends in order, for a steady component.
+        double low = 0.0;
+        double high = 0.0;
     };
     std::array<Component, 4> c{};
     uint8_t crosses = 0;
     uint8_t rising = 0;
     uint8_t falling = 0xff;  // ~rising
+    // Finite ends on one side of zero, or one value (the same bits at both ends): from a progress of 0 up to
+    // short of 1 the component is x held between its ends.
+    uint8_t steady = 0;
 
     void Set(int size, const double* from, const double* to, double steps) {
         crosses = 0;
         rising = 0;
+        steady = 0;
         for (int i = 0; i < size; ++i) {
             const double offset = steps * (to[i] - from[i]);
             Component& k = c[i];
             k.from = from[i] + offset;
             k.to = to[i] + offset;
             k.span = k.to - k.from;
-            if ((k.from <= 0 && k.to >= 0) || (k.from >= 0 && k.to <= 0)) crosses |= 1u << i;
-            if (k.to > k.from) rising |= 1u << i;
+            const bool crossing = (k.from <= 0 && k.to >= 0) || (k.from >= 0 && k.to <= 0);
+            const bool rise = k.to > k.from;
+            if (crossing) crosses |= 1u << i;
+            if (rise) rising |= 1u << i;
+            // Ends on one side of zero are finite when their span is; ends that cross are one value only as
+            // the same zero at both.
+            if (crossing ? std::bit_cast<uint64_t>(k.from) == std::bit_cast<uint64_t>(k.to)
+                         : std::isfinite(k.span)) {
+                steady |= 1u << i;
+                k.low = rise ? k.from : k.to;
+                k.high = rise ? k.to : k.from;
+            }
         }
         falling = static_cast<uint8_t>(~rising);
     }
@@ -124,6 +142,20 @@ struct LoopEnds {
 // same bits.
 template <int N>
 [[gnu::always_inline]] inline void Lerp(const LoopEnds& ends, double p, double* v) {
+    constexpr unsigned kAll = (1u << N) - 1;
+    if (p >= 0 && p < 1 && (ends.steady & kAll) == kAll) {
+        // Inside a loop, where the eases that do not overshoot stay: x can only pass the end it heads for,
+        // and that by a rounding, so the test against that end is a clamp between the two. A fixed value
+        // comes out as itself, signed zeros too: x equals both bounds, and the clamp gives the bound.
+#pragma GCC unroll 4
+        for (int i = 0; i < N; ++i) {
+            const LoopEnds::Component& k = ends.c[i];
+            const double x = k.from + p * k.span;
+            const double above = x > k.low ? x : k.low;
+            v[i] = above < k.high ? above : k.high;
+        }
+        return;
+    }
     const double rest = 1 - p;
     if (p == 1) {
 #pragma GCC unroll 4

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,65 @@ TEST_F(TweenTest, FirstLoopStepsAreExactlyTheStandardLerp) {
                 EXPECT_EQ(std::signbit(v), std::signbit(want)) << a << " " << b << " ease " << int(ease) << " " << k;
                 EXPECT_EQ(v, want) << a << " " << b << " ease " << int(ease) << " step " << k;
             }
+        }
+    }
+}
+
+// Three plain doubles, so that a vector's steps are seen to the bit before any rounding to floats.
+struct Triple {
+    double v[3];
+};
+
+}  // namespace
+
+template <>
+struct TweenTraits<Triple> {
+    static constexpr int kSize = 3;
+    static void Write(Triple t, double* out) { std::copy(t.v, t.v + 3, out); }
+    static Triple Read(const double* in) { return {{in[0], in[1], in[2]}}; }
+};
+
+namespace {
+
+// Steps at odd times inside the loop, where ends on one side of zero and fixed values are worked out by a
+// clamp: still std::lerp to the bit, for each component of a vector whatever its neighbours' ends are.
+TEST_F(TweenTest, StepsInsideALoopAreExactlyTheStandardLerp) {
+    const Triple starts[] = {{{2.0, 10.0, 7.0}},
+                             {{10.0, -3.0, -0.0}},
+                             {{-8.0, 0.0, 0.1}},
+                             {{-0.0, 0.0, 1e300}},
+                             {{3e-310, -1.0, 5.0}}};
+    const Triple ends[] = {{{10.0, 2.0, 7.0}},
+                           {{2.0, 4.0, -0.0}},
+                           {{-1.5, 0.0, 0.3}},
+                           {{-0.0, -0.0, -1e300}},
+                           {{5e-310, -1e-5, 5.0}}};
+    const Ease eases[] = {Ease::Linear, Ease::OutQuad, Ease::InOutSine};
+    constexpr float kDt = 0.0173f;
+    constexpr float kLength = 1.3f;
+    for (size_t c = 0; c < std::size(starts); ++c) {
+        for (Ease ease : eases) {
+            Triple v = starts[c];
+            m.To(
+                 kA, [&v] { return v; }, [&v](Triple t) { v = t; }, ends[c], kLength)
+                .SetEase(ease);
+            double position = 0.0;
+            while (kLength - position > 1e-3) {
+                m.Update(kDt, kDt);
+                position += kDt;
+                const double p = EaseValue(ease, position / static_cast<double>(kLength));
+                for (int i = 0; i < 3; ++i) {
+                    const double a = starts[c].v[i];
+                    const double b = ends[c].v[i];
+                    const double offset = 0.0 * (b - a);
+                    const double want = std::lerp(a + offset, b + offset, p);
+                    EXPECT_EQ(std::signbit(v.v[i]), std::signbit(want))
+                        << c << " " << i << " at " << position;
+                    EXPECT_EQ(v.v[i], want)
+                        << c << " component " << i << " ease " << int(ease) << " at " << position;
+                }
+            }
+            m.KillAll();
         }
     }
 }
