@@ -20,6 +20,7 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
+#include "runtime/events/EventSystem.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "runtime/time/TimerInvokeType.h"
@@ -331,12 +332,26 @@ void ESAutoForgeBtnSystem::Refresh(ESAutoForgeBtn* self) {
     Ext::SetActiveEx(view->EG_Perchase(), forge->autoForgePurchase);
 }
 
+// Hidden, or with no run to count down, the button has nothing to rewrite: it sleeps until both are back.
 void ESAutoForgeBtnSystem::Update(ESAutoForgeBtn* self) {
-    if (!self->isShow || !self->isTimer || !self->data || !self->View()) return;
+    if (!self->isShow || !self->isTimer) {
+        EventSystem::Instance()->Sleep(self);
+        return;
+    }
+    if (!self->data || !self->View()) return;
     SetForgeText(self->View()->E_TimeInfoTextText(), TimeFormat::MinuteSecondFormat(self->data->actionRestTime / 1000));
 }
 
 FORGE_UPDATE_SYSTEM(ESAutoForgeBtnUpdateSystem, ESAutoForgeBtn) { ESAutoForgeBtnSystem::Update(self); }
+
+namespace {
+
+void WakeCountdown(ESAutoForgeBtn* button) {
+    if (!button->isShow || !button->isTimer) return;
+    if (EventSystem* events = EventSystem::Instance()) events->Wake(button);
+}
+
+}  // namespace
 
 // --- the daily forge window --------------------------------------------------------------------------------
 
@@ -612,10 +627,12 @@ void UIDailyForgeSystem::ShowWindow(UIDailyForge* self) {
         button->data = ForgeModelOf(self);
         button->isShow = true;
         button->isTimer = button->data && DailyForgingModel::HasActionRestTime(button->data.get());
+        WakeCountdown(button);
         ESAutoForgeBtnSystem::Refresh(button);
     }
     if (ESHummerUpggradeBtn* button = view->ESHummerUpggradeBtn()) ESHummerUpggradeBtnSystem::RefreshRedDot(button);
     self->isShow = true;
+    if (EventSystem* events = EventSystem::Instance()) events->Wake(self);
     self->hasGuide = false;
     // Binds the layout's pointer before the first-visit pointer joins it under the same parent.
     RefreshIdleHint(self);
@@ -701,7 +718,11 @@ void UIDailyForgeSystem::StopAutoForge(UIDailyForge* self) {
 }
 
 void UIDailyForgeSystem::Update(UIDailyForge* self, float deltaSeconds) {
-    if (!self->isShow) return;
+    // Hidden, the window neither counts idle time nor moves its bar: it sleeps until it is shown again.
+    if (!self->isShow) {
+        EventSystem::Instance()->Sleep(self);
+        return;
+    }
     if (!self->isForge && !self->hasGuide) {
         self->currentTime += deltaSeconds;
         if (self->currentTime >= self->waitTime) {
@@ -913,6 +934,7 @@ FORGE_EVENT(DailyForgeAutoForgeActionStartEventUIDailyForgeRefresh, SceneType::C
         UIDailyForgeSystem::Refresh(window);
         if (ESAutoForgeBtn* button = window->View() ? window->View()->ESAutoForgeBtn() : nullptr) {
             button->isTimer = true;
+            WakeCountdown(button);
             ESAutoForgeBtnSystem::Refresh(button);
         }
     }

@@ -718,6 +718,38 @@ protected:
     }
 };
 
+TEST_F(DailyForgeEffectsTest, AWindowShownAgainCountsIdleTimeAndItsButtonCountsARunDown) {
+    UIDailyForge* window = Open<UIDailyForge>();
+    ASSERT_NE(window, nullptr);
+    UIComponentSystem::HideWindow<UIDailyForge>(UI());
+    Seconds(2);
+    window = Open<UIDailyForge>();
+    Seconds(6);
+    EXPECT_TRUE(window->hasGuide) << "the idle time counts once the window shows again";
+
+    ESAutoForgeBtn* button = window->View()->ESAutoForgeBtn();
+    ASSERT_NE(button, nullptr);
+    eng::Text* countdown = button->View()->E_TimeInfoTextText();
+    ASSERT_NE(countdown, nullptr);
+    Seconds(1);  // no run: nothing to count down
+    DailyForgingComponentSystem::ClaimAdReward(forge_.get());
+    Step(2);
+    const std::string started = countdown->text;
+    EXPECT_FALSE(started.empty()) << "a run that starts with the window shown is counted down";
+    Seconds(3);
+    EXPECT_NE(countdown->text, started);
+
+    UIComponentSystem::HideWindow<UIDailyForge>(UI());
+    Seconds(2);
+    window = Open<UIDailyForge>();
+    countdown = window->View()->ESAutoForgeBtn()->View()->E_TimeInfoTextText();
+    Step(2);
+    const std::string reopened = countdown->text;
+    Seconds(2);
+    EXPECT_NE(countdown->text, reopened) << "shown again during the run, the button counts on";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(DailyForgeLongPassTest, EveryLevelHasItsRowsWhichTheScrollBringsIntoViewToBeClaimed) {
     for (int i = 0; i < 12; ++i) DailyForgingBattlePassComponentSystem::AddExp(Pass(), 1);
     DailyForgeBattlePassTradeComponentSystem::Purchase(Trade());
