@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace forge::eng {
 
@@ -14,7 +15,15 @@ namespace forge::eng {
 // they are made of words: a call to memcmp costs more than these few words.
 template <class V>
 bool SameBits(const V& a, const V& b) {
-    if constexpr (sizeof(V) % sizeof(uint32_t) == 0) {
+    if constexpr (sizeof(V) == sizeof(uint32_t) || sizeof(V) == sizeof(uint64_t)) {
+        // One word (a float, a Vec2): compared in a register, not through the word arrays below, which go
+        // through the stack. The rectangle syncs compare a Vec2 for every node they derive.
+        using Word = std::conditional_t<sizeof(V) == sizeof(uint32_t), uint32_t, uint64_t>;
+        Word x, y;
+        std::memcpy(&x, &a, sizeof(V));
+        std::memcpy(&y, &b, sizeof(V));
+        return x == y;
+    } else if constexpr (sizeof(V) % sizeof(uint32_t) == 0) {
         uint32_t x[sizeof(V) / sizeof(uint32_t)], y[sizeof(V) / sizeof(uint32_t)];
         std::memcpy(x, &a, sizeof(V));
         std::memcpy(y, &b, sizeof(V));

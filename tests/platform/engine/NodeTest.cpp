@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -804,5 +806,18 @@ TEST(MathTest, EulerIsTheProductOfItsThreeTurnsToTheBit) {
     }
 }
 
+// Same bits, not equal values: the signs of zeros count and a NaN matches itself, at every width.
+TEST(MathTest, SameBitsComparesBitsNotValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(SameBits(nan, nan));
+    EXPECT_FALSE(SameBits(0.0f, -0.0f));
+    EXPECT_FALSE(SameBits(1.0f, std::nextafter(1.0f, 2.0f)));
+    EXPECT_TRUE(SameBits(Vec2{nan, 1}, Vec2{nan, 1}));
+    EXPECT_FALSE(SameBits(Vec2{1, 0.0f}, Vec2{1, -0.0f}));
+    EXPECT_FALSE(SameBits(Vec2{-0.0f, 2}, Vec2{0.0f, 2}));
+    EXPECT_TRUE(SameBits(Vec3{nan, 0, 1}, Vec3{nan, 0, 1}));
+    EXPECT_FALSE(SameBits(Vec3{1, 2, 0.0f}, Vec3{1, 2, -0.0f}));
+    EXPECT_FALSE(SameBits(Color{1, 1, 1, 0.0f}, Color{1, 1, 1, -0.0f}));
+}
 }  // namespace
 }  // namespace forge::eng
