@@ -389,6 +389,7 @@ struct TopUnit {
     int group;
     int order;
     Camera* camera;
+    bool operator==(const TopUnit&) const = default;
 };
 
 // What a hit search asks of a behaviour's class, found once per class (kinds are small numbers).
@@ -649,16 +650,24 @@ std::optional<GraphicHit> TopmostGraphicHit(Vec2 screen) {
         const TopUnit rootUnit = units.back();
         FindNestedTopUnits(root->GetNode(), rootUnit, units);
     }
-    // A stable insertion sort: the list is short.
-    for (size_t i = 1; i < units.size(); ++i) {
-        const TopUnit u = units[i];
-        size_t j = i;
-        for (; j > 0; --j) {
-            const TopUnit& a = units[j - 1];
-            if (!(u.group != a.group ? u.group < a.group : u.order < a.order)) break;
-            units[j] = a;
+    // A stable insertion sort: the list is short. Taps mostly meet the units the last search met, in the
+    // same order; their sorted order is then the one the last sort left.
+    static std::vector<TopUnit> lastGathered, lastSorted;
+    if (units == lastGathered) {
+        units = lastSorted;
+    } else {
+        lastGathered = units;
+        for (size_t i = 1; i < units.size(); ++i) {
+            const TopUnit u = units[i];
+            size_t j = i;
+            for (; j > 0; --j) {
+                const TopUnit& a = units[j - 1];
+                if (!(u.group != a.group ? u.group < a.group : u.order < a.order)) break;
+                units[j] = a;
+            }
+            units[j] = u;
         }
-        units[j] = u;
+        lastSorted = units;
     }
     HitSearch search(screen);
     for (auto it = units.rbegin(); it != units.rend(); ++it)
