@@ -69,8 +69,16 @@ void SyncTree(Node& node, const RectData* parent, Vec2 parentSize, uint32_t sinc
         size = SizeIn(*r, parentSize);
     }
     shapeChanged = shapeChanged || node.ShapeMark() >= since;
-    for (Node* c : node.Children())
-        if (shapeChanged || c->ChangeMark() >= since) SyncTree(*c, r, size, since, shapeChanged);
+    for (Node* c : node.Children()) {
+        if (!shapeChanged && c->ChangeMark() < since) continue;
+        // A child without children of its own (a floating label, say) is derived here: its tree is itself.
+        if (!c->Children().empty()) {
+            SyncTree(*c, r, size, since, shapeChanged);
+        } else if (RectData* cr = RectAccess::Of(*c)) {
+            Absorb(*c, *cr);
+            DeriveIn(*c, *cr, r, size);
+        }
+    }
 }
 
 const RectData* ParentRect(const Node& node) {
