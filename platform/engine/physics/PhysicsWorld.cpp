@@ -553,14 +553,52 @@ void b2PolygonShape::ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 /*ch
     MovedBounds(lower, upper, m_radius, xf, aabb);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// An upright box of four corners swept as below, its two places side by side: where it was in lanes 0 and 1,
+// where it is in lanes 2 and 3. Each lane does the sums of the one-at-a-time way in the same order, the
+// corners compared one after the other and the box where it was first.
+[[gnu::always_inline]] inline void SweepUprightBox(const b2PolygonShape& box, const b2Transform& xf1,
+                                                   const b2Transform& xf2, b2AABB& swept,
+                                                   b2Vec2& displacement) {
+    const __m128 v01 = _mm_loadu_ps(&box.m_vertices[0].x), v23 = _mm_loadu_ps(&box.m_vertices[2].x);
+    const __m128 v1 = _mm_movehl_ps(v01, v01), v3 = _mm_movehl_ps(v23, v23);
+    const __m128 lower = _mm_min_ps(_mm_min_ps(_mm_min_ps(v01, v1), v23), v3);
+    const __m128 upper = _mm_max_ps(_mm_max_ps(_mm_max_ps(v01, v1), v23), v3);
+    const __m128 places = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&xf1.p)),
+                                       reinterpret_cast<const __m64*>(&xf2.p));
+    const __m128 r = _mm_set1_ps(box.m_radius);
+    const __m128 lo = _mm_sub_ps(_mm_add_ps(_mm_movelh_ps(lower, lower), places), r);
+    const __m128 hi = _mm_add_ps(_mm_add_ps(_mm_movelh_ps(upper, upper), places), r);
+    const __m128 sweptLo = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
+    const __m128 sweptHi = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
+    _mm_storeu_ps(&swept.lowerBound.x, _mm_movelh_ps(sweptLo, sweptHi));
+    const __m128 centres = _mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(lo, hi));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&displacement),
+                  _mm_sub_ps(_mm_movehl_ps(centres, centres), centres));
+}
+#endif
+
 // Box2D's own steps for a fixture of a moving body: the box swept from where it was to where it is, and the
-// way it moved, to its broad phase. An upright polygon's corners are compared once for both places.
-void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, const b2Transform& xf2) {
+// way it moved, to its broad phase. An upright polygon's corners are compared once for both places. In line
+// in both callers below: Box2D's step sweeps every moving body's fixtures.
+[[gnu::always_inline]] inline void SweepFixture(const b2Shape* shape, b2FixtureProxy* proxies,
+                                                int32 proxyCount, b2BroadPhase* broadPhase,
+                                                const b2Transform& xf1, const b2Transform& xf2) {
     const auto* polygon =
-        m_shape->GetType() == b2Shape::e_polygon ? static_cast<const b2PolygonShape*>(m_shape) : nullptr;
+        shape->GetType() == b2Shape::e_polygon ? static_cast<const b2PolygonShape*>(shape) : nullptr;
     const bool upright = polygon && Upright(xf1) && Upright(xf2) && polygon->m_radius > 0.0f;
-    for (int32 i = 0; i < m_proxyCount; ++i) {
-        b2FixtureProxy* proxy = m_proxies + i;
+    for (int32 i = 0; i < proxyCount; ++i) {
+        b2FixtureProxy* proxy = proxies + i;
+#if defined(__SSE2__)
+        if (upright && polygon->m_count == 4) {
+            b2Vec2 displacement;
+            SweepUprightBox(*polygon, xf1, xf2, proxy->aabb, displacement);
+            broadPhase->MoveProxy(proxy->proxyId, proxy->aabb, displacement);
+            continue;
+        }
+#endif
         b2AABB aabb1, aabb2;
         if (upright) {
             b2Vec2 lower, upper;
@@ -568,8 +606,8 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, co
             MovedBounds(lower, upper, polygon->m_radius, xf1, &aabb1);
             MovedBounds(lower, upper, polygon->m_radius, xf2, &aabb2);
         } else {
-            m_shape->ComputeAABB(&aabb1, xf1, proxy->childIndex);
-            m_shape->ComputeAABB(&aabb2, xf2, proxy->childIndex);
+            shape->ComputeAABB(&aabb1, xf1, proxy->childIndex);
+            shape->ComputeAABB(&aabb2, xf2, proxy->childIndex);
         }
         proxy->aabb.Combine(aabb1, aabb2);
         const b2Vec2 displacement = aabb2.GetCenter() - aabb1.GetCenter();
@@ -577,7 +615,13 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, co
     }
 }
 
-// Box2D's own, calling the fixtures' steps above without going through the symbol table, and with the sine
+}  // namespace
+
+void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, const b2Transform& xf2) {
+    SweepFixture(m_shape, m_proxies, m_proxyCount, broadPhase, xf1, xf2);
+}
+
+// Box2D's own, sweeping the fixtures as above without going through the symbol table, and with the sine
 // and cosine of a body that has not turned (its angle 0: sine 0, with its sign, and cosine 1, exactly as the
 // C library answers) found without the call.
 void b2Body::SynchronizeFixtures() {
@@ -591,9 +635,11 @@ void b2Body::SynchronizeFixtures() {
             xf1.q.Set(m_sweep.a0);
         }
         xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
-        for (b2Fixture* f = m_fixtureList; f; f = f->m_next) f->Synchronize(broadPhase, xf1, m_xf);
+        for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+            SweepFixture(f->m_shape, f->m_proxies, f->m_proxyCount, broadPhase, xf1, m_xf);
     } else {
-        for (b2Fixture* f = m_fixtureList; f; f = f->m_next) f->Synchronize(broadPhase, m_xf, m_xf);
+        for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+            SweepFixture(f->m_shape, f->m_proxies, f->m_proxyCount, broadPhase, m_xf, m_xf);
     }
 }
 
