@@ -9,14 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/core/Guard.h"
@@ -316,13 +317,18 @@ float MaxSeparation(int32& edge, const b2PolygonShape& poly1, const b2Transform&
             _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
             const __m128 deepest =
                 _mm_min_ps(_mm_min_ps(_mm_min_ps(s0, s1), _mm_min_ps(s2, s3)), _mm_set1_ps(b2_maxFloat));
+            // Box2D's search keeps the first side whose deepest corner lies furthest out, and none below its
+            // start: the first lane equal to the greatest (a zero equals a zero of either sign), taken from
+            // its own lane, when that lies above -b2_maxFloat.
+            __m128 greatest = _mm_max_ps(deepest, _mm_shuffle_ps(deepest, deepest, _MM_SHUFFLE(2, 3, 0, 1)));
+            greatest = _mm_max_ps(greatest, _mm_shuffle_ps(greatest, greatest, _MM_SHUFFLE(1, 0, 3, 2)));
             float least[4];
             _mm_storeu_ps(least, deepest);
-            for (int32 i = 0; i < 4; ++i) {
-                if (least[i] > maxSeparation) {
-                    maxSeparation = least[i];
-                    bestIndex = i;
-                }
+            const int first =
+                std::countr_zero(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(deepest, greatest))));
+            if (least[first] > maxSeparation) {
+                maxSeparation = least[first];
+                bestIndex = first;
             }
             edge = bestIndex;
             return maxSeparation;
