@@ -486,7 +486,7 @@ uint8_t StepOf(TriggerPhase phase) {
 
 }  // namespace
 
-bool Physics2D::Unchanged(const Ears& ears, const Node& node) {
+inline bool Physics2D::Unchanged(const Ears& ears, const Node& node) {
     const auto& list = node.Behaviours();
     return ears.count == list.size() && (list.empty() || list.back()->Id() == ears.last);
 }
@@ -519,9 +519,10 @@ void Physics2D::Listen(Ears& ears, const Node& node) {
 // another one; the rigid body's node is asked who hears once the collider's own have heard. Most overlaps
 // concern nodes where nothing hears the step: nothing would run for them.
 //
-// A collider in the world stays on the body it was made on (a reconcile that finds another one makes it
-// anew), so the rigid body it moves with is the one noted when it was made, or none once that is gone.
-void Physics2D::Deliver(const TriggerEvent& e) {
+// A collider made here is known by its slot; it stays on the body it was made on (a reconcile that finds
+// another one makes it anew), so the rigid body it moves with is the one noted when it was made, or none once
+// that is gone.
+void Physics2D::DeliverFully(const TriggerEvent& e) {
     const uint8_t step = StepOf(e.phase);
     const uint32_t index = e.self.index;
     if (index >= hearers_.size() || hearers_[index].generation != e.self.generation) {
@@ -530,9 +531,13 @@ void Physics2D::Deliver(const TriggerEvent& e) {
     }
     Hearers& h = hearers_[index];
     const bool carried = h.carrier && h.carrier != h.node;
-    // What the nodes' lists may hear, destroyed members included, answers most events (a cart's side of
-    // its belt) before the ears are looked at; they are brought up to date when next asked.
-    if (!((h.node->TriggerSteps() | (carried ? h.carrier->TriggerSteps() : 0)) & step)) return;
+    // What the nodes' lists may hear, destroyed members included, answers most events before the ears are
+    // looked at; they are brought up to date when next asked, and at once for a collider that Deliver
+    // answers from its ears.
+    if (!((h.node->TriggerSteps() | (carried ? h.carrier->TriggerSteps() : 0)) & step)) {
+        if (!carried && !Unchanged(h.ears, *h.node)) Listen(h.ears, *h.node);
+        return;
+    }
     if (!Unchanged(h.ears, *h.node)) Listen(h.ears, *h.node);
     if (carried && !Unchanged(h.carrierEars, *h.carrier)) Listen(h.carrierEars, *h.carrier);
     if (!((h.ears.steps | (carried ? h.carrierEars.steps : 0)) & step)) return;
@@ -593,6 +598,40 @@ constexpr size_t kFewHearers = 4;
         }
     }
     DeliverToEach(e, step, h);
+}
+
+// DeliverListed out of line, for the part of Deliver that goes in line.
+void Physics2D::DeliverHeard(const TriggerEvent& e, uint8_t step, Hearers& h) {
+    DeliverListed(e, step, h);
+}
+
+// In line in the world's call, which hands out every side of every overlap in every step: a collider on its
+// rigid body's node or on none (a cart, a belt) whose node's list is as its ears found it is answered from
+// the ears alone, the way DeliverFully would answer it; the sides nobody hears cost no call of their own,
+// and a belt's one hearer is told without a walk of the ears.
+[[gnu::always_inline]] inline void Physics2D::Deliver(const TriggerEvent& e) {
+    const uint32_t index = e.self.index;
+    if (index < hearers_.size() && hearers_[index].generation == e.self.generation) {
+        Hearers& h = hearers_[index];
+        if ((!h.carrier || h.carrier == h.node) && Unchanged(h.ears, *h.node)) {
+            const uint8_t step = StepOf(e.phase);
+            if (!(h.ears.steps & step)) return;
+            const Collider2D* collider = h.collider;
+            const uint32_t otherIndex = e.other.index;
+            if (h.ears.members.size() == 1 && collider->link_.listed && !collider->link_.carrierBody &&
+                otherIndex < hearers_.size() && hearers_[otherIndex].generation == e.other.generation &&
+                hearers_[otherIndex].collider->link_.listed) {
+                // DeliverListed's first way with the one member, which hears the step (the ears do), told of
+                // an enabled collider, which is alive.
+                if (Behaviour* only = LiveBehaviour(h.ears.members.front().first))
+                    TellOne(*only, e.phase, *hearers_[otherIndex].collider);
+                return;
+            }
+            DeliverHeard(e, step, h);
+            return;
+        }
+    }
+    DeliverFully(e);
 }
 
 // DeliverListed the long way: the collider's node with more than one behaviour hearing, or a rigid body's.

@@ -87,7 +87,8 @@ private:
     static inline void NoteSynced(Rigidbody2D& rb, const Node& n);
     void PushBodies();
     void PullBodies();
-    void Deliver(const TriggerEvent& e);
+    inline void Deliver(const TriggerEvent& e);
+    void DeliverFully(const TriggerEvent& e);
     Collider2D* Resolve(ColliderId id) const;
     bool MayBeHeard(ColliderId id, uint8_t step) const;
     template <class T>
@@ -126,8 +127,9 @@ private:
         Ears ears;         // of node
         Ears carrierEars;  // of carrier
     };
-    static bool Unchanged(const Ears& ears, const Node& node);
+    static inline bool Unchanged(const Ears& ears, const Node& node);
     static void Listen(Ears& ears, const Node& node);
+    void DeliverHeard(const TriggerEvent& e, uint8_t step, Hearers& h);
     inline void DeliverListed(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverToEach(const TriggerEvent& e, uint8_t step, Hearers& h);
     void DeliverUnlisted(const TriggerEvent& e, uint8_t step);
