@@ -113,6 +113,7 @@ void Physics2D::Enable(Rigidbody2D& rb) {
         bodies_.push_back(&rb);
     }
     JoinEnabled(enabledBodies_, rb);
+    movableStale_ = true;
     Node& n = rb.GetNode();
     auto& link = rb.link_;
     if (!world_.IsValid(link.body)) {
@@ -134,6 +135,7 @@ void Physics2D::Enable(Rigidbody2D& rb) {
 
 void Physics2D::Disable(Rigidbody2D& rb) {
     LeaveEnabled(enabledBodies_, rb);
+    movableStale_ = true;
     world_.SetSimulated(rb.link_.body, false);
 }
 
@@ -146,6 +148,7 @@ void Physics2D::Release(Rigidbody2D& rb) {
         if (c->link_.carrierBody == &rb) c->link_.carrierBody = nullptr;
     world_.DestroyBody(rb.link_.body);
     LeaveEnabled(enabledBodies_, rb);
+    movableStale_ = true;
     std::erase(bodies_, &rb);
     rb.link_.Reset();
     ReconcileAround(rb.GetNode());
@@ -182,8 +185,17 @@ void Physics2D::PushBodies() {
     }
 }
 
+// Only a body that moves in the world has a place to write back: those listed in movable_, each asked again.
 void Physics2D::PullBodies() {
-    for (Rigidbody2D* rb : enabledBodies_) {
+    if (movableStale_ || movableEdits_ != world_.BodyEdits()) {
+        movable_.clear();
+        for (Rigidbody2D* rb : enabledBodies_)
+            if (world_.IsSimulated(rb->link_.body) && world_.Type(rb->link_.body) != BodyType::Static)
+                movable_.push_back(rb);
+        movableEdits_ = world_.BodyEdits();
+        movableStale_ = false;
+    }
+    for (Rigidbody2D* rb : movable_) {
         auto& link = rb->link_;
         Vec2 pos;
         float angle;

@@ -107,6 +107,12 @@ private:
     std::vector<Collider2D*> enabledColliders_;
     uint64_t joined_ = 0;
     std::vector<Collider2D*> carried_;  // scratch of PullBodies
+    // The enabled bodies that move in the world (simulated, not static), in their order, as of the world's
+    // body edits noted here; listed again after those move on or the enabled bodies change. Most enabled
+    // bodies of a game wait switched off (pooled carts): the pull after every step passes them by.
+    std::vector<Rigidbody2D*> movable_;
+    uint64_t movableEdits_ = UINT64_MAX;
+    bool movableStale_ = true;
     // By collider slot: the collider made there last, and the nodes that might hear its trigger events
     // (its own and its rigid body's), so that events cost few lookups and most, which nobody hears, none.
     // Who on a node may hear trigger steps: its behaviours whose class hears one, live when worked out, in

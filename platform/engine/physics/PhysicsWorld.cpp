@@ -762,6 +762,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<ColliderId, ColliderId>> exits;
     std::vector<std::pair<ColliderId, ColliderId>> ending;  // the exits being handed out
     uint64_t pairEdits = 0;  // moves on whenever a pair is added or dropped
+    // Moves on whenever a body is made or destroyed or its type or simulation changes.
+    uint64_t bodyEdits = 0;
     std::unique_ptr<const TriggerHandler> handler;
     // Handlers replaced inside a step: one may be running still (a handler that replaces itself runs to
     // its end). They go once the step is over.
@@ -1141,6 +1143,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
     // Keeps `movers` in step with a change of the body's life, type or simulation.
     void Track(uint32_t index) {
+        ++bodyEdits;
         BodySlot& s = bodies[index];
         const bool mover = s.live && s.def.type == BodyType::Dynamic && s.def.simulated;
         if (mover == s.mover) return;
@@ -1256,6 +1259,10 @@ void PhysicsWorld::Step() {
 }
 
 float PhysicsWorld::FixedStep() const { return impl_->def.fixedStep; }
+
+uint64_t PhysicsWorld::BodyEdits() const {
+    return impl_->bodyEdits;
+}
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     Impl& m = *impl_;

@@ -36,6 +36,8 @@ public:
     // Runs exactly one step as above, whatever the accumulator holds.
     void Step();
     float FixedStep() const;
+    // Moves on whenever a body is made or destroyed or changes its type or simulation.
+    uint64_t BodyEdits() const;
 
     // Whether colliders on the two layers meet at all: push each other, and report trigger events. Every
     // pair of layers meets until told otherwise; the setting goes both ways and applies to the overlaps

@@ -502,6 +502,48 @@ TEST_F(Physics2DTest, PooledCartsRideFromWhereTheyAreSwitchedOn) {
     EXPECT_EQ(rack->caught.size(), 4u);        // the three and the fresh one
 }
 
+// A body that starts to move (switched on, made dynamic or kinematic), through its rigid body or through the
+// world, writes its place back to its node from the next step on.
+TEST_F(Physics2DTest, BodiesThatStartToMoveWriteTheirPlaceBackAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&)> hold, release;
+    };
+    PhysicsWorld& sim = physics.Simulation();
+    const Case cases[] = {
+        {"switched on", [](Rigidbody2D& rb) { rb.SetSimulated(false); },
+         [](Rigidbody2D& rb) { rb.SetSimulated(true); }},
+        {"switched on in the world", [&](Rigidbody2D& rb) { sim.SetSimulated(rb.BodyHandle(), false); },
+         [&](Rigidbody2D& rb) { sim.SetSimulated(rb.BodyHandle(), true); }},
+        {"made dynamic", [](Rigidbody2D& rb) { rb.SetType(BodyType::Static); },
+         [](Rigidbody2D& rb) { rb.SetType(BodyType::Dynamic); }},
+        {"made kinematic in the world",
+         [&](Rigidbody2D& rb) { sim.SetType(rb.BodyHandle(), BodyType::Static); },
+         [&](Rigidbody2D& rb) {
+             sim.SetType(rb.BodyHandle(), BodyType::Kinematic);
+             sim.SetVelocity(rb.BodyHandle(), {0, 2});
+         }},
+    };
+    Trigger("belt", nullptr, {0, 5}, {2, 10})->Add<Belt>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* cart = Cart(c.name, {0, 1}, 2.0f);
+        Rigidbody2D& rb = *cart->Get<Rigidbody2D>();
+        Frames(1);
+        c.hold(rb);
+        const Vec3 held = cart->Position();
+        Node* other = Cart("other", {5, 1}, 2.0f);  // a body joining meanwhile, off the belt
+        Frames(3);
+        EXPECT_EQ(cart->Position(), held);
+        c.release(rb);
+        Frames(3);
+        EXPECT_GT(cart->Position().y, held.y);
+        world.Destroy(cart);
+        world.Destroy(other);
+        Frames(1);
+    }
+}
+
 TEST_F(Physics2DTest, ThrowingCatcherIsLoggedAndTheOthersStillHear) {
     auto sink = std::make_shared<CapturingLogSink>();
     auto previous = SetLogSink(sink);
