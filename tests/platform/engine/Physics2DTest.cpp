@@ -503,7 +503,8 @@ TEST_F(Physics2DTest, PooledCartsRideFromWhereTheyAreSwitchedOn) {
 }
 
 // A body that starts to move (switched on, made dynamic or kinematic), through its rigid body or through the
-// world, writes its place back to its node from the next step on.
+// world, writes its place back to its node from the next step on; so does one switched on again that the
+// world had kept running meanwhile (nothing changes in the world as it joins).
 TEST_F(Physics2DTest, BodiesThatStartToMoveWriteTheirPlaceBackAtOnce) {
     struct Case {
         const char* name;
@@ -515,6 +516,12 @@ TEST_F(Physics2DTest, BodiesThatStartToMoveWriteTheirPlaceBackAtOnce) {
          [](Rigidbody2D& rb) { rb.SetSimulated(true); }},
         {"switched on in the world", [&](Rigidbody2D& rb) { sim.SetSimulated(rb.BodyHandle(), false); },
          [&](Rigidbody2D& rb) { sim.SetSimulated(rb.BodyHandle(), true); }},
+        {"switched on while the world runs it",
+         [&](Rigidbody2D& rb) {
+             rb.SetEnabled(false);
+             sim.SetSimulated(rb.BodyHandle(), true);
+         },
+         [](Rigidbody2D& rb) { rb.SetEnabled(true); }},
         {"made dynamic", [](Rigidbody2D& rb) { rb.SetType(BodyType::Static); },
          [](Rigidbody2D& rb) { rb.SetType(BodyType::Dynamic); }},
         {"made kinematic in the world",
