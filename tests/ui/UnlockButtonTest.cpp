@@ -72,6 +72,32 @@ TEST_F(UnlockButtonTest, ForbiddenWinsAndTheLatestLookIsTheOneShown) {
     EXPECT_EQ(SpriteName(), kUnlockSpriteLocked);
 }
 
+TEST_F(UnlockButtonTest, ALookAskedForAgainIsShownAgainWhereSomethingUndidIt) {
+    Load(kForgingTableLockInfo);
+    Sign::RefreshView(sign_, false, false);
+    Step(2);
+    Sign::RefreshView(sign_, false, false);
+    ASSERT_EQ(Assets().UseCount(kUnlockSpriteLocked), 1);
+    // The grey sprite let go: the same look loads it again.
+    AddressableContainerComponentSystem::Release(ClientAssets(), sign_->spriteOwner, kUnlockSpriteLocked);
+    ASSERT_EQ(Assets().UseCount(kUnlockSpriteLocked), 0);
+    Sign::RefreshView(sign_, false, false);
+    Step(2);
+    EXPECT_EQ(Assets().UseCount(kUnlockSpriteLocked), 1);
+    EXPECT_EQ(SpriteName(), kUnlockSpriteLocked);
+    // The switches turned by hand, or the sprite swapped by hand: the same look sets them back.
+    Sign::RefreshView(sign_, false, false);
+    Sign::ShowAsForbid(sign_);
+    Sign::RefreshView(sign_, false, false);
+    EXPECT_FALSE(PadlockShown());
+    EXPECT_TRUE(PriceShown());
+    Sign::SetUnlockImg(sign_);
+    Step(2);
+    EXPECT_EQ(SpriteName(), kUnlockSpriteAffordable);
+    Sign::RefreshView(sign_, false, false);
+    EXPECT_EQ(SpriteName(), kUnlockSpriteLocked);
+}
+
 TEST_F(UnlockButtonTest, DisposingTheComponentReleasesTheSignAndItsSprites) {
     Load(kForgingTableLockInfo);
     Sign::RefreshView(sign_, false, true);

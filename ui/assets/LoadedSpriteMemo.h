@@ -36,6 +36,11 @@ public:
         }
         return true;
     }
+    // Whether TryGet would still answer with `shown` (for an owner and path it answered before): the load it
+    // saw is still held.
+    bool StillGives(const std::shared_ptr<eng::Sprite>& shown) const {
+        return containerId_ != 0 && sprite_ == shown && handle_.IsValid();
+    }
     void Forget() { *this = LoadedSpriteMemo(); }
 
 private:

@@ -30,17 +30,30 @@ CoTask<> LoadSprite(Ref<UIUnlockButtonTemplate> self, std::string path) {
 }
 
 // The load above, done inside the call when the sprite has finished loading already (every refresh after the
-// first asks for one of the same two sprites).
-void ShowSprite(UIUnlockButtonTemplate* self, const std::string& path, LoadedSpriteMemo& memo) {
+// first asks for one of the same two sprites). True when the sprite is shown now.
+bool ShowSprite(UIUnlockButtonTemplate* self, const std::string& path, LoadedSpriteMemo& memo) {
     AddressableContainerComponent* assets = AddressableContainerComponentSystem::OfScene(self);
     std::shared_ptr<eng::Sprite> sprite;
     if (!assets || path.empty() || !memo.TryGet(assets, self->spriteOwner, path, sprite)) {
         LoadSprite(self, path).StartDetached();
-        return;
+        return false;
     }
     ++self->spriteRequest;
-    if (self->IsDisposed() || !sprite) return;
-    if (eng::Image* image = self->_unlockBtnImg.Get()) image->sprite = std::move(sprite);
+    if (self->IsDisposed() || !sprite) return false;
+    eng::Image* image = self->_unlockBtnImg.Get();
+    if (!image) return false;
+    image->sprite = std::move(sprite);
+    return true;
+}
+
+// The sign shows `look` already and would show it again the same way: the switches stand as that look set
+// them, no sprite load was asked for since, and the sprite on the button is the one the look would give.
+bool Shows(UIUnlockButtonTemplate* self, UIUnlockButtonTemplate::Look look) {
+    if (look != self->shownLook || self->shownRequest != self->spriteRequest) return false;
+    const eng::Image* image = self->_unlockBtnImg.Get();
+    const LoadedSpriteMemo& memo =
+        look == UIUnlockButtonTemplate::Look::Affordable ? self->unlockSprite : self->lockSprite;
+    return image && memo.StillGives(image->sprite);
 }
 
 }  // namespace
@@ -86,6 +99,7 @@ CoTask<> UIUnlockButtonTemplateSystem::Load(UIUnlockButtonTemplate* self, eng::C
     keep->_forbidUnlockImg = Require<eng::Image>(button, "锁图标", lockObjTemplatePath);
     keep->_unlockImgPath = std::move(unlockImgPath);
     keep->_lockImgPath = std::move(lockImgPath);
+    keep->shownLook = UIUnlockButtonTemplate::Look::None;
 }
 
 void UIUnlockButtonTemplateSystem::SetUnlockCostTest(UIUnlockButtonTemplate* self, const std::string& unlockCost) {
@@ -93,26 +107,32 @@ void UIUnlockButtonTemplateSystem::SetUnlockCostTest(UIUnlockButtonTemplate* sel
 }
 
 void UIUnlockButtonTemplateSystem::RefreshView(UIUnlockButtonTemplate* self, bool isForbid, bool canUnlock) {
+    using Look = UIUnlockButtonTemplate::Look;
     if (!self) return;
+    const Look look = isForbid ? Look::Forbid : canUnlock ? Look::Affordable : Look::Locked;
+    if (Shows(self, look)) return;
+    bool shown = false;
     if (isForbid) {
         ShowAsForbid(self);
-        SetLockImg(self);
-        return;
-    }
-    ShowAsCanUnlock(self);
-    if (canUnlock) {
-        SetUnlockImg(self);
+        shown = self->_unlockBtnImg && ShowSprite(self, self->_lockImgPath, self->lockSprite);
     } else {
-        SetLockImg(self);
+        ShowAsCanUnlock(self);
+        shown = canUnlock ? self->_unlockBtnImg && ShowSprite(self, self->_unlockImgPath, self->unlockSprite)
+                          : self->_unlockBtnImg && ShowSprite(self, self->_lockImgPath, self->lockSprite);
     }
+    if (!shown) return;
+    self->shownLook = look;
+    self->shownRequest = self->spriteRequest;
 }
 
 void UIUnlockButtonTemplateSystem::ShowAsForbid(UIUnlockButtonTemplate* self) {
+    self->shownLook = UIUnlockButtonTemplate::Look::None;
     ViewBehaviourExtension::SetActive(self->_forbidUnlockImg.Get(), true);
     ViewBehaviourExtension::SetActive(self->_unlockCostText.Get(), false);
 }
 
 void UIUnlockButtonTemplateSystem::ShowAsCanUnlock(UIUnlockButtonTemplate* self) {
+    self->shownLook = UIUnlockButtonTemplate::Look::None;
     ViewBehaviourExtension::SetActive(self->_forbidUnlockImg.Get(), false);
     ViewBehaviourExtension::SetActive(self->_unlockCostText.Get(), true);
 }

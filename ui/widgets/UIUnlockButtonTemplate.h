@@ -54,6 +54,11 @@ class UIUnlockButtonTemplate final : public Entity, public IAwake<>, public IDes
     // The two sprites once loaded, for the refresh of every wallet change.
     LoadedSpriteMemo unlockSprite;
     LoadedSpriteMemo lockSprite;
+    // The look the last refresh finished inside the call (sprite included), and the sprite request it made:
+    // every wallet change refreshes every sign, and most find their look as it was.
+    enum class Look : uint8_t { None, Forbid, Locked, Affordable };
+    Look shownLook = Look::None;
+    uint64_t shownRequest = 0;
 
     eng::Button* UnlockBtn() const { return _unlockBtn.Get(); }
 };
