@@ -242,6 +242,8 @@ void SimulatedAdNetwork::Begin() {
 
 void SimulatedAdNetwork::Pump() {
     Begin();
+    // Most frames have nothing on its way: no need to read the clock then.
+    if (due_.empty()) return;
     const int64_t now = Now();
     while (std::optional<Due> due = TakeDue(now, false)) due->action();
 }

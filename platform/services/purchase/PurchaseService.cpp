@@ -292,6 +292,8 @@ void SimulatedStore::Finish(const std::string& transactionId) {
 }
 
 void SimulatedStore::Pump() {
+    // Most frames have nothing on its way: no need to read the clock then.
+    if (due_.empty()) return;
     const int64_t now = Now();
     for (;;) {
         auto it = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
