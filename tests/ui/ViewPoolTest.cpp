@@ -58,6 +58,21 @@ TEST_F(ViewPoolTest, ARecycledObjectReachesOneUserEvenWhenRecycledTwice) {
     EXPECT_NE(second, cell);
 }
 
+TEST_F(ViewPoolTest, AnObjectGoesBackToItsOwnStackWhileOtherStacksAreMade) {
+    eng::Node* parent = eng::Node::Create("parent");
+    eng::Node* cell = Fetch("Test_Cell", parent);
+    Pools::Recycle(PoolsOf(), cell);
+    ASSERT_EQ(Fetch("Test_Cell", parent), cell);
+    // Stacks of other addresses are made between its recycles.
+    for (const char* other : {"ES_Progress", "UI_TestBack", "ES_RewardType3"}) {
+        Pools::Recycle(PoolsOf(), Fetch(other, parent));
+        Pools::Recycle(PoolsOf(), cell);
+        ASSERT_EQ(PoolsOf()->pools.Find("Test_Cell")->size(), 1u) << other;
+        EXPECT_EQ(PoolsOf()->pools.Find(other)->size(), 1u);
+        ASSERT_EQ(Fetch("Test_Cell", parent), cell) << other;
+    }
+}
+
 TEST_F(ViewPoolTest, ObjectsTheContainerDidNotHandOutAreLeftAlone) {
     eng::Node* parent = eng::Node::Create("parent");
     eng::Node* plain = eng::Node::Create("plain", parent);

@@ -91,8 +91,14 @@ void ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer* self, eng::
     if (!obj || !obj->IsAlive()) return;
     ViewPoolObject* marker = obj->Get<ViewPoolObject>();
     if (!marker) return;
-    std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(marker->Key);
-    if (!stack) return;
+    std::vector<eng::Ref<ViewPoolObject>>* stack = marker->stack;
+    if (marker->stackOwner != self->InstanceId() || marker->stackCount != self->pools.Count() || !stack) {
+        stack = self->pools.Find(marker->Key);
+        if (!stack) return;
+        marker->stack = stack;
+        marker->stackOwner = self->InstanceId();
+        marker->stackCount = self->pools.Count();
+    }
     // A second recycle of one object would hand it to two callers later.
     if (marker->IsPooled) return;
     if (obj->ActiveSelf()) obj->SetActive(false);

@@ -25,7 +25,7 @@ class ViewObjectPoolContainer final : public Entity, public IAwake<>, public IDe
     // Parent of every idle pooled object.
     eng::Ref<eng::Node> poolRoot;
     // Idle objects per address, the last recycled on top. A stack is made the first time its address is
-    // fetched and kept until the container goes.
+    // fetched and kept until the container goes (none is ever taken out: recycled objects keep theirs).
     CsDictionary<std::string, std::vector<eng::Ref<ViewPoolObject>>> pools;
 
     // The one container every caller uses; set when it wakes, cleared when it is destroyed.
