@@ -32,6 +32,21 @@ FORGE_TIMER(TestBarOwnerProgressTimer, kTestBarTimer, TestBarOwner) {
     }
 }
 
+// Starts a bar from its own frame step, as a window does when it opens, and sets it going at once.
+class TestBarStarter final : public Entity, public IAwake<>, public IUpdate {
+    FORGE_ENTITY(TestBarStarter, Entity)
+    Ref<ESProgress> bar;
+    Entity* owner = nullptr;
+    bool start = false;
+};
+
+FORGE_UPDATE_SYSTEM(TestBarStarterUpdateSystem, TestBarStarter) {
+    if (!self->start || !self->bar) return;
+    self->start = false;
+    ESProgressSystem::Init(self->bar.get(), 3, 10, kTestBarTimer, self->owner);
+    ESProgressSystem::SetTarget(self->bar.get(), 7, 10);
+}
+
 class ProgressBarTest : public test::UiTest {
 protected:
     float StepSeconds() const override { return 1.0f / 60.0f; }
@@ -51,6 +66,7 @@ protected:
 };
 
 TEST_F(ProgressBarTest, EasesAQuarterOfTheGapPerFrameAt60FramesAndStopsWithinAHundredth) {
+    Step(3);  // a bar that waited a while before it was started
     ESProgressSystem::Init(Bar(), 3, 10, kTestBarTimer, owner_.get());
     EXPECT_FLOAT_EQ(Fill(), 0.3f) << "shown at once, without easing";
     ESProgressSystem::SetTarget(Bar(), 7, 10);
@@ -68,6 +84,21 @@ TEST_F(ProgressBarTest, EasesAQuarterOfTheGapPerFrameAt60FramesAndStopsWithinAHu
     ESProgressSystem::SetTarget(Bar(), 2, 10);
     Step(10);
     EXPECT_EQ(Bar()->current, settled) << "a lower target counts as reached: the bar never eases down";
+}
+
+TEST_F(ProgressBarTest, ABarStartedLaterInTheFrameEasesFromTheNextFrameOn) {
+    // The bar stands before the starter in the frame order, so the frame that starts it has run its step
+    // already, whether the bar had waited a while or not.
+    Ref<TestBarStarter> starter = Client()->AddChild<TestBarStarter>();
+    starter->bar = owner_->bar;
+    starter->owner = owner_.get();
+    Ref<TestBarStarter> idle = Client()->AddChild<TestBarStarter>();  // more of the frame after the start
+    Step(3);
+    starter->start = true;
+    Step();
+    EXPECT_FLOAT_EQ(Bar()->current, 3.0f) << "started after its own step of this frame";
+    Step();
+    EXPECT_NEAR(Bar()->current, 4.0f, 1e-4f);
 }
 
 TEST_F(ProgressBarTest, ASlowerBarTakesProportionallyMoreFrames) {
