@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/assets/AssetSystem.h"
@@ -17,6 +19,18 @@
 
 namespace forge::eng {
 namespace {
+
+// Plays its effect from its own animation step, as an animator's playables may.
+class Cue : public Behaviour {
+public:
+    Cue() { JoinAnimationStep(); }
+    ParticleEffect* effect = nullptr;
+
+protected:
+    void Animate(float) override {
+        if (effect) std::exchange(effect, nullptr)->Play(false);
+    }
+};
 
 class AnimationAudioTest : public ::testing::Test {
 protected:
@@ -98,6 +112,35 @@ TEST_F(AnimationAudioTest, ParticlesPlayWithTheirChildrenForTheirDuration) {
     EXPECT_EQ(main->PlayCount(), 1);
     main->Stop();
     EXPECT_FALSE(sparks->IsPlaying());
+}
+
+// A play from inside the animation step acts where the effect stands in that step, which is where it was
+// when enabled, however often it has played out since: behind the caller it advances in that same step,
+// ahead of it it has advanced already and starts from zero.
+TEST_F(AnimationAudioTest, AnEffectPlayedInTheAnimationStepKeepsItsPlaceInTheStep) {
+    for (const auto& [effectFirst, playingWhenCued] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(effectFirst ? "effect enabled first" : "effect enabled last") +
+                     (playingWhenCued ? ", playing when cued" : ", played out when cued"));
+        Node* node = Build(R"({"name": "fx"})");
+        ParticleEffect* burst = effectFirst ? node->Add<ParticleEffect>() : nullptr;
+        auto* cue = node->Add<Cue>();
+        if (!burst) burst = node->Add<ParticleEffect>();
+        burst->duration = 0.25f;
+        burst->Play(false);
+        Frames(4);  // played out
+        ASSERT_FALSE(burst->IsPlaying());
+        if (playingWhenCued) {
+            burst->Play(false);
+            Frames(1);
+        }
+        cue->effect = burst;
+        Frames(1);
+        ASSERT_TRUE(burst->IsPlaying());
+        EXPECT_NEAR(burst->Time(), effectFirst ? 0.0f : 0.1f, 1e-5);
+        world.Destroy(node);
+        Frames(1);
+    }
 }
 
 TEST_F(AnimationAudioTest, AudioSourcePlaysItsClipThroughTheBackend) {
