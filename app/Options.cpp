@@ -55,13 +55,24 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // A value forgotten before the next option ("--data-dir --headless") would take that option for a
+        // name: a folder or file of that name made in the working folder, and the option itself lost. A name
+        // that does start so is given with its folder ("./--name").
+        auto notAnOption = [&](const std::string& out, const char* what) -> bool {
+            if (out.rfind("--", 0) != 0) return true;
+            r.error = a + " needs " + what + ", not the option " + out + " (a name starting with -- is given as ./" +
+                      out + ")";
+            return false;
+        };
         // A file or scene option given an empty value (a script's unset variable) would be read as not given
         // at all: no report written, the build's own tables read, the game played instead of the scene.
         auto named = [&](std::string& out, const char* what) -> bool {
             if (!value(out)) return false;
-            if (!out.empty()) return true;
-            r.error = a + " needs " + what + ", not an empty one";
-            return false;
+            if (out.empty()) {
+                r.error = a + " needs " + what + ", not an empty one";
+                return false;
+            }
+            return notAnOption(out, what);
         };
         auto file = [&](std::string& out) { return named(out, "a file name"); };
         std::string v;
@@ -78,6 +89,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--data-dir needs a folder, not an empty name";
                 return r;
             }
+            if (!notAnOption(o.dataDir, "a folder")) return r;
         } else if (a == "--report") {
             if (!file(o.reportFile)) return r;
         } else if (a == "--screenshot") {

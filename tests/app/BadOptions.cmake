@@ -30,6 +30,20 @@ execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 --
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_refused("--scene ''" "--scene needs an address, not an empty one")
 
+# A value forgotten before the next option would take that option for a folder or file name, made in the
+# working folder, and the option itself would be lost.
+foreach(option --data-dir --report --tables --screenshot --catalog --scene)
+  set(what "a file name")
+  if(option STREQUAL "--data-dir")
+    set(what "a folder")
+  elseif(option STREQUAL "--scene")
+    set(what "an address")
+  endif()
+  execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 ${option} --autoplay
+                  WORKING_DIRECTORY "${DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_refused("${option} --autoplay" "${option} needs ${what}, not the option --autoplay")
+endforeach()
+
 # A run too long or a step too short to count its frames. Each case: the arguments (| between them) and the
 # start of the line.
 set(cases
