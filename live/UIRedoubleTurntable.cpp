@@ -10,6 +10,7 @@
 #include "live/model/WheelComponent.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
@@ -76,11 +77,7 @@ CoTask<> UIRedoubleTurntableSystem::ShowWindow(UIRedoubleTurntable* window) {
     // The shared ad button comes without a label, and the window stays loaded between offers: each offer
     // names what its spin takes, the ad mark once the day's free redouble is used up, whether the last
     // offer was spun or closed unspun.
-    ESAdButton* spin = view->ESAdButton();
-    if (eng::Text* label = spin && spin->View() ? spin->View()->E_TextLabel() : nullptr)
-        label->SetText(TurntableComponentSystem::RedoubleAdmission(wheels) == TurntableAdmission::Ad
-                           ? "<sprite=0>SPIN"
-                           : "SPIN");
+    LabelSpin(self.get());
     RedoubleExt::SetActiveEx(view->uiTransform.Get(), false);
     CoTask<> loaded = Load(self.get());
     co_await loaded;
@@ -236,6 +233,16 @@ void UIRedoubleTurntableSystem::RefreshTurnBtn(UIRedoubleTurntable* self, int32_
     if (label && wheels) label->SetText(dailyTimes < wheels->dailyFreeTimes ? "SPIN" : "<sprite=0>SPIN");
 }
 
+void UIRedoubleTurntableSystem::LabelSpin(UIRedoubleTurntable* self) {
+    UIRedoubleTurntableViewComponent* view = self->View();
+    ESAdButton* spin = view ? view->ESAdButton() : nullptr;
+    eng::Text* label = spin && spin->View() ? spin->View()->E_TextLabel() : nullptr;
+    TurntableComponent* wheels = self->turntable();
+    if (label && wheels)
+        label->SetText(TurntableComponentSystem::RedoubleAdmission(wheels) == TurntableAdmission::Ad ? "<sprite=0>SPIN"
+                                                                                                   : "SPIN");
+}
+
 void UIRedoubleTurntableSystem::HideWindow(UIRedoubleTurntable* self) {
     if (!self || self->isRunning) return;
     PlayCloseAnim(self).StartDetached();
@@ -253,6 +260,32 @@ CoTask<> UIRedoubleTurntableSystem::PlayCloseAnim(UIRedoubleTurntable* window) {
     if (!ui) co_return;
     if (auto* lucky = UIComponentSystem::GetWindow<UILuckyTurntable>(ui)) UILuckyTurntableSystem::HideWindow(lucky);
     UIComponentSystem::HideWindow<UIRedoubleTurntable>(ui);
+}
+
+// --- handlers ----------------------------------------------------------------------------------------------
+
+namespace {
+
+void LabelOpenRedoubleSpin(Scene* scene) {
+    auto* ui = scene->GetComponent<UIComponent>();
+    if (UIRedoubleTurntable* window = ui ? UIComponentSystem::GetWindow<UIRedoubleTurntable>(ui) : nullptr)
+        UIRedoubleTurntableSystem::LabelSpin(window);
+}
+
+}  // namespace
+
+// Ads bought off (or back on when a timed removal runs out), or a new day, change what the offer's spin
+// takes: an open offer's button shows the ad mark exactly while its spin asks for an ad.
+FORGE_EVENT(TurntableRefreshDailyFreeTimesEventUIRedoubleTurntableRefresh, SceneType::Client,
+            TurntableRefreshDailyFreeTimesEvent) {
+    LabelOpenRedoubleSpin(scene);
+    co_return;
+}
+
+FORGE_EVENT(TurntableResetDailyTimesEventUIRedoubleTurntableRefresh, SceneType::Client,
+            TurntableResetDailyTimesEvent) {
+    LabelOpenRedoubleSpin(scene);
+    co_return;
 }
 
 }  // namespace forge

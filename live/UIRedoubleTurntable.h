@@ -78,6 +78,8 @@ public:
     static CoTask<> RefreashTurntableUI(UIRedoubleTurntable* self);
     static CoTask<> Flicker(UIRedoubleTurntable* self);
     static void RefreshTurnBtn(UIRedoubleTurntable* self, int32_t dailyTimes);
+    // Names what the offer's spin takes: "SPIN", with the ad mark while the spin asks for an ad.
+    static void LabelSpin(UIRedoubleTurntable* self);
     static void HideWindow(UIRedoubleTurntable* self);
     static CoTask<> PlayCloseAnim(UIRedoubleTurntable* self);
     // The slot under the pointer at disc angle `z` (0..360) with `slots` slots of `rewardAngle` degrees.

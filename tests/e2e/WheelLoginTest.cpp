@@ -199,7 +199,7 @@ TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAtItsFirstShowing) 
 
 // The window stays loaded between offers: one closed unspun while its redouble was free leaves no stale
 // label on the next, which an ad pays for.
-TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAgainAtItsNextShowing) {
+TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAtEachShowingAndWhileOpen) {
     WheelGame game(folder_.Path(), false);
     ASSERT_TRUE(game.Ready());
     game.OpenWheelsAndLogin(false);
@@ -231,6 +231,20 @@ TEST_F(WheelLoginTest, TheRedoubleWindowsSpinButtonIsLabelledAgainAtItsNextShowi
     ASSERT_TRUE(offered()) << "this seed's second prize is offered to the redouble wheel";
     ASSERT_EQ(TurntableComponentSystem::RedoubleAdmission(game.Wheels()), TurntableAdmission::Ad);
     EXPECT_EQ(label(), "<sprite=0>SPIN");
+
+    // The offer left open follows what its spin takes: ads bought off and back on, then a new day.
+    AdComponentSystem::RemoveAllAds(game.Ads());
+    game.Play(0.1);
+    ASSERT_EQ(TurntableComponentSystem::RedoubleAdmission(game.Wheels()), TurntableAdmission::Free);
+    EXPECT_EQ(label(), "SPIN") << "ads bought off: the spin is free";
+    AdComponentSystem::EnableAllAds(game.Ads());
+    game.Play(0.1);
+    EXPECT_EQ(label(), "<sprite=0>SPIN") << "ads back on: the spin takes an ad again";
+    game.Driver().Clock().Advance(kWheelDayMs);
+    game.Play(1);
+    ASSERT_TRUE(game.Shown<UIRedoubleTurntable>());
+    ASSERT_EQ(TurntableComponentSystem::RedoubleAdmission(game.Wheels()), TurntableAdmission::Free);
+    EXPECT_EQ(label(), "SPIN") << "a new day: its free redouble";
 }
 
 // The counter shows the spins left within the day's, whatever count a save edited by hand holds.
