@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -267,14 +266,13 @@ namespace forge::eng {
 namespace {
 
 #if defined(__SSE2__)
-// For side i of one box (its normal and first corner, lane i of each), b2Dot(n, v2 - v1) with each corner of
-// the other box, one lane each.
-template <int i>
-__m128 SeparationRow(__m128 nx, __m128 ny, __m128 v1x, __m128 v1y, __m128 v2x, __m128 v2y) {
-    constexpr int pick = _MM_SHUFFLE(i, i, i, i);
-    return _mm_add_ps(
-        _mm_mul_ps(_mm_shuffle_ps(nx, nx, pick), _mm_sub_ps(v2x, _mm_shuffle_ps(v1x, v1x, pick))),
-        _mm_mul_ps(_mm_shuffle_ps(ny, ny, pick), _mm_sub_ps(v2y, _mm_shuffle_ps(v1y, v1y, pick))));
+// For each side of one box (its normal and first corner, lane i of each), b2Dot(n, v2 - v1) with corner j of
+// the other box.
+template <int j>
+__m128 SeparationTo(__m128 nx, __m128 ny, __m128 v1x, __m128 v1y, __m128 v2x, __m128 v2y) {
+    constexpr int pick = _MM_SHUFFLE(j, j, j, j);
+    return _mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(_mm_shuffle_ps(v2x, v2x, pick), v1x)),
+                      _mm_mul_ps(ny, _mm_sub_ps(_mm_shuffle_ps(v2y, v2y, pick), v1y)));
 }
 #endif
 
@@ -286,9 +284,10 @@ float MaxSeparation(int32& edge, const b2PolygonShape& poly1, const b2Transform&
     int32 bestIndex = 0;
     float maxSeparation = -b2_maxFloat;
 #if defined(__SSE2__)
-    // Two boxes (carts and rails), poly2's four corners side by side: each lane does the one-at-a-time sums,
-    // and the least of the lanes is the least of them (infinities too), one zero for another aside, which no
-    // comparison of the separation tells apart. A NaN anywhere takes the one-at-a-time way, Box2D's own.
+    // Two boxes (carts and rails): poly1's four sides side by side, one lane each, every lane doing the
+    // one-at-a-time sums for its side and taking poly2's corners in the same order. _mm_min_ps(a, b) is
+    // a < b ? a : b, which is the search's own step for a corner: taken only when below the deepest so
+    // far (a NaN never, and a zero does not replace a zero of the other sign).
     if (poly1.m_count == 4 && poly2.m_count == 4) {
         // x and y of four points stored one after the other.
         auto xs = [](const b2Vec2* v) {
@@ -305,34 +304,22 @@ float MaxSeparation(int32& edge, const b2PolygonShape& poly1, const b2Transform&
         const __m128 tny = _mm_add_ps(_mm_mul_ps(sn, nx), _mm_mul_ps(c, ny));
         const __m128 v1x = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(c, ax), _mm_mul_ps(sn, ay)), _mm_set1_ps(xf.p.x));
         const __m128 v1y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sn, ax), _mm_mul_ps(c, ay)), _mm_set1_ps(xf.p.y));
-        __m128 s0 = SeparationRow<0>(tnx, tny, v1x, v1y, v2x, v2y);
-        __m128 s1 = SeparationRow<1>(tnx, tny, v1x, v1y, v2x, v2y);
-        __m128 s2 = SeparationRow<2>(tnx, tny, v1x, v1y, v2x, v2y);
-        __m128 s3 = SeparationRow<3>(tnx, tny, v1x, v1y, v2x, v2y);
-        const __m128 nan = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(s0, s0), _mm_cmpunord_ps(s1, s1)),
-                                     _mm_or_ps(_mm_cmpunord_ps(s2, s2), _mm_cmpunord_ps(s3, s3)));
-        if (_mm_movemask_ps(nan) == 0) {
-            // Lane i: how far the deepest corner lies out from side i, b2_maxFloat at most (where Box2D's
-            // search starts).
-            _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
-            const __m128 deepest =
-                _mm_min_ps(_mm_min_ps(_mm_min_ps(s0, s1), _mm_min_ps(s2, s3)), _mm_set1_ps(b2_maxFloat));
-            // Box2D's search keeps the first side whose deepest corner lies furthest out, and none below its
-            // start: the first lane equal to the greatest (a zero equals a zero of either sign), taken from
-            // its own lane, when that lies above -b2_maxFloat.
-            __m128 greatest = _mm_max_ps(deepest, _mm_shuffle_ps(deepest, deepest, _MM_SHUFFLE(2, 3, 0, 1)));
-            greatest = _mm_max_ps(greatest, _mm_shuffle_ps(greatest, greatest, _MM_SHUFFLE(1, 0, 3, 2)));
-            float least[4];
-            _mm_storeu_ps(least, deepest);
-            const int first =
-                std::countr_zero(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(deepest, greatest))));
-            if (least[first] > maxSeparation) {
-                maxSeparation = least[first];
-                bestIndex = first;
+        __m128 deepest = _mm_set1_ps(b2_maxFloat);
+        deepest = _mm_min_ps(SeparationTo<0>(tnx, tny, v1x, v1y, v2x, v2y), deepest);
+        deepest = _mm_min_ps(SeparationTo<1>(tnx, tny, v1x, v1y, v2x, v2y), deepest);
+        deepest = _mm_min_ps(SeparationTo<2>(tnx, tny, v1x, v1y, v2x, v2y), deepest);
+        deepest = _mm_min_ps(SeparationTo<3>(tnx, tny, v1x, v1y, v2x, v2y), deepest);
+        float si[4];
+        _mm_storeu_ps(si, deepest);
+#pragma GCC unroll 4
+        for (int32 i = 0; i < 4; ++i) {
+            if (si[i] > maxSeparation) {
+                maxSeparation = si[i];
+                bestIndex = i;
             }
-            edge = bestIndex;
-            return maxSeparation;
         }
+        edge = bestIndex;
+        return maxSeparation;
     }
 #endif
     for (int32 i = 0; i < poly1.m_count; ++i) {
