@@ -38,11 +38,38 @@ struct PunchCurve {
     }
 };
 
+}  // namespace
+
+// The sines of the punch swings met lately, by the bits of their angle. Punches of one length stepped by
+// frames of one length pass through the same angles, punch after punch (every hammer blow shakes its table
+// alike), and std::sin gives the same bits for the same angle every time: a sine kept is the one it would
+// work out again.
+class TweenManager::Sines {
+public:
+    double operator()(double angle) {
+        const uint64_t bits = std::bit_cast<uint64_t>(angle);
+        Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+        if (slot.angle != bits) slot = {bits, std::sin(angle)};
+        return slot.value;
+    }
+
+private:
+    static constexpr int kBits = 6;
+    // A slot not used yet holds the angle +0, whose sine is +0.
+    struct Slot {
+        uint64_t angle = 0;
+        double value = 0.0;
+    };
+    std::array<Slot, size_t{1} << kBits> slots_{};
+};
+
+namespace {
+
 // Offset of a punch at progress t, as a fraction of the strength: swings that shrink to nothing at the end.
-inline double PunchShape(double t, const PunchCurve& curve, double elasticity) {
+inline double PunchShape(double t, const PunchCurve& curve, double elasticity, TweenManager::Sines& sine) {
     if (!(t > 0.0) || t >= 1.0) return 0.0;
     const double amplitude = std::min(1.0, (1.0 - t) / curve.settle);
-    double s = std::sin(curve.turn * t);
+    double s = sine(curve.turn * t);
     if (s < 0.0) s *= elasticity;
     return amplitude * s;
 }
@@ -339,7 +366,7 @@ private:
     TweenManager& m_;
 };
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() : sines_(std::make_unique<Sines>()) {}
 TweenManager::~TweenManager() = default;
 
 TweenManager& Tweens() {
@@ -550,7 +577,7 @@ void TweenManager::SetValueAt(Entry& e, int64_t loop, double t, Object* resolved
     }
     Values v{};
     if (e.mode == Mode::Punch) {
-        const double shape = PunchShape(t, e.punch, e.elasticity);
+        const double shape = PunchShape(t, e.punch, e.elasticity, *sines_);
         for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
     } else {
         const bool backwards = e.loopType == LoopType::Yoyo && loop % 2 == 1;
@@ -846,7 +873,7 @@ template <int Size>
         if (Size == 0 && e.mode == Mode::Punch) {
             // As SetValueAt, which a punch reaches with the time in its loop whatever the loop.
             const double t = progress < 1.0 ? progress : PastFirstLoop(e, position, local, progress).t;
-            const double shape = PunchShape(t, e.punch, e.elasticity);
+            const double shape = PunchShape(t, e.punch, e.elasticity, *sines_);
             Values v;
             for (int i = 0; i < e.size; ++i) v[i] = e.from[i] + e.arg[i] * shape;
             WriteDirect(e, v.data(), object);

@@ -235,6 +235,9 @@ public:
                          const double* value, float duration);
     Tween SetPunchShape(Tween tween, int vibrato, float elasticity);
 
+    // What the punches' steps keep of the sines they worked out (defined with the steps).
+    class Sines;
+
 private:
     friend class Tween;
     friend class Sequence;
@@ -347,6 +350,7 @@ private:
     // Killed since the last reclaim, to be given back.
     std::vector<uint32_t> killed_;
     float timeScale_ = 1.0f;
+    std::unique_ptr<Sines> sines_;  // of punches (see PunchShape)
     // The frame's engine times while Update runs, and what they add to a position: the time scale applied,
     // never negative. Index 1 is the unscaled one.
     float frameTimes_[2] = {};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -453,6 +455,28 @@ TEST_F(TweenTest, PunchSwingsAndSettlesAtTheStart) {
         EXPECT_EQ(low < 1.0f - 0.05f, c.swingsBack) << c.elasticity;
         EXPECT_EQ(m.ActiveCount(), 0);
     }
+}
+
+// A punch swings the same whatever other punches run beside it: the sines one step keeps for the next
+// punches are never taken for another angle's.
+TEST_F(TweenTest, PunchSwingsAloneAsAmongOthers) {
+    auto punch = [](TweenManager& manager, float& v, float seconds) {
+        manager.Punch(
+            kA, [&v] { return v; }, [&v](float x) { v = x; }, 0.5f, seconds, 5, 0.5f);
+    };
+    TweenManager alone;
+    float single = 1.0f;
+    punch(alone, single, 0.3f);
+    std::vector<float> others(40, 1.0f);
+    float among = 1.0f;
+    punch(m, among, 0.3f);
+    for (size_t i = 0; i < others.size(); ++i) punch(m, others[i], 0.05f + 0.01f * static_cast<float>(i));
+    for (int frame = 0; frame < 16; ++frame) {
+        alone.Update(1.0f / 60, 1.0f / 60);
+        m.Update(1.0f / 60, 1.0f / 60);
+        ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(among)) << "frame " << frame;
+    }
+    EXPECT_NE(single, 1.0f);  // still swinging
 }
 
 TEST_F(TweenTest, SequenceTimeline) {
