@@ -187,11 +187,20 @@ void Animator::OnEnable() {
 }
 
 void Animator::Animate(float deltaTime) {
+    // Most animators only wait in their state: that step is one addition, done without a frame of its own.
+    if (graph_.IsPlaying() || !triggers_.empty()) [[unlikely]] {
+        AnimateBusy(deltaTime);
+        return;
+    }
+    stateTime_ += deltaTime * speed;
+}
+
+void Animator::AnimateBusy(float deltaTime) {
     if (graph_.IsPlaying()) {
         graph_.Evaluate(deltaTime);
         return;
     }
-    if (!triggers_.empty()) TakeTrigger();  // apart, so the step without a trigger stays small
+    TakeTrigger();
     stateTime_ += deltaTime * speed;
 }
 

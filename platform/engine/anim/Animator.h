@@ -85,8 +85,10 @@ private:
     };
 
     void Enter(std::string_view state);
+    // The step of an animator driven by a graph or with a trigger set.
+    [[gnu::noinline]] void AnimateBusy(float deltaTime);
     // Moves to the state of the first trigger that names one, and uses that trigger up.
-    [[gnu::noinline]] void TakeTrigger();
+    void TakeTrigger();
     PlayableGraph graph_;
     std::string state_;
     float stateTime_ = 0.0f;
