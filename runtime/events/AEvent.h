@@ -73,6 +73,10 @@ private:
     Scene* scene_;
 };
 
+// Logs a handler's failure as Handle does; a failure of the logging itself goes where a detached task's
+// failure goes, as it would from Handle's task.
+void LogHandlerFailure(const std::exception_ptr& e);
+
 }  // namespace detail
 
 // The base of every event handler class; A is the record type. The registry makes one instance per class,
@@ -89,6 +93,9 @@ public:
     // completes (successfully) when the body has ended. A failure of the body, at once or after a wait, and
     // a body that returns no task, are logged with Log.Error and never reach the publisher.
     CoTask<> Handle(Scene* scene, A a);
+    // Handle for a publication nobody waits for. Most handlers end without waiting: those need no task
+    // or frame of their own, and only a handler still waiting when its body returns is followed to its end.
+    void Dispatch(Scene* scene, A a);
 
     static AttributeList ForgeClassAttributes() { return MakeAttributeList(HandlerClassAttribute()); }
 
@@ -96,6 +103,10 @@ protected:
     AEvent() = default;
     // The handler's reaction; `a` is its own copy of the record.
     virtual CoTask<> Run(Scene* scene, A a) = 0;
+
+private:
+    // The rest of Handle for a handler that waits: the scene stays held until the body has ended.
+    static CoTask<> Follow(Scene* scene, CoTask<> task);
 };
 
 template <typename A>
@@ -107,6 +118,34 @@ CoTask<> AEvent<A>::Handle(Scene* scene, A a) {
         co_await task;
     } catch (...) {
         // Only a failure of the logging itself leaves Handle (and fails its task).
+        Log::Error(std::current_exception());
+    }
+}
+
+template <typename A>
+void AEvent<A>::Dispatch(Scene* scene, A a) {
+    detail::SceneHold hold(scene);
+    CoTask<> task;
+    try {
+        task = Run(scene, std::move(a));
+        if (!task) throw InvalidOperationException("event handler returned no task: " + GetType().shortName);
+        if (task.IsCompleted()) {
+            task.GetResult();
+            return;
+        }
+    } catch (...) {
+        detail::LogHandlerFailure(std::current_exception());
+        return;
+    }
+    Follow(scene, std::move(task)).StartDetached();
+}
+
+template <typename A>
+CoTask<> AEvent<A>::Follow(Scene* scene, CoTask<> task) {
+    detail::SceneHold hold(scene);
+    try {
+        co_await task;
+    } catch (...) {
         Log::Error(std::current_exception());
     }
 }

@@ -252,7 +252,7 @@ void EventSystem::Publish(Scene* scene, E a) {
         if (!Matches(info, sceneType)) continue;
         AEvent<E>* handler = HandlerOf<E>(info);
         if (!handler) continue;
-        handler->Handle(scene, a).StartDetached();
+        handler->Dispatch(scene, a);
     }
 }
 

@@ -174,6 +174,40 @@ TEST_F(EventPublishTest, PublishAsyncCompletesWhenTheLastHandlerHasFinished) {
     EXPECT_EQ(script.trace.back(), "A end");
 }
 
+// A handler that waits keeps its scene's memory until its body has ended; one that ends at once keeps
+// nothing after the publication.
+TEST_F(EventPublishTest, AWaitingHandlerHoldsItsSceneUntilItEnds) {
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "PublishAsync" : "Publish");
+        script = {};
+        const uint32_t holders = client->RefCount();
+        CoTask<> task;
+        auto publish = [&] {
+            if (async) {
+                task = EventSystem::Instance()->PublishAsync(client, PubProbe{&script});
+            } else {
+                EventSystem::Instance()->Publish(client, PubProbe{&script});
+            }
+        };
+        publish();
+        EXPECT_EQ(client->RefCount(), holders);
+
+        script.modes = {{"A", Mode::WaitThenFinish}, {"C", Mode::WaitThenThrow}};
+        publish();
+        EXPECT_EQ(client->RefCount(), holders + 2);
+        script.Open("A");
+        EXPECT_EQ(client->RefCount(), holders + 1);
+        script.Open("C");
+        EXPECT_EQ(client->RefCount(), holders);
+        EXPECT_EQ(log_.Errors().size(), 1u);
+        log_.Clear();
+        if (async) {
+            ASSERT_TRUE(task.IsCompleted());
+            task.GetResult();
+        }
+    }
+}
+
 TEST_F(EventPublishTest, HandlersServeTheirSceneKindAndNoneServesEvery) {
     Ref<Scene> current = EntitySceneFactory::CreateScene(2, SceneType::Current, "Current", client);
     Ref<Scene> other = EntitySceneFactory::CreateScene(3, static_cast<SceneType>(5), "Other", client);
