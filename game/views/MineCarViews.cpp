@@ -170,7 +170,9 @@ CoTask<> MineCarViewComponentSystem::LoadFromTemplate(MineCarViewComponent* self
     }
     eng::Node* obj = fetched.Get();
     if (!obj) co_return;
-    obj->SetActive(true);
+    // A cart comes out of its pool switched off and is switched on once, below, when its body and
+    // collider are set to wait for the ride: switched on here as well, it would only be switched off
+    // again by DisableSimulate with nothing run in between.
     keep->templateObjTransform = obj;
     obj->SetLocalPosition({});
     keep->rb2D = obj->Get<eng::Rigidbody2D>();
