@@ -208,6 +208,30 @@ TEST_F(EventPublishTest, AWaitingHandlerHoldsItsSceneUntilItEnds) {
     }
 }
 
+// A waiting handler whose wait is dropped unfinished unwinds: its scene is let go and nothing is logged,
+// however the publication was made.
+TEST_F(EventPublishTest, AnAbandonedHandlerLetsItsSceneGo) {
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "PublishAsync" : "Publish");
+        script = {};
+        const uint32_t holders = client->RefCount();
+        script.modes = {{"B", Mode::WaitThenFinish}};
+        CoTask<> task;
+        if (async) {
+            task = EventSystem::Instance()->PublishAsync(client, PubProbe{&script});
+        } else {
+            EventSystem::Instance()->Publish(client, PubProbe{&script});
+        }
+        ASSERT_EQ(client->RefCount(), holders + 1);
+        script.gates.clear();  // nobody will ever end B's wait
+        task = {};
+        EXPECT_EQ(client->RefCount(), holders);
+        EXPECT_EQ(script.trace,
+                  (std::vector<std::string>{"A saw 1", "A end", "B saw 1", "C saw 1", "C end"}));
+        EXPECT_TRUE(log_.Errors().empty());
+    }
+}
+
 TEST_F(EventPublishTest, HandlersServeTheirSceneKindAndNoneServesEvery) {
     Ref<Scene> current = EntitySceneFactory::CreateScene(2, SceneType::Current, "Current", client);
     Ref<Scene> other = EntitySceneFactory::CreateScene(3, static_cast<SceneType>(5), "Other", client);
