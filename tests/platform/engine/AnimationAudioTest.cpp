@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/anim/Playables.h"
 #include "platform/engine/assets/AssetSystem.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/World.h"
@@ -73,6 +76,43 @@ TEST_F(AnimationAudioTest, AnimatorStatesFollowTriggersAtTheAnimationStep) {
     EXPECT_TRUE(anim->IsTriggerSet(Animator::StringToHash("jump")));
     EXPECT_NEAR(anim->StateTime(), 0.2f, 1e-5);
     EXPECT_EQ(anim->Calls(), (std::deque<std::string>{"SetTrigger forge", "SetSpeed 2", "SetTrigger jump"}));
+}
+
+// While a graph plays, it drives the animator in place of its states: the graph hears every step, and the
+// state, its time and the triggers set wait until the graph stops or goes.
+TEST_F(AnimationAudioTest, APlayingGraphHoldsTheAnimatorsStatesAndTriggers) {
+    struct Steps : PlayableBehaviour {
+        std::vector<float> heard;
+        void PrepareFrame(float deltaTime) override { heard.push_back(deltaTime); }
+    };
+    Node* smith =
+        Build(R"({"name": "smith", "c": [{"type": "Animator", "clips": {"idle": 1.0, "forge": 0.5}}]})");
+    auto* anim = smith->Get<Animator>();
+    ASSERT_NE(anim, nullptr);
+    auto steps = std::make_shared<Steps>();
+    PlayableGraph graph = PlayableGraph::Create("Swing");
+    PlayableGraph::Output(graph, Playable::CreateScript(graph, steps, 0), anim);
+    const int32_t forge = Animator::StringToHash("forge");
+    anim->SetTrigger(forge);
+    anim->speed = 2.0f;
+    Frames(2);
+    EXPECT_EQ(steps->heard.size(), 2u);
+    EXPECT_EQ(anim->CurrentState(), "idle");
+    EXPECT_TRUE(anim->IsTriggerSet(forge));
+    EXPECT_EQ(anim->StateTime(), 0.0f);
+
+    graph.Stop();
+    Frames(1);
+    EXPECT_EQ(anim->CurrentState(), "forge");
+    EXPECT_FALSE(anim->IsTriggerSet(forge));
+    EXPECT_NEAR(anim->StateTime(), 0.2f, 1e-6);
+    graph.Play();
+    Frames(1);
+    EXPECT_NEAR(anim->StateTime(), 0.2f, 1e-6);
+    graph.Destroy();
+    Frames(1);
+    EXPECT_NEAR(anim->StateTime(), 0.4f, 1e-6);
+    EXPECT_EQ(steps->heard.size(), 3u);
 }
 
 TEST_F(AnimationAudioTest, AnimatorKeepsItsLastRequestsOldestFirst) {
