@@ -479,6 +479,32 @@ TEST_F(TweenTest, PunchSwingsAloneAsAmongOthers) {
     EXPECT_NE(single, 1.0f);  // still swinging
 }
 
+// Punches a hair longer or shorter than another meet angles a hair off its own: their sines are never
+// taken for its sines.
+TEST_F(TweenTest, APunchTakesNoSineOfAnAngleAHairOff) {
+    auto punch = [](TweenManager& manager, float& v, float seconds) {
+        manager.Punch(
+            kA, [&v] { return v; }, [&v](float x) { v = x; }, 0.5f, seconds, 5, 0.5f);
+    };
+    TweenManager alone;
+    float single = 1.0f;
+    punch(alone, single, 0.3f);
+    std::vector<float> near(16, 1.0f);
+    float seconds = 0.3f;
+    for (size_t i = 0; i < near.size(); i += 2) {
+        seconds = std::nextafter(seconds, 1.0f);
+        punch(m, near[i], seconds);
+        punch(m, near[i + 1], 0.6f - seconds);
+    }
+    float among = 1.0f;
+    punch(m, among, 0.3f);
+    for (int frame = 0; frame < 20; ++frame) {
+        alone.Update(1.0f / 60, 1.0f / 60);
+        m.Update(1.0f / 60, 1.0f / 60);
+        ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(among)) << "frame " << frame;
+    }
+}
+
 TEST_F(TweenTest, SequenceTimeline) {
     // x over [0, 1], a gap to 1.5, y over [1.5, 2.5] joined by a callback at 1.5, x back down inserted at 3.
     std::vector<std::string> log;
