@@ -12,12 +12,4 @@ SceneHold::~SceneHold() {
     if (scene_) scene_->Release();
 }
 
-void LogHandlerFailure(const std::exception_ptr& e) {
-    try {
-        Log::Error(e);
-    } catch (...) {
-        CoTaskBase::ExceptionHandler(std::current_exception());
-    }
-}
-
 }  // namespace forge::detail

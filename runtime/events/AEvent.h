@@ -73,10 +73,6 @@ private:
     Scene* scene_;
 };
 
-// Logs a handler's failure as Handle does; a failure of the logging itself goes where a detached task's
-// failure goes, as it would from Handle's task.
-void LogHandlerFailure(const std::exception_ptr& e);
-
 }  // namespace detail
 
 // The base of every event handler class; A is the record type. The registry makes one instance per class,
@@ -124,20 +120,29 @@ CoTask<> AEvent<A>::Handle(Scene* scene, A a) {
 
 template <typename A>
 void AEvent<A>::Dispatch(Scene* scene, A a) {
-    detail::SceneHold hold(scene);
-    CoTask<> task;
-    try {
-        task = Run(scene, std::move(a));
-        if (!task) throw InvalidOperationException("event handler returned no task: " + GetType().shortName);
-        if (task.IsCompleted()) {
-            task.GetResult();
-            return;
+    std::exception_ptr unlogged;
+    {
+        detail::SceneHold hold(scene);
+        CoTask<> task;
+        try {
+            task = Run(scene, std::move(a));
+            if (!task)
+                throw InvalidOperationException("event handler returned no task: " + GetType().shortName);
+            if (task.IsCompleted()) {
+                task.GetResult();
+                task = {};
+            }
+        } catch (...) {
+            task = {};
+            try {
+                Log::Error(std::current_exception());
+            } catch (...) {
+                unlogged = std::current_exception();
+            }
         }
-    } catch (...) {
-        detail::LogHandlerFailure(std::current_exception());
-        return;
+        if (task) Follow(scene, std::move(task)).StartDetached();
     }
-    Follow(scene, std::move(task)).StartDetached();
+    if (unlogged) CoTaskBase::ExceptionHandler(unlogged);
 }
 
 template <typename A>

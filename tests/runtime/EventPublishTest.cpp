@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,48 @@ TEST_F(EventPublishTest, AnAbandonedHandlerLetsItsSceneGo) {
         EXPECT_EQ(script.trace,
                   (std::vector<std::string>{"A saw 1", "A end", "B saw 1", "C saw 1", "C end"}));
         EXPECT_TRUE(log_.Errors().empty());
+    }
+}
+
+// A failure of the logging itself goes to the task failure handler once the handler has let its scene go,
+// whether the handler failed at once or after a wait.
+TEST_F(EventPublishTest, AFailingLogReachesTheFailureHandlerAfterTheSceneIsLetGo) {
+    // Refuses the first error it is given, then passes the rest on.
+    struct RefusingSink : eng::ILogSink {
+        std::shared_ptr<eng::ILogSink> next;
+        bool refused = false;
+        void Write(eng::LogLevel level, const std::string& text) override {
+            if (level == eng::LogLevel::Error && !refused) {
+                refused = true;
+                throw std::runtime_error("log full");
+            }
+            next->Write(level, text);
+        }
+    };
+    const CoTaskExceptionHandler saved = CoTaskBase::ExceptionHandler;
+    for (Mode mode : {Mode::Throw, Mode::WaitThenThrow}) {
+        SCOPED_TRACE(mode == Mode::Throw ? "at once" : "after a wait");
+        script = {};
+        script.modes = {{"B", mode}};
+        const uint32_t holders = client->RefCount();
+        std::vector<std::pair<std::string, uint32_t>> reported;
+        CoTaskBase::ExceptionHandler.Clear();
+        CoTaskBase::ExceptionHandler += [&](const std::exception_ptr& e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                reported.emplace_back(x.what(), client->RefCount());
+            }
+        };
+        auto sink = std::make_shared<RefusingSink>();
+        sink->next = eng::SetLogSink(sink);
+        EventSystem::Instance()->Publish(client, PubProbe{&script});
+        if (mode == Mode::WaitThenThrow) script.Open("B");
+        eng::SetLogSink(sink->next);
+        CoTaskBase::ExceptionHandler = saved;
+        EXPECT_EQ(reported, (std::vector<std::pair<std::string, uint32_t>>{{"log full", holders}}));
+        EXPECT_EQ(script.trace.back(), "C end");
+        EXPECT_EQ(client->RefCount(), holders);
     }
 }
 
