@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <typeindex>
@@ -20,18 +21,39 @@ std::map<std::type_index, std::string>& Names() {
 
 }  // namespace
 
-std::vector<std::vector<int32_t>> kinds::casts;
+namespace {
+
+// The table before the first kind is handed out: kind 0 only, which no attached behaviour has.
+int32_t firstCasts[1] = {kinds::kUnknown};
+
+}  // namespace
+
+int32_t* kinds::casts = firstCasts;
+uint32_t kinds::castsShift = 0;
 
 BehaviourKind NewBehaviourKind() {
     static BehaviourKind last = 0;
-    return ++last;
+    ++last;
+    if (last >> kinds::castsShift) {
+        // Twice the side, the pairs learnt so far kept; the table left behind is freed unless it is the
+        // first.
+        const uint32_t shift = kinds::castsShift + 1;
+        const uint32_t oldSide = 1u << kinds::castsShift;
+        int32_t* grown = new int32_t[size_t{1} << (2 * shift)];
+        std::fill_n(grown, size_t{1} << (2 * shift), kinds::kUnknown);
+        for (uint32_t asked = 0; asked < oldSide; ++asked)
+            std::copy_n(kinds::casts + (asked << kinds::castsShift), oldSide, grown + (asked << shift));
+        if (kinds::casts != firstCasts) delete[] kinds::casts;
+        kinds::casts = grown;
+        kinds::castsShift = shift;
+    }
+    return last;
 }
 
 void kinds::Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset) {
-    if (concrete >= casts.size()) casts.resize(concrete + 1);
-    std::vector<int32_t>& row = casts[concrete];
-    if (asked >= row.size()) row.resize(asked + 1, kUnknown);
-    row[asked] = offset;
+    // Only kinds handed out have a place; any other number is never a behaviour's kind.
+    if ((concrete | asked) >> castsShift) return;
+    casts[(asked << castsShift) | concrete] = offset;
 }
 
 std::vector<uint8_t> kinds::triggers;

@@ -47,14 +47,14 @@ BehaviourKind KindOf() {
 namespace kinds {
 inline constexpr int32_t kUnknown = INT32_MIN;
 inline constexpr int32_t kNotA = INT32_MIN + 1;
-// [concrete kind][asked kind]: the offset of the asked class within the concrete one, kNotA, or kUnknown.
-extern std::vector<std::vector<int32_t>> casts;
+// A square of side 1 << castsShift, [asked kind][concrete kind]: the offset of the asked class within the
+// concrete one, kNotA, or kUnknown. It grows with the kinds handed out, so that every pair of them has its
+// place and a lookup is one read; it lives as long as the process.
+extern int32_t* casts;
+extern uint32_t castsShift;
 inline int32_t Offset(BehaviourKind concrete, BehaviourKind asked) {
-    if (concrete < casts.size()) {
-        const std::vector<int32_t>& row = casts[concrete];
-        if (asked < row.size()) return row[asked];
-    }
-    return kUnknown;
+    if ((concrete | asked) >> castsShift) return kUnknown;
+    return casts[(asked << castsShift) | concrete];
 }
 void Remember(BehaviourKind concrete, BehaviourKind asked, int32_t offset);
 
@@ -164,9 +164,16 @@ private:
     static constexpr uint8_t kLateUpdateStep = 2;
     template <class T>
     static constexpr uint8_t StepsOf();
+    // As<T>, with T's kind (AskedKind<T>) found already: a lookup over many behaviours finds it once.
+    template <class T>
+    std::remove_cv_t<T>* AsAsked(BehaviourKind asked);
     template <class U>
     int32_t LearnOffset(BehaviourKind asked);
 };
+
+// The kind As<T> looks for (none for the classes every behaviour is).
+template <class T>
+BehaviourKind AskedKind();
 
 // A class that inherits Behaviour's own Update names it as a member of Behaviour; any override (public or
 // not, in the class or a base between) counts as one.
@@ -196,13 +203,27 @@ constexpr uint8_t TriggersOf() {
 }
 
 template <class T>
+BehaviourKind AskedKind() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Behaviour> || std::is_same_v<U, Object>) {
+        return 0;
+    } else {
+        return KindOf<U>();
+    }
+}
+
+template <class T>
 T* Behaviour::As() {
+    return AsAsked<T>(AskedKind<T>());
+}
+
+template <class T>
+std::remove_cv_t<T>* Behaviour::AsAsked(BehaviourKind asked) {
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<U, Behaviour> || std::is_same_v<U, Object>) {
         return this;
     } else {
         if (kind_ == 0) return dynamic_cast<U*>(this);
-        const BehaviourKind asked = KindOf<U>();
         int32_t offset = kinds::Offset(kind_, asked);
         if (offset == kinds::kUnknown) [[unlikely]]
             offset = LearnOffset<U>(asked);

@@ -327,16 +327,18 @@ struct RectAccess {
 
 template <class T>
 T* Node::Get() const {
+    const BehaviourKind asked = AskedKind<T>();
     for (const auto& b : behaviours_)
-        if (T* t = b->template As<T>(); t && b->IsAlive()) return t;
+        if (T* t = b->template AsAsked<T>(asked); t && b->IsAlive()) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Node::GetAll() const {
     std::vector<T*> out;
+    const BehaviourKind asked = AskedKind<T>();
     for (const auto& b : behaviours_)
-        if (T* t = b->template As<T>(); t && b->IsAlive()) out.push_back(t);
+        if (T* t = b->template AsAsked<T>(asked); t && b->IsAlive()) out.push_back(t);
     return out;
 }
 

@@ -595,6 +595,23 @@ TEST_F(NodeTest, LookupsByClassGiveWhatACastGives) {
     EXPECT_EQ(n->Get<Payload>()->weight, 1.0);
     EXPECT_EQ(static_cast<const Node*>(n)->Get<const LeafKind>(), leaf);
 
+    // Kinds handed out later grow the table of what is known about pairs of kinds: all it has learnt stays.
+    const uint32_t side = 1u << kinds::castsShift;
+    std::vector<int32_t> learnt;
+    for (BehaviourKind asked = 0; asked < side; ++asked)
+        for (BehaviourKind concrete = 0; concrete < side; ++concrete)
+            learnt.push_back(kinds::Offset(concrete, asked));
+    while (NewBehaviourKind() < side) {
+    }
+    ASSERT_GT(1u << kinds::castsShift, side);
+    std::vector<int32_t> kept;
+    for (BehaviourKind asked = 0; asked < side; ++asked)
+        for (BehaviourKind concrete = 0; concrete < side; ++concrete)
+            kept.push_back(kinds::Offset(concrete, asked));
+    EXPECT_EQ(kept, learnt);
+    EXPECT_EQ(kinds::Offset(KindOf<LeafKind>(), side), kinds::kUnknown) << "a new kind is not known yet";
+    ExpectAllLookupsAgree(*n);
+
     // The same kinds on another node, in another order, and after removals.
     Node* other = Node::Create("other", n);
     other->Add<LeafKind>();
