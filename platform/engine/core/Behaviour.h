@@ -145,7 +145,7 @@ private:
 
     Node* node_ = nullptr;
     CloneFn cloneFn_ = nullptr;
-    BehaviourKind kind_ = 0;  // 0 until attached
+    BehaviourKind kind_ = 0;  // 0 until attached, then a kind handed out (KindOf)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -164,9 +164,16 @@ private:
     static constexpr uint8_t kLateUpdateStep = 2;
     template <class T>
     static constexpr uint8_t StepsOf();
-    // As<T>, with T's kind (AskedKind<T>) found already: a lookup over many behaviours finds it once.
+    // What the table of casts knows about `asked` as each concrete kind: row[kind] for every kind handed
+    // out. `asked` is AskedKind of a class; the row holds until the next kind is handed out, which nothing
+    // does in the middle of a lookup (a cast and Remember hand out none).
+    static const int32_t* CastsRow(BehaviourKind asked) {
+        return kinds::casts + (asked << kinds::castsShift);
+    }
+    // As<T>, with T's kind (AskedKind<T>) and its row found already: a lookup over many behaviours finds
+    // them once.
     template <class T>
-    std::remove_cv_t<T>* AsAsked(BehaviourKind asked);
+    std::remove_cv_t<T>* AsAsked(BehaviourKind asked, const int32_t* row);
     template <class U>
     int32_t LearnOffset(BehaviourKind asked);
 };
@@ -214,17 +221,18 @@ BehaviourKind AskedKind() {
 
 template <class T>
 T* Behaviour::As() {
-    return AsAsked<T>(AskedKind<T>());
+    const BehaviourKind asked = AskedKind<T>();
+    return AsAsked<T>(asked, CastsRow(asked));
 }
 
 template <class T>
-std::remove_cv_t<T>* Behaviour::AsAsked(BehaviourKind asked) {
+std::remove_cv_t<T>* Behaviour::AsAsked(BehaviourKind asked, const int32_t* row) {
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<U, Behaviour> || std::is_same_v<U, Object>) {
         return this;
     } else {
         if (kind_ == 0) return dynamic_cast<U*>(this);
-        int32_t offset = kinds::Offset(kind_, asked);
+        int32_t offset = row[kind_];
         if (offset == kinds::kUnknown) [[unlikely]]
             offset = LearnOffset<U>(asked);
         return offset == kinds::kNotA ? nullptr : reinterpret_cast<U*>(reinterpret_cast<char*>(this) + offset);

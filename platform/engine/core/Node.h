@@ -328,8 +328,9 @@ struct RectAccess {
 template <class T>
 T* Node::Get() const {
     const BehaviourKind asked = AskedKind<T>();
+    const int32_t* row = Behaviour::CastsRow(asked);
     for (const auto& b : behaviours_)
-        if (T* t = b->template AsAsked<T>(asked); t && b->IsAlive()) return t;
+        if (T* t = b->template AsAsked<T>(asked, row); t && b->IsAlive()) return t;
     return nullptr;
 }
 
@@ -337,8 +338,9 @@ template <class T>
 std::vector<T*> Node::GetAll() const {
     std::vector<T*> out;
     const BehaviourKind asked = AskedKind<T>();
+    const int32_t* row = Behaviour::CastsRow(asked);
     for (const auto& b : behaviours_)
-        if (T* t = b->template AsAsked<T>(asked); t && b->IsAlive()) out.push_back(t);
+        if (T* t = b->template AsAsked<T>(asked, row); t && b->IsAlive()) out.push_back(t);
     return out;
 }
 
