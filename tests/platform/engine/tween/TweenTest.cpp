@@ -457,51 +457,42 @@ TEST_F(TweenTest, PunchSwingsAndSettlesAtTheStart) {
     }
 }
 
-// A punch swings the same whatever other punches run beside it: the sines one step keeps for the next
-// punches are never taken for another angle's.
+// A punch swings the same whatever other punches run beside it: the sines one punch keeps for the next are
+// never taken for another angle's, whether the others are of other lengths or a hair longer or shorter.
 TEST_F(TweenTest, PunchSwingsAloneAsAmongOthers) {
     auto punch = [](TweenManager& manager, float& v, float seconds) {
         manager.Punch(
             kA, [&v] { return v; }, [&v](float x) { v = x; }, 0.5f, seconds, 5, 0.5f);
     };
-    TweenManager alone;
-    float single = 1.0f;
-    punch(alone, single, 0.3f);
-    std::vector<float> others(40, 1.0f);
-    float among = 1.0f;
-    punch(m, among, 0.3f);
-    for (size_t i = 0; i < others.size(); ++i) punch(m, others[i], 0.05f + 0.01f * static_cast<float>(i));
-    for (int frame = 0; frame < 16; ++frame) {
-        alone.Update(1.0f / 60, 1.0f / 60);
-        m.Update(1.0f / 60, 1.0f / 60);
-        ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(among)) << "frame " << frame;
-    }
-    EXPECT_NE(single, 1.0f);  // still swinging
-}
-
-// Punches a hair longer or shorter than another meet angles a hair off its own: their sines are never
-// taken for its sines.
-TEST_F(TweenTest, APunchTakesNoSineOfAnAngleAHairOff) {
-    auto punch = [](TweenManager& manager, float& v, float seconds) {
-        manager.Punch(
-            kA, [&v] { return v; }, [&v](float x) { v = x; }, 0.5f, seconds, 5, 0.5f);
+    struct Case {
+        const char* others;
+        std::vector<float> lengths;
+        bool othersFirst;
     };
-    TweenManager alone;
-    float single = 1.0f;
-    punch(alone, single, 0.3f);
-    std::vector<float> near(16, 1.0f);
-    float seconds = 0.3f;
-    for (size_t i = 0; i < near.size(); i += 2) {
+    std::vector<float> otherLengths, hairOff;
+    for (int i = 0; i < 40; ++i) otherLengths.push_back(0.05f + 0.01f * static_cast<float>(i));
+    for (float seconds = 0.3f; hairOff.size() < 16;) {
         seconds = std::nextafter(seconds, 1.0f);
-        punch(m, near[i], seconds);
-        punch(m, near[i + 1], 0.6f - seconds);
+        hairOff.push_back(seconds);
+        hairOff.push_back(0.6f - seconds);
     }
-    float among = 1.0f;
-    punch(m, among, 0.3f);
-    for (int frame = 0; frame < 20; ++frame) {
-        alone.Update(1.0f / 60, 1.0f / 60);
-        m.Update(1.0f / 60, 1.0f / 60);
-        ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(among)) << "frame " << frame;
+    for (const Case& c : {Case{"of other lengths", otherLengths, false}, Case{"a hair off", hairOff, true}}) {
+        SCOPED_TRACE(c.others);
+        TweenManager alone, crowd;
+        float single = 1.0f, among = 1.0f;
+        punch(alone, single, 0.3f);
+        std::vector<float> others(c.lengths.size(), 1.0f);
+        if (!c.othersFirst) punch(crowd, among, 0.3f);
+        for (size_t i = 0; i < others.size(); ++i) punch(crowd, others[i], c.lengths[i]);
+        if (c.othersFirst) punch(crowd, among, 0.3f);
+        bool swung = false;
+        for (int frame = 0; frame < 20; ++frame) {  // the whole punch
+            alone.Update(1.0f / 60, 1.0f / 60);
+            crowd.Update(1.0f / 60, 1.0f / 60);
+            ASSERT_EQ(std::bit_cast<uint32_t>(single), std::bit_cast<uint32_t>(among)) << "frame " << frame;
+            swung = swung || single != 1.0f;
+        }
+        EXPECT_TRUE(swung);
     }
 }
 
