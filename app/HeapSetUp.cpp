@@ -9,7 +9,8 @@
 #define FORGE_HEAP_SANITIZED 1
 #endif
 
-#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED)
+// With tcmalloc (FORGE_TCMALLOC) the C library's allocator is not the one in use: nothing to set up.
+#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED) && !defined(FORGE_TCMALLOC)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@
 
 namespace forge::app {
 
-#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED)
+#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED) && !defined(FORGE_TCMALLOC)
 
 namespace {
 
