@@ -38,16 +38,20 @@ Spec ParseSpec(std::string_view spec) {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Decimal digits of a number as d1 d2 ... dn x 10^(scale - n): "0.d1d2...dn" times 10^scale.
+// Decimal digits of a number as d1 d2 ... dn x 10^(scale - n): "0.d1d2...dn" times 10^scale. The longest
+// digit strings are a shortest double (17 digits) and a 64-bit integer (20 digits).
 struct Digits {
-    std::string digits;  // no leading zeros; empty for zero
+    char digits[24];  // no leading zeros; none for zero
+    int count = 0;
     int scale = 0;
     bool negative = false;
+
+    std::string_view View() const { return {digits, static_cast<std::size_t>(count)}; }
 };
 
 void TrimTrailingZeros(Digits& n) {
-    while (!n.digits.empty() && n.digits.back() == '0') n.digits.pop_back();
-    if (n.digits.empty()) n.scale = 0;
+    while (n.count > 0 && n.digits[n.count - 1] == '0') --n.count;
+    if (n.count == 0) n.scale = 0;
 }
 
 // Parses to_chars' scientific output "[-]d[.ddd]e[+-]xx".
@@ -57,19 +61,20 @@ Digits ScientificDigits(F value, int significant /* 0: shortest */) {
     std::to_chars_result r = significant > 0
         ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1)
         : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const char* p = buf;
     Digits n;
-    std::size_t i = 0;
-    if (text[i] == '-') {
+    if (*p == '-') {
         n.negative = true;
-        ++i;
+        ++p;
     }
-    std::size_t e = text.find('e');
-    for (; i < e; ++i) {
-        if (text[i] != '.') n.digits += text[i];
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') n.digits[n.count++] = *p;
     }
-    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    n.scale = exponent + 1;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < r.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    n.scale = (negativeExponent ? -exponent : exponent) + 1;
     TrimTrailingZeros(n);
     return n;
 }
@@ -78,8 +83,8 @@ Digits IntegerDigits(std::uint64_t magnitude, bool negative) {
     Digits n;
     n.negative = negative;
     if (magnitude == 0) return n;
-    n.digits = std::to_string(magnitude);
-    n.scale = static_cast<int>(n.digits.size());
+    n.count = static_cast<int>(std::to_chars(n.digits, n.digits + sizeof n.digits, magnitude).ptr - n.digits);
+    n.scale = n.count;
     TrimTrailingZeros(n);
     return n;
 }
@@ -88,140 +93,146 @@ Digits IntegerDigits(std::uint64_t magnitude, bool negative) {
 void RoundAtDecimals(Digits& n, int decimals) {
     int keep = n.scale + decimals;
     if (keep < 0) {
-        n.digits.clear();
-    } else if (keep < static_cast<int>(n.digits.size())) {
-        bool up = n.digits[static_cast<std::size_t>(keep)] >= '5';
-        n.digits.resize(static_cast<std::size_t>(keep));
+        n.count = 0;
+    } else if (keep < n.count) {
+        bool up = n.digits[keep] >= '5';
+        n.count = keep;
         if (up) {
-            int i = keep - 1;
-            while (i >= 0 && n.digits[static_cast<std::size_t>(i)] == '9') {
-                n.digits.pop_back();
-                --i;
-            }
-            if (i < 0) {
-                n.digits = "1";
+            while (n.count > 0 && n.digits[n.count - 1] == '9') --n.count;
+            if (n.count == 0) {
+                n.digits[0] = '1';
+                n.count = 1;
                 ++n.scale;
             } else {
-                ++n.digits[static_cast<std::size_t>(i)];
+                ++n.digits[n.count - 1];
             }
         }
     }
     TrimTrailingZeros(n);
-    if (n.digits.empty()) n.negative = false;  // "-0.0" reads as a fault on screen
+    if (n.count == 0) n.negative = false;  // "-0.0" reads as a fault on screen
 }
 
-std::string Fixed(const Digits& n, int decimals, bool groups) {
-    std::string integer;
-    for (int i = 0; i < n.scale; ++i) {
-        integer += i < static_cast<int>(n.digits.size()) ? n.digits[static_cast<std::size_t>(i)] : '0';
-    }
-    if (integer.empty()) integer = "0";
-    if (groups) {
-        for (int pos = static_cast<int>(integer.size()) - 3; pos > 0; pos -= 3) {
-            integer.insert(static_cast<std::size_t>(pos), 1, ',');
+char DigitAt(const Digits& n, int at) {
+    return at >= 0 && at < n.count ? n.digits[at] : '0';
+}
+
+void AppendFixed(std::string& out, const Digits& n, int decimals, bool groups) {
+    if (n.negative) out += '-';
+    if (n.scale <= 0) {
+        out += '0';
+    } else {
+        for (int i = 0; i < n.scale; ++i) {
+            if (groups && i > 0 && (n.scale - i) % 3 == 0) out += ',';
+            out += DigitAt(n, i);
         }
     }
-    std::string out = n.negative ? "-" : "";
-    out += integer;
     if (decimals > 0) {
         out += '.';
-        for (int i = 0; i < decimals; ++i) {
-            int at = n.scale + i;
-            out += at >= 0 && at < static_cast<int>(n.digits.size()) ? n.digits[static_cast<std::size_t>(at)] : '0';
-        }
+        for (int i = 0; i < decimals; ++i) out += DigitAt(n, n.scale + i);
     }
-    return out;
 }
 
 // The shortest round-trip form: positional unless the exponent is large or the number small.
-std::string General(const Digits& n, int roundTripDigits, char expChar) {
-    std::string out = n.negative ? "-" : "";
-    if (n.digits.empty()) return out + "0";
-    int count = static_cast<int>(n.digits.size());
-    int maxDigits = count > roundTripDigits ? count : roundTripDigits;
+void AppendGeneral(std::string& out, const Digits& n, int roundTripDigits, char expChar) {
+    if (n.negative) out += '-';
+    if (n.count == 0) {
+        out += '0';
+        return;
+    }
+    const std::string_view digits = n.View();
+    int maxDigits = n.count > roundTripDigits ? n.count : roundTripDigits;
     if (n.scale > maxDigits || n.scale < -3) {
-        out += n.digits[0];
-        if (count > 1) {
+        out += digits[0];
+        if (n.count > 1) {
             out += '.';
-            out += n.digits.substr(1);
+            out += digits.substr(1);
         }
         int exponent = n.scale - 1;
         out += expChar;
         out += exponent < 0 ? '-' : '+';
-        std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
-        if (e.size() < 2) e.insert(0, 1, '0');
-        return out + e;
+        char e[8];
+        char* end = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr;
+        if (end - e < 2) out += '0';
+        out.append(e, end);
+        return;
     }
     if (n.scale <= 0) {
         out += "0.";
         out.append(static_cast<std::size_t>(-n.scale), '0');
-        return out + n.digits;
+        out += digits;
+        return;
     }
-    for (int i = 0; i < n.scale; ++i) out += i < count ? n.digits[static_cast<std::size_t>(i)] : '0';
-    if (count > n.scale) {
-        out += '.';
-        out += n.digits.substr(static_cast<std::size_t>(n.scale));
+    if (n.count <= n.scale) {
+        out += digits;
+        out.append(static_cast<std::size_t>(n.scale - n.count), '0');
+        return;
     }
-    return out;
+    out += digits.substr(0, static_cast<std::size_t>(n.scale));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(n.scale));
 }
 
 template <typename F>
-std::string FormatFloating(F value, const Spec& spec, int roundTripDigits, int significant) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char letter = Upper(spec.letter);
-    switch (letter) {
-        case 0:
-        case 'G':
-        case 'R': {
-            if (spec.precision > 0) break;  // G with a precision is not needed by the game
-            Digits n = ScientificDigits(value, 0);
-            if (value == 0) n.negative = std::signbit(value);
-            return General(n, roundTripDigits, spec.letter == 'g' || spec.letter == 'r' ? 'e' : 'E');
-        }
-        case 'F':
-        case 'N': {
-            int decimals = spec.precision < 0 ? 2 : spec.precision;
-            Digits n = value == 0 ? Digits{} : ScientificDigits(value, significant);
-            RoundAtDecimals(n, decimals);
-            return Fixed(n, decimals, letter == 'N');
-        }
-        default:
-            break;
+void AppendFloating(std::string& out, F value, const Spec& spec, int roundTripDigits, int significant) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
     }
-    throw FormatException(kBadSpecifier);
+    if (std::isinf(value)) {
+        out += value > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    char letter = Upper(spec.letter);
+    // G with a precision is not needed by the game
+    const bool general = letter == 0 || ((letter == 'G' || letter == 'R') && spec.precision <= 0);
+    if (!general && letter != 'F' && letter != 'N') throw FormatException(kBadSpecifier);
+    if (general) {
+        Digits n = ScientificDigits(value, 0);
+        if (value == 0) n.negative = std::signbit(value);
+        AppendGeneral(out, n, roundTripDigits, spec.letter == 'g' || spec.letter == 'r' ? 'e' : 'E');
+    } else {
+        int decimals = spec.precision < 0 ? 2 : spec.precision;
+        Digits n = value == 0 ? Digits{} : ScientificDigits(value, significant);
+        RoundAtDecimals(n, decimals);
+        AppendFixed(out, n, decimals, letter == 'N');
+    }
 }
 
-std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t bits, int bytes, const Spec& spec) {
+void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std::uint64_t bits, int bytes,
+                   const Spec& spec) {
     char letter = Upper(spec.letter);
     switch (letter) {
         case 0:
         case 'G':
         case 'D': {
             if (letter == 'G' && spec.precision > 0) break;
-            std::string digits = std::to_string(magnitude);
-            if (letter == 'D' && spec.precision > static_cast<int>(digits.size())) {
-                digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-            }
-            return negative ? "-" + digits : digits;
+            char digits[24];
+            const int count =
+                static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+            if (negative) out += '-';
+            if (letter == 'D' && spec.precision > count)
+                out.append(static_cast<std::size_t>(spec.precision - count), '0');
+            out.append(digits, static_cast<std::size_t>(count));
+            return;
         }
         case 'X': {
             if (bytes < 8) bits &= (std::uint64_t{1} << (bytes * 8)) - 1;
             const char* hex = spec.letter == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
-            std::string out;
+            char digits[16];
+            int count = 0;
             do {
-                out.insert(out.begin(), hex[bits & 0xF]);
+                digits[15 - count++] = hex[bits & 0xF];
                 bits >>= 4;
             } while (bits != 0);
-            if (spec.precision > static_cast<int>(out.size())) {
-                out.insert(0, static_cast<std::size_t>(spec.precision) - out.size(), '0');
-            }
-            return out;
+            if (spec.precision > count) out.append(static_cast<std::size_t>(spec.precision - count), '0');
+            out.append(digits + 16 - count, static_cast<std::size_t>(count));
+            return;
         }
         case 'F':
         case 'N': {
             int decimals = spec.precision < 0 ? 2 : spec.precision;
-            return Fixed(IntegerDigits(magnitude, negative), decimals, letter == 'N');
+            AppendFixed(out, IntegerDigits(magnitude, negative), decimals, letter == 'N');
+            return;
         }
         default:
             break;
@@ -240,24 +251,35 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string FormatArg::Format(std::string_view spec) const {
+void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     switch (kind_) {
         case Kind::Bool:
-            return u_ ? "True" : "False";
+            out += u_ ? "True" : "False";
+            return;
         case Kind::Text:
-            return text_;
+            out += text_;
+            return;
         case Kind::Signed: {
             std::uint64_t magnitude = s_ < 0 ? 0 - static_cast<std::uint64_t>(s_) : static_cast<std::uint64_t>(s_);
-            return FormatInteger(magnitude, s_ < 0, static_cast<std::uint64_t>(s_), bytes_, ParseSpec(spec));
+            AppendInteger(out, magnitude, s_ < 0, static_cast<std::uint64_t>(s_), bytes_, ParseSpec(spec));
+            return;
         }
         case Kind::Unsigned:
-            return FormatInteger(u_, false, u_, bytes_, ParseSpec(spec));
+            AppendInteger(out, u_, false, u_, bytes_, ParseSpec(spec));
+            return;
         case Kind::Double:
-            return FormatFloating(d_, ParseSpec(spec), 17, 15);
+            AppendFloating(out, d_, ParseSpec(spec), 17, 15);
+            return;
         case Kind::Float:
-            return FormatFloating(f_, ParseSpec(spec), 9, 7);
+            AppendFloating(out, f_, ParseSpec(spec), 9, 7);
+            return;
     }
-    return {};
+}
+
+std::string FormatArg::Format(std::string_view spec) const {
+    std::string out;
+    AppendTo(out, spec);
+    return out;
 }
 
 std::string CsFormatArgs(std::string_view format, std::span<const FormatArg> args) {
@@ -265,6 +287,14 @@ std::string CsFormatArgs(std::string_view format, std::span<const FormatArg> arg
     std::size_t i = 0;
     const std::size_t n = format.size();
     while (i < n) {
+        // Plain text up to the next brace goes over in one piece.
+        std::size_t end = i;
+        while (end < n && format[end] != '{' && format[end] != '}') ++end;
+        if (end != i) {
+            out.append(format.data() + i, end - i);
+            i = end;
+            continue;
+        }
         char c = format[i];
         if (c == '}') {
             if (i + 1 < n && format[i + 1] == '}') {
@@ -273,11 +303,6 @@ std::string CsFormatArgs(std::string_view format, std::span<const FormatArg> arg
                 continue;
             }
             throw FormatException(kBadFormat);
-        }
-        if (c != '{') {
-            out += c;
-            ++i;
-            continue;
         }
         if (i + 1 < n && format[i + 1] == '{') {
             out += '{';
@@ -323,11 +348,12 @@ std::string CsFormatArgs(std::string_view format, std::span<const FormatArg> arg
             throw FormatException(
                 "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
         }
-        std::string text = args[index].Format(spec);
-        std::size_t length = Utf8Length(text);
+        const std::size_t start = out.size();
+        args[index].AppendTo(out, spec);
         std::size_t w = static_cast<std::size_t>(width);
-        if (length < w && !left) out.append(w - length, ' ');
-        out += text;
+        if (w == 0) continue;
+        std::size_t length = Utf8Length(std::string_view(out).substr(start));
+        if (length < w && !left) out.insert(start, w - length, ' ');
         if (length < w && left) out.append(w - length, ' ');
     }
     return out;

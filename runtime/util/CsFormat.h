@@ -48,6 +48,8 @@ public:
 
     // The value formatted with a standard format specifier ("" for the default form).
     std::string Format(std::string_view spec) const;
+    // The same, written at the end of `out`; on a bad specifier it throws and leaves `out` as it was.
+    void AppendTo(std::string& out, std::string_view spec) const;
 
 private:
     template <typename E>

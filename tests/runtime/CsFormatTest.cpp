@@ -112,6 +112,19 @@ TEST(CsFormat, CompositeFormatsFillPadAndEscape) {
     }
 }
 
+TEST(CsFormat, AppendToWritesAfterTheTextThere) {
+    std::string out = "gold: ";
+    FormatArg(1234.5).AppendTo(out, "N1");
+    FormatArg(-0.5f).AppendTo(out, "");
+    EXPECT_EQ(out, "gold: 1,234.5-0.5");
+    EXPECT_THROW(FormatArg(7).AppendTo(out, "Q"), FormatException);
+    EXPECT_THROW(FormatArg(1.5).AppendTo(out, "G3"), FormatException);
+    EXPECT_EQ(out, "gold: 1,234.5-0.5") << "a bad specifier writes nothing";
+    // A value that is no number prints as such whatever the specifier.
+    FormatArg(std::nan("")).AppendTo(out, "X");
+    EXPECT_EQ(out, "gold: 1,234.5-0.5NaN");
+}
+
 TEST(Numeric, SaturateCastDefinesEveryInput) {
     const double inf = std::numeric_limits<double>::infinity();
     struct IntCase {
