@@ -45,6 +45,24 @@ bool Stopped(const Ref<WeaponRackCustomerViewComponent>& self) {
     return self->IsDisposed() || CoTaskHelper::IsCancel(self->cancellationToken1);
 }
 
+// A body or an armour to wear, from its pool: one that another customer wore comes back shown, with its
+// animators back where the template starts them, as a new one would be.
+CoTask<eng::Ref<eng::Node>> FetchLook(Ref<WeaponRackCustomerViewComponent> self, std::string path,
+                                      eng::Node* mount) {
+    ViewObjectPoolContainer* pools = ViewServices::Pools(self.get());
+    eng::Ref<eng::Node> look =
+        co_await ViewObjectPoolContainerSystem::FetchAsync(pools, std::move(path), mount);
+    if (self->IsDisposed()) {
+        ViewServices::Recycle(self.get(), look);
+        co_return eng::Ref<eng::Node>();
+    }
+    if (eng::Node* node = look.Get()) {
+        node->SetActive(true);
+        for (eng::Animator* animator : node->GetAllInChildren<eng::Animator>(true)) animator->Rebind();
+    }
+    co_return look;
+}
+
 }  // namespace
 
 // --- group ----------------------------------------------------------------------------------------------
@@ -155,8 +173,8 @@ FORGE_AWAKE_SYSTEM(WeaponRackCustomerViewComponentAwakeSystem, WeaponRackCustome
 }
 
 FORGE_DESTROY_SYSTEM(WeaponRackCustomerViewComponentDestroySystem, WeaponRackCustomerViewComponent) {
-    ViewServices::ReleaseInstance(self, self->body);
-    ViewServices::ReleaseInstance(self, self->armor);
+    ViewServices::Recycle(self, self->body);
+    ViewServices::Recycle(self, self->armor);
     if (eng::Node* obj = self->templateObjTransform.Get()) {
         eng::KillTweens(*obj);
         ViewServices::Recycle(self, self->templateObjTransform);
@@ -191,7 +209,8 @@ CoTask<> WeaponRackCustomerViewComponentSystem::Load(Ref<WeaponRackCustomerViewC
     const auto& bodies = GameTables().TbCustomer.DataList();
     if (!bodies.empty()) {
         const auto& doc = bodies[static_cast<size_t>(RandomGenerator::RandomNumber(0, static_cast<int>(bodies.size())))];
-        eng::Ref<eng::Node> made = co_await ViewServices::Instantiate(self, doc.TemplatePath, obj->Find("Root/史莱姆通用挂点"));
+        eng::Ref<eng::Node> made =
+            co_await FetchLook(self, doc.TemplatePath, obj->Find("Root/史莱姆通用挂点"));
         if (self->IsDisposed()) co_return;
         self->body = made;
         if (eng::Node* body = made.Get()) self->bodyAnimator = body->GetInChildren<eng::Animator>(true);
@@ -200,7 +219,7 @@ CoTask<> WeaponRackCustomerViewComponentSystem::Load(Ref<WeaponRackCustomerViewC
     if (RandomGenerator::RandomNumber(0, 10) >= 6 && !armours.empty()) {
         const auto& doc = armours[static_cast<size_t>(RandomGenerator::RandomNumber(0, static_cast<int>(armours.size())))];
         eng::Node* mount = self->templateObjTransform ? self->templateObjTransform->Find("Root/防具通用挂点") : nullptr;
-        eng::Ref<eng::Node> made = co_await ViewServices::Instantiate(self, doc.TemplatePath, mount);
+        eng::Ref<eng::Node> made = co_await FetchLook(self, doc.TemplatePath, mount);
         if (self->IsDisposed()) co_return;
         self->armor = made;
         if (eng::Node* armor = made.Get()) self->armorAnimator = armor->GetInChildren<eng::Animator>(true);

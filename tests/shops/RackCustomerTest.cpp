@@ -69,6 +69,43 @@ TEST_F(RackCustomerTest, WantedCountRangeWidensFromTheSecondUnlockedTable) {
     EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
 }
 
+// Bodies and armours go back to their pools with the customer; the next customer to wear one finds it
+// shown and standing in its template's first state, as a new one would be.
+TEST_F(RackCustomerTest, ALookWornBeforeComesBackAsNew) {
+    std::set<eng::Node*> bodies, armours;
+    int armoured = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        Ref<WeaponRackCustomerViewComponent> customer = group_->AddChild<WeaponRackCustomerViewComponent>();
+        Await(Customer::Load(customer, group_->customerPoint.Get()));
+        ASSERT_TRUE(customer->body);
+        bodies.insert(customer->body.Get());
+        std::vector<std::pair<eng::Node*, eng::Animator*>> looks{
+            {customer->body.Get(), customer->bodyAnimator.Get()}};
+        if (customer->armor) {
+            ++armoured;
+            armours.insert(customer->armor.Get());
+            looks.emplace_back(customer->armor.Get(), customer->armorAnimator.Get());
+        }
+        for (auto [node, animator] : looks) {
+            EXPECT_TRUE(node->ActiveInHierarchy());
+            ASSERT_NE(animator, nullptr);
+            const std::string first =
+                animator->defaultState.empty() ? animator->clips.front().name : animator->defaultState;
+            EXPECT_EQ(animator->CurrentState(), first);
+            EXPECT_LE(animator->StateTime(), 0.02f) << "at most the frame a new one is built in";
+            EXPECT_TRUE(animator->Calls().empty());
+        }
+        Customer::PlayBack(customer);
+        RunMs(100);
+        customer->Dispose();
+        RunMs(20);
+    }
+    ASSERT_GE(armoured, 2);
+    EXPECT_EQ(bodies.size(), 1u) << "one body serves every customer in turn";
+    EXPECT_EQ(armours.size(), 1u);
+}
+
 TEST_F(RackCustomerTest, TheWaitingCustomerStartsOnTheItemThatCompletesItsWantAfterTheCoolDown) {
     Show();
     ASSERT_NE(Waiting(), nullptr);

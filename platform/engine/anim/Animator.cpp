@@ -28,7 +28,13 @@ std::vector<ParticleEffect*> EffectsBelow(Node& node) {
     return out;
 }
 
-void ReadAnimator(Animator& a, FieldReader& f) {
+}  // namespace
+
+struct AnimatorFields {
+    static void Read(Animator& a, FieldReader& f);
+};
+
+void AnimatorFields::Read(Animator& a, FieldReader& f) {
     std::vector<std::pair<std::string, float>> clips;
     if (f.Read("clips", clips)) {
         a.clips.clear();
@@ -37,9 +43,12 @@ void ReadAnimator(Animator& a, FieldReader& f) {
     }
     f.Read("default", a.defaultState);
     f.Read("speed", a.speed);
+    a.templateSpeed_ = a.speed;
     if (!a.defaultState.empty() && !a.FindClip(a.defaultState))
         f.Fail("default", "no clip named \"" + a.defaultState + "\"");
 }
+
+namespace {
 
 template <class T>
 void ReadTimedPlayback(T& p, FieldReader& f) {
@@ -50,7 +59,7 @@ void ReadTimedPlayback(T& p, FieldReader& f) {
 
 }  // namespace
 
-FORGE_REGISTER_BEHAVIOUR(Animator, "Animator", &ReadAnimator);
+FORGE_REGISTER_BEHAVIOUR(Animator, "Animator", &AnimatorFields::Read);
 FORGE_REGISTER_BEHAVIOUR(ParticleEffect, "ParticleEffect", &ReadTimedPlayback<ParticleEffect>);
 FORGE_REGISTER_BEHAVIOUR(Timeline, "Timeline", &ReadTimedPlayback<Timeline>);
 
@@ -176,6 +185,21 @@ void Animator::Play(std::string_view state) {
 void Animator::Enter(std::string_view state) {
     state_.assign(state);
     stateTime_ = 0.0f;
+}
+
+void Animator::Rebind() {
+    graph_ = PlayableGraph();
+    state_.clear();
+    stateTime_ = 0.0f;
+    triggers_.clear();
+    floats_.clear();
+    bools_.clear();
+    ints_.clear();
+    calls_.clear();
+    oldest_ = 0;
+    speed = templateSpeed_;
+    // An enabled animator has had its enable: it takes the default state now.
+    if (IsActiveAndEnabled()) OnEnable();
 }
 
 void Animator::OnEnable() {

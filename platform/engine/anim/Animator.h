@@ -15,6 +15,8 @@
 
 namespace forge::eng {
 
+struct AnimatorFields;
+
 // States are the template's clips. A trigger moves the machine to the state of the same name when the
 // animation step runs (and is used up); a trigger that names no state stays set, as a parameter.
 class Animator : public Behaviour {
@@ -51,6 +53,9 @@ public:
     void SetSpeed(float s);
     // Jumps to a state now; an unknown state is logged and ignored.
     void Play(std::string_view state);
+    // Back to what the template made, as a fresh copy of it starts: the default state from its start (once
+    // enabled), no triggers or parameters, no graph, nothing recorded, and the template's speed.
+    void Rebind();
 
     const std::string& CurrentState() const { return state_; }
     float StateTime() const { return stateTime_; }  // seconds in the current state, times speed
@@ -73,6 +78,7 @@ protected:
     void Animate(float deltaTime) override;
 
 private:
+    friend struct AnimatorFields;
     // A request as it was asked; it is spelled out only when the record is read, since the game asks
     // far more often than anything reads.
     struct Call {
@@ -100,6 +106,7 @@ private:
     Call& Record(Call::Kind kind, int32_t id = 0);
     std::vector<Call> calls_;  // a ring once full: the oldest at oldest_
     size_t oldest_ = 0;
+    float templateSpeed_ = 1.0f;  // the speed the template gave
 };
 
 // Something that plays for a fixed length: the clock shared by particle effects and timelines.

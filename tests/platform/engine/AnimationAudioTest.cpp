@@ -115,6 +115,45 @@ TEST_F(AnimationAudioTest, APlayingGraphHoldsTheAnimatorsStatesAndTriggers) {
     EXPECT_EQ(steps->heard.size(), 3u);
 }
 
+// A rebound animator is what a fresh copy of its template is, whether it is enabled at the time or later.
+TEST_F(AnimationAudioTest, AReboundAnimatorStartsAsTheTemplateMadeIt) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        Node* smith = Build(
+            R"({"name": "smith", "c": [{"type": "Animator", "clips": {"idle": 1.0, "forge": 0.5}, "default": "forge", "speed": 1.5}]})");
+        auto* anim = smith->Get<Animator>();
+        ASSERT_NE(anim, nullptr);
+        anim->Play("idle");
+        anim->SetSpeed(3.0f);
+        anim->SetTrigger("jump");
+        anim->SetFloat("heat", 0.5f);
+        anim->SetBool("lit", true);
+        anim->SetInteger("blows", 2);
+        PlayableGraph graph = PlayableGraph::Create("Swing");
+        PlayableGraph::Output(graph, Playable::CreateScript(graph, std::make_shared<PlayableBehaviour>(), 0),
+                              anim);
+        Frames(2);
+        if (!enabled) smith->SetActive(false);
+
+        anim->Rebind();
+        if (!enabled) {
+            EXPECT_EQ(anim->CurrentState(), "") << "the default state waits for the enable";
+            smith->SetActive(true);
+        }
+        EXPECT_EQ(anim->CurrentState(), "forge");
+        EXPECT_EQ(anim->StateTime(), 0.0f);
+        EXPECT_FLOAT_EQ(anim->speed, 1.5f);
+        EXPECT_FALSE(anim->IsTriggerSet(Animator::StringToHash("jump")));
+        EXPECT_EQ(anim->GetFloat("heat"), 0.0f);
+        EXPECT_FALSE(anim->GetBool("lit"));
+        EXPECT_EQ(anim->GetInteger(Animator::StringToHash("blows")), 0);
+        EXPECT_TRUE(anim->Calls().empty());
+        Frames(1);
+        EXPECT_NEAR(anim->StateTime(), 0.15f, 1e-6) << "no graph holds it any more";
+        graph.Destroy();
+    }
+}
+
 TEST_F(AnimationAudioTest, AnimatorKeepsItsLastRequestsOldestFirst) {
     Node* smith = Build(
         R"({"name": "smith", "c": [{"type": "Animator", "clips": {"idle": 1.0, "a-rather-long-state-name": 0.5}}]})");
