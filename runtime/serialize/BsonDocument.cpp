@@ -2,6 +2,7 @@
 
 #include <bson/bson.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -206,9 +207,21 @@ void CheckDocument(std::span<const uint8_t> bytes) {
 // The document is laid out by hand, as libbson would lay it out: a save appends thousands of elements, and
 // libbson's checks and growth steps on each append cost more than the bytes themselves. The rules it applies
 // stay: a key holding a NUL byte, or a document past the BSON size limit, is refused.
+// Each element is appended in one step: room for its header and value is made once, then filled in place.
 struct WriteState {
     std::vector<std::string_view> path;  // keys of the open documents and arrays below the top
-    std::vector<uint8_t> out;            // the whole top-level document, nested ones inside it
+    // The document so far is the first `size` bytes of `out`, nested ones inside it; the rest is room to
+    // grow.
+    std::vector<uint8_t> out;
+    size_t size = 0;
+
+    // Room for `n` more bytes at the end of the document, to be filled by the caller.
+    uint8_t* Append(size_t n) {
+        if (out.size() - size < n) out.resize(std::max(out.size() * 2, size + n));
+        uint8_t* at = out.data() + size;
+        size += n;
+        return at;
+    }
 };
 
 namespace {
@@ -224,12 +237,8 @@ constexpr uint8_t kTypeInt64 = 0x12;
 
 // Little-endian, as BSON stores every number.
 template <typename U>
-void PutLe(std::vector<uint8_t>& out, U value) {
-    for (size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PatchLe32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+void PutLe(uint8_t* at, U value) {
+    for (size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -248,38 +257,35 @@ void BsonWriter::TooLarge(std::string_view key) const {
     throw BsonSerializationException("the document grows past the BSON size limit at " + Path(key));
 }
 
-void BsonWriter::Begin(uint8_t type, std::string_view key, size_t valueSize) {
+uint8_t* BsonWriter::Begin(uint8_t type, std::string_view key, size_t valueSize, size_t closing) {
     if (!key.empty() && std::memchr(key.data(), '\0', key.size())) TooLarge(key);
-    std::vector<uint8_t>& out = state_->out;
-    if (key.size() > kMaxDocumentBytes || valueSize > kMaxDocumentBytes ||
-        !FitsInDocument(out.size(), 2 + key.size() + valueSize, static_cast<size_t>(depth_))) {
+    if (key.size() > kMaxDocumentBytes || valueSize > kMaxDocumentBytes - closing ||
+        !FitsInDocument(state_->size, 2 + key.size() + valueSize + closing, static_cast<size_t>(depth_))) {
         TooLarge(key);
     }
-    out.push_back(type);
-    out.insert(out.end(), key.begin(), key.end());
-    out.push_back(0);
+    uint8_t* at = state_->Append(2 + key.size() + valueSize);
+    at[0] = type;
+    if (!key.empty()) std::memcpy(at + 1, key.data(), key.size());
+    at[1 + key.size()] = 0;
+    return at + 2 + key.size();
 }
 
 void BsonWriter::Int32(std::string_view key, int32_t value) {
-    Begin(kTypeInt32, key, 4);
-    PutLe(state_->out, static_cast<uint32_t>(value));
+    PutLe(Begin(kTypeInt32, key, 4), static_cast<uint32_t>(value));
 }
 
 void BsonWriter::Int64(std::string_view key, int64_t value) {
-    Begin(kTypeInt64, key, 8);
-    PutLe(state_->out, static_cast<uint64_t>(value));
+    PutLe(Begin(kTypeInt64, key, 8), static_cast<uint64_t>(value));
 }
 
 void BsonWriter::Double(std::string_view key, double value) {
-    Begin(kTypeDouble, key, 8);
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    PutLe(state_->out, bits);
+    PutLe(Begin(kTypeDouble, key, 8), bits);
 }
 
 void BsonWriter::Bool(std::string_view key, bool value) {
-    Begin(kTypeBool, key, 1);
-    state_->out.push_back(value ? 1 : 0);
+    *Begin(kTypeBool, key, 1) = value ? 1 : 0;
 }
 
 void BsonWriter::String(std::string_view key, std::string_view value) {
@@ -288,11 +294,10 @@ void BsonWriter::String(std::string_view key, std::string_view value) {
         throw BsonSerializationException("the text at " + Path(key) + " is not valid UTF-8");
     }
     if (value.size() > static_cast<size_t>(INT32_MAX) - 8) TooLarge(key);
-    Begin(kTypeUtf8, key, 4 + value.size() + 1);
-    std::vector<uint8_t>& out = state_->out;
-    PutLe(out, static_cast<uint32_t>(value.size() + 1));
-    out.insert(out.end(), value.begin(), value.end());
-    out.push_back(0);
+    uint8_t* at = Begin(kTypeUtf8, key, 4 + value.size() + 1);
+    PutLe(at, static_cast<uint32_t>(value.size() + 1));
+    if (!value.empty()) std::memcpy(at + 4, value.data(), value.size());
+    at[4 + value.size()] = 0;
 }
 
 void BsonWriter::Null(std::string_view key) { Begin(kTypeNull, key, 0); }
@@ -308,17 +313,16 @@ void BsonWriter::Nested(std::string_view key, bool array, FunctionRef<void(BsonW
                                          " (does the object lead back to itself?)");
     }
     // The child writes into the same buffer; after a failure below nothing closes it, and the whole
-    // top-level document is thrown away by WriteDocument.
-    Begin(array ? kTypeArray : kTypeDocument, key, 5);
-    std::vector<uint8_t>& out = state_->out;
-    const size_t start = out.size();
-    PutLe(out, uint32_t{0});
+    // top-level document is thrown away by WriteDocument. The closing byte comes after the body but must fit
+    // already, as an empty document would.
+    Begin(array ? kTypeArray : kTypeDocument, key, 4, 1);
+    const size_t start = state_->size - 4;
     state_->path.push_back(key);
     BsonWriter writer(depth_ + 1, state_);
     body(writer);
     state_->path.pop_back();
-    out.push_back(0);
-    PatchLe32(out, start, static_cast<uint32_t>(out.size() - start));
+    *state_->Append(1) = 0;
+    PutLe(state_->out.data() + start, static_cast<uint32_t>(state_->size - start));
 }
 
 std::string_view BsonWriter::NextKey() {
@@ -329,12 +333,13 @@ std::string_view BsonWriter::NextKey() {
 
 std::vector<uint8_t> WriteDocument(FunctionRef<void(BsonWriter&)> body) {
     WriteState state;
-    state.out.reserve(size_t{1} << 12);
-    PutLe(state.out, uint32_t{0});
+    state.out.resize(size_t{1} << 12);
+    state.Append(4);
     BsonWriter writer(1, &state);
     body(writer);
-    state.out.push_back(0);
-    PatchLe32(state.out, 0, static_cast<uint32_t>(state.out.size()));
+    *state.Append(1) = 0;
+    PutLe(state.out.data(), static_cast<uint32_t>(state.size));
+    state.out.resize(state.size);
     return std::move(state.out);
 }
 

@@ -100,8 +100,9 @@ private:
     friend std::vector<uint8_t> WriteDocument(FunctionRef<void(BsonWriter&)> body);
     explicit BsonWriter(int depth, WriteState* state) : depth_(depth), state_(state) {}
     void Nested(std::string_view key, bool array, FunctionRef<void(BsonWriter&)> body);
-    // Appends the type and key of an element whose value takes `valueSize` bytes.
-    void Begin(uint8_t type, std::string_view key, std::size_t valueSize);
+    // Appends the type and key of an element whose value takes `valueSize` bytes, and room for the value;
+    // returns where the value goes. `closing` bytes more come after a nested body and must fit already.
+    uint8_t* Begin(uint8_t type, std::string_view key, std::size_t valueSize, std::size_t closing = 0);
     [[noreturn]] void TooLarge(std::string_view key) const;
 
     int depth_;
