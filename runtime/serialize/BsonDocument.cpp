@@ -241,6 +241,13 @@ void PutLe(uint8_t* at, U value) {
     for (size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<uint8_t>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string BsonWriter::Path(std::string_view key) const {
@@ -290,7 +297,8 @@ void BsonWriter::Bool(std::string_view key, bool value) {
 
 void BsonWriter::String(std::string_view key, std::string_view value) {
     // The reader refuses text that is not UTF-8, so writing it would make a document that cannot be read.
-    if (!bson_utf8_validate(value.data(), value.size(), true)) {
+    // Most saved text (class names, ids) is plain ASCII, which is UTF-8 as it stands.
+    if (!IsAscii(value) && !bson_utf8_validate(value.data(), value.size(), true)) {
         throw BsonSerializationException("the text at " + Path(key) + " is not valid UTF-8");
     }
     if (value.size() > static_cast<size_t>(INT32_MAX) - 8) TooLarge(key);
