@@ -23,9 +23,7 @@ namespace {
 // second keeps that file as the backup and writes the main file again. A main file found damaged at the next
 // start then loads a backup that holds the grant as well.
 void SaveGrant(Scene* scene) {
-    SaveFileIOComponent* io = SaveComponentSystem::FileIO(scene);
-    SaveFileIOComponentSytsem::SaveImmediate(io);
-    SaveFileIOComponentSytsem::SaveImmediate(io);
+    SaveFileIOComponentSytsem::SaveImmediateTwice(SaveComponentSystem::FileIO(scene));
 }
 
 // The saves were failing already, and said why: a disk that stays full fails the grant of every purchase

@@ -209,7 +209,28 @@ bool SaveFileIOComponentSytsem::ExitSaveFailed() {
     return exitSaveFailed;
 }
 
+// The document of one write and the stamp it was made with.
+struct SaveFileIOComponentSytsem::Encoded {
+    std::vector<uint8_t> bytes;
+    std::optional<int64_t> stamp;  // the player's lastLoginTime; none when the scene has no player
+    bool made = false;
+};
+
+namespace {
+
+std::optional<int64_t> StampOf(const ::forge::Save* save) {
+    Scene* scene = SceneHelper::DomainScene(save);
+    auto* player = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr;
+    return player ? std::optional<int64_t>(player->lastLoginTime) : std::nullopt;
+}
+
+}  // namespace
+
 void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t index) {
+    WriteSlot(self, index, nullptr);
+}
+
+void SaveFileIOComponentSytsem::WriteSlot(SaveFileIOComponent* self, int32_t index, Encoded* last) {
     try {
         ::forge::Save* save = SaveComponentSystem::Get(SavesOf(self), index);
         for (const Ref<Entity>& entity : save->saveEntityHashset) {
@@ -220,9 +241,17 @@ void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t in
         }
         SaveSystem::BeforeSave(save);
         const std::string name = GetSaveFileName(save->saveIndex);
-        std::vector<uint8_t> bytes = BsonHelper2::Serialize(*save);
+        const std::optional<int64_t> stamp = StampOf(save);
+        std::vector<uint8_t> bytes;
+        if (last && last->made && last->stamp == stamp) {
+            bytes = std::move(last->bytes);
+        } else {
+            bytes = BsonHelper2::Serialize(*save);
+        }
+        if (last) last->made = false;
         const eng::FileWriteResult written =
             eng::Files().Write(name, bytes, eng::FileWriteOptions{.keepBackup = true});
+        if (last) *last = Encoded{std::move(bytes), stamp, true};
         ++self->writesDone;
         // The game is saved; only its second copy is missing. Said once, not at every minute's save.
         if (!written.backupNotKept.empty() && !self->backupNotKeptSaid) {
@@ -242,14 +271,27 @@ void SaveFileIOComponentSytsem::SaveToDisk(SaveFileIOComponent* self, int32_t in
 }
 
 void SaveFileIOComponentSytsem::SaveImmediate(SaveFileIOComponent* self) {
+    SaveImmediate(self, nullptr);
+}
+
+void SaveFileIOComponentSytsem::SaveImmediate(SaveFileIOComponent* self, Encoded* last) {
     StopTimer(self);
     try {
-        SaveToDisk(self, kSlot);
+        WriteSlot(self, kSlot, last);
     } catch (...) {
         StartTimer(self);
         throw;
     }
     StartTimer(self);
+}
+
+void SaveFileIOComponentSytsem::SaveImmediateTwice(SaveFileIOComponent* self) {
+    // Between the two writes only the file store and the minute timer act, and neither touches a saved
+    // field: the second write holds the same document unless the clock has passed into another second,
+    // which changes the stamp and makes it encoded afresh.
+    Encoded first;
+    SaveImmediate(self, &first);
+    SaveImmediate(self, &first);
 }
 
 void SaveFileIOComponentSytsem::StartTimer(SaveFileIOComponent* self) {

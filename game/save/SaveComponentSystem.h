@@ -111,6 +111,10 @@ public:
     // Writes slot 1 now and starts the minute timer afresh, so the next minute save comes a full interval
     // later. The timer is restarted even when the write fails (logged and thrown on), so it is retried.
     static void SaveImmediate(SaveFileIOComponent* self);
+    // SaveImmediate twice in a row: the second write keeps the first one's file as the backup, so the main
+    // file and its backup both hold the game as it is now. A failure of the first write is thrown on before
+    // the second is tried.
+    static void SaveImmediateTwice(SaveFileIOComponent* self);
     // Starts the minute save (a repeated timer on the unscaled game clock) unless it runs already.
     static void StartTimer(SaveFileIOComponent* self);
     static void StopTimer(SaveFileIOComponent* self);
@@ -121,6 +125,13 @@ public:
     // IOException whose one-line message names the files and why, and leaves both in place; nothing is logged
     // (the start-up's failure is).
     static void Load(SaveFileIOComponent* self);
+
+private:
+    struct Encoded;
+    // SaveToDisk and SaveImmediate; with `last`, the bytes of the previous write of the pair are written
+    // again when they still hold the game, and the bytes of this write are left there for the next.
+    static void WriteSlot(SaveFileIOComponent* self, int32_t index, Encoded* last);
+    static void SaveImmediate(SaveFileIOComponent* self, Encoded* last);
 };
 
 }  // namespace forge

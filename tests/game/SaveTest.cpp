@@ -5,21 +5,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
+#include "game/model/GameTables.h"
 #include "game/save/PeriodicResetComponent.h"
 #include "game/save/SaveComponentSystem.h"
-#include "game/model/GameTables.h"
 #include "live/model/LiveSaveComponents.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "runtime/time/TimeHelper.h"
 #include "store/model/AdComponent.h"
-#include "store/model/InGameStoreComponent.h"
 #include "store/model/AdInterstitialComponents.h"
-#include "tests/common/GameFixture.h"
+#include "store/model/InGameStoreComponent.h"
 #include "tests/common/FaultyFileSystem.h"
+#include "tests/common/GameFixture.h"
 #include "tests/common/TempFolder.h"
 #include "ui/windows/AppFocusSingleton.h"
 
@@ -556,6 +558,46 @@ TEST_F(SaveTest, TheMinuteSaveRunsFromStartTimerAndSurvivesAFailedWrite) {
     EXPECT_EQ(Writes(*fs), 2);
     Run(1000, 1000);
     EXPECT_EQ(Writes(*fs), 3);
+}
+
+// A grant is written twice so that the backup holds it too. Each file holds the game as it was at its own
+// write: when the clock passes into the next second during the first write, the second one carries the
+// later stamp.
+TEST_F(SaveTest, AWriteTwiceLeavesEachFileWithTheGameAtItsOwnWrite) {
+    // The player's stamp and money in a file.
+    const auto playerIn = [](const char* file) {
+        Ref<Save> save = BsonHelper::Deserialize<Save>(eng::Files().Read(file));
+        for (const Ref<Entity>& e : save->saveEntityHashset) {
+            if (auto* player = dynamic_cast<PlayerInfoComponent*>(e.get())) {
+                return std::pair{player->lastLoginTime, player->money};
+            }
+        }
+        ADD_FAILURE() << file << " holds no player";
+        return std::pair{int64_t{-1}, -1.0};
+    };
+    Start();
+    auto fs = std::make_shared<FaultyFileSystem>();
+    bool tickAtSync = false;
+    fs->beforeStep = [&](const std::string& step) {
+        if (tickAtSync && step == "sync") {
+            tickAtSync = false;
+            clock_.Clock().Advance(1000);
+        }
+    };
+    UseStore(fs);
+    for (const bool passes : {false, true}) {
+        SCOPED_TRACE(passes ? "the clock passes a second during the first write" : "within one second");
+        wallet_->money += 100;  // the game moved on since the last write
+        tickAtSync = passes;
+        const int64_t before = TimeHelper::ClientNowSeconds();
+        IO::SaveImmediateTwice(FileIO());
+        EXPECT_EQ(playerIn(kBackup), std::pair(before, wallet_->money));
+        EXPECT_EQ(playerIn(kMain), std::pair(before + (passes ? 1 : 0), wallet_->money));
+        EXPECT_EQ(eng::Files().Read(kMain), BsonHelper2::Serialize(*SlotOne()))
+            << "the main file is the game now";
+    }
+    EXPECT_EQ(Writes(*fs), 4);
+    fs->beforeStep = nullptr;  // the scene's close writes once more, after this test's locals are gone
 }
 
 TEST_F(SaveTest, ASaveFromBeforeAComponentExistedGainsItWithItsDefaults) {
