@@ -144,6 +144,8 @@ TEST_F(AudioTest, OnlyTheAreaOnScreenIsHeard) {
     CoTask<> strike = AudioPlayerViewSystem::PlaySoundByTemplate(world.get(), kSoundForging1);
     EXPECT_EQ(Played(), std::vector<std::string>{"SE_锻造1"}) << "the template plays its own clip";
     PlayThrough(std::move(strike));
+    auto* idle = ViewObjectPoolContainer::Instance->pools.Find(kSoundForging1);
+    EXPECT_EQ(idle ? idle->size() : 0u, 1u) << "the object goes back to its template's pool";
 }
 
 TEST_F(AudioTest, VibrationFollowsItsSwitch) {

@@ -70,14 +70,16 @@ CoTask<> SwitchClip(AudioViewComponent* self, eng::AudioSource* source, std::str
     }
 }
 
-// Plays the object's clip through, then gives the object back to its pool.
-CoTask<> PlayThrough(Entity* from, eng::Ref<eng::Node> obj) {
+// Starts the object's clip: how long it plays on the scaled game clock, or -1 with nothing to play.
+int64_t StartClip(eng::Node* obj) {
     eng::AudioSource* source = obj ? obj->Get<eng::AudioSource>() : nullptr;
-    if (source && source->Clip()) {
-        source->Play();
-        CoTask<> wait = GameTimeWait::Scaled(from, GameTimeWait::Milliseconds(source->Clip()->Length()));
-        co_await wait;
-    }
+    if (!source || !source->Clip()) return -1;
+    source->Play();
+    return GameTimeWait::Milliseconds(source->Clip()->Length());
+}
+
+// Gives the sound's object back to its pool once its clip has played.
+void PutBack(const eng::Ref<eng::Node>& obj) {
     if (ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance) ViewObjectPoolContainerSystem::Recycle(pools, obj.Get());
 }
 
@@ -136,8 +138,12 @@ CoTask<> AudioViewComponentSystem::PlaySoundByAudio(AudioViewComponent* self, st
         CoTask<> load = SwitchClip(keep.get(), source, std::move(clipPath));
         co_await load;
     }
-    CoTask<> play = PlayThrough(keep.get(), obj);
-    co_await play;
+    // The clip plays through in this task: a sound starts at every blow, so it takes no task of its own.
+    if (const int64_t ms = StartClip(obj.Get()); ms >= 0) {
+        CoTask<> wait = GameTimeWait::Scaled(keep.get(), ms);
+        co_await wait;
+    }
+    PutBack(obj);
 }
 
 CoTask<> AudioViewComponentSystem::PlaySoundByTemplate(AudioViewComponent* self, std::string templatePath) {
@@ -147,16 +153,23 @@ CoTask<> AudioViewComponentSystem::PlaySoundByTemplate(AudioViewComponent* self,
         co_await ViewObjectPoolContainerSystem::FetchAsync(SoundPools(), std::move(templatePath), self->audioRootTransform.Get());
     if (!obj) co_return;
     obj->SetActive(true);
-    CoTask<> play = PlayThrough(keep.get(), obj);
-    co_await play;
+    // The clip plays through in this task: a sound starts at every blow, so it takes no task of its own.
+    if (const int64_t ms = StartClip(obj.Get()); ms >= 0) {
+        CoTask<> wait = GameTimeWait::Scaled(keep.get(), ms);
+        co_await wait;
+    }
+    PutBack(obj);
 }
 
+// Hands on the component's task rather than waiting on it in a task of its own: nothing here can fail.
 CoTask<> AudioPlayerViewSystem::PlaySoundByTemplate(AudioPlayerView* self, std::string templatePath) {
-    if (self->isMute) co_return;
-    AudioViewComponent* audio = AudioViewComponentSystem::Of(self);
-    if (!audio) co_return;
-    CoTask<> play = AudioViewComponentSystem::PlaySoundByTemplate(audio, std::move(templatePath));
-    co_await play;
+    AudioViewComponent* audio = self->isMute ? nullptr : AudioViewComponentSystem::Of(self);
+    if (!audio) {
+        CoTask<> silent = CoTask<>::Create(true);
+        silent.SetResult();
+        return silent;
+    }
+    return AudioViewComponentSystem::PlaySoundByTemplate(audio, std::move(templatePath));
 }
 
 void VibrationComponentSystem::Play(VibrationViewComponent* self) {
