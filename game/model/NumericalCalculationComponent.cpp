@@ -1,11 +1,11 @@
 #include "game/model/NumericalCalculationComponent.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
@@ -123,21 +123,40 @@ TablePlace PlaceOf(ForgingTable* table) {
     return at;
 }
 
+// Research sums of the world in one walk of its pages, each with the additions of ResearchSum: per page the
+// matching unlocked items in their order, then the pages' sums in order (a page without the type adds +0,
+// which leaves the sum as it is).
+struct ResearchAsked {
+    ResearchType type;
+    int32_t conditionValue;
+};
+template <size_t N>
+std::array<float, N> ResearchSums(World* world, const std::array<ResearchAsked, N>& asked) {
+    std::array<float, N> sums{};
+    ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
+    if (!research) return sums;
+    for (auto& [pageType, page] : research->researchPageDict) {
+        std::array<float, N> onPage{};
+        ResearchPageSystem::ForEachUnlockedRow(page.get(), [&](const DocResearch& row) {
+            for (size_t i = 0; i < N; ++i)
+                if (row.Type == asked[i].type && row.Condition == asked[i].conditionValue)
+                    onPage[i] += row.AddValue;
+        });
+        for (size_t i = 0; i < N; ++i) sums[i] += onPage[i];
+    }
+    return sums;
+}
+
+// The speed sums of a table's formulas: every line's, then its own line's.
+std::array<ResearchAsked, 2> SpeedResearch(int32_t lineId) {
+    return {{{ResearchType::all_forging_speed_up, 0}, {ResearchType::produline_forging_speed_up, lineId}}};
+}
+
 // The factors that do not depend on the table, remembered over one read-only pass over many tables (the
 // income total): nothing changes during the pass, so a factor asked again with the same arguments has the
 // same value. Outside such a pass (null), every factor is computed where it is asked.
 class PassFactors {
 public:
-    // ResearchSum, every sum of the world found in one walk of its research: each page's unlocked items are
-    // summed per type and condition in their order, and the pages' sums added in the pages' order, the
-    // additions of ResearchComponentSystem::GetTotalOneTypeSum. A page without the type adds nothing there
-    // (a sum plus +0 is the sum: neither sum can be -0), so it is left out here.
-    float Research(World* world, ResearchType type, int32_t conditionValue) {
-        if (!WalkedAlready(world)) Walk(world);
-        for (const Sum& s : sums_)
-            if (s.world == world && s.type == type && s.conditionValue == conditionValue) return s.value;
-        return 0.0f;
-    }
     // The world of a line, found once for the run of tables on that line.
     World* WorldOf(ProductionLine* line) {
         if (!lineKnown_ || line != line_) {
@@ -164,6 +183,26 @@ public:
         }
         return factors_;
     }
+    // The three research sums a table's formulas read, found in one walk of the world's research for the
+    // run of tables on one line.
+    struct LineResearch {
+        ProductionLine* line = nullptr;
+        World* world = nullptr;
+        float allSpeed = 0.0f;
+        float lineSpeed = 0.0f;
+        float linePrice = 0.0f;
+        bool known = false;
+    };
+    const LineResearch& ResearchOf(const TablePlace& at) {
+        if (!lineResearch_.known || lineResearch_.line != at.line || lineResearch_.world != at.world) {
+            const std::array<float, 3> sums =
+                ResearchSums<3>(at.world, {{{ResearchType::all_forging_speed_up, 0},
+                                            {ResearchType::produline_forging_speed_up, at.LineId()},
+                                            {ResearchType::produline_forging_item_price_up, at.LineId()}}});
+            lineResearch_ = {at.line, at.world, sums[0], sums[1], sums[2], true};
+        }
+        return lineResearch_;
+    }
     template <class F>
     auto OfScene(Scene* scene, int slot, F compute) {
         SceneFactor& f = scene_[slot];
@@ -172,45 +211,13 @@ public:
     }
 
 private:
-    struct Sum {
-        World* world;
-        ResearchType type;
-        int32_t conditionValue;
-        float value;
-    };
-    bool WalkedAlready(World* world) const {
-        for (World* w : walked_)
-            if (w == world) return true;
-        return false;
-    }
-    static Sum& SumOf(std::vector<Sum>& sums, World* world, ResearchType type, int32_t conditionValue) {
-        for (Sum& s : sums)
-            if (s.world == world && s.type == type && s.conditionValue == conditionValue) return s;
-        return sums.emplace_back(Sum{world, type, conditionValue, 0.0f});
-    }
-    void Walk(World* world) {
-        walked_.push_back(world);
-        ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
-        if (!research) return;
-        // The page's sums, in a buffer kept from pass to pass (a pass never runs inside another).
-        static thread_local std::vector<Sum> page;
-        sums_.reserve(32);
-        for (auto& [pageType, researchPage] : research->researchPageDict) {
-            page.clear();
-            ResearchPageSystem::ForEachUnlockedRow(researchPage.get(), [&](const DocResearch& row) {
-                SumOf(page, world, row.Type, row.Condition).value += row.AddValue;
-            });
-            for (const Sum& s : page) SumOf(sums_, world, s.type, s.conditionValue).value += s.value;
-        }
-    }
     struct SceneFactor {
         Scene* scene = nullptr;
         double value = 0;
         bool known = false;
     };
-    std::vector<Sum> sums_;
-    std::vector<World*> walked_;
     WorldFactors factors_;
+    LineResearch lineResearch_;
     SceneFactor scene_[2];
     ProductionLine* line_ = nullptr;
     World* lineWorld_ = nullptr;
@@ -224,31 +231,6 @@ TablePlace PlaceOf(ForgingTable* table, PassFactors& pass) {
     at.world = at.line ? pass.WorldOf(at.line) : nullptr;
     at.rare = NumericalCalculationComponentSystem::IsForgingRareItem(table);
     return at;
-}
-
-float ResearchFactor(PassFactors* pass, World* world, ResearchType type, int32_t conditionValue) {
-    return pass ? pass->Research(world, type, conditionValue) : ResearchSum(world, type, conditionValue);
-}
-
-// Two research sums of the world in one walk of its pages, each with the additions of ResearchSum: per page
-// the matching unlocked items in their order, then the pages' sums in order (a page without the type adds
-// +0, which leaves the sum as it is).
-void ResearchSums(World* world, ResearchType typeA, int32_t conditionA, ResearchType typeB,
-                  int32_t conditionB, float& a, float& b) {
-    a = 0.0f;
-    b = 0.0f;
-    ResearchComponent* research = world ? world->GetComponent<ResearchComponent>() : nullptr;
-    if (!research) return;
-    for (auto& [pageType, page] : research->researchPageDict) {
-        float pageA = 0.0f;
-        float pageB = 0.0f;
-        ResearchPageSystem::ForEachUnlockedRow(page.get(), [&](const DocResearch& row) {
-            if (row.Type == typeA && row.Condition == conditionA) pageA += row.AddValue;
-            if (row.Type == typeB && row.Condition == conditionB) pageB += row.AddValue;
-        });
-        a += pageA;
-        b += pageB;
-    }
 }
 
 float DoubleIncomeMul(Scene* scene) {
@@ -299,18 +281,19 @@ double Income(NumericalCalculationComponent* self, ForgingTable* table, const Ta
     const DocForgingTable& doc = ForgingTableSystem::DocData(table);
     const TbUniversalConfig& config = UniversalConfigTable();
     // The level step stays in single precision.
-    float l = self->BaseIncome() + self->LevelIncomeMul() * static_cast<float>(table->level - 1);
+    float l = config.BaseIncome() + config.LevelIncomeMul() * static_cast<float>(table->level - 1);
     double b = NumericalCalculationComponentSystem::GetResetValue(self, table) *
-               (Pow(static_cast<double>(self->BaseIncome()), static_cast<double>(doc.Floor - 1)) *
-                    static_cast<double>(l) * static_cast<double>(self->BaseIncomeMul()) +
-                static_cast<double>(self->FixIncome())) *
+               (Pow(static_cast<double>(config.BaseIncome()), static_cast<double>(doc.Floor - 1)) *
+                    static_cast<double>(l) * static_cast<double>(config.BaseIncomeMul()) +
+                static_cast<double>(config.FixIncome())) *
                static_cast<double>(table->itemPriceMul);
     if (at.rare) b *= static_cast<double>(config.RareItemIncomeMul());
 
     World* world = at.world;
     Scene* scene = SceneHelper::DomainScene(table);
     float onePlusP =
-        1.0f + ResearchFactor(pass, world, ResearchType::produline_forging_item_price_up, at.LineId());
+        1.0f + (pass ? pass->ResearchOf(at).linePrice
+                     : ResearchSum(world, ResearchType::produline_forging_item_price_up, at.LineId()));
     const double worldMul =
         world ? (pass ? pass->FactorsOf(world).mul : WorldSystem::GetMulValue(world)) : 1.0;
     return b * static_cast<double>(onePlusP) * DoubleIncomeFactor(pass, scene) *
@@ -341,11 +324,13 @@ float HammerSpeed(ForgingTable* table, const TablePlace& at, PassFactors* pass) 
     float all = 0.0f;
     float line = 0.0f;
     if (pass) {
-        all = pass->Research(at.world, ResearchType::all_forging_speed_up, 0);
-        line = pass->Research(at.world, ResearchType::produline_forging_speed_up, at.LineId());
+        const PassFactors::LineResearch& research = pass->ResearchOf(at);
+        all = research.allSpeed;
+        line = research.lineSpeed;
     } else {
-        ResearchSums(at.world, ResearchType::all_forging_speed_up, 0,
-                     ResearchType::produline_forging_speed_up, at.LineId(), all, line);
+        const std::array<float, 2> sums = ResearchSums(at.world, SpeedResearch(at.LineId()));
+        all = sums[0];
+        line = sums[1];
     }
     return speed * (all + 1.0f + line);
 }
