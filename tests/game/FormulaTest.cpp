@@ -224,5 +224,54 @@ TEST_F(FormulaTest, IncomePerSecondSumsTheResearchOfEveryPage) {
     EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), IncomePerSecondOfBothTables());
 }
 
+// Float sums depend on their grouping: each page is summed on its own and the page sums are then added, so
+// 2^24 on one page and 1 + 1 on the next make 2^24 + 2, where one running sum of the rows would stay at
+// 2^24. Both the speed and the price research must keep that grouping, in the income total too.
+TEST_F(FormulaTest, ResearchIsSummedPageByPage) {
+    World* world = TwoLinesOfWorldOne();
+    const auto& loaded = GameTables().TbResearch.DataList();
+    std::vector<DocResearch> rows(loaded.begin(), loaded.end());
+    const float big = 16777216.0f;
+    rows.push_back(
+        test::ResearchRow(3001, ResearchType::all_forging_speed_up, ResearchCostType::Money, 1, 1, 0, big));
+    rows.push_back(
+        test::ResearchRow(3002, ResearchType::all_forging_speed_up, ResearchCostType::Money, 1, 1, 0, 1.0f));
+    rows.push_back(test::ResearchRow(3003, ResearchType::produline_forging_item_price_up,
+                                     ResearchCostType::Money, 1, 1, 1, big));
+    rows.push_back(test::ResearchRow(3004, ResearchType::produline_forging_item_price_up,
+                                     ResearchCostType::Money, 1, 1, 1, 1.0f));
+    files_[std::string(TbResearch::kFileKey)] = testing::KeyedFile(rows);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+
+    auto* research = world->GetComponent<ResearchComponent>();
+    research->researchPageDict.Clear();
+    int pageKey = 0;
+    for (const std::vector<int>& ids :
+         {std::vector<int>{3001, 3003}, std::vector<int>{3002, 3004, 3002, 3004}}) {
+        Ref<ResearchPage> page = research->AddChild<ResearchPage>(int32_t{2});
+        page->researchList.clear();
+        for (int id : ids) {
+            Ref<Research> item = page->AddChild<Research>(int32_t{id});
+            item->isUnlock = true;
+            page->researchList.push_back(item);
+        }
+        research->researchPageDict.Add(++pageKey, page);
+    }
+    ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research, ResearchType::all_forging_speed_up, 0),
+              big + 2.0f);
+    ASSERT_EQ(ResearchComponentSystem::GetTotalOneTypeSum(research,
+                                                          ResearchType::produline_forging_item_price_up, 1),
+              big + 2.0f);
+
+    // No line has speed research of its own.
+    const float all = big + 2.0f;
+    for (ForgingTable* table : {Table(101), Table(201)}) {
+        EXPECT_EQ(Numeric::GetHammerSpeed(N(), table),
+                  GameTables().TbSpeed.Get(table->level).Speed * table->forgingSpeedMul * (all + 1.0f + 0.0f))
+            << table->configId;
+    }
+    EXPECT_EQ(Numeric::GetTotalIncomeInSecondPerWorld(N(), world), IncomePerSecondOfBothTables());
+}
+
 }  // namespace
 }  // namespace forge
