@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bson/bson.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -237,6 +239,91 @@ TEST(BsonLimit, ADocumentStopsWhereItsClosingBytesStillFit) {
     for (const auto& c : cases) {
         EXPECT_EQ(bson::FitsInDocument(c.written, c.appended, c.open), c.fits)
             << c.written << " + " << c.appended << " + " << c.open;
+    }
+}
+
+// The writer lays its documents out by hand; libbson's own appends are the reference. The document outgrows
+// the writer's first 4 KiB several times, and holds every kind of element, nested documents and arrays, and
+// text that is empty, holds a NUL or is not ASCII.
+TEST(BsonWriterLayout, EveryKindOfElementIsLaidOutAsLibbsonLaysItOut) {
+    const std::string longText(5000, 'x');
+    const std::vector<std::string> texts = {"", "plain", std::string("a\0b", 3), "金币 é", longText};
+
+    const Bytes ours = bson::WriteDocument([&](bson::BsonWriter& w) {
+        w.Int32("i", -7);
+        w.Int64("l", INT64_MIN);
+        w.Double("d", -0.0);
+        w.Bool("t", true);
+        w.Bool("f", false);
+        w.Null("");
+        for (size_t k = 0; k < texts.size(); ++k) w.String("s" + std::to_string(k), texts[k]);
+        w.Document("empty", [](bson::BsonWriter&) {});
+        w.Array("list", [&](bson::BsonWriter& a) {
+            for (const std::string& t : texts) a.String(a.NextKey(), t);
+            a.Document(a.NextKey(), [](bson::BsonWriter& d) {
+                d.Array("deep", [](bson::BsonWriter& e) { e.Int32(e.NextKey(), 1); });
+            });
+        });
+        w.String("last", longText);
+    });
+
+    bson_t doc = BSON_INITIALIZER;
+    bson_append_int32(&doc, "i", -1, -7);
+    bson_append_int64(&doc, "l", -1, INT64_MIN);
+    bson_append_double(&doc, "d", -1, -0.0);
+    bson_append_bool(&doc, "t", -1, true);
+    bson_append_bool(&doc, "f", -1, false);
+    bson_append_null(&doc, "", 0);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        bson_append_utf8(&doc, ("s" + std::to_string(k)).c_str(), -1, texts[k].data(),
+                         static_cast<int>(texts[k].size()));
+    }
+    bson_t empty;
+    bson_append_document_begin(&doc, "empty", -1, &empty);
+    bson_append_document_end(&doc, &empty);
+    bson_t list;
+    bson_append_array_begin(&doc, "list", -1, &list);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        bson_append_utf8(&list, std::to_string(k).c_str(), -1, texts[k].data(),
+                         static_cast<int>(texts[k].size()));
+    }
+    bson_t inner, deep;
+    bson_append_document_begin(&list, std::to_string(texts.size()).c_str(), -1, &inner);
+    bson_append_array_begin(&inner, "deep", -1, &deep);
+    bson_append_int32(&deep, "0", -1, 1);
+    bson_append_array_end(&inner, &deep);
+    bson_append_document_end(&list, &inner);
+    bson_append_array_end(&doc, &list);
+    bson_append_utf8(&doc, "last", -1, longText.data(), static_cast<int>(longText.size()));
+    const Bytes theirs(bson_get_data(&doc), bson_get_data(&doc) + doc.len);
+    bson_destroy(&doc);
+
+    ASSERT_GT(ours.size(), size_t{3} << 12);
+    EXPECT_EQ(ours, theirs);
+}
+
+// A key with a NUL, or text that is not UTF-8 (wherever its first byte past ASCII stands), is refused with
+// the place it would have gone.
+TEST(BsonWriterLayout, BadKeysAndTextAreRefusedWithTheirPlace) {
+    const struct {
+        std::string key, text, message;
+    } cases[] = {
+        {std::string("k\0y", 3), "fine", "grows past the BSON size limit at outer."},
+        {"k", "abc\xff", "the text at outer.k is not valid UTF-8"},
+        {"k", "\x80", "the text at outer.k is not valid UTF-8"},
+        {"k", std::string("ok\0\xc3", 4), "the text at outer.k is not valid UTF-8"},
+        {"k", std::string(5000, 'x') + "\xe4\xb8", "the text at outer.k is not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            bson::WriteDocument([&](bson::BsonWriter& w) {
+                w.Document("outer", [&](bson::BsonWriter& o) { o.String(c.key, c.text); });
+            });
+            ADD_FAILURE() << "written";
+        } catch (const BsonSerializationException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
 
