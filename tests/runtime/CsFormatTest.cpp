@@ -75,6 +75,18 @@ TEST(CsFormat, ValuesFollowTheInvariantRules) {
         {999999.5, "N0", "1,000,000"},
         {0.1f, "F10", "0.1000000000"},
         {1.5, "f3", "1.500"},
+        // the longest digit strings of each kind, signs and separators included
+        {std::numeric_limits<std::uint64_t>::max(), "N0", "18,446,744,073,709,551,615"},
+        {std::numeric_limits<std::int64_t>::min(), "F1", "-9223372036854775808.0"},
+        {std::numeric_limits<std::int64_t>::min(), "D20", "-09223372036854775808"},
+        {std::numeric_limits<std::uint64_t>::max(), "X", "FFFFFFFFFFFFFFFF"},
+        {std::numeric_limits<std::int64_t>::min(), "x", "8000000000000000"},
+        {-(0.1 + 0.2), "", "-0.30000000000000004"},
+        {-std::numeric_limits<double>::max(), "", "-1.7976931348623157E+308"},
+        {std::numeric_limits<double>::denorm_min(), "", "5E-324"},
+        {-std::numeric_limits<float>::max(), "", "-3.4028235E+38"},
+        {999999999999999.9, "N1", "1,000,000,000,000,000.0"},
+        {0.000123456789012345678, "F20", "0.00012345678901234600"},
         // the rest
         {true, "", "True"},
         {false, "D2", "False"},
