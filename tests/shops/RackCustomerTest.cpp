@@ -106,6 +106,29 @@ TEST_F(RackCustomerTest, ALookWornBeforeComesBackAsNew) {
     EXPECT_EQ(armours.size(), 1u);
 }
 
+// A customer that goes while its body is still being fetched leaves nothing on its figure: the next
+// customer to get that figure wears one body, and the abandoned body waits in its pool.
+TEST_F(RackCustomerTest, ACustomerGoneWhileItsBodyLoadsLeavesNoBodyOnItsFigure) {
+    Ref<WeaponRackCustomerViewComponent> early = group_->AddChild<WeaponRackCustomerViewComponent>();
+    CoTask<> load = Customer::Load(early, group_->customerPoint.Get());
+    RunUntil([&] { return early->templateObjTransform.Get() != nullptr; }, 5);
+    ASSERT_FALSE(load.IsCompleted()) << "the body is still on its way";
+    eng::Node* figure = early->templateObjTransform.Get();
+    early->Dispose();
+    Step(3);
+    ASSERT_TRUE(load.IsCompleted());
+
+    Ref<WeaponRackCustomerViewComponent> next = group_->AddChild<WeaponRackCustomerViewComponent>();
+    Await(Customer::Load(next, group_->customerPoint.Get()));
+    ASSERT_EQ(next->templateObjTransform.Get(), figure);
+    eng::Node* mount = figure->Find("Root/史莱姆通用挂点");
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->ChildCount(), 1) << "only the new customer's body";
+    EXPECT_EQ(next->body->Parent(), mount);
+    EXPECT_TRUE(next->body->ActiveInHierarchy());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(RackCustomerTest, TheWaitingCustomerStartsOnTheItemThatCompletesItsWantAfterTheCoolDown) {
     Show();
     ASSERT_NE(Waiting(), nullptr);
