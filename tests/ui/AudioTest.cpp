@@ -148,6 +148,52 @@ TEST_F(AudioTest, OnlyTheAreaOnScreenIsHeard) {
     EXPECT_EQ(idle ? idle->size() : 0u, 1u) << "the object goes back to its template's pool";
 }
 
+// The area's player decides at the call: a mute or unmute after it changes nothing for that sound. Its task
+// ends only once the object is back in its pool, whether it is awaited or dropped, and a failure is carried
+// by the task, not thrown at the call.
+TEST_F(AudioTest, TheAreasPlayerDecidesAtTheCallAndItsTaskEndsWithTheSound) {
+    Ref<AudioPlayerView> world = Client()->AddChild<Entity>()->AddComponent<AudioPlayerView>();
+    auto idle = [] {
+        auto* stack = ViewObjectPoolContainer::Instance->pools.Find(kSoundForging1);
+        return stack ? stack->size() : 0u;
+    };
+
+    CoTask<> muted = AudioPlayerViewSystem::PlaySoundByTemplate(world.get(), kSoundForging1);
+    AudioPlayerViewSystem::UnMute(world.get());
+    EXPECT_TRUE(muted.IsCompleted());
+    Step(5);
+    EXPECT_TRUE(Played().empty()) << "unmuted only after the call";
+
+    CoTask<> strike = AudioPlayerViewSystem::PlaySoundByTemplate(world.get(), kSoundForging1);
+    AudioPlayerViewSystem::Mute(world.get());
+    EXPECT_EQ(Played().size(), 1u) << "muted only after the call";
+    bool ended = false;
+    size_t idleAtEnd = 99;
+    auto listen = [&](CoTask<> sound) -> CoTask<> {
+        co_await sound;
+        ended = true;
+        idleAtEnd = idle();
+    };
+    CoTask<> listener = listen(std::move(strike));
+    Step(2);
+    EXPECT_FALSE(ended) << "the clip is still playing";
+    Await(std::move(listener), 200);
+    EXPECT_EQ(idleAtEnd, 1u) << "the object was back before the waiter resumed";
+
+    AudioPlayerViewSystem::UnMute(world.get());
+    { CoTask<> dropped = AudioPlayerViewSystem::PlaySoundByTemplate(world.get(), kSoundForging1); }
+    EXPECT_EQ(idle(), 0u);
+    RunUntil([&] { return idle() == 1u; }, 200);
+    EXPECT_EQ(idle(), 1u) << "a dropped task still plays through and gives its object back";
+
+    ViewObjectPoolContainer* pools = std::exchange(ViewObjectPoolContainer::Instance, nullptr);
+    CoTask<> failed;
+    EXPECT_NO_THROW(failed = AudioPlayerViewSystem::PlaySoundByTemplate(world.get(), kSoundForging1));
+    ViewObjectPoolContainer::Instance = pools;
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_THROW(failed.GetResult(), InvalidOperationException);
+}
+
 TEST_F(AudioTest, VibrationFollowsItsSwitch) {
     VibrationComponentSystem::Play(vibration_);
     ASSERT_EQ(driver_->HapticPulses().pulses.size(), 1u);
