@@ -194,6 +194,26 @@ TEST_F(AudioTest, TheAreasPlayerDecidesAtTheCallAndItsTaskEndsWithTheSound) {
     EXPECT_THROW(failed.GetResult(), InvalidOperationException);
 }
 
+// However long its clip says it is, a sound keeps its object while game time stands still.
+TEST_F(AudioTest, AClipOfNoLengthStillWaitsOnTheSoundsClock) {
+    PlayThrough(AudioViewComponentSystem::PlaySoundByTemplate(audio_, kSoundForging1));
+    auto* stack = ViewObjectPoolContainer::Instance->pools.Find(kSoundForging1);
+    ASSERT_TRUE(stack && stack->size() == 1u);
+    for (float length : {0.0f, -0.5f}) {
+        SCOPED_TRACE(length);
+        stack->back()->GetNode().Get<eng::AudioSource>()->SetClip(
+            std::make_shared<eng::AudioClip>("SE_blank", "", length));
+        TimeScaleComponentSystem::Pause(Client()->GetComponent<TimeScaleComponent>());
+        CoTask<> sound = AudioViewComponentSystem::PlaySoundByTemplate(audio_, kSoundForging1);
+        Step(5);
+        EXPECT_FALSE(sound.IsCompleted());
+        EXPECT_EQ(stack->size(), 0u);
+        TimeScaleComponentSystem::Restart(Client()->GetComponent<TimeScaleComponent>());
+        PlayThrough(std::move(sound));
+        EXPECT_EQ(stack->size(), 1u);
+    }
+}
+
 TEST_F(AudioTest, VibrationFollowsItsSwitch) {
     VibrationComponentSystem::Play(vibration_);
     ASSERT_EQ(driver_->HapticPulses().pulses.size(), 1u);

@@ -1,5 +1,7 @@
 #include "ui/audio/AudioViewComponent.h"
 
+#include <optional>
+
 #include "config/ConfigComponent.h"
 #include "platform/engine/haptics/Haptics.h"
 #include "runtime/entity/Scene.h"
@@ -70,10 +72,11 @@ CoTask<> SwitchClip(AudioViewComponent* self, eng::AudioSource* source, std::str
     }
 }
 
-// Starts the object's clip: how long it plays on the scaled game clock, or -1 with nothing to play.
-int64_t StartClip(eng::Node* obj) {
+// Starts the object's clip: how long it plays on the scaled game clock (whatever length the clip gives), or
+// nothing with no clip to play.
+std::optional<int64_t> StartClip(eng::Node* obj) {
     eng::AudioSource* source = obj ? obj->Get<eng::AudioSource>() : nullptr;
-    if (!source || !source->Clip()) return -1;
+    if (!source || !source->Clip()) return std::nullopt;
     source->Play();
     return GameTimeWait::Milliseconds(source->Clip()->Length());
 }
@@ -139,8 +142,8 @@ CoTask<> AudioViewComponentSystem::PlaySoundByAudio(AudioViewComponent* self, st
         co_await load;
     }
     // The clip plays through in this task: a sound starts at every blow, so it takes no task of its own.
-    if (const int64_t ms = StartClip(obj.Get()); ms >= 0) {
-        CoTask<> wait = GameTimeWait::Scaled(keep.get(), ms);
+    if (const std::optional<int64_t> ms = StartClip(obj.Get())) {
+        CoTask<> wait = GameTimeWait::Scaled(keep.get(), *ms);
         co_await wait;
     }
     PutBack(obj);
@@ -154,8 +157,8 @@ CoTask<> AudioViewComponentSystem::PlaySoundByTemplate(AudioViewComponent* self,
     if (!obj) co_return;
     obj->SetActive(true);
     // The clip plays through in this task: a sound starts at every blow, so it takes no task of its own.
-    if (const int64_t ms = StartClip(obj.Get()); ms >= 0) {
-        CoTask<> wait = GameTimeWait::Scaled(keep.get(), ms);
+    if (const std::optional<int64_t> ms = StartClip(obj.Get())) {
+        CoTask<> wait = GameTimeWait::Scaled(keep.get(), *ms);
         co_await wait;
     }
     PutBack(obj);
