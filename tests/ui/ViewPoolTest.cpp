@@ -47,6 +47,25 @@ TEST_F(ViewPoolTest, ContainerReusesRecycledObjectsAndParksThemInactive) {
     EXPECT_FALSE(again->Get<ViewPoolObject>()->IsPooled);
 }
 
+// An idle object is handed out within the call; the call must still behave as a task body would.
+TEST_F(ViewPoolTest, AnIdleObjectsFetchTreatsItsParentAsAWaitingFetchWould) {
+    eng::Node* cell = Fetch("Test_Cell", nullptr);
+    Pools::Recycle(PoolsOf(), cell);
+    eng::Node* gone = eng::Node::Create("gone");
+    gone->GetWorld().Destroy(gone);  // still in memory until the frame ends
+    EXPECT_EQ(Fetch("Test_Cell", gone), cell);
+    EXPECT_EQ(cell->Parent(), nullptr) << "a parent destroyed already counts as none";
+
+    Pools::Recycle(PoolsOf(), cell);
+    eng::Node* inside = eng::Node::Create("inside", cell);
+    CoTask<eng::Ref<eng::Node>> fetched;
+    ASSERT_NO_THROW(fetched = Pools::FetchAsync(PoolsOf(), "Test_Cell", inside))
+        << "a failure reaches the wait";
+    ASSERT_TRUE(fetched.IsCompleted());
+    EXPECT_EQ(fetched.Status(), AwaiterStatus::Faulted);
+    EXPECT_THROW(fetched.GetResult(), std::invalid_argument);
+}
+
 TEST_F(ViewPoolTest, ARecycledObjectReachesOneUserEvenWhenRecycledTwice) {
     eng::Node* parent = eng::Node::Create("parent");
     eng::Node* cell = Fetch("Test_Cell", parent);

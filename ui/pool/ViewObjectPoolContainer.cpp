@@ -37,54 +37,74 @@ FORGE_DESTROY_SYSTEM(ViewObjectPoolContainerDestroySystem, ViewObjectPoolContain
     if (ViewObjectPoolContainer::Instance == self) ViewObjectPoolContainer::Instance = nullptr;
 }
 
-CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObjectPoolContainer* self, std::string path,
-                                                                      eng::Node* parent, bool instantiateInWorldSpace) {
-    eng::Ref<eng::Node> parentRef = parent;
-    ViewPoolObject* marker = nullptr;
+namespace {
+
+// The top idle object of `path`'s stack, made on the first fetch of that address, or null. An idle object
+// destroyed by someone else (its parent went) no longer counts. One taken from the stack of `path` carries
+// that address already: only the fetch that made it writes it, and Recycle stacks an object by it.
+ViewPoolObject* TakeIdle(ViewObjectPoolContainer* self, const std::string& path) {
     std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(path);
     if (!stack) stack = &self->pools.Add(path, {});
-    // An idle object destroyed by someone else (its parent went) no longer counts. One taken from the stack
-    // of `path` carries that address already: only the fetch that made it writes it, and Recycle stacks an
-    // object by it.
+    ViewPoolObject* marker = nullptr;
     while (!stack->empty() && !marker) {
         marker = stack->back().Get();
         stack->pop_back();
     }
-    if (!marker) {
-        eng::Ref<eng::Node> made = co_await AddressableContainerComponentSystem::InstantiateAsync(
-            AddressableContainerComponentSystem::RequireOfScene(self), path, parent, instantiateInWorldSpace);
-        eng::Node* node = made.Get();
-        if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
-        marker = node->AddOrGet<ViewPoolObject>();
-        marker->Key = path;
-    }
+    return marker;
+}
+
+// Marks a new instance as one of `path`'s.
+ViewPoolObject* MarkNew(eng::Node* node, const std::string& path) {
+    if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
+    ViewPoolObject* marker = node->AddOrGet<ViewPoolObject>();
+    marker->Key = path;
+    return marker;
+}
+
+eng::Node* HandOut(ViewPoolObject* marker, eng::Node* parent) {
     marker->IsPooled = false;
     eng::Node& node = marker->GetNode();
-    node.SetParent(parentRef.Get(), false);
-    co_return eng::Ref<eng::Node>(&node);
+    node.SetParent(parent, false);
+    return &node;
+}
+
+CoTask<eng::Ref<eng::Node>> FetchNewAsync(ViewObjectPoolContainer* self, std::string path, eng::Node* parent,
+                                          bool instantiateInWorldSpace) {
+    eng::Ref<eng::Node> parentRef = parent;
+    eng::Ref<eng::Node> made = co_await AddressableContainerComponentSystem::InstantiateAsync(
+        AddressableContainerComponentSystem::RequireOfScene(self), path, parent, instantiateInWorldSpace);
+    co_return eng::Ref<eng::Node>(HandOut(MarkNew(made.Get(), path), parentRef.Get()));
+}
+
+}  // namespace
+
+CoTask<eng::Ref<eng::Node>> ViewObjectPoolContainerSystem::FetchAsync(ViewObjectPoolContainer* self,
+                                                                      std::string path, eng::Node* parent,
+                                                                      bool instantiateInWorldSpace) {
+    // An idle object is handed out inside the call, as a task body that never waits would be, failures
+    // included: they reach the caller at its wait, not at the call.
+    try {
+        eng::Ref<eng::Node> parentRef = parent;
+        if (ViewPoolObject* marker = TakeIdle(self, path))
+            return CoTask<eng::Ref<eng::Node>>::FromResult(
+                eng::Ref<eng::Node>(HandOut(marker, parentRef.Get())));
+    } catch (...) {
+        CoTask<eng::Ref<eng::Node>> failed = CoTask<eng::Ref<eng::Node>>::Create(true);
+        failed.SetException(std::current_exception());
+        return failed;
+    }
+    return FetchNewAsync(self, std::move(path), parent, instantiateInWorldSpace);
 }
 
 eng::Node* ViewObjectPoolContainerSystem::Fetch(ViewObjectPoolContainer* self, const std::string& path,
                                                 eng::Node* parent) {
     eng::Ref<eng::Node> parentRef = parent;
-    ViewPoolObject* marker = nullptr;
-    std::vector<eng::Ref<ViewPoolObject>>* stack = self->pools.Find(path);
-    if (!stack) stack = &self->pools.Add(path, {});
-    while (!stack->empty() && !marker) {
-        marker = stack->back().Get();
-        stack->pop_back();
-    }
-    if (!marker) {
-        eng::Node* node =
-            AddressableContainerComponentSystem::Instantiate(AddressableContainerComponentSystem::RequireOfScene(self), path, parent);
-        if (!node) throw AssetLoadException("the view object \"" + path + "\" is gone");
-        marker = node->AddOrGet<ViewPoolObject>();
-        marker->Key = path;
-    }
-    marker->IsPooled = false;
-    eng::Node& node = marker->GetNode();
-    node.SetParent(parentRef.Get(), false);
-    return &node;
+    ViewPoolObject* marker = TakeIdle(self, path);
+    if (!marker)
+        marker = MarkNew(AddressableContainerComponentSystem::Instantiate(
+                             AddressableContainerComponentSystem::RequireOfScene(self), path, parent),
+                         path);
+    return HandOut(marker, parentRef.Get());
 }
 
 void ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer* self, eng::Node* obj) {
