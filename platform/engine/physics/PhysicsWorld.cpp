@@ -636,6 +636,121 @@ void b2Body::SynchronizeFixtures() {
     }
 }
 
+// A moving fixture whose swept box leaves its enlarged box in the broad phase's tree is taken out of the tree
+// and put back: a cart every few steps. After either, Box2D walks up from the place it changed to the root,
+// asking b2DynamicTree::Balance at every node, through the symbol table, whether a child should be rotated
+// up. Balance changes nothing and hands back the node itself when the node is a leaf, is less than two high,
+// or its children's heights differ by at most one, which is most nodes of most walks: these ask that first
+// and call the library's Balance only for a node that it would rotate. The rest is Box2D's own, step for step
+// and sum for sum (the same comparisons, the same ties, the same minima and maxima of the same boxes), so the
+// tree comes out node for node as the library's. As with the overlap test above, these stand in for the
+// library's own functions while its broad phase calls them through its symbol table.
+
+namespace {
+
+// Box2D's walk from `index` up to the root after a leaf came or went: each node balanced (`balance` is the
+// tree's own Balance, which rewires nodes but never moves the node array), then its height and box worked
+// out anew from its children's.
+template <class Balance>
+[[gnu::always_inline]] inline void RefitFrom(b2TreeNode* nodes, int32 index, Balance balance) {
+    while (index != b2_nullNode) {
+        const b2TreeNode& a = nodes[index];
+        if (!a.IsLeaf() && a.height >= 2) {
+            const int32 lean = nodes[a.child2].height - nodes[a.child1].height;
+            if (lean > 1 || lean < -1) index = balance(index);
+        }
+        b2TreeNode& n = nodes[index];
+        const b2TreeNode& c1 = nodes[n.child1];
+        const b2TreeNode& c2 = nodes[n.child2];
+        n.height = 1 + b2Max(c1.height, c2.height);
+        n.aabb.Combine(c1.aabb, c2.aabb);
+        index = n.parent;
+    }
+}
+
+}  // namespace
+
+void b2DynamicTree::InsertLeaf(int32 leaf) {
+    ++m_insertionCount;
+    if (m_root == b2_nullNode) {
+        m_root = leaf;
+        m_nodes[m_root].parent = b2_nullNode;
+        return;
+    }
+    // The best sibling for the leaf: down from the root, by the cost of a new parent here against the least
+    // cost of going further down, and then to the cheaper child (the second one on a tie).
+    const b2AABB leafAABB = m_nodes[leaf].aabb;
+    int32 index = m_root;
+    while (!m_nodes[index].IsLeaf()) {
+        const int32 child1 = m_nodes[index].child1;
+        const int32 child2 = m_nodes[index].child2;
+        const float area = m_nodes[index].aabb.GetPerimeter();
+        b2AABB combinedAABB;
+        combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
+        const float combinedArea = combinedAABB.GetPerimeter();
+        const float cost = 2.0f * combinedArea;
+        const float inheritanceCost = 2.0f * (combinedArea - area);
+        auto descent = [&](int32 child) {
+            b2AABB aabb;
+            aabb.Combine(leafAABB, m_nodes[child].aabb);
+            if (m_nodes[child].IsLeaf()) return aabb.GetPerimeter() + inheritanceCost;
+            const float oldArea = m_nodes[child].aabb.GetPerimeter();
+            const float newArea = aabb.GetPerimeter();
+            return (newArea - oldArea) + inheritanceCost;
+        };
+        const float cost1 = descent(child1);
+        const float cost2 = descent(child2);
+        if (cost < cost1 && cost < cost2) break;
+        index = cost1 < cost2 ? child1 : child2;
+    }
+    const int32 sibling = index;
+    // A new parent for the two (making it may move the node array).
+    const int32 oldParent = m_nodes[sibling].parent;
+    const int32 newParent = AllocateNode();
+    b2TreeNode& parent = m_nodes[newParent];
+    parent.parent = oldParent;
+    parent.userData = nullptr;
+    parent.aabb.Combine(leafAABB, m_nodes[sibling].aabb);
+    parent.height = m_nodes[sibling].height + 1;
+    if (oldParent != b2_nullNode) {
+        if (m_nodes[oldParent].child1 == sibling)
+            m_nodes[oldParent].child1 = newParent;
+        else
+            m_nodes[oldParent].child2 = newParent;
+    } else {
+        m_root = newParent;
+    }
+    parent.child1 = sibling;
+    parent.child2 = leaf;
+    m_nodes[sibling].parent = newParent;
+    m_nodes[leaf].parent = newParent;
+    RefitFrom(m_nodes, newParent, [this](int32 i) { return Balance(i); });
+}
+
+void b2DynamicTree::RemoveLeaf(int32 leaf) {
+    if (leaf == m_root) {
+        m_root = b2_nullNode;
+        return;
+    }
+    const int32 parent = m_nodes[leaf].parent;
+    const int32 grandParent = m_nodes[parent].parent;
+    const int32 sibling = m_nodes[parent].child1 == leaf ? m_nodes[parent].child2 : m_nodes[parent].child1;
+    if (grandParent == b2_nullNode) {
+        m_root = sibling;
+        m_nodes[sibling].parent = b2_nullNode;
+        FreeNode(parent);
+        return;
+    }
+    // The sibling takes the parent's place under the grandparent.
+    if (m_nodes[grandParent].child1 == parent)
+        m_nodes[grandParent].child1 = sibling;
+    else
+        m_nodes[grandParent].child2 = sibling;
+    m_nodes[sibling].parent = grandParent;
+    FreeNode(parent);
+    RefitFrom(m_nodes, grandParent, [this](int32 i) { return Balance(i); });
+}
+
 namespace forge::eng {
 
 namespace {

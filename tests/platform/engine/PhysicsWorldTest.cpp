@@ -14,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/log/EngineLog.h"
@@ -797,6 +798,114 @@ TEST(PhysicsWorld, SweptFixtureBoxesAreBox2DsOwnToTheBit) {
         theirBody(theirs.bodies[i]);
         ASSERT_EQ(boxes(ours), boxes(theirs)) << "body " << i;
     }
+}
+
+// The broad phase's tree takes moving fixtures out and puts them back through b2DynamicTree::InsertLeaf and
+// RemoveLeaf, which ours stand in for. Twin trees, one of them run by a copy of Box2D loaded apart (in a link
+// namespace of its own, where nothing of ours takes the place of its functions), must come out of the same
+// proxies made, moved near and far, and destroyed node for node: the same links, heights and boxes to the
+// bit, and the same ids and answers handed back, from an empty tree to a few hundred leaves and back.
+TEST(PhysicsWorld, BroadPhaseTreeIsBox2DsOwnNodeForNode) {
+    void* library = dlmopen(LM_ID_NEWLM, "libbox2d.so.2.4.1", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Make = void (*)(void*);
+    using Create = int32 (*)(void*, const b2AABB&, void*);
+    using Move = bool (*)(void*, int32, const b2AABB&, const b2Vec2&);
+    using Destroy = void (*)(void*, int32);
+    auto* const make = reinterpret_cast<Make>(dlsym(library, "_ZN13b2DynamicTreeC1Ev"));
+    auto* const unmake = reinterpret_cast<Make>(dlsym(library, "_ZN13b2DynamicTreeD1Ev"));
+    auto* const create =
+        reinterpret_cast<Create>(dlsym(library, "_ZN13b2DynamicTree11CreateProxyERK6b2AABBPv"));
+    auto* const move =
+        reinterpret_cast<Move>(dlsym(library, "_ZN13b2DynamicTree9MoveProxyEiRK6b2AABBRK6b2Vec2"));
+    auto* const destroy = reinterpret_cast<Destroy>(dlsym(library, "_ZN13b2DynamicTree12DestroyProxyEi"));
+    ASSERT_TRUE(make && unmake && create && move && destroy);
+    ASSERT_NE(dlsym(library, "_ZN13b2DynamicTree10InsertLeafEi"),
+              dlsym(RTLD_DEFAULT, "_ZN13b2DynamicTree10InsertLeafEi"));
+
+    // The tree's fields in the order it declares them (all of one access, so laid out in that order).
+    struct Fields {
+        int32 root;
+        b2TreeNode* nodes;
+        int32 nodeCount, nodeCapacity, freeList, insertionCount;
+    };
+    static_assert(sizeof(Fields) == sizeof(b2DynamicTree) && std::is_standard_layout_v<b2DynamicTree>);
+    const auto fields = [](const void* tree) {
+        Fields f;
+        std::memcpy(&f, tree, sizeof f);
+        return f;
+    };
+    // Where the two part, or empty.
+    const auto parting = [&](const b2DynamicTree& a, const void* b) -> std::string {
+        const Fields x = fields(&a), y = fields(b);
+        if (x.root != y.root || x.nodeCount != y.nodeCount || x.nodeCapacity != y.nodeCapacity ||
+            x.freeList != y.freeList || x.insertionCount != y.insertionCount)
+            return "tree fields";
+        for (int32 i = 0; i < x.nodeCapacity; ++i) {
+            // A free node holds its place in the free list and nothing else worth a look.
+            const b2TreeNode &p = x.nodes[i], &q = y.nodes[i];
+            if (p.parent != q.parent || p.height != q.height) return "links of node " + std::to_string(i);
+            if (p.height < 0) continue;
+            if (p.child1 != q.child1 || p.child2 != q.child2) return "children of node " + std::to_string(i);
+            if (BoxBits(p.aabb) != BoxBits(q.aabb) || p.userData != q.userData || p.moved != q.moved)
+                return "box of node " + std::to_string(i);
+        }
+        return {};
+    };
+
+    b2DynamicTree ours;
+    alignas(b2DynamicTree) unsigned char theirs[sizeof(b2DynamicTree)];
+    make(theirs);
+    uint32_t seed = 12345;
+    const auto draw = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;  // the high bits, the low ones repeat too soon
+    };
+    const auto next = [&draw](float range) {
+        return range * (static_cast<float>(draw()) / 16777216.0f - 0.5f);
+    };
+    const auto box = [&](float range) {
+        b2AABB b;
+        b.lowerBound.Set(next(range), next(range));
+        b.upperBound = b.lowerBound + b2Vec2(0.1f + next(1.0f) + 0.5f, 0.1f + next(1.0f) + 0.5f);
+        return b;
+    };
+    std::vector<int32> live;
+    int moved = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int grow = round < 2000 ? 3 : 1;  // the tree fills up, then empties
+        const uint32_t pick = draw() % 8;
+        if (live.empty() || (pick < static_cast<uint32_t>(grow) && live.size() < 300)) {
+            const b2AABB b = box(round % 3 == 0 ? 400.0f : 40.0f);
+            void* data = reinterpret_cast<void*>(static_cast<uintptr_t>(round + 1));
+            const int32 id = ours.CreateProxy(b, data);
+            ASSERT_EQ(id, create(theirs, b, data)) << "round " << round;
+            live.push_back(id);
+        } else if (pick < 6) {
+            // A cart's step along its belt now and then, a jump across the floor otherwise.
+            const int32 id = live[draw() % live.size()];
+            const b2AABB from = ours.GetFatAABB(id);
+            const float reach = pick < 5 ? 0.4f : 300.0f;
+            const b2Vec2 d(next(reach), next(reach));
+            b2AABB to;
+            to.lowerBound = from.lowerBound + d + b2Vec2(0.1f, 0.1f);
+            to.upperBound = from.upperBound + d - b2Vec2(0.1f, 0.1f);
+            const bool went = ours.MoveProxy(id, to, d);
+            ASSERT_EQ(went, move(theirs, id, to, d)) << "round " << round;
+            moved += went;
+        } else {
+            const size_t at = draw() % live.size();
+            ours.DestroyProxy(live[at]);
+            destroy(theirs, live[at]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        ASSERT_EQ(parting(ours, theirs), "") << "round " << round;
+        if (round == 2000) {
+            EXPECT_GT(ours.GetHeight(), 8);
+        }
+    }
+    EXPECT_GT(moved, 500);
+    unmake(theirs);
 }
 
 }  // namespace
