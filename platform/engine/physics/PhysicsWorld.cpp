@@ -790,7 +790,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     struct BodySlot {
         uint32_t generation = 0;
         bool live = false;
-        b2Body* body = nullptr;
+        b2Body* body = nullptr;  // null while parked (see ParkIfBare)
         BodyDef def;
         std::vector<ColliderId> colliders;
         // Steps in a row the body came out of as the step before left it (see Rest); set aside from the
@@ -803,6 +803,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Vec2 heldPush{};        // those of the last step
         bool heldPushed = false;
         bool mover = false;       // listed in `movers`
+    };
+    // A parked body's placement and speed, to be made again with: kept out of the slots, whose size every
+    // look-up of a body works with.
+    struct Parked {
+        uint32_t index = 0;
+        b2Vec2 position{};
+        float angle = 0.0f;
+        b2Vec2 velocity{};
+        float spin = 0.0f;
     };
     struct ColliderSlot {
         uint32_t generation = 0;
@@ -841,6 +850,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     PhysicsWorldDef def;
     b2World world;
     std::vector<BodySlot> bodies;
+    std::vector<Parked> parked;  // a few dozen at most, rarely looked at
     std::vector<uint32_t> freeBodies;
     std::vector<ColliderSlot> colliders;
     std::vector<uint32_t> freeColliders;
@@ -906,7 +916,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // Mass comes from the body's definition, not from collider areas: densities only place the centre of
     // mass and shape the inertia, which are then scaled to the wanted mass.
     void ApplyMass(BodySlot& s) {
-        if (s.body->GetType() != b2_dynamicBody) return;
+        if (!s.body || s.body->GetType() != b2_dynamicBody) return;
         Disturb(s);
         s.body->ResetMassData();
         b2MassData md;
@@ -945,6 +955,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         fd.friction = c.def.friction;
         fd.density = 1.0f;
         fd.userData.pointer = id.index;
+        Unpark(b);
         Disturb(b);
         c.fixture = b.body->CreateFixture(&fd);
         ApplyMass(b);
@@ -958,6 +969,57 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b.body->DestroyFixture(c.fixture);
         c.fixture = nullptr;
         ApplyMass(b);
+    }
+
+    // A static body without a fixture touches nothing and nothing Box2D works out depends on it, yet Box2D's
+    // step walks every body of its world three times: colliders switched off (pooled belts and racks) leave
+    // a few dozen such bodies behind. Those are taken out of Box2D's world, their placement and speed kept,
+    // and made again as they were whenever anything asks for them or a collider is put on them. Where a
+    // static body stands in Box2D's list of bodies changes nothing: its step starts islands only from bodies
+    // that move, reaches static ones through their contacts alone, and sweeps only bodies that move.
+    // Made again, the body is the one taken out: the same type, settings, placement and speed, no fixtures
+    // and no contacts, no mass, and its centre where it stands (where a static body's is once a fixture
+    // came or went).
+    void ParkIfBare(BodySlot& s) {
+        if (!s.live || !s.body || s.def.type != BodyType::Static || s.body->GetFixtureList()) return;
+        parked.push_back({static_cast<uint32_t>(&s - bodies.data()), s.body->GetPosition(),
+                          s.body->GetAngle(), s.body->GetLinearVelocity(), s.body->GetAngularVelocity()});
+        world.DestroyBody(s.body);
+        s.body = nullptr;
+    }
+
+    // Takes the slot's parked placement and speed off the list.
+    Parked Unlist(const BodySlot& s) {
+        const auto index = static_cast<uint32_t>(&s - bodies.data());
+        auto at =
+            std::find_if(parked.begin(), parked.end(), [index](const Parked& p) { return p.index == index; });
+        const Parked p = *at;
+        *at = parked.back();
+        parked.pop_back();
+        return p;
+    }
+
+    void Unpark(BodySlot& s) {
+        if (s.body || !s.live) return;
+        const Parked p = Unlist(s);
+        b2BodyDef bd;
+        bd.type = ToB2(s.def.type);
+        bd.position = p.position;
+        bd.angle = p.angle;
+        bd.linearVelocity = p.velocity;
+        bd.angularVelocity = p.spin;
+        bd.linearDamping = s.def.linearDrag;
+        bd.angularDamping = s.def.angularDrag;
+        bd.fixedRotation = s.def.fixedRotation;
+        bd.enabled = s.def.simulated;
+        bd.userData.pointer = p.index;
+        s.body = world.CreateBody(&bd);
+    }
+
+    // The slot's Box2D body, made again first when parked.
+    b2Body* Body(BodySlot& s) {
+        Unpark(s);
+        return s.body;
     }
 
     void Rebuild(ColliderId id) {
@@ -1195,6 +1257,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // colliders overlap after the change are found before the step (WakeNear).
     void Disturb(BodySlot& s) {
         if (resting.empty()) return;  // none set aside, and none is set aside before WakeNear runs
+        if (!s.body) return;          // parked: no fixture, no contact
         if (s.resting) Wake(s);
         for (const b2ContactEdge* e = s.body->GetContactList(); e; e = e->next) {
             BodySlot& other = bodies[e->other->GetUserData().pointer];
@@ -1218,7 +1281,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         nearby.m = this;
         for (BodyId id : disturbed) {
             const BodySlot* s = Get(id);
-            if (!s || !s->body->IsEnabled()) continue;
+            if (!s || !s->body || !s->body->IsEnabled()) continue;
             for (b2Fixture* f = s->body->GetFixtureList(); f; f = f->GetNext())
                 for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
                     world.QueryAABB(&nearby, f->GetAABB(child));
@@ -1301,7 +1364,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         WakeChanged();
         leftBodies.clear();
         for (BodyId id : leftMovers)
-            if (const BodySlot* s = Get(id)) leftBodies.push_back(s->body);
+            if (const BodySlot* s = Get(id); s && s->body)
+                leftBodies.push_back(s->body);  // a parked one has none
         leftMovers.clear();
         struct Forced {
             explicit Forced(Impl& m) : now(SteppingForced()) {
@@ -1445,7 +1509,10 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (!s) return;
     // The body's contacts end (and are recorded) while its colliders still resolve.
     m.Disturb(*s);
-    m.world.DestroyBody(s->body);
+    if (s->body)
+        m.world.DestroyBody(s->body);
+    else
+        m.Unlist(*s);
     for (ColliderId c : s->colliders) {
         Impl::ColliderSlot& cs = m.colliders[c.index];
         cs.live = false;
@@ -1474,6 +1541,7 @@ BodyType PhysicsWorld::Type(BodyId id) const {
 void PhysicsWorld::SetType(BodyId id, BodyType type) {
     auto* s = impl_->Get(id);
     if (!s || s->def.type == type) return;
+    impl_->Unpark(*s);
     s->def.type = type;
     impl_->Track(id.index);
     impl_->Disturb(*s);
@@ -1493,31 +1561,33 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     impl_->Track(id.index);
     impl_->Disturb(*s);
     // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
-    s->body->SetEnabled(simulated);
+    impl_->Body(*s)->SetEnabled(simulated);
 }
 
 Vec2 PhysicsWorld::Position(BodyId id) const {
     auto* s = impl_->Get(id);
-    return s ? FromB2(s->body->GetPosition()) : Vec2{};
+    return s ? FromB2(impl_->Body(*s)->GetPosition()) : Vec2{};
 }
 
 void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(position)) return;
     impl_->Disturb(*s);
-    s->body->SetTransform(ToB2(position), s->body->GetAngle());
+    b2Body* body = impl_->Body(*s);
+    body->SetTransform(ToB2(position), body->GetAngle());
 }
 
 float PhysicsWorld::Rotation(BodyId id) const {
     auto* s = impl_->Get(id);
-    return s ? s->body->GetAngle() / kRadiansPerDegree : 0.0f;
+    return s ? impl_->Body(*s)->GetAngle() / kRadiansPerDegree : 0.0f;
 }
 
 void PhysicsWorld::SetRotation(BodyId id, float degrees) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(degrees)) return;
     impl_->Disturb(*s);
-    s->body->SetTransform(s->body->GetPosition(), degrees * kRadiansPerDegree);
+    b2Body* body = impl_->Body(*s);
+    body->SetTransform(body->GetPosition(), degrees * kRadiansPerDegree);
 }
 
 bool PhysicsWorld::MovingPlacement(BodyId id, Vec2& position, float& degrees) const {
@@ -1530,14 +1600,14 @@ bool PhysicsWorld::MovingPlacement(BodyId id, Vec2& position, float& degrees) co
 
 Vec2 PhysicsWorld::Velocity(BodyId id) const {
     auto* s = impl_->Get(id);
-    return s ? FromB2(s->body->GetLinearVelocity()) : Vec2{};
+    return s ? FromB2(impl_->Body(*s)->GetLinearVelocity()) : Vec2{};
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
     auto* s = impl_->Get(id);
     if (!s || !Finite(velocity)) return;
     impl_->Disturb(*s);
-    s->body->SetLinearVelocity(ToB2(velocity));
+    impl_->Body(*s)->SetLinearVelocity(ToB2(velocity));
 }
 
 float PhysicsWorld::Mass(BodyId id) const {
@@ -1562,7 +1632,7 @@ void PhysicsWorld::SetLinearDrag(BodyId id, float drag) {
     if (!s) return;
     s->def.linearDrag = NonNegative(drag);
     impl_->Disturb(*s);
-    s->body->SetLinearDamping(s->def.linearDrag);
+    impl_->Body(*s)->SetLinearDamping(s->def.linearDrag);
 }
 
 bool PhysicsWorld::FixedRotation(BodyId id) const {
@@ -1575,7 +1645,7 @@ void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
     if (!s) return;
     s->def.fixedRotation = fixed;
     impl_->Disturb(*s);
-    s->body->SetFixedRotation(fixed);
+    impl_->Body(*s)->SetFixedRotation(fixed);
     impl_->ApplyMass(*s);
 }
 
@@ -1585,7 +1655,8 @@ void PhysicsWorld::AddForce(BodyId id, Vec2 force) {
     // Only this body feels the force. One set aside keeps it until it wakes or the step is skipped.
     s->push = s->pushed ? s->push + ToB2(force) : b2Vec2_zero + ToB2(force);
     s->pushed = true;
-    if (!s->resting) s->body->ApplyForceToCenter(ToB2(force), true);
+    // One parked is static, which no force moves (Box2D passes it by), and stays parked.
+    if (!s->resting && s->body) s->body->ApplyForceToCenter(ToB2(force), true);
 }
 
 const std::vector<ColliderId>& PhysicsWorld::Colliders(BodyId id) const {
@@ -1630,6 +1701,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     list.erase(std::find(list.begin(), list.end(), id));
     c->live = false;
     m.freeColliders.push_back(id.index);
+    m.ParkIfBare(m.bodies[c->body.index]);
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Get(id) != nullptr; }
@@ -1658,6 +1730,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
         m.BuildFixture(id);
     } else {
         m.DropFixture(*c);
+        m.ParkIfBare(m.bodies[c->body.index]);
     }
 }
 

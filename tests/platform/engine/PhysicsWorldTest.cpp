@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -131,6 +132,86 @@ TEST(PhysicsWorld, InactivePartsFireNothingUntilSwitchedOn) {
         EXPECT_EQ(f.Count(TriggerPhase::Exit, rack, cartCollider), 1) << static_cast<int>(off);
         EXPECT_EQ(f.Count(TriggerPhase::Stay, rack), 0);
         EXPECT_EQ(f.events.size(), 2u);  // the exit, once to each side
+    }
+}
+
+// A static body whose colliders are all off (a pooled rack) keeps its placement, speed and settings through
+// whatever is done to it meanwhile, and its collider, switched on again, is where the body is then: found
+// there by casts and heard by a cart there, while a cart at rest elsewhere sleeps on undisturbed.
+TEST(PhysicsWorld, StaticBodyWithItsCollidersOffKeepsWhatItHad) {
+    // WasDynamic: made static as its collider goes off, in the same step.
+    enum class Meanwhile { Nothing, Moved, Unsimulated, MadeDynamic, ColliderRemade, Destroyed, WasDynamic };
+    for (Meanwhile what :
+         {Meanwhile::Nothing, Meanwhile::Moved, Meanwhile::Unsimulated, Meanwhile::MadeDynamic,
+          Meanwhile::ColliderRemade, Meanwhile::Destroyed, Meanwhile::WasDynamic}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        Floor f;
+        auto [sleeper, sleeperCollider] = f.Cart({-20, 0}, 1.0f);
+        const BodyType type = what == Meanwhile::WasDynamic ? BodyType::Dynamic : BodyType::Static;
+        const BodyId post =
+            f.world.CreateBody({.type = type, .position = {3, -2}, .rotation = 30, .velocity = {1, 0}});
+        ColliderId rack = f.world.CreateCollider(post, {.offset = {1, 0}, .size = {1, 1}, .isTrigger = true});
+        f.world.SetPosition(post, {6, 1});
+        f.world.SetRotation(post, 45);
+        f.Run(3);
+        Vec2 at = f.world.Position(post);
+        float turn = f.world.Rotation(post);
+        if (what == Meanwhile::Unsimulated) f.world.SetSimulated(post, false);
+        if (what == Meanwhile::WasDynamic) f.world.SetType(post, BodyType::Static);
+        f.world.SetEnabled(rack, false);
+        f.Run(2);
+        const float rad = turn * std::numbers::pi_v<float> / 180;
+        Vec2 rackAt = at + Vec2(std::cos(rad), std::sin(rad));
+        switch (what) {
+            case Meanwhile::Moved:
+                f.world.SetPosition(post, {-5, 4});
+                f.world.SetRotation(post, 0);
+                at = {-5, 4};
+                turn = 0;
+                rackAt = {-4, 4};
+                break;
+            case Meanwhile::MadeDynamic:
+                f.world.SetType(post, BodyType::Dynamic);
+                break;
+            case Meanwhile::ColliderRemade:
+                f.world.DestroyCollider(rack);
+                rack = f.world.CreateCollider(
+                    post, {.offset = {1, 0}, .size = {1, 1}, .isTrigger = true, .enabled = false});
+                break;
+            case Meanwhile::Destroyed:
+                f.world.DestroyBody(post);
+                break;
+            default:
+                break;
+        }
+        f.Run(2);
+        f.world.SetEnabled(rack, true);
+        if (what == Meanwhile::Destroyed) {
+            EXPECT_FALSE(f.world.IsValid(post));
+            EXPECT_FALSE(f.world.IsValid(rack));
+            // Another rack's body in its place, switched off and on again, stands where it was made.
+            const BodyId next = f.world.CreateBody({.type = BodyType::Static, .position = {-7, 2}});
+            const ColliderId other = f.world.CreateCollider(next, {.isTrigger = true});
+            f.world.SetEnabled(other, false);
+            f.Run(2);
+            f.world.SetEnabled(other, true);
+            EXPECT_EQ(f.world.Position(next), Vec2(-7, 2));
+            continue;
+        }
+        if (what != Meanwhile::MadeDynamic) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(f.world.Position(post)), std::bit_cast<uint64_t>(at));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.world.Rotation(post)), std::bit_cast<uint32_t>(turn));
+        }
+        EXPECT_EQ(f.world.Velocity(post), what == Meanwhile::WasDynamic ? Vec2() : Vec2(1, 0));
+        EXPECT_EQ(f.world.OverlapPoint(rackAt, LayerFilter::All()),
+                  what == Meanwhile::Unsimulated ? ColliderId{} : rack);
+        if (what == Meanwhile::Unsimulated) f.world.SetSimulated(post, true);
+        auto [cart, cartCollider] = f.Cart(rackAt, 1.0f);
+        f.events.clear();
+        f.Run(2);
+        EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, cartCollider), 1);
+        EXPECT_EQ(f.Count(TriggerPhase::Enter, sleeperCollider), 0);
+        EXPECT_EQ(f.world.Position(sleeper), Vec2(-20, 0));
     }
 }
 
