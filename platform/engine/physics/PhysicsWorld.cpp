@@ -22,6 +22,26 @@
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/log/EngineLog.h"
 
+// The stand-ins for Box2D's own functions in this file follow the library's code (version 2.4.1) step for
+// step wherever they must give its answers to the bit, and so carry its notice:
+//
+// Copyright (c) 2006-2020 Erin Catto and contributors
+//
+// Permission is hereby granted, free of charge, to any person obtaining a copy of this software and
+// associated documentation files (the "Software"), to deal in the Software without restriction, including
+// without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
+// copies of the Software, and to permit persons to whom the Software is furnished to do so, subject to the
+// following conditions:
+//
+// The above copyright notice and this permission notice shall be included in all copies or substantial
+// portions of the Software.
+//
+// THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT
+// LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO
+// EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER
+// IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE
+// USE OR OTHER DEALINGS IN THE SOFTWARE.
+
 // Box2D times the parts of every step for its profile (b2World::GetProfile), reading the wall clock a few
 // times per island in every step: a tenth of a busy frame. Nothing of the game reads that profile, and
 // nothing Box2D works out depends on it, so these take the place of Box2D's own timers (the program's
