@@ -426,7 +426,8 @@ inline bool MayHoldNestedUnit(const Node& node) {
 }
 // The node is one MayHoldNestedUnit lets through; its children are asked before they are walked.
 void WalkNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
-    if (&node != &within.canvas->GetNode()) {
+    bool ownCanvas = &node == &within.canvas->GetNode();
+    if (!ownCanvas) {
         Canvas* c = EnabledOn<Canvas>(node);
         if (c && c->overrideSorting) {
             units.push_back({c, within.root, within.group, c->sortingOrder, within.camera});
@@ -434,10 +435,17 @@ void WalkNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>&
             WalkNestedTopUnits(node, nested, units);
             return;
         }
+        ownCanvas = c != nullptr;
     }
     if (HasEnabledMask(node)) SyncRectChain(node);
-    for (Node* c : node.Children())
+    // The children's counts and the node's own canvases make up the node's count: once the children met
+    // hold all the canvases not on the node, the rest hold none, and none of them would be walked.
+    int canvasesLeft = node.CountedBelow(Node::Counted::MoveListeners) - (ownCanvas ? 1 : 0);
+    for (Node* c : node.Children()) {
+        if (canvasesLeft <= 0) break;
+        canvasesLeft -= c->CountedBelow(Node::Counted::MoveListeners);
         if (MayHoldNestedUnit(*c)) WalkNestedTopUnits(*c, within, units);
+    }
 }
 void FindNestedTopUnits(Node& node, const TopUnit& within, std::vector<TopUnit>& units) {
     if (MayHoldNestedUnit(node)) WalkNestedTopUnits(node, within, units);
