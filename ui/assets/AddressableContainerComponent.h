@@ -52,10 +52,7 @@ public:
     }
     template <class T>
     static CoTask<std::shared_ptr<T>> LoadAsset(AddressableContainerComponent* self, int64_t id, std::string path) {
-        std::shared_ptr<eng::Asset> loaded;
-        if (TryGetLoaded(self, id, path, loaded))
-            return CoTask<std::shared_ptr<T>>::FromResult(std::dynamic_pointer_cast<T>(loaded));
-        return LoadAssetSlow<T>(self, id, std::move(path));
+        return LoadAssetAsync<T>(self, id, std::move(path));
     }
     // The asset of a recorded load that has ended, exactly what LoadAnyAsync answers at once for the key;
     // false when LoadAnyAsync would start a load or wait for one (no key, a released handle, still loading).
@@ -122,11 +119,6 @@ private:
     static CoTask<std::shared_ptr<T>> LoadAssetAsyncSlow(AddressableContainerComponent* self, int64_t id, std::string path) {
         std::shared_ptr<eng::Asset> asset = co_await LoadAnyAsync(self, id, std::move(path));
         co_return std::dynamic_pointer_cast<T>(asset);
-    }
-    template <class T>
-    static CoTask<std::shared_ptr<T>> LoadAssetSlow(AddressableContainerComponent* self, int64_t id, std::string path) {
-        std::shared_ptr<T> asset = co_await LoadAssetAsyncSlow<T>(self, id, std::move(path));
-        co_return asset;
     }
 };
 
