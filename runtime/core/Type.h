@@ -61,6 +61,10 @@ struct TypeInfo {
     // The same construction for entity classes, answering the entity itself: the game makes entities by
     // the thousand, and finding an Entity in a TypedObject takes a walk of the class tree.
     Entity* (*createEntity)() = nullptr;
+    // The slot of an entity's components where a component of this class was last found. The entities
+    // of one class mostly add their components in one order, so the next lookup of this class tries that
+    // slot first. Only a guess: the slot answers when it holds this class. Read and written relaxed.
+    mutable uint32_t componentSlot = 0;
 
     // True when this class is `other` or derives from it through declared classes.
     bool DerivesFrom(const TypeInfo& other) const;

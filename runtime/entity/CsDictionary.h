@@ -80,6 +80,21 @@ public:
         }
     }
 
+    // FindItem, trying slot `hint` first; when the entry sits in another slot, `hint` is set to that one.
+    // Any hint will do: the slot it names answers only when it holds the key.
+    const Item* FindItem(const Key& key, uint32_t& hint) const {
+        // Compared in bytes, which spares dividing by the slot size.
+        constexpr size_t kSlot = sizeof(std::optional<Item>);
+        if (static_cast<size_t>(hint) * kSlot < slots_.size() * kSlot) {
+            const std::optional<Item>& s = slots_[hint];
+            if (s && Eq{}(KeyOf{}(*s), key)) return &*s;
+        }
+        const int slot = SlotOf(key);
+        if (slot < 0) return nullptr;
+        hint = static_cast<uint32_t>(slot);
+        return &*slots_[static_cast<size_t>(slot)];
+    }
+
     // Adds a new entry; returns null when the key is present (nothing changes then).
     template <typename... Args>
     Item* TryEmplace(const Key& key, Args&&... args) {
@@ -306,6 +321,11 @@ public:
     const V* Find(const K& key) const {
         const value_type* item = slots_.FindItem(key);
         return item ? &item->second : nullptr;
+    }
+    // Find, trying slot `hint` first (see OrderedSlots::FindItem).
+    V* Find(const K& key, uint32_t& hint) {
+        const value_type* item = std::as_const(slots_).FindItem(key, hint);
+        return item ? &const_cast<value_type*>(item)->second : nullptr;
     }
     bool TryGetValue(const K& key, V& out) const {
         const V* v = Find(key);

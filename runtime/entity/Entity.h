@@ -17,6 +17,7 @@
 // anything still holds a Ref. Code that must find an entity again after a wait keeps its InstanceId and
 // resolves it with Root::Get, or keeps a Ref and checks IsDisposed().
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -211,12 +212,17 @@ class Entity : public DisposeObject {
         detail::CheckEntityClass<K>();
         return static_cast<K*>(GetComponent(K::StaticType()));
     }
-    // Inline: the game asks for components millions of times a run, and most of them are found in a scan
-    // of a few slots; only entities carrying IGetComponent go on to the event system.
+    // Inline: the game asks for components millions of times a run, and most of them are found at once in
+    // the slot where their class was found last (TypeInfo::componentSlot); only entities carrying
+    // IGetComponent go on to the event system.
     Entity* GetComponent(const TypeInfo& type) {
         if (!components_) return nullptr;
-        Ref<Entity>* found = components_->Find(&type);
+        std::atomic_ref<uint32_t> slot(type.componentSlot);
+        const uint32_t tried = slot.load(std::memory_order_relaxed);
+        uint32_t hint = tried;
+        Ref<Entity>* found = components_->Find(&type, hint);
         if (!found) return nullptr;
+        if (hint != tried) slot.store(hint, std::memory_order_relaxed);
         Entity* component = found->get();
         // A class already known to have no GetComponent systems, as nearly every one: answered without a
         // call, so that the lookup needs no frame of its own.

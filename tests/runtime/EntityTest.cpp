@@ -183,6 +183,71 @@ TEST_F(EntityTest, LookupsOnEmptyEntitiesAndExactClasses) {
     EXPECT_EQ(below->GetParent<EtPartB>(), nullptr);
 }
 
+// Component classes that fill an entity's map past the slots searched in place.
+#define ET_FILLER(N)                      \
+    class EtFiller##N : public Entity {   \
+        FORGE_ENTITY(EtFiller##N, Entity) \
+    };
+ET_FILLER(0)
+ET_FILLER(1)
+ET_FILLER(2)
+ET_FILLER(3)
+ET_FILLER(4)
+ET_FILLER(5)
+ET_FILLER(6)
+ET_FILLER(7)
+ET_FILLER(8)
+#undef ET_FILLER
+
+// A lookup starts in the slot where its class was found last, on whatever entity: entities holding their
+// components in other slots, or lacking the class, still get their own answer.
+TEST_F(EntityTest, ComponentLookupsAnswerEveryLayoutInTurn) {
+    Ref<EtNode> ab = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartA> a1 = ab->AddComponent<EtPartA>("a1");  // slot 0
+    Ref<EtPartB> b1 = ab->AddComponent<EtPartB>("b1");  // slot 1
+    Ref<EtNode> ba = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartB> b2 = ba->AddComponent<EtPartB>("b2");
+    Ref<EtPartA> a2 = ba->AddComponent<EtPartA>("a2");
+    Ref<EtNode> onlyB = ProcessScene()->AddChild<EtNode>();
+    Ref<EtPartB> b3 = onlyB->AddComponent<EtPartB>("b3");
+    // Past the searched slots, behind nine others.
+    Ref<EtNode> wide = ProcessScene()->AddChild<EtNode>();
+    wide->AddComponent<EtFiller0>();
+    wide->AddComponent<EtFiller1>();
+    wide->AddComponent<EtFiller2>();
+    wide->AddComponent<EtFiller3>();
+    wide->AddComponent<EtFiller4>();
+    wide->AddComponent<EtFiller5>();
+    wide->AddComponent<EtFiller6>();
+    wide->AddComponent<EtFiller7>();
+    wide->AddComponent<EtFiller8>();
+    Ref<EtPartA> a4 = wide->AddComponent<EtPartA>("a4");
+
+    auto check = [&] {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(ab->GetComponent<EtPartA>(), a1.get());
+            EXPECT_EQ(onlyB->GetComponent<EtPartA>(), nullptr);  // its slot 0 holds another class
+            EXPECT_EQ(ba->GetComponent<EtPartA>(), a2.get());
+            EXPECT_EQ(wide->GetComponent<EtPartA>(), a4.get());
+            EXPECT_EQ(ab->GetComponent<EtPartA>(), a1.get());
+            EXPECT_EQ(onlyB->GetComponent<EtPartA>(), nullptr);  // its map is shorter than the slot
+            EXPECT_EQ(onlyB->GetComponent<EtPartB>(), b3.get());
+            EXPECT_EQ(ab->GetComponent<EtPartB>(), b1.get());
+            EXPECT_EQ(ba->GetComponent<EtPartB>(), b2.get());
+        }
+    };
+    check();
+
+    // A removed component leaves its slot empty, and the next of its class may take another one.
+    ab->RemoveComponent<EtPartA>();
+    EXPECT_EQ(ab->GetComponent<EtPartA>(), nullptr);
+    ab->RemoveComponent<EtPartB>();
+    a1 = ab->AddComponent<EtPartA>("a1 again");  // slot 1, freed last
+    b1 = ab->AddComponent<EtPartB>("b1 again");  // slot 0
+    EXPECT_EQ(a1->name, "a1 again");
+    check();
+}
+
 TEST_F(EntityTest, MisuseIsRefusedWithFixedMessagesBeforeAnyChange) {
     Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
     Ref<EtNode> detached(new EtNode());  // made but never attached: in no tree
