@@ -28,6 +28,8 @@ int32_t firstCasts[1] = {kinds::kUnknown};
 
 }  // namespace
 
+void Behaviour::Animate(float /*deltaTime*/) {}
+
 int32_t* kinds::casts = firstCasts;
 uint32_t kinds::castsShift = 0;
 

@@ -136,7 +136,10 @@ protected:
     // Engine behaviours that advance with the frame's animation step (animators, particles, timelines,
     // sounds) call this in their constructor; Animate then runs every frame while they are enabled.
     void JoinAnimationStep() { animated_ = true; }
-    virtual void Animate(float /*deltaTime*/) {}
+    // Empty, and defined out of line on purpose: every behaviour that joins the step has a step of its own,
+    // and with an empty body in sight the compiler makes the frame's walk test each listed behaviour for it
+    // before the call.
+    virtual void Animate(float deltaTime);
 
 private:
     friend class Node;
