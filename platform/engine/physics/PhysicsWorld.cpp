@@ -1577,11 +1577,14 @@ bool PhysicsWorld::IsSimulated(BodyId id) const {
 void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     auto* s = impl_->Get(id);
     if (!s || s->def.simulated == simulated) return;
+    // A parked body is made again as it stands first, so that Box2D sees the switch itself: switched on,
+    // the next step looks for new contacts before anything else, as for any body.
+    b2Body* body = impl_->Body(*s);
     s->def.simulated = simulated;
     impl_->Track(id.index);
     impl_->Disturb(*s);
     // Disabling ends the body's contacts at once (recorded as exits for the next hand-out).
-    impl_->Body(*s)->SetEnabled(simulated);
+    body->SetEnabled(simulated);
 }
 
 Vec2 PhysicsWorld::Position(BodyId id) const {
@@ -1650,9 +1653,10 @@ float PhysicsWorld::LinearDrag(BodyId id) const {
 void PhysicsWorld::SetLinearDrag(BodyId id, float drag) {
     auto* s = impl_->Get(id);
     if (!s) return;
+    b2Body* body = impl_->Body(*s);
     s->def.linearDrag = NonNegative(drag);
     impl_->Disturb(*s);
-    impl_->Body(*s)->SetLinearDamping(s->def.linearDrag);
+    body->SetLinearDamping(s->def.linearDrag);
 }
 
 bool PhysicsWorld::FixedRotation(BodyId id) const {
@@ -1663,9 +1667,10 @@ bool PhysicsWorld::FixedRotation(BodyId id) const {
 void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
     auto* s = impl_->Get(id);
     if (!s) return;
+    b2Body* body = impl_->Body(*s);
     s->def.fixedRotation = fixed;
     impl_->Disturb(*s);
-    impl_->Body(*s)->SetFixedRotation(fixed);
+    body->SetFixedRotation(fixed);
     impl_->ApplyMass(*s);
 }
 
