@@ -66,6 +66,32 @@ TEST_F(ViewPoolTest, AnIdleObjectsFetchTreatsItsParentAsAWaitingFetchWould) {
     EXPECT_THROW(fetched.GetResult(), std::invalid_argument);
 }
 
+CoTask<> AwaitInto(CoTask<eng::Ref<eng::Node>> fetch, eng::Node*& got) {
+    got = (co_await fetch).Get();
+}
+
+// An idle object goes out within the call, whenever or whether the task is awaited: placed under its parent
+// before any wait, given to a caller waiting later without that caller suspending, and gone from the stack
+// even when nobody waits at all.
+TEST_F(ViewPoolTest, AnIdleObjectGoesOutAtTheCallWhetherItsTaskIsAwaitedLaterOrNever) {
+    eng::Node* cell = Fetch("Test_Cell", nullptr);
+    Pools::Recycle(PoolsOf(), cell);
+    eng::Node* parent = eng::Node::Create("parent");
+    CoTask<eng::Ref<eng::Node>> later = Pools::FetchAsync(PoolsOf(), "Test_Cell", parent);
+    EXPECT_EQ(cell->Parent(), parent);
+    EXPECT_FALSE(cell->Get<ViewPoolObject>()->IsPooled);
+    eng::Node* got = nullptr;
+    const CoTask<> waiter = AwaitInto(std::move(later), got);
+    EXPECT_TRUE(waiter.IsCompleted());
+    EXPECT_EQ(got, cell);
+
+    Pools::Recycle(PoolsOf(), cell);
+    static_cast<void>(Pools::FetchAsync(PoolsOf(), "Test_Cell", parent));
+    EXPECT_EQ(cell->Parent(), parent);
+    EXPECT_FALSE(cell->Get<ViewPoolObject>()->IsPooled);
+    EXPECT_NE(Fetch("Test_Cell", nullptr), cell) << "the idle object went out with the dropped task";
+}
+
 TEST_F(ViewPoolTest, ARecycledObjectReachesOneUserEvenWhenRecycledTwice) {
     eng::Node* parent = eng::Node::Create("parent");
     eng::Node* cell = Fetch("Test_Cell", parent);
