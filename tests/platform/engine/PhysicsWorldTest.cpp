@@ -934,59 +934,96 @@ TEST(PhysicsWorld, BroadPhaseTreeIsBox2DsOwnNodeForNode) {
         return {};
     };
 
-    b2DynamicTree ours;
-    alignas(b2DynamicTree) unsigned char theirs[sizeof(b2DynamicTree)];
-    make(theirs);
-    uint32_t seed = 12345;
-    const auto draw = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;  // the high bits, the low ones repeat too soon
-    };
-    const auto next = [&draw](float range) {
-        return range * (static_cast<float>(draw()) / 16777216.0f - 0.5f);
-    };
-    const auto box = [&](float range) {
-        b2AABB b;
-        b.lowerBound.Set(next(range), next(range));
-        b.upperBound = b.lowerBound + b2Vec2(0.1f + next(1.0f) + 0.5f, 0.1f + next(1.0f) + 0.5f);
-        return b;
-    };
-    std::vector<int32> live;
-    int moved = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const int grow = round < 2000 ? 3 : 1;  // the tree fills up, then empties
-        const uint32_t pick = draw() % 8;
-        if (live.empty() || (pick < static_cast<uint32_t>(grow) && live.size() < 300)) {
-            const b2AABB b = box(round % 3 == 0 ? 400.0f : 40.0f);
-            void* data = reinterpret_cast<void*>(static_cast<uintptr_t>(round + 1));
-            const int32 id = ours.CreateProxy(b, data);
-            ASSERT_EQ(id, create(theirs, b, data)) << "round " << round;
-            live.push_back(id);
-        } else if (pick < 6) {
-            // A cart's step along its belt now and then, a jump across the floor otherwise.
-            const int32 id = live[draw() % live.size()];
-            const b2AABB from = ours.GetFatAABB(id);
-            const float reach = pick < 5 ? 0.4f : 300.0f;
-            const b2Vec2 d(next(reach), next(reach));
-            b2AABB to;
-            to.lowerBound = from.lowerBound + d + b2Vec2(0.1f, 0.1f);
-            to.upperBound = from.upperBound + d - b2Vec2(0.1f, 0.1f);
-            const bool went = ours.MoveProxy(id, to, d);
-            ASSERT_EQ(went, move(theirs, id, to, d)) << "round " << round;
-            moved += went;
-        } else {
-            const size_t at = draw() % live.size();
-            ours.DestroyProxy(live[at]);
-            destroy(theirs, live[at]);
-            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    // Scattered boxes of every size; boxes on a grid of whole units, many of them alike, whose costs tie at
+    // every turn of the descent (the grid lies so far out that Box2D's margin of a tenth is lost to rounding,
+    // so that all its sums are whole); and boxes of no width or no height, or neither.
+    enum class Layout { Scattered, Grid, Thin };
+    constexpr float kFar = 2097152.0f;  // 2^21, where floats lie a quarter apart
+    for (const Layout layout : {Layout::Scattered, Layout::Grid, Layout::Thin}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        b2DynamicTree ours;
+        alignas(b2DynamicTree) unsigned char theirs[sizeof(b2DynamicTree)];
+        make(theirs);
+        uint32_t seed = 12345;
+        const auto draw = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;  // the high bits, the low ones repeat too soon
+        };
+        const auto next = [&draw](float range) {
+            return range * (static_cast<float>(draw()) / 16777216.0f - 0.5f);
+        };
+        const auto whole = [&draw](uint32_t span) { return static_cast<float>(draw() % span); };
+        const auto box = [&](float range) {
+            b2AABB b;
+            switch (layout) {
+                case Layout::Scattered:
+                    b.lowerBound.Set(next(range), next(range));
+                    b.upperBound = b.lowerBound + b2Vec2(0.1f + next(1.0f) + 0.5f, 0.1f + next(1.0f) + 0.5f);
+                    break;
+                case Layout::Grid:
+                    b.lowerBound.Set(kFar + whole(16), kFar + whole(16));
+                    b.upperBound = b.lowerBound + b2Vec2(1.0f + whole(2), 1.0f + whole(2));
+                    break;
+                case Layout::Thin: {
+                    b.lowerBound.Set(next(range), next(range));
+                    const float length = whole(3);
+                    b.upperBound = b.lowerBound + (draw() % 2 ? b2Vec2(length, 0.0f) : b2Vec2(0.0f, length));
+                    break;
+                }
+            }
+            return b;
+        };
+        const size_t most = layout == Layout::Grid ? 600 : 300;
+        std::vector<int32> live;
+        std::vector<b2AABB> tight;  // each live proxy's box as last given
+        int moved = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const int grow = round < 2000 ? 3 : 1;  // the tree fills up, then empties
+            const uint32_t pick = draw() % 8;
+            if (live.empty() || (pick < static_cast<uint32_t>(grow) && live.size() < most)) {
+                const b2AABB b = box(round % 3 == 0 ? 400.0f : 40.0f);
+                void* data = reinterpret_cast<void*>(static_cast<uintptr_t>(round + 1));
+                const int32 id = ours.CreateProxy(b, data);
+                ASSERT_EQ(id, create(theirs, b, data)) << "round " << round;
+                live.push_back(id);
+                tight.push_back(b);
+            } else if (pick < 6) {
+                // A cart's step along its belt now and then, a jump across the floor otherwise.
+                const size_t at = draw() % live.size();
+                const int32 id = live[at];
+                b2Vec2 d;
+                b2AABB to;
+                if (layout == Layout::Scattered) {
+                    const b2AABB from = ours.GetFatAABB(id);
+                    const float reach = pick < 5 ? 0.4f : 300.0f;
+                    d.Set(next(reach), next(reach));
+                    to.lowerBound = from.lowerBound + d + b2Vec2(0.1f, 0.1f);
+                    to.upperBound = from.upperBound + d - b2Vec2(0.1f, 0.1f);
+                } else {
+                    const float reach = pick < 5 ? 1.0f : 8.0f;
+                    d.Set(reach * (whole(3) - 1.0f), reach * (whole(3) - 1.0f));
+                    to.lowerBound = tight[at].lowerBound + d;
+                    to.upperBound = tight[at].upperBound + d;
+                }
+                tight[at] = to;
+                const bool went = ours.MoveProxy(id, to, d);
+                ASSERT_EQ(went, move(theirs, id, to, d)) << "round " << round;
+                moved += went;
+            } else {
+                const size_t at = draw() % live.size();
+                ours.DestroyProxy(live[at]);
+                destroy(theirs, live[at]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                tight.erase(tight.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            ASSERT_EQ(parting(ours, theirs), "") << "round " << round;
+            if (round == 2000) {
+                EXPECT_GT(ours.GetHeight(), 8);
+            }
         }
-        ASSERT_EQ(parting(ours, theirs), "") << "round " << round;
-        if (round == 2000) {
-            EXPECT_GT(ours.GetHeight(), 8);
-        }
+        EXPECT_GT(moved, 500);
+        unmake(theirs);
     }
-    EXPECT_GT(moved, 500);
-    unmake(theirs);
 }
 
 }  // namespace
