@@ -215,6 +215,30 @@ TEST(PhysicsWorld, StaticBodyWithItsCollidersOffKeepsWhatItHad) {
     }
 }
 
+// Switching a body into the simulation has Box2D look for new contacts as the next step begins, whether or
+// not the body has a collider on: a cart whose contacts were just ended (by flipping its type) is heard by
+// the rack it stands in within that step, as it would be with the body's collider on far away.
+TEST(PhysicsWorld, BodySwitchedIntoTheSimulationBringsTheContactSearchForwardWithItsCollidersOff) {
+    for (const bool collidersOff : {false, true}) {
+        SCOPED_TRACE(collidersOff);
+        Floor f;
+        const BodyId post = f.world.CreateBody({.type = BodyType::Static, .position = {50, 50}});
+        const ColliderId plate = f.world.CreateCollider(post, {.size = {1, 1}, .isTrigger = true});
+        f.world.SetSimulated(post, false);
+        if (collidersOff) f.world.SetEnabled(plate, false);
+        const ColliderId rack = f.Rack({0, 0}, {2, 2});
+        auto [cart, cartCollider] = f.Cart({0, 0}, 1.0f);
+        f.Run(2);
+        ASSERT_EQ(f.Count(TriggerPhase::Enter, rack, cartCollider), 1);
+        f.world.SetType(cart, BodyType::Kinematic);
+        f.world.SetType(cart, BodyType::Dynamic);
+        f.world.SetSimulated(post, true);
+        f.events.clear();
+        f.Run(1);
+        EXPECT_EQ(f.Count(TriggerPhase::Enter, rack, cartCollider), 1);
+    }
+}
+
 // Carts set not to meet their own layer ride through one another, while walls still stop them and racks
 // still see them; switching it back makes the overlapping carts push apart from the next step on.
 TEST(PhysicsWorld, LayersThatDoNotMeetPassThroughEachOtherAndStillMeetTheRest) {
