@@ -180,6 +180,82 @@ TEST_F(PointerDispatchTest, TopmostTargetIsTheFirstOfTheFullList) {
     }
 }
 
+// A tap gathers the nested canvases that sort on their own by walking only the branches that hold a
+// canvas. Each of them must still be met after branches whose canvases are nested without sorting of
+// their own, disabled, moved in or deactivated: one left out would let the tap fall through to the back.
+TEST_F(PointerDispatchTest, EveryCanvasThatSortsOnItsOwnIsMetWhateverComesBefore) {
+    Box("Back", root, {0, 0}, {1000, 1000})->Add<Image>();
+    const auto sorted = [](const std::string& name, Node* parent, Vec2 centre) {
+        Node* n = Box(name, parent, centre, {100, 100});
+        Canvas* c = n->Add<Canvas>();
+        c->overrideSorting = true;
+        c->sortingOrder = 1;
+        n->Add<Image>();
+        return n;
+    };
+    Node* outer = Box("Outer", root, {0, 0}, {1000, 1000});
+    Canvas* outerCanvas = outer->Add<Canvas>();  // nested, sorting with the root
+    sorted("InA", outer, {-300, 300});
+    sorted("InB", outer, {-100, 300});
+    Node* off = Box("Off", root, {0, 0}, {1000, 1000});
+    Canvas* offCanvas = off->Add<Canvas>();
+    offCanvas->SetEnabled(false);
+    sorted("OffA", off, {100, 300});
+    sorted("OffB", off, {300, 300});
+    sorted("Last", root, {0, -300});
+    Node* elsewhere = Node::Create("Elsewhere");
+    elsewhere->EnsureRect();
+    elsewhere->SetActive(false);  // its canvas would be a root of its own
+    Node* wander = sorted("Wander", elsewhere, {-300, -300});
+
+    const auto hits = [&] {
+        std::vector<std::string> names;
+        for (const Vec2 p :
+             {At(-300, 300), At(-100, 300), At(100, 300), At(300, 300), At(0, -300), At(-300, -300)}) {
+            const std::optional<RaycastResult> top = dispatcher->Raycast(p);
+            const std::vector<RaycastResult> all = dispatcher->RaycastAll(p);
+            EXPECT_EQ(top.has_value(), !all.empty());
+            if (top && !all.empty()) {
+                EXPECT_EQ(*top, all.front()) << top->node->Name();
+            }
+            names.push_back(top ? top->node->Name() : "-");
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const std::vector<std::tuple<const char*, std::function<void()>, Names>> steps{
+        {"as built", [] {}, {"InA", "InB", "OffA", "OffB", "Last", "Back"}},
+        {"the nested canvas disabled",
+         [&] { outerCanvas->SetEnabled(false); },
+         {"InA", "InB", "OffA", "OffB", "Last", "Back"}},
+        {"the disabled canvas enabled",
+         [&] { offCanvas->SetEnabled(true); },
+         {"InA", "InB", "OffA", "OffB", "Last", "Back"}},
+        {"moved in last",
+         [&] { wander->SetParent(root, false); },
+         {"InA", "InB", "OffA", "OffB", "Last", "Wander"}},
+        {"a branch deactivated",
+         [&] { outer->SetActive(false); },
+         {"Back", "Back", "OffA", "OffB", "Last", "Wander"}},
+        {"moved to the front of the other branch",
+         [&] {
+             outer->SetActive(true);
+             offCanvas->SetEnabled(false);
+             wander->SetParent(off, false);
+             wander->SetSiblingIndex(0);
+         },
+         {"InA", "InB", "OffA", "OffB", "Last", "Wander"}},
+        {"the nested canvas enabled again",
+         [&] { outerCanvas->SetEnabled(true); },
+         {"InA", "InB", "OffA", "OffB", "Last", "Wander"}},
+    };
+    for (const auto& [what, change, expected] : steps) {
+        change();
+        Step();
+        EXPECT_EQ(hits(), expected) << what;
+    }
+}
+
 // What a tap finds when every graphic from the last drawn is tested in turn; its rectangles are placed as it
 // goes, just as a tap places them.
 std::optional<RaycastResult> TestedOneByOne(Vec2 screen) {
