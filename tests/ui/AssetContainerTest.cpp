@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tests/common/UiFixture.h"
 #include "platform/engine/core/World.h"
 #include "ui/assets/AddressableAssetCache.h"
@@ -167,6 +171,59 @@ TEST_F(AssetContainerTest, AssetCacheReleasesItsLoadWhenDisposed) {
     EXPECT_TRUE(ClientAssets()->handles.ContainsKey(HandleKey{cache->Id, "T_测试图"}));
     cache->Dispose();
     EXPECT_EQ(ClientAssets()->handles.Count(), 0u);
+    EXPECT_EQ(Assets().UseCount("T_测试图"), 0);
+}
+
+// Writes "<tag>:<sprite name or none>" or "<tag>:threw" when its load's wait ends.
+CoTask<> NoteLoad(CoTask<std::shared_ptr<eng::Sprite>> load, std::vector<std::string>& log, std::string tag) {
+    try {
+        std::shared_ptr<eng::Sprite> sprite = co_await load;
+        log.push_back(tag + ":" + (sprite ? "sprite" : "none"));
+    } catch (const AssetLoadException&) {
+        log.push_back(tag + ":threw");
+    }
+}
+
+// A waiter of LoadAsset resumes where a waiter of LoadAssetAsync does: inside the step that ends the load
+// (inside the release for one released while loading), in the order they asked, with the same outcome.
+TEST_F(AssetContainerTest, LoadAssetWaitersResumeWithTheLoadInTheOrderAsked) {
+    auto* c = ClientAssets();
+    struct Case {
+        const char* what;
+        const char* path;
+        bool loadedBefore, releaseWhileLoading;
+        const char* first;  // the request that starts the load; the later ones wait for it
+        const char* later;
+    };
+    for (const Case& k : {Case{"finished", "T_测试图", true, false, "sprite", "sprite"},
+                          Case{"still loading", "T_测试图", false, false, "sprite", "sprite"},
+                          Case{"failing", "不存在的图", false, false, "threw", "none"},
+                          Case{"released while loading", "T_测试图", false, true, "none", "none"}}) {
+        SCOPED_TRACE(k.what);
+        if (k.loadedBefore) {
+            ASSERT_NE(Await(Sys::LoadAssetAsync<eng::Sprite>(c, 1, k.path)), nullptr);
+        }
+        std::vector<std::string> log;
+        CoTask<> first = NoteLoad(Sys::LoadAsset<eng::Sprite>(c, 1, k.path), log, "asset");
+        CoTask<> second = NoteLoad(Sys::LoadAssetAsync<eng::Sprite>(c, 1, k.path), log, "async");
+        CoTask<> third = NoteLoad(Sys::LoadAsset<eng::Sprite>(c, 1, k.path), log, "again");
+        const std::vector<std::string> all{std::string("asset:") + k.first, std::string("async:") + k.later,
+                                           std::string("again:") + k.later};
+        if (k.loadedBefore) {
+            EXPECT_EQ(log, all) << "answered inside the calls";
+        } else {
+            EXPECT_TRUE(log.empty());
+            if (k.releaseWhileLoading) {
+                Sys::Release(c, 1, k.path);
+            } else {
+                Step();
+            }
+            EXPECT_EQ(log, all);
+        }
+        EXPECT_TRUE(first.IsCompleted() && second.IsCompleted() && third.IsCompleted());
+        Sys::Release(c, 1, k.path);
+        Step();
+    }
     EXPECT_EQ(Assets().UseCount("T_测试图"), 0);
 }
 
