@@ -161,7 +161,11 @@ public:
     // Starts a new round (a canvas's layout pass) and returns it.
     static uint32_t NewLayoutRound() { return ++layoutRound; }
     // Moves on with every layout or change mark, in any world: equal numbers mean no node was marked.
-    static uint32_t MarkCount() { return markCount; }
+    static uint32_t MarkCount() { return static_cast<uint32_t>(markCount); }
+    // The marks made so far in full, and their number when this node itself was last marked (layout or
+    // change): a node whose number is not above a count read earlier has not been marked since.
+    static uint64_t MarksMade() { return markCount; }
+    uint64_t LastMarked() const { return lastMarked_; }
     // Moves on whenever a node with a move listener at or below it changes its parent or its place among
     // its siblings, in any world.
     static uint32_t MoveRound() { return moveRound; }
@@ -236,13 +240,13 @@ private:
         TransformChanged();
     }
     void MarkChanged() {
-        ++markCount;
+        lastMarked_ = ++markCount;
         const uint32_t round = layoutRound;
         for (Node* n = this; n && n->changeMark_ != round; n = n->parent_) n->changeMark_ = round;
     }
     static inline uint32_t layoutRound = 1;
     static inline uint32_t moveRound = 1;
-    static inline uint32_t markCount = 0;
+    static inline uint64_t markCount = 0;
 
     template <class T>
     static std::unique_ptr<Behaviour> CloneAs(const Behaviour& b);
@@ -308,6 +312,7 @@ private:
     mutable WorldPlacement placement_;
     uint32_t placementVersion_ = 0;
     uint32_t layoutMark_ = 0;
+    uint64_t lastMarked_ = 0;
     std::array<int, 5> below_{};  // by Counted
     uint32_t changeMark_ = layoutRound;  // a new node has changed
     uint32_t shapeMark_ = layoutRound;

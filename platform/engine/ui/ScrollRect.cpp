@@ -42,6 +42,13 @@ float RubberDelta(float overStretching, float viewSize) {
     return k * viewSize * (overStretching < 0.0f ? -1.0f : 1.0f);
 }
 
+// The latest mark made on the node or on a node above it (see Node::LastMarked).
+uint64_t LatestMarkInChain(const Node& node) {
+    uint64_t latest = 0;
+    for (const Node* n = &node; n; n = n->Parent()) latest = std::max(latest, n->LastMarked());
+    return latest;
+}
+
 }  // namespace
 
 Node& ScrollRect::ViewNode() const {
@@ -49,17 +56,20 @@ Node& ScrollRect::ViewNode() const {
     return v ? *v : GetNode();
 }
 
-// The bounds come from rectangles and placements alone. A rectangle that changes, or a node with one that
-// moves, marks the interface (Node::MarkCount); a node without one (above the canvas) that moves changes
-// the placements below it. So while no mark was made and neither node's placement changed since the bounds
-// were worked out, with nothing marked while they were, they still hold: a list at rest reads nothing again.
+// The bounds come from the rectangles and placements of the content, the view and the nodes above them
+// alone. A rectangle that changes, or a node with one that moves, marks its own node; a node without one
+// (above the canvas) that moves changes the placements below it; a node that comes in above either of them
+// (or takes either along) is marked when it moves. So while neither chain was marked and neither node's
+// placement changed since the bounds were worked out, with nothing marked while they were, they still hold:
+// a list at rest reads nothing again, whatever goes on elsewhere in the interface.
 void ScrollRect::UpdateBounds() {
     Node& view = ViewNode();
     Node* c = content.Get();
-    const uint32_t marks = Node::MarkCount();
-    if (c && measured_.held && measured_.marks == marks && measured_.content == c->Id() &&
-        measured_.view == view.Id() && measured_.contentPlacement == c->PlacementVersion() &&
-        measured_.viewPlacement == view.PlacementVersion()) {
+    const uint64_t marks = Node::MarksMade();
+    if (c && measured_.held && measured_.content == c->Id() && measured_.view == view.Id() &&
+        measured_.contentPlacement == c->PlacementVersion() &&
+        measured_.viewPlacement == view.PlacementVersion() && LatestMarkInChain(*c) <= measured_.marks &&
+        LatestMarkInChain(view) <= measured_.marks) {
         return;
     }
     measured_.held = false;
@@ -93,7 +103,7 @@ void ScrollRect::UpdateBounds() {
         }
     contentBounds_ = {centre - size * 0.5f, centre + size * 0.5f};
     // Both placements were worked out above, and hold as read while nothing was marked since.
-    if (Node::MarkCount() == marks)
+    if (Node::MarksMade() == marks)
         measured_ = {c->Id(), view.Id(), marks, c->PlacementVersion(), view.PlacementVersion(), true};
 }
 

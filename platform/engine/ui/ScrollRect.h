@@ -77,7 +77,7 @@ private:
     // then. While all of them hold, so do the bounds (see UpdateBounds).
     struct Measured {
         ObjectId content, view;
-        uint32_t marks = 0;
+        uint64_t marks = 0;
         uint32_t contentPlacement = 0, viewPlacement = 0;
         bool held = false;
     };

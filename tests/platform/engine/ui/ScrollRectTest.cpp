@@ -175,5 +175,25 @@ TEST_F(ScrollRectTest, APlacementChangeThatMarksNoRectangleIsSeen) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-5f);
 }
 
+// A view stretched over a frame changes its size with the frame's, while neither it nor its content is
+// marked (both stay where they were): the position reads the new size at once.
+TEST_F(ScrollRectTest, AChangeAboveTheViewIsSeen) {
+    Node* frame = Box("Frame", root, {0, 0}, {400, 400});
+    Node* view = Node::Create("View", frame);
+    view->EnsureRect() = {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}};
+    Node* list =
+        Box("List", view, {0, -1000}, {400, 5000});  // from 3500 below the view's centre to 1500 above
+    auto* s = view->Add<ScrollRect>();
+    s->content = list;
+    s->horizontal = false;
+    Step();
+    ASSERT_NEAR(s->VerticalNormalizedPosition(), 3300.0f / 4600.0f, 1e-5f);
+    const Vec3 viewAt = view->LocalPosition(), listAt = list->LocalPosition();
+    SetSizeWithCurrentAnchors(*frame, RectAxis::Vertical, 800);
+    ASSERT_EQ(view->LocalPosition(), viewAt);
+    ASSERT_EQ(list->LocalPosition(), listAt);
+    EXPECT_NEAR(s->VerticalNormalizedPosition(), 3100.0f / 4200.0f, 1e-5f) << "the view is 800 tall now";
+}
+
 }  // namespace
 }  // namespace forge::eng::testing
