@@ -346,34 +346,59 @@ void UIMainSystem::ShowWindow(UIMain* self, Entity*) {
     if (WorldViewComponent* world = CurrentWorldView(self)) WorldViewComponentSystem::ShowContinueance(world).StartDetached();
 }
 
+namespace {
+
+// The component of class T on `owner`, the one kept from last time while it still stands there. A component
+// leaves its owner only by being disposed or attached elsewhere, and an owner holds one component of a
+// class, so a live component of `owner` is the very one the look-up would find. An owner whose look-ups
+// are watched (GetComponent systems) is always asked.
+template <class T>
+T* KeptComponent(Ref<Entity>& kept, Entity* owner) {
+    if (!owner) return nullptr;
+    Entity* c = kept.get();
+    const bool isComponent =
+        c && (static_cast<uint8_t>(c->Status()) & static_cast<uint8_t>(EntityStatus::IsComponent));
+    if (isComponent && !c->IsDisposed() && c->Parent() == owner &&
+        !owner->ExactType().HasMarkers(kGetComponentMarker))
+        return static_cast<T*>(c);
+    T* found = owner->GetComponent<T>();
+    kept = found;
+    return found;
+}
+
+}  // namespace
+
 void UIMainSystem::Update(UIMain* self) {
-    UIMainViewComponent* view = self->View();
+    UIMain::CountDownSources& kept = self->countDownSources;
+    auto* view = KeptComponent<UIMainViewComponent>(kept.view, self);
     if (!view || !view->uiTransform) return;
     // The scene and the current world are found once for the five count-downs: showing or hiding an
     // element runs no game code that could change either.
     Scene* scene = SceneHelper::DomainScene(self);
-    World* world = CurrentWorld(self);
-    auto* speedUp = scene ? scene->GetComponent<TransportSpeedUpComponent>() : nullptr;
+    auto* worlds = KeptComponent<WorldComponent>(kept.worlds, scene);
+    World* world = worlds ? worlds->currentWorld.get() : nullptr;
+    if (world && world->IsDisposed()) world = nullptr;
+    auto* speedUp = KeptComponent<TransportSpeedUpComponent>(kept.speedUp, scene);
     CountDown([view] { return view->E_TransportSpeedUpCountDownImage(); },
               [view] { return view->E_TransportSpeedUpCountDownTextText(); },
               speedUp && TransportSpeedUpComponentSystem::HasRestTime(speedUp),
               speedUp ? speedUp->restTime : 0, view->countDownTexts[0]);
-    auto* doubleIncome = scene ? scene->GetComponent<DoubleIncomeComponent>() : nullptr;
+    auto* doubleIncome = KeptComponent<DoubleIncomeComponent>(kept.doubleIncome, scene);
     CountDown([view] { return view->E_DoubleIncomeCountDownImage(); },
               [view] { return view->E_DoubleIncomeCountDownTextText(); },
               doubleIncome && DoubleIncomeComponentSystem::HasRestTime(doubleIncome),
               doubleIncome ? doubleIncome->restTime : 0, view->countDownTexts[1]);
-    auto* crazy = world ? world->GetComponent<ChooseItemDoubleIncomeComponent>() : nullptr;
+    auto* crazy = KeptComponent<ChooseItemDoubleIncomeComponent>(kept.crazy, world);
     CountDown([view] { return view->E_CrazyForgingCountDownImage(); },
               [view] { return view->E_CrazyForgingCountDownTextText(); },
               crazy && ChooseItemDoubleIncomeComponentSystem::HasActionRestTime(crazy),
               crazy ? crazy->actionRestTime : 0, view->countDownTexts[2]);
-    auto* reduce = world ? world->GetComponent<ChooseItemReduceTimesComponent>() : nullptr;
+    auto* reduce = KeptComponent<ChooseItemReduceTimesComponent>(kept.reduce, world);
     CountDown([view] { return view->E_ReduceCountCountDownImage(); },
               [view] { return view->E_ReduceCountCountDownTextText(); },
               reduce && ChooseItemReduceTimesComponentSystem::HasActionRestTime(reduce),
               reduce ? reduce->actionRestTime : 0, view->countDownTexts[3]);
-    auto* clock = world ? world->GetComponent<ClockInEnvironmentComponent>() : nullptr;
+    auto* clock = KeptComponent<ClockInEnvironmentComponent>(kept.clock, world);
     CountDown([view] { return view->E_ClockInEnvironmentActionImageImage(); },
               [view] { return view->E_ClockInEnvironmentActionImageTimeTextText(); },
               clock && ClockInEnvironmentComponentSystem::HasActionRestTime(clock),

@@ -145,6 +145,12 @@ class UIMain final : public Entity, public IAwake<>, public IUpdate {
     std::vector<eng::Ref<eng::Text>> worldProgressRewardTextList;
     // The next-world button carries its glow and pulse.
     bool isShowNextWorldGuide = false;
+    // The components the count-downs read in every frame, as found last time; each is used again only while
+    // it is still a live component of its owner (see UIMainSystem::Update).
+    struct CountDownSources {
+        Ref<Entity> view, speedUp, doubleIncome, worlds, crazy, reduce, clock;
+    };
+    CountDownSources countDownSources;
 
     UIMainViewComponent* View() { return GetComponent<UIMainViewComponent>(); }
 };

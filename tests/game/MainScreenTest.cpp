@@ -353,6 +353,27 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
     EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(3.0f));
 }
 
+TEST_F(MainScreenTest, TheCountdownsReadTheBoostsThatAreThereNow) {
+    // A boost put in anew on the scene, and the boosts of a world switched to, are the ones shown.
+    client_->GetComponent<DoubleIncomeComponent>()->restTime = 125000;
+    WorldOf(1)->GetComponent<ChooseItemDoubleIncomeComponent>()->actionRestTime = 90000;
+    Step();
+    ASSERT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(125.0f));
+    ASSERT_EQ(View()->E_CrazyForgingCountDownTextText()->text, TimeFormat::MinuteSecondFormat(90.0f));
+    client_->RemoveComponent<DoubleIncomeComponent>();
+    client_->AddComponent<DoubleIncomeComponent>()->restTime = 7000;
+    WorldComponentSystem::UnlockWorld(worlds_.get(), 2);
+    WorldOf(2)->GetComponent<ChooseItemDoubleIncomeComponent>()->actionRestTime = 30000;
+    worlds_->currentWorld = WorldOf(2);
+    Step();
+    EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(7.0f));
+    EXPECT_EQ(View()->E_CrazyForgingCountDownTextText()->text, TimeFormat::MinuteSecondFormat(30.0f));
+    // A boost gone from the scene leaves its count-down hidden.
+    client_->RemoveComponent<DoubleIncomeComponent>();
+    Step();
+    EXPECT_FALSE(Shown(View()->E_DoubleIncomeCountDownImage()));
+}
+
 class MainScreenRateTest : public MainScreenTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
