@@ -1,6 +1,9 @@
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "tests/platform/engine/ui/EngineUiFixture.h"
 
@@ -193,6 +196,91 @@ TEST_F(ScrollRectTest, AChangeAboveTheViewIsSeen) {
     ASSERT_EQ(view->LocalPosition(), viewAt);
     ASSERT_EQ(list->LocalPosition(), listAt);
     EXPECT_NEAR(s->VerticalNormalizedPosition(), 3100.0f / 4200.0f, 1e-5f) << "the view is 800 tall now";
+}
+
+// A list at rest keeps its bounds; whatever changes the content's or the view's rectangle or placement,
+// through either node or any node above them, the kept bounds must be what a view measuring them for the
+// first time finds.
+TEST_F(ScrollRectTest, KeptBoundsAreWhatAFreshMeasureFinds) {
+    struct Parts {
+        Node *left, *right, *frame, *view, *list;
+    };
+    const struct {
+        const char* change;
+        std::function<void(Parts&)> apply;
+    } cases[] = {
+        {"the frame's rectangle written in place", [](Parts& p) { p.frame->Rect()->sizeDelta.y -= 300; }},
+        {"the frame's anchors",
+         [](Parts& p) {
+             SetAnchors(*p.frame, {0.1f, 0.3f}, {0.9f, 0.9f});
+         }},
+        {"the frame turned",
+         [](Parts& p) {
+             p.frame->SetLocalEulerAngles({0, 0, 20});
+         }},
+        {"the list's pivot written in place",
+         [](Parts& p) {
+             p.list->Rect()->pivot = {0.5f, 1.0f};
+         }},
+        {"the frame moved to a smaller parent", [](Parts& p) { p.frame->SetParent(p.right, false); }},
+        {"a scaled node put above the view",
+         [](Parts& p) {
+             Node* mid = Box("Mid", p.frame, {0, 0}, {300, 300});
+             mid->SetLocalScale({1, 0.5f, 1});
+             p.view->SetParent(mid, false);
+         }},
+        {"a scaled node put above the list",
+         [](Parts& p) {
+             Node* mid = Box("Mid", p.view, {0, 0}, {300, 300});
+             mid->SetLocalScale({1, 0.5f, 1});
+             p.list->SetParent(mid, false);
+         }},
+        {"the list grown by its layout",
+         [](Parts& p) {
+             for (int i = 0; i < 3; ++i) Box("Row", p.list, {0, 0}, {100, 700});
+         }},
+        {"the list moved through its transform",
+         [](Parts& p) {
+             p.list->SetLocalPosition({30, -900, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Parts p;
+        p.left = Box("Left", root, {-200, 0}, {600, 1200});
+        p.right = Box("Right", root, {200, 0}, {400, 600});
+        p.frame = Box("Frame", p.left, {0, 0}, {0, 0});
+        p.frame->Rect()->anchorMin = {0.1f, 0.1f};
+        p.frame->Rect()->anchorMax = {0.9f, 0.9f};
+        p.view = Box("View", p.frame, {0, 0}, {0, 0});
+        p.view->Rect()->anchorMin = {0, 0};
+        p.view->Rect()->anchorMax = {1, 1};
+        p.list = Box("List", p.view, {0, -1000}, {400, 3000});
+        p.list->Add<VerticalLayoutGroup>();
+        p.list->Add<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::Unconstrained;
+        auto* s = p.view->Add<ScrollRect>();
+        s->content = p.list;
+        s->movementType = ScrollRect::MovementType::Unrestricted;
+        Step(2);
+        const Vec2 before = s->NormalizedPosition();
+        if (std::string_view(c.change) == "the list grown by its layout")
+            p.list->Get<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        c.apply(p);
+        Step();
+        const Vec2 kept = s->NormalizedPosition();
+        Node* side = Box("Side", root, {0, 0}, {10, 10});
+        auto* fresh = side->Add<ScrollRect>();
+        fresh->viewport = p.view;
+        fresh->content = p.list;
+        const Vec2 measured = fresh->NormalizedPosition();
+        EXPECT_NEAR(kept.x, measured.x, 1e-5f);
+        EXPECT_NEAR(kept.y, measured.y, 1e-5f);
+        EXPECT_FALSE(SameBits(before, measured)) << "the change must move the list in its view";
+        world.Destroy(p.left);
+        world.Destroy(p.right);
+        world.Destroy(side);
+        Step();
+    }
 }
 
 }  // namespace
