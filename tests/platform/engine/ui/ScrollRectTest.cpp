@@ -283,5 +283,22 @@ TEST_F(ScrollRectTest, KeptBoundsAreWhatAFreshMeasureFinds) {
     }
 }
 
+// A view that does not hold its content: a change above the view alone is seen as well.
+TEST_F(ScrollRectTest, AChangeAboveAViewBesideItsContentIsSeen) {
+    Node* frame = Box("Frame", root, {0, 0}, {400, 400});
+    Node* view = Box("View", frame, {0, 0}, {0, 0});
+    view->Rect()->anchorMin = {0, 0};
+    view->Rect()->anchorMax = {1, 1};
+    Node* list = Box("List", root, {0, -1000}, {400, 5000});
+    auto* s = frame->Add<ScrollRect>();
+    s->viewport = view;
+    s->content = list;
+    s->horizontal = false;
+    Step();
+    ASSERT_NEAR(s->VerticalNormalizedPosition(), 3300.0f / 4600.0f, 1e-5f);
+    frame->Rect()->sizeDelta.y = 800;
+    EXPECT_NEAR(s->VerticalNormalizedPosition(), 3100.0f / 4200.0f, 1e-5f) << "the view is 800 tall now";
+}
+
 }  // namespace
 }  // namespace forge::eng::testing
