@@ -354,7 +354,10 @@ namespace {
 // are watched (GetComponent systems) is always asked.
 template <class T>
 T* KeptComponent(Ref<Entity>& kept, Entity* owner) {
-    if (!owner) return nullptr;
+    if (!owner) {
+        kept = nullptr;
+        return nullptr;
+    }
     Entity* c = kept.get();
     const bool isComponent =
         c && (static_cast<uint8_t>(c->Status()) & static_cast<uint8_t>(EntityStatus::IsComponent));
@@ -371,7 +374,11 @@ T* KeptComponent(Ref<Entity>& kept, Entity* owner) {
 void UIMainSystem::Update(UIMain* self) {
     UIMain::CountDownSources& kept = self->countDownSources;
     auto* view = KeptComponent<UIMainViewComponent>(kept.view, self);
-    if (!view || !view->uiTransform) return;
+    if (!view || !view->uiTransform) {
+        // Nothing is read this frame, and nothing is held for the next.
+        kept = {};
+        return;
+    }
     // The scene and the current world are found once for the five count-downs: showing or hiding an
     // element runs no game code that could change either.
     Scene* scene = SceneHelper::DomainScene(self);

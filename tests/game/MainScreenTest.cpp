@@ -374,6 +374,20 @@ TEST_F(MainScreenTest, TheCountdownsReadTheBoostsThatAreThereNow) {
     EXPECT_FALSE(Shown(View()->E_DoubleIncomeCountDownImage()));
 }
 
+// The main screen holds on to nothing a count-down read: a boost removed while no world is shown is freed
+// as soon as its last outside holder lets go.
+TEST_F(MainScreenTest, TheCountdownsKeepNoRemovedBoostAlive) {
+    Step();
+    Ref<Entity> boost(WorldOf(1)->GetComponent<ChooseItemDoubleIncomeComponent>());
+    ASSERT_TRUE(boost);
+    worlds_->currentWorld = nullptr;
+    Step();
+    WorldOf(1)->RemoveComponent<ChooseItemDoubleIncomeComponent>();
+    Step();
+    ASSERT_TRUE(boost->IsDisposed());
+    EXPECT_EQ(boost->RefCount(), 1u) << "only this test still holds the removed boost";
+}
+
 class MainScreenRateTest : public MainScreenTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
