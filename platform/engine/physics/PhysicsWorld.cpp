@@ -2,6 +2,7 @@
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
+#include <dlfcn.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -476,11 +477,28 @@ struct ForcedBodies {
     const b2World* world = nullptr;
     const std::vector<b2Body*>* movers = nullptr;
     const std::vector<b2Body*>* left = nullptr;
+    // By body slot (a body's user data): when Box2D made the slot's body, counting up. Box2D puts a new body
+    // at the head of its list, so the list runs from the last made to the first.
+    const std::vector<uint64_t>* made = nullptr;
 };
 
 ForcedBodies& SteppingForced() {
     static ForcedBodies forced;
     return forced;
+}
+
+// The moving bodies of the step under way that were solved apart from Box2D's island pass (see
+// b2World::Solve), in the order of the world's list: `world` is set while that pass runs, and holds back its
+// sweep of the fixtures, whose bodies are kept, in the same order, in `held`.
+struct ApartBodies {
+    b2World* world = nullptr;
+    std::vector<b2Body*> alone;
+    std::vector<b2Body*> held;
+};
+
+ApartBodies& SolvedApart() {
+    static ApartBodies apart;
+    return apart;
 }
 
 }  // namespace
@@ -638,6 +656,11 @@ void b2Fixture::Synchronize(b2BroadPhase* broadPhase, const b2Transform& xf1, co
 // and cosine of a body that has not turned (its angle 0: sine 0, with its sign, and cosine 1, exactly as the
 // C library answers) found without the call.
 void b2Body::SynchronizeFixtures() {
+    // Held back while Box2D's island pass runs with bodies solved apart (see b2World::Solve below).
+    if (forge::eng::ApartBodies& apart = forge::eng::SolvedApart(); apart.world == m_world) {
+        apart.held.push_back(this);
+        return;
+    }
     b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
     if (m_flags & b2Body::e_awakeFlag) {
         b2Transform xf1;
@@ -771,6 +794,126 @@ void b2DynamicTree::RemoveLeaf(int32 leaf) {
     RefitFrom(m_nodes, grandParent, [this](int32 i) { return Balance(i); });
 }
 
+// Each step Box2D gathers the moving bodies into islands, bodies joined by touching solid contacts or joints,
+// and solves each island on its own: a cart alone on its belt (touching nothing but triggers, three islands
+// in four) costs as much as a small pile, for the contact solver's set-up and its passes over no contacts.
+// In a step of the game's world, a moving body that is alone is solved here instead, before the library's
+// pass, with Box2D's own sums for an island of one: it moves just as it would there, and no other island
+// reads or writes it. It is hidden from that pass (marked asleep) while the pass runs. The pass ends by
+// sweeping the fixtures of every body it moved, in the order of the world's list, and then looking for new
+// contacts; the order of the sweep decides the order of new contacts, so the sweep is held back
+// (b2Body::SynchronizeFixtures above) and made here in that order, with the bodies solved apart back in it,
+// just before the search for new contacts. A step with no lone body, and any other world's step, is the
+// library's own. These stand in for the library's functions while its step calls them through its symbol
+// table, and call the library's own, found after the program's in the same table.
+namespace {
+
+template <class Function>
+Function LibraryOwn(const char* symbol) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
+}
+
+using WorldSolve = void (*)(b2World*, const b2TimeStep&);
+using FindContacts = void (*)(b2ContactManager*);
+
+}  // namespace
+
+void b2World::Solve(const b2TimeStep& step) {
+    static const WorldSolve library = LibraryOwn<WorldSolve>("_ZN7b2World5SolveERK10b2TimeStep");
+    const forge::eng::ForcedBodies& stepping = forge::eng::SteppingForced();
+    // The game's worlds never let Box2D put a body to sleep.
+    if (stepping.world != this || m_allowSleep) return library(this, step);
+    forge::eng::ApartBodies& apart = forge::eng::SolvedApart();
+    apart.alone.clear();
+    apart.held.clear();
+    // Of Box2D's seeds (awake, switched on, not static), the dynamic simulated ones: alone when no joint holds
+    // the body and no contact of it is a touching, switched-on one between two solid fixtures.
+    constexpr uint16 kSeed = b2Body::e_awakeFlag | b2Body::e_enabledFlag;
+    constexpr uint32 kSolid = b2Contact::e_enabledFlag | b2Contact::e_touchingFlag;
+    const float h = step.dt;
+    for (b2Body* b : *stepping.movers) {
+        if ((b->m_flags & kSeed) != kSeed || b->m_type != b2_dynamicBody || b->m_jointList) continue;
+        bool alone = true;
+        for (const b2ContactEdge* ce = b->m_contactList; ce && alone; ce = ce->next) {
+            const b2Contact* contact = ce->contact;
+            alone = (contact->m_flags & kSolid) != kSolid || contact->m_fixtureA->m_isSensor ||
+                    contact->m_fixtureB->m_isSensor;
+        }
+        if (!alone) continue;
+        // The island's sums for its one body. The contact solver's passes change nothing with no contact.
+        b->m_islandIndex = 0;
+        b2Vec2 c = b->m_sweep.c;
+        float a = b->m_sweep.a;
+        b2Vec2 v = b->m_linearVelocity;
+        float w = b->m_angularVelocity;
+        b->m_sweep.c0 = b->m_sweep.c;
+        b->m_sweep.a0 = b->m_sweep.a;
+        v += h * b->m_invMass * (b->m_gravityScale * b->m_mass * m_gravity + b->m_force);
+        w += h * b->m_invI * b->m_torque;
+        v *= 1.0f / (1.0f + h * b->m_linearDamping);
+        w *= 1.0f / (1.0f + h * b->m_angularDamping);
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            const float ratio = b2_maxTranslation / translation.Length();
+            v *= ratio;
+        }
+        const float rotation = h * w;
+        if (rotation * rotation > b2_maxRotationSquared) {
+            const float ratio = b2_maxRotation / b2Abs(rotation);
+            w *= ratio;
+        }
+        c += h * v;
+        a += h * w;
+        b->m_sweep.c = c;
+        b->m_sweep.a = a;
+        b->m_linearVelocity = v;
+        b->m_angularVelocity = w;
+        // The transform, with the sine and cosine of an angle of 0 found without the call, as in
+        // SynchronizeFixtures above.
+        if (a == 0.0f) {
+            b->m_xf.q.s = a;
+            b->m_xf.q.c = 1.0f;
+        } else {
+            b->m_xf.q.Set(a);
+        }
+        b->m_xf.p = b->m_sweep.c - b2Mul(b->m_xf.q, b->m_sweep.localCenter);
+        b->m_flags &= ~b2Body::e_awakeFlag;
+        apart.alone.push_back(b);
+    }
+    if (apart.alone.empty()) return library(this, step);
+    const std::vector<uint64_t>& made = *stepping.made;
+    std::sort(apart.alone.begin(), apart.alone.end(), [&made](const b2Body* x, const b2Body* y) {
+        return made[x->m_userData.pointer] > made[y->m_userData.pointer];
+    });
+    apart.world = this;
+    library(this, step);
+    // Box2D's pass always ends in the search for new contacts, which puts the bodies back.
+    apart.world = nullptr;
+}
+
+// The end of Box2D's island pass (see above): the bodies solved apart go back in it, awake and marked as
+// moved in the step, and the fixtures of every moved body are swept in the order of the world's list, as the
+// pass would have swept them, before the library's search.
+void b2ContactManager::FindNewContacts() {
+    static const FindContacts library = LibraryOwn<FindContacts>("_ZN16b2ContactManager15FindNewContactsEv");
+    forge::eng::ApartBodies& apart = forge::eng::SolvedApart();
+    if (apart.world && &apart.world->m_contactManager == this) {
+        apart.world = nullptr;
+        const std::vector<uint64_t>& made = *forge::eng::SteppingForced().made;
+        const auto listedBefore = [&made](const b2Body* x, const b2Body* y) {
+            return made[x->m_userData.pointer] > made[y->m_userData.pointer];
+        };
+        for (b2Body* b : apart.alone) b->m_flags |= b2Body::e_awakeFlag | b2Body::e_islandFlag;
+        auto held = apart.held.begin();
+        for (b2Body* b : apart.alone) {
+            for (; held != apart.held.end() && listedBefore(*held, b); ++held) (*held)->SynchronizeFixtures();
+            b->SynchronizeFixtures();
+        }
+        for (; held != apart.held.end(); ++held) (*held)->SynchronizeFixtures();
+    }
+    library(this);
+}
+
 namespace forge::eng {
 
 namespace {
@@ -889,6 +1032,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<b2Body*> moverBodies;
     std::vector<BodyId> leftMovers;
     std::vector<b2Body*> leftBodies;
+    // By slot: when Box2D made the slot's body, counting up (see ForcedBodies).
+    std::vector<uint64_t> made;
+    uint64_t madeCount = 0;
 
     std::vector<Pair> pairs;  // by key: a few dozen at most, walked every step, rarely changed
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -1032,8 +1178,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         bd.angularDamping = s.def.angularDrag;
         bd.fixedRotation = s.def.fixedRotation;
         bd.enabled = s.def.simulated;
-        bd.userData.pointer = p.index;
-        s.body = world.CreateBody(&bd);
+        s.body = MakeBody(bd, p.index);
+    }
+
+    // Box2D's body for the slot at `index`, its making counted (see `made`).
+    b2Body* MakeBody(b2BodyDef& bd, uint32_t index) {
+        bd.userData.pointer = index;
+        if (made.size() <= index) made.resize(bodies.size());
+        made[index] = ++madeCount;
+        return world.CreateBody(&bd);
     }
 
     // The slot's Box2D body, made again first when parked.
@@ -1389,7 +1542,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         leftMovers.clear();
         struct Forced {
             explicit Forced(Impl& m) : now(SteppingForced()) {
-                now = {&m.world, &m.moverBodies, &m.leftBodies};
+                now = {&m.world, &m.moverBodies, &m.leftBodies, &m.made};
             }
             ~Forced() { now = {}; }
             ForcedBodies& now;
@@ -1516,8 +1669,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& input) {
     s.pushed = false;
     s.heldPushed = false;
     // A new body has no colliders yet: nothing set aside can feel it (its mass comes with them).
-    bd.userData.pointer = index;
-    s.body = m.world.CreateBody(&bd);
+    s.body = m.MakeBody(bd, index);
     m.Track(index);
     m.ApplyMass(s);
     return {index, s.generation};

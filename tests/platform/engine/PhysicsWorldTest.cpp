@@ -544,6 +544,70 @@ TEST(PhysicsWorld, SameInputsGiveTheSameBits) {
     EXPECT_EQ(run(), run());
 }
 
+// Every step must give Box2D's own results to the bit, whatever in the physics layer takes the place of the
+// library's functions (the tree, the sweeps, the overlap tests, the solving of a body alone). A busy floor is
+// run and pinned by a digest of every body's place and speed, bit for bit, after every step, and of every
+// trigger event. The pin is the library's own: it comes from a build with every one of those functions taken
+// back out of the program (their symbols made local to the engine's object with objcopy), so that Box2D runs
+// its own code throughout. A scene or a rule of the layer changed on purpose (the iterations, the resting
+// rule) is pinned again from such a build, never from one of ours; the failure prints the digest of the run.
+// On the floor, carts run alone down a belt through racks while others pile up against a barrier (pushing one
+// another and the barrier, then set aside at rest); carts are made and destroyed, one is switched off and on
+// again, one is shoved back into the pile. Above the floor, a walled pen of carts knocks about, kicked again
+// now and then, so that bodies alone in flight and bodies in contact meet new neighbours in the same steps.
+// Nothing turns, so no sine or cosine of the C library goes into the bits.
+TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
+    Floor f;
+    f.Belt({6, 0}, {12, 2}, {3, 0});
+    f.Belt({6, 3}, {12, 2}, {-2, 0});
+    f.world.CreateCollider(f.ground, {.offset = {11.5f, 0}, .size = {0.3f, 2}});  // the barrier
+    std::vector<ColliderId> racks;
+    for (int i = 0; i < 4; ++i) racks.push_back(f.Rack({1.5f + 2.5f * static_cast<float>(i), 3}, {0.6f, 2}));
+    std::vector<BodyId> carts;
+    const BodyId pen = f.world.CreateBody({.type = BodyType::Static, .position = {6, 12}});
+    for (const auto& [at, size] : {std::pair{Vec2{0, -4}, Vec2{12, 0.4f}}, {Vec2{0, 4}, Vec2{12, 0.4f}},
+                                   {Vec2{-6, 0}, Vec2{0.4f, 8}}, {Vec2{6, 0}, Vec2{0.4f, 8}}})
+        f.world.CreateCollider(pen, {.offset = at, .size = size});
+    uint32_t seed = 2024;
+    const auto draw = [&seed](float scale) {
+        seed = seed * 1664525u + 1013904223u;
+        return scale * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+    };
+    std::vector<BodyId> knocked;
+    for (int i = 0; i < 36; ++i) {
+        const Vec2 at{6.0f + 1.2f * static_cast<float>(i % 9 - 4), 9.5f + 1.2f * static_cast<float>(i / 9)};
+        knocked.push_back(f.Cart(at, 0.2f).first);
+    }
+    uint64_t digest = 14695981039346656037ull;
+    const auto mix = [&digest](uint64_t value) {
+        for (int i = 0; i < 8; ++i, value >>= 8) digest = (digest ^ (value & 0xFF)) * 1099511628211ull;
+    };
+    const auto bits = [](float v) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(v)); };
+    for (int step = 0; step < 900; ++step) {
+        if (step % 45 == 0 && step < 450) carts.push_back(f.Cart({0.5f, 0.05f * static_cast<float>(step % 4)}, 2.0f).first);
+        if (step % 60 == 10) carts.push_back(f.Cart({11.0f, 3.0f}, 0.5f).first);
+        if (step == 500) f.world.DestroyBody(carts[1]);
+        if (step == 520) carts.push_back(f.Cart({0.5f, 0}, 2.0f).first);
+        if (step == 300) f.world.SetSimulated(carts[2], false);
+        if (step == 340) f.world.SetSimulated(carts[2], true);
+        if (step == 600) f.world.SetVelocity(carts[0], {-4.0f, 0.1f});
+        if (step % 150 == 0)
+            for (BodyId b : knocked) f.world.SetVelocity(b, {draw(12.0f), draw(12.0f)});
+        f.events.clear();
+        f.world.Step();
+        for (const std::vector<BodyId>* list : {&knocked, &carts}) {
+            for (BodyId b : *list) {
+                const Vec2 at = f.world.Position(b), speed = f.world.Velocity(b);
+                mix(bits(at.x) << 32 | bits(at.y));
+                mix(bits(speed.x) << 32 | bits(speed.y));
+            }
+        }
+        for (const TriggerEvent& e : f.events)
+            mix(static_cast<uint64_t>(e.phase) << 48 | static_cast<uint64_t>(e.self.index) << 24 | e.other.index);
+    }
+    EXPECT_EQ(digest, 0x5eb83c386c2d7cfdull) << std::hex << "the run's digest: 0x" << digest;
+}
+
 TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
     PhysicsWorld w;
     BodyId b = w.CreateBody({.mass = 3.0f});
