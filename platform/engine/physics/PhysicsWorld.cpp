@@ -480,6 +480,9 @@ struct ForcedBodies {
     // By body slot (a body's user data): when Box2D made the slot's body, counting up. Box2D puts a new body
     // at the head of its list, so the list runs from the last made to the first.
     const std::vector<uint64_t>* made = nullptr;
+    // How many live simulated kinematic bodies the world holds: seeds of Box2D's islands, and not among the
+    // movers.
+    const size_t* kinematic = nullptr;
 };
 
 ForcedBodies& SteppingForced() {
@@ -826,20 +829,29 @@ void b2World::Solve(const b2TimeStep& step) {
     forge::eng::ApartBodies& apart = forge::eng::SolvedApart();
     apart.alone.clear();
     apart.held.clear();
-    // Of Box2D's seeds (awake, switched on, not static), the dynamic simulated ones: alone when no joint holds
-    // the body and no contact of it is a touching, switched-on one between two solid fixtures.
+    // Of Box2D's seeds (awake, switched on, not static), the dynamic simulated ones: alone when no joint
+    // holds the body and no contact of it is a touching, switched-on one between two solid fixtures.
     constexpr uint16 kSeed = b2Body::e_awakeFlag | b2Body::e_enabledFlag;
     constexpr uint32 kSolid = b2Contact::e_enabledFlag | b2Contact::e_touchingFlag;
     const float h = step.dt;
+    // Whether every seed of the step is solved apart: then Box2D's pass would find no island to solve.
+    bool all = *stepping.kinematic == 0 && m_jointCount == 0 && !m_continuousPhysics;
     for (b2Body* b : *stepping.movers) {
-        if ((b->m_flags & kSeed) != kSeed || b->m_type != b2_dynamicBody || b->m_jointList) continue;
+        if ((b->m_flags & kSeed) != kSeed || b->m_type != b2_dynamicBody) continue;
+        if (b->m_jointList) {
+            all = false;
+            continue;
+        }
         bool alone = true;
         for (const b2ContactEdge* ce = b->m_contactList; ce && alone; ce = ce->next) {
             const b2Contact* contact = ce->contact;
             alone = (contact->m_flags & kSolid) != kSolid || contact->m_fixtureA->m_isSensor ||
                     contact->m_fixtureB->m_isSensor;
         }
-        if (!alone) continue;
+        if (!alone) {
+            all = false;
+            continue;
+        }
         // The island's sums for its one body. The contact solver's passes change nothing with no contact.
         b->m_islandIndex = 0;
         b2Vec2 c = b->m_sweep.c;
@@ -886,6 +898,13 @@ void b2World::Solve(const b2TimeStep& step) {
         return made[x->m_userData.pointer] > made[y->m_userData.pointer];
     });
     apart.world = this;
+    if (all) {
+        // The pass would only sweep these bodies' fixtures and look for new contacts. Left out, it leaves
+        // the island marks of bodies and contacts not in this step's islands as the last step left them:
+        // only the pass itself reads them, clearing them first, and the time-of-impact pass, which is off.
+        m_contactManager.FindNewContacts();
+        return;
+    }
     library(this, step);
     // Box2D's pass always ends in the search for new contacts, which puts the bodies back.
     apart.world = nullptr;
@@ -966,6 +985,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Vec2 heldPush{};        // those of the last step
         bool heldPushed = false;
         bool mover = false;       // listed in `movers`
+        bool kinematic = false;   // counted in `kinematicBodies`
     };
     // A parked body's placement and speed, to be made again with: kept out of the slots, whose size every
     // look-up of a body works with.
@@ -1035,6 +1055,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // By slot: when Box2D made the slot's body, counting up (see ForcedBodies).
     std::vector<uint64_t> made;
     uint64_t madeCount = 0;
+    size_t kinematicBodies = 0;  // live and simulated
 
     std::vector<Pair> pairs;  // by key: a few dozen at most, walked every step, rarely changed
     std::vector<std::pair<ColliderId, ColliderId>> exits;
@@ -1483,6 +1504,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void Track(uint32_t index) {
         ++bodyEdits;
         BodySlot& s = bodies[index];
+        const bool kinematic = s.live && s.def.type == BodyType::Kinematic && s.def.simulated;
+        if (kinematic != s.kinematic) {
+            s.kinematic = kinematic;
+            kinematic ? ++kinematicBodies : --kinematicBodies;
+        }
         const bool mover = s.live && s.def.type == BodyType::Dynamic && s.def.simulated;
         if (mover == s.mover) return;
         s.mover = mover;
@@ -1542,7 +1568,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         leftMovers.clear();
         struct Forced {
             explicit Forced(Impl& m) : now(SteppingForced()) {
-                now = {&m.world, &m.moverBodies, &m.leftBodies, &m.made};
+                now = {&m.world, &m.moverBodies, &m.leftBodies, &m.made, &m.kinematicBodies};
             }
             ~Forced() { now = {}; }
             ForcedBodies& now;

@@ -554,7 +554,8 @@ TEST(PhysicsWorld, SameInputsGiveTheSameBits) {
 // On the floor, carts run alone down a belt through racks while others pile up against a barrier (pushing one
 // another and the barrier, then set aside at rest); carts are made and destroyed, one is switched off and on
 // again, one is shoved back into the pile. Above the floor, a walled pen of carts knocks about, kicked again
-// now and then, so that bodies alone in flight and bodies in contact meet new neighbours in the same steps.
+// now and then, so that bodies alone in flight and bodies in contact meet new neighbours in the same steps,
+// and a kinematic paddle goes through it.
 // Nothing turns, so no sine or cosine of the C library goes into the bits.
 TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
     Floor f;
@@ -573,6 +574,10 @@ TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
         seed = seed * 1664525u + 1013904223u;
         return scale * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
     };
+    // A kinematic paddle sweeps through the pen, switched off for a while on the way.
+    const BodyId paddle =
+        f.world.CreateBody({.type = BodyType::Kinematic, .position = {0.5f, 12}, .velocity = {0.8f, 0}});
+    f.world.CreateCollider(paddle, {.size = {0.3f, 3}});
     std::vector<BodyId> knocked;
     for (int i = 0; i < 36; ++i) {
         const Vec2 at{6.0f + 1.2f * static_cast<float>(i % 9 - 4), 9.5f + 1.2f * static_cast<float>(i / 9)};
@@ -584,17 +589,20 @@ TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
     };
     const auto bits = [](float v) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(v)); };
     for (int step = 0; step < 900; ++step) {
-        if (step % 45 == 0 && step < 450) carts.push_back(f.Cart({0.5f, 0.05f * static_cast<float>(step % 4)}, 2.0f).first);
+        if (step % 45 == 0 && step < 450)
+            carts.push_back(f.Cart({0.5f, 0.05f * static_cast<float>(step % 4)}, 2.0f).first);
         if (step % 60 == 10) carts.push_back(f.Cart({11.0f, 3.0f}, 0.5f).first);
         if (step == 500) f.world.DestroyBody(carts[1]);
         if (step == 520) carts.push_back(f.Cart({0.5f, 0}, 2.0f).first);
         if (step == 300) f.world.SetSimulated(carts[2], false);
         if (step == 340) f.world.SetSimulated(carts[2], true);
         if (step == 600) f.world.SetVelocity(carts[0], {-4.0f, 0.1f});
+        if (step == 200 || step == 700) f.world.SetSimulated(paddle, step == 700);
         if (step % 150 == 0)
             for (BodyId b : knocked) f.world.SetVelocity(b, {draw(12.0f), draw(12.0f)});
         f.events.clear();
         f.world.Step();
+        mix(bits(f.world.Position(paddle).x));
         for (const std::vector<BodyId>* list : {&knocked, &carts}) {
             for (BodyId b : *list) {
                 const Vec2 at = f.world.Position(b), speed = f.world.Velocity(b);
@@ -603,9 +611,10 @@ TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
             }
         }
         for (const TriggerEvent& e : f.events)
-            mix(static_cast<uint64_t>(e.phase) << 48 | static_cast<uint64_t>(e.self.index) << 24 | e.other.index);
+            mix(static_cast<uint64_t>(e.phase) << 48 | static_cast<uint64_t>(e.self.index) << 24 |
+                e.other.index);
     }
-    EXPECT_EQ(digest, 0x5eb83c386c2d7cfdull) << std::hex << "the run's digest: 0x" << digest;
+    EXPECT_EQ(digest, 0x4c3a2dea6179466eull) << std::hex << "the run's digest: 0x" << digest;
 }
 
 TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
