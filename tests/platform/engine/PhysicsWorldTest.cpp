@@ -617,6 +617,93 @@ TEST(PhysicsWorld, BusyFloorKeepsBox2DsOwnBits) {
     EXPECT_EQ(digest, 0x4c3a2dea6179466eull) << std::hex << "the run's digest: 0x" << digest;
 }
 
+// A body alone in its island is solved by the physics layer itself; it must move as Box2D's own island moves
+// it. Twin worlds step side by side: the game's, and a bare b2World with the same bodies, made as the game's
+// makes them, which Box2D steps with its own code throughout. The bodies fall (with a sideways pull), are
+// pushed and slowed, stand turned from the start, are thrown faster than Box2D lets a body go in one step,
+// and one falls on a tilted block and leaves it spinning; their boxes sit off their centres, so that each
+// place follows the turn. Every place, angle and speed must match to the bit after every step.
+TEST(PhysicsWorld, BodiesAloneMoveAsBox2DsOwnIsland) {
+    const PhysicsWorldDef def{.gravity = {0.75f, -9.81f}};
+    PhysicsWorld ours(def);
+    b2World theirs({def.gravity.x, def.gravity.y});
+    theirs.SetAllowSleeping(false);
+    theirs.SetContinuousPhysics(false);
+    constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
+    struct Twin {
+        BodyId ours;
+        b2Body* theirs;
+        Vec2 push;
+    };
+    std::vector<Twin> twins;
+    const auto make = [&](const BodyDef& d, const ColliderDef& c, Vec2 push = {}) {
+        const BodyId b = ours.CreateBody(d);
+        ours.CreateCollider(b, c);
+        b2BodyDef bd;
+        bd.type = d.type == BodyType::Static ? b2_staticBody : b2_dynamicBody;
+        bd.position = {d.position.x, d.position.y};
+        bd.angle = d.rotation * kRadians;
+        bd.linearVelocity = {d.velocity.x, d.velocity.y};
+        bd.linearDamping = d.linearDrag;
+        bd.angularDamping = d.angularDrag;
+        bd.fixedRotation = d.fixedRotation;
+        b2Body* t = theirs.CreateBody(&bd);
+        b2PolygonShape box;
+        box.SetAsBox(c.size.x * 0.5f, c.size.y * 0.5f, {c.offset.x, c.offset.y}, c.angle * kRadians);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = c.friction;
+        fd.density = 1.0f;
+        t->CreateFixture(&fd);
+        if (bd.type == b2_dynamicBody) {
+            // The game's mass, spread over the body as its density-one box spreads its own.
+            b2MassData md, own;
+            t->GetMassData(&md);
+            box.ComputeMass(&own, 1.0f);
+            md.I *= d.mass / own.mass;
+            md.mass = d.mass;
+            t->SetMassData(&md);
+        }
+        twins.push_back({b, t, push});
+        return twins.size() - 1;
+    };
+    make({.position = {-100, 50}, .mass = 2.0f, .linearDrag = 0.3f},
+         {.offset = {0.2f, 0.1f}, .size = {1, 0.5f}}, {5, 3});
+    make({.position = {-60, 50}, .rotation = 30, .velocity = {3, 8}, .mass = 0.7f, .angularDrag = 0.5f},
+         {.offset = {0.3f, -0.2f}, .angle = 10, .size = {0.6f, 0.4f}});
+    const size_t thrown = make({.position = {-20, 50}, .velocity = {180, 40}}, {.size = {0.5f, 0.5f}});
+    make({.position = {40, 50}, .rotation = -45, .velocity = {-2, 0}, .fixedRotation = true},
+         {.offset = {0.1f, 0}, .angle = 20, .size = {0.8f, 0.3f}});
+    make({.type = BodyType::Static, .position = {20, 0}, .rotation = 35}, {.size = {6, 1}});
+    const size_t knocked = make({.position = {19, 4}, .mass = 1.5f, .angularDrag = 0.05f},
+                                {.offset = {0.15f, 0.05f}, .size = {0.6f, 0.6f}});
+    const auto bits = [](Vec2 v) {
+        return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)};
+    };
+    for (int step = 0; step < 300; ++step) {
+        for (const Twin& t : twins) {
+            if (t.push.x == 0 && t.push.y == 0) continue;
+            ours.AddForce(t.ours, t.push);
+            t.theirs->ApplyForceToCenter({t.push.x, t.push.y}, true);
+        }
+        ours.Step();
+        theirs.Step(ours.FixedStep(), 8, 3);
+        for (size_t i = 0; i < twins.size(); ++i) {
+            SCOPED_TRACE("body " + std::to_string(i) + ", step " + std::to_string(step));
+            const b2Body& t = *twins[i].theirs;
+            const b2Vec2 at = t.GetPosition(), speed = t.GetLinearVelocity();
+            ASSERT_EQ(bits(ours.Position(twins[i].ours)), bits({at.x, at.y}));
+            ASSERT_EQ(std::bit_cast<uint32_t>(ours.Rotation(twins[i].ours)),
+                      std::bit_cast<uint32_t>(t.GetAngle() / kRadians));
+            ASSERT_EQ(bits(ours.Velocity(twins[i].ours)), bits({speed.x, speed.y}));
+        }
+        if (step == 0) {
+            EXPECT_LT(ours.Velocity(twins[thrown].ours).x, 180.0f);  // held to Box2D's limit
+        }
+    }
+    EXPECT_NE(ours.Rotation(twins[knocked].ours), 0.0f);  // it left the block spinning
+}
+
 TEST(PhysicsWorld, MassAndDegenerateShapesStaySane) {
     PhysicsWorld w;
     BodyId b = w.CreateBody({.mass = 3.0f});
