@@ -495,7 +495,10 @@ ForcedBodies& SteppingForced() {
 // sweep of the fixtures, whose bodies are kept, in the same order, in `held`.
 struct ApartBodies {
     b2World* world = nullptr;
+    std::vector<b2Body*> movers;  // the step's movers in the order of the world's list
     std::vector<b2Body*> alone;
+    std::vector<b2Body*> joined;  // the other movers
+    std::vector<b2Body*> links;   // the list's own links of `joined`, while it is cut short
     std::vector<b2Body*> held;
 };
 
@@ -806,9 +809,11 @@ void b2DynamicTree::RemoveLeaf(int32 leaf) {
 // sweeping the fixtures of every body it moved, in the order of the world's list, and then looking for new
 // contacts; the order of the sweep decides the order of new contacts, so the sweep is held back
 // (b2Body::SynchronizeFixtures above) and made here in that order, with the bodies solved apart back in it,
-// just before the search for new contacts. A step with no lone body, and any other world's step, is the
-// library's own. These stand in for the library's functions while its step calls them through its symbol
-// table, and call the library's own, found after the program's in the same table.
+// just before the search for new contacts. The pass itself walks the whole list of bodies three times, where
+// a busy game's world holds some forty bodies and four movers: it is shown only the movers that are not
+// alone, and left out when there are none. Any other world's step is the library's own. These stand in for
+// the library's functions while its step calls them through its symbol table, and call the library's own,
+// found after the program's in the same table.
 namespace {
 
 template <class Function>
@@ -819,6 +824,14 @@ Function LibraryOwn(const char* symbol) {
 using WorldSolve = void (*)(b2World*, const b2TimeStep&);
 using FindContacts = void (*)(b2ContactManager*);
 
+// Orders bodies of the stepping world as its list holds them (see ForcedBodies::made).
+struct ListedBefore {
+    const std::vector<uint64_t>& made;
+    bool operator()(b2Body* x, b2Body* y) const {
+        return made[x->GetUserData().pointer] > made[y->GetUserData().pointer];
+    }
+};
+
 }  // namespace
 
 void b2World::Solve(const b2TimeStep& step) {
@@ -828,28 +841,24 @@ void b2World::Solve(const b2TimeStep& step) {
     if (stepping.world != this || m_allowSleep) return library(this, step);
     forge::eng::ApartBodies& apart = forge::eng::SolvedApart();
     apart.alone.clear();
+    apart.joined.clear();
     apart.held.clear();
+    apart.movers.assign(stepping.movers->begin(), stepping.movers->end());
+    std::sort(apart.movers.begin(), apart.movers.end(), ListedBefore{*stepping.made});
     // Of Box2D's seeds (awake, switched on, not static), the dynamic simulated ones: alone when no joint
     // holds the body and no contact of it is a touching, switched-on one between two solid fixtures.
     constexpr uint16 kSeed = b2Body::e_awakeFlag | b2Body::e_enabledFlag;
     constexpr uint32 kSolid = b2Contact::e_enabledFlag | b2Contact::e_touchingFlag;
     const float h = step.dt;
-    // Whether every seed of the step is solved apart: then Box2D's pass would find no island to solve.
-    bool all = *stepping.kinematic == 0 && m_jointCount == 0 && !m_continuousPhysics;
-    for (b2Body* b : *stepping.movers) {
-        if ((b->m_flags & kSeed) != kSeed || b->m_type != b2_dynamicBody) continue;
-        if (b->m_jointList) {
-            all = false;
-            continue;
-        }
-        bool alone = true;
+    for (b2Body* b : apart.movers) {
+        bool alone = (b->m_flags & kSeed) == kSeed && b->m_type == b2_dynamicBody && !b->m_jointList;
         for (const b2ContactEdge* ce = b->m_contactList; ce && alone; ce = ce->next) {
             const b2Contact* contact = ce->contact;
             alone = (contact->m_flags & kSolid) != kSolid || contact->m_fixtureA->m_isSensor ||
                     contact->m_fixtureB->m_isSensor;
         }
         if (!alone) {
-            all = false;
+            apart.joined.push_back(b);
             continue;
         }
         // The island's sums for its one body. The contact solver's passes change nothing with no contact.
@@ -892,22 +901,47 @@ void b2World::Solve(const b2TimeStep& step) {
         b->m_flags &= ~b2Body::e_awakeFlag;
         apart.alone.push_back(b);
     }
-    if (apart.alone.empty()) return library(this, step);
-    const std::vector<uint64_t>& made = *stepping.made;
-    std::sort(apart.alone.begin(), apart.alone.end(), [&made](const b2Body* x, const b2Body* y) {
-        return made[x->m_userData.pointer] > made[y->m_userData.pointer];
-    });
+    // In a world whose only bodies that move are its movers, and with no time-of-impact pass, Box2D's pass
+    // needs to see no other body.
+    const bool bare = *stepping.kinematic == 0 && !m_continuousPhysics;
+    if (apart.alone.empty() && !bare) return library(this, step);
     apart.world = this;
-    if (all) {
-        // The pass would only sweep these bodies' fixtures and look for new contacts. Left out, it leaves
+    if (bare && apart.joined.empty() && m_jointCount == 0) {
+        // The pass would only sweep the lone bodies' fixtures and look for new contacts. Left out, it leaves
         // the island marks of bodies and contacts not in this step's islands as the last step left them:
         // only the pass itself reads them, clearing them first, and the time-of-impact pass, which is off.
         m_contactManager.FindNewContacts();
         return;
     }
+    if (!bare) {
+        library(this, step);
+        // Box2D's pass always ends in the search for new contacts, which puts the bodies back.
+        apart.world = nullptr;
+        return;
+    }
+    // The pass walks the world's list three times (to clear the island marks, to find the seeds and to sweep
+    // what moved), and only the other movers can be found or moved by it: static bodies join islands through
+    // contacts and joints alone, and switched-off bodies take part in nothing. The list is cut down to those
+    // movers, in its own order, while the pass runs. Box2D clears a static body's island mark after each
+    // island it joined, but not when a body is made static: the marks of the static bodies the movers touch
+    // are cleared here, as the pass would have cleared them.
+    for (b2Body* b : apart.joined) {
+        for (b2ContactEdge* ce = b->m_contactList; ce; ce = ce->next)
+            if (ce->other->m_type == b2_staticBody) ce->other->m_flags &= ~b2Body::e_islandFlag;
+        for (b2JointEdge* je = b->m_jointList; je; je = je->next)
+            if (je->other->m_type == b2_staticBody) je->other->m_flags &= ~b2Body::e_islandFlag;
+    }
+    b2Body* const head = m_bodyList;
+    apart.links.clear();
+    for (size_t i = 0; i < apart.joined.size(); ++i) {
+        apart.links.push_back(apart.joined[i]->m_next);
+        apart.joined[i]->m_next = i + 1 < apart.joined.size() ? apart.joined[i + 1] : nullptr;
+    }
+    m_bodyList = apart.joined.empty() ? nullptr : apart.joined.front();
     library(this, step);
-    // Box2D's pass always ends in the search for new contacts, which puts the bodies back.
     apart.world = nullptr;
+    m_bodyList = head;
+    for (size_t i = 0; i < apart.joined.size(); ++i) apart.joined[i]->m_next = apart.links[i];
 }
 
 // The end of Box2D's island pass (see above): the bodies solved apart go back in it, awake and marked as
@@ -918,10 +952,7 @@ void b2ContactManager::FindNewContacts() {
     forge::eng::ApartBodies& apart = forge::eng::SolvedApart();
     if (apart.world && &apart.world->m_contactManager == this) {
         apart.world = nullptr;
-        const std::vector<uint64_t>& made = *forge::eng::SteppingForced().made;
-        const auto listedBefore = [&made](const b2Body* x, const b2Body* y) {
-            return made[x->m_userData.pointer] > made[y->m_userData.pointer];
-        };
+        const ListedBefore listedBefore{*forge::eng::SteppingForced().made};
         for (b2Body* b : apart.alone) b->m_flags |= b2Body::e_awakeFlag | b2Body::e_islandFlag;
         auto held = apart.held.begin();
         for (b2Body* b : apart.alone) {

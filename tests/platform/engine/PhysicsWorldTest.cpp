@@ -677,10 +677,18 @@ TEST(PhysicsWorld, BodiesAloneMoveAsBox2DsOwnIsland) {
     make({.type = BodyType::Static, .position = {20, 0}, .rotation = 35}, {.size = {6, 1}});
     const size_t knocked = make({.position = {19, 4}, .mass = 1.5f, .angularDrag = 0.05f},
                                 {.offset = {0.15f, 0.05f}, .size = {0.6f, 0.6f}});
+    // One slides down a slope and is made static on it; another falls on it after that.
+    make({.type = BodyType::Static, .position = {60, 0}, .rotation = 25}, {.size = {8, 1}});
+    const size_t frozen = make({.position = {59, 2.2f}}, {.size = {0.6f, 0.6f}});
+    make({.position = {58.6f, 12}}, {.size = {0.5f, 0.5f}});
     const auto bits = [](Vec2 v) {
         return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)};
     };
     for (int step = 0; step < 300; ++step) {
+        if (step == 40) {
+            ours.SetType(twins[frozen].ours, BodyType::Static);
+            twins[frozen].theirs->SetType(b2_staticBody);
+        }
         for (const Twin& t : twins) {
             if (t.push.x == 0 && t.push.y == 0) continue;
             ours.AddForce(t.ours, t.push);
