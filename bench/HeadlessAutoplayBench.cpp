@@ -5,7 +5,9 @@
 //   game seconds per second of run time ("game_s_per_s"), the mean frame
 //   ("frame_us"), the mean frame of its first and of its last tenth, and the resident memory at its end
 //   ("rss_mib", of this process: run it first or alone for a clean figure); the mean frame of every tenth
-//   goes to stderr.
+//   goes to stderr. Run under callgrind, each tenth is a part of the profile of its own, the start-up left
+//   out: valgrind --tool=callgrind bench_headless_autoplay --benchmark_filter=Autoplay1800 writes
+//   callgrind.out.<pid>.1 to .10 (callgrind_annotate reads each).
 // - Frame/<game>/<player>: the cost of one frame of a new game, of the 30-minute and of the 3-hour game saved
 //   in bench/fixtures (bench/make-fixtures.sh renews them), left alone or with the scripted player, with
 //   this process's resident memory after them ("rss_mib", what earlier benchmarks left included).
@@ -29,6 +31,12 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
 
 #include "app/DataFolder.h"
 #include "app/StartUp.h"
@@ -139,6 +147,7 @@ void Autoplay1800(benchmark::State& state) {
         const int64_t start = game.Frames();
         const int64_t end = start + kFrames;
         double tenthUs[10] = {};
+        CALLGRIND_ZERO_STATS;
         const Clock::time_point began = Clock::now();
         for (int tenth = 0; tenth < 10; ++tenth) {
             const int64_t from = game.Frames();
@@ -147,6 +156,8 @@ void Autoplay1800(benchmark::State& state) {
             while (game.Frames() < until) session.Step(end);
             const std::chrono::duration<double, std::micro> spent = Clock::now() - t0;
             tenthUs[tenth] = spent.count() / static_cast<double>(game.Frames() - from);
+            const std::string part = "Autoplay1800 tenth " + std::to_string(tenth + 1);
+            CALLGRIND_DUMP_STATS_AT(part.c_str());
         }
         const std::chrono::duration<double> wall = Clock::now() - began;
         const auto frames = static_cast<double>(game.Frames() - start);
