@@ -5,9 +5,12 @@
 //   game seconds per second of run time ("game_s_per_s"), the mean frame
 //   ("frame_us"), the mean frame of its first and of its last tenth, and the resident memory at its end
 //   ("rss_mib", of this process: run it first or alone for a clean figure); the mean frame of every tenth
-//   goes to stderr. Run under callgrind, each tenth is a part of the profile of its own, the start-up left
-//   out: valgrind --tool=callgrind bench_headless_autoplay --benchmark_filter=Autoplay1800 writes
-//   callgrind.out.<pid>.1 to .10 (callgrind_annotate reads each).
+//   goes to stderr. A grown forge does more in a frame: the run time of each tenth shared out over the items
+//   forged in it ("first_us_per_item", "last_us_per_item" and their ratio, every tenth to stderr) is the
+//   cost by the work done, which does not grow while what lies idle costs no frame. Run under callgrind,
+//   each tenth is a part of the profile of its own, the start-up left out: valgrind --tool=callgrind
+//   bench_headless_autoplay --benchmark_filter=Autoplay1800 writes callgrind.out.<pid>.1 to .10
+//   (callgrind_annotate reads each).
 // - Frame/<game>/<player>: the cost of one frame of a new game, of the 30-minute and of the 3-hour game saved
 //   in bench/fixtures (bench/make-fixtures.sh renews them), left alone or with the scripted player, with
 //   this process's resident memory after them ("rss_mib", what earlier benchmarks left included).
@@ -147,6 +150,8 @@ void Autoplay1800(benchmark::State& state) {
         const int64_t start = game.Frames();
         const int64_t end = start + kFrames;
         double tenthUs[10] = {};
+        double tenthUsPerItem[10] = {};
+        int64_t forged = session.Report().itemsForged;
         CALLGRIND_ZERO_STATS;
         const Clock::time_point began = Clock::now();
         for (int tenth = 0; tenth < 10; ++tenth) {
@@ -156,6 +161,10 @@ void Autoplay1800(benchmark::State& state) {
             while (game.Frames() < until) session.Step(end);
             const std::chrono::duration<double, std::micro> spent = Clock::now() - t0;
             tenthUs[tenth] = spent.count() / static_cast<double>(game.Frames() - from);
+            const int64_t forgedBefore = forged;
+            forged = session.Report().itemsForged;
+            if (forged > forgedBefore)
+                tenthUsPerItem[tenth] = spent.count() / static_cast<double>(forged - forgedBefore);
             const std::string part = "Autoplay1800 tenth " + std::to_string(tenth + 1);
             CALLGRIND_DUMP_STATS_AT(part.c_str());
         }
@@ -168,8 +177,14 @@ void Autoplay1800(benchmark::State& state) {
         state.counters["first_tenth_us"] = tenthUs[0];
         state.counters["last_tenth_us"] = tenthUs[9];
         state.counters["last_to_first"] = tenthUs[9] / tenthUs[0];
+        state.counters["first_us_per_item"] = tenthUsPerItem[0];
+        state.counters["last_us_per_item"] = tenthUsPerItem[9];
+        if (tenthUsPerItem[0] > 0)
+            state.counters["last_to_first_per_item"] = tenthUsPerItem[9] / tenthUsPerItem[0];
         std::fprintf(stderr, "Autoplay1800 mean frame by tenth (us):");
         for (double us : tenthUs) std::fprintf(stderr, " %.1f", us);
+        std::fprintf(stderr, "\nAutoplay1800 run time by item forged, by tenth (us):");
+        for (double us : tenthUsPerItem) std::fprintf(stderr, " %.0f", us);
         std::fprintf(stderr, "\n");
         state.counters["rss_mib"] = ResidentMiB();
         state.counters["forged"] = static_cast<double>(report.itemsForged);
