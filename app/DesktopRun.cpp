@@ -69,8 +69,6 @@ int RunInWindow(const Options& o) {
     if (auto message = sdl::NoDisplayMessage()) return Fail(*message);
     auto console = std::make_shared<ConsoleLogSink>();
     LogSinkScope consoleScope(console);
-    // Before the window: SDL leaves a signal alone that already has a handler.
-    QuitSignals signals;
     // The moved clock is installed before anything reads the time, and stays for the whole run.
     if (o.clockOffsetSeconds != 0)
         eng::SetDeviceClock(std::make_shared<eng::OffsetDeviceClock>(o.clockOffsetSeconds * 1000));

@@ -30,7 +30,6 @@ bool WantsStartClock() {
 int RunHeadless(const Options& o) {
     auto console = std::make_shared<ConsoleLogSink>();
     LogSinkScope consoleScope(console);
-    QuitSignals signals;
     std::string problem;
     std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(o, problem);
     if (!session) return Fail(problem);

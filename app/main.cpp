@@ -15,6 +15,7 @@
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/StartUp.h"
 
 using forge::app::Fail;
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
     // Output nobody reads any more (a closed pipe) would kill the game at its next line, the summary at the
     // end included; ignored, the line is lost and the game plays and saves on.
     std::signal(SIGPIPE, SIG_IGN);
+    // Quit signals become the game's quit from here to the end of the process, never given back: one that
+    // comes as the process ends (the exit save written, the preferences and the lock still to go) is one
+    // more of the same quit, not a kill. Before the window, too: SDL leaves a signal alone that already has
+    // a handler.
+    static const auto* const quitSignals = new forge::app::QuitSignals();
+    (void)quitSignals;
     std::vector<std::string> args(argv + 1, argv + argc);
     forge::app::ParseResult parsed = forge::app::ParseOptions(args);
     if (!parsed.error.empty()) return Fail(parsed.error);

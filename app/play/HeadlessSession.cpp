@@ -74,7 +74,7 @@ bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {
     }
     driver_->Loop().Focus(true);
     // A quit signal waits for the end of the start-up: the quit then saves a whole game. A start-up that
-    // hangs is still stopped by a second signal, as the handler is gone after the first.
+    // hangs is still stopped by another signal, a second or more after the first.
     for (int64_t run = 0; run < limitFrames && !watch_->Ended(); ++run) driver_->Step();
     // The log has said why already.
     if (watch_->Failed()) return false;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the forge program as a player's machine does, with signals, a second instance and a bare environment.
 #   ForgeProcess.sh <forge> signal TERM|INT|HUP   a quit signal mid-run: exit 0, the save written at the quit
+#   ForgeProcess.sh <forge> hangups                two hangups, as a closing terminal sends: the same
 #   ForgeProcess.sh <forge> closedpipe             its output a pipe nobody reads any more: a quit as above
 #   ForgeProcess.sh <forge> second                 a second game on a taken data folder: refused, one line
 #   ForgeProcess.sh <forge> nohome                 no HOME and no XDG_DATA_HOME: refused, one line, no files
@@ -86,6 +87,20 @@ signal)
     frames=$(sed -n 's/^forge: \([0-9]*\) frames.*/\1/p' "$work/game.out")
     [ -n "$frames" ] && [ "$frames" -lt 5000000 ] || fail "the run did not stop at the signal (frames: '$frames')"
     [ -s "$work/game.err" ] && fail "the quit wrote to standard error"
+    ;;
+hangups)
+    # The shell of a closing terminal hangs up its jobs, and the system hangs up the terminal's foreground
+    # jobs as that shell goes: a second hangup while the quit of the first is under way. Two that wait for
+    # the game together are taken as one, so the second goes once the first is taken.
+    start_game
+    rm -f "$save" "$save.bak"
+    kill -HUP "$game"
+    while grep -q '^ShdPnd:.*[13579bdf]$' "/proc/$game/status" 2>/dev/null; do :; done
+    grep -q '^State:[[:space:]]*Z' "/proc/$game/status" 2>/dev/null || kill -HUP "$game" 2>/dev/null
+    end_game
+    code=$?
+    [ "$code" -eq 0 ] || fail "the game exited with $code after two hangups"
+    [ -s "$save" ] || fail "no save was written at the quit"
     ;;
 closedpipe)
     # Once nobody reads its output, a write there must not kill the game before its exit save.
