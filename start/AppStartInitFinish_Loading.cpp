@@ -70,8 +70,10 @@ void LoadOrCreate(Scene* scene) {
     SaveFileIOComponent* io = SaveComponentSystem::FileIO(scene);
     if (SaveFileIOComponentSytsem::ExistSaveFile(io, 1)) {
         SaveFileIOComponentSytsem::Load(io);
+        SaveFileIOComponentSytsem::RemoveLeftovers(1);
         return;
     }
+    SaveFileIOComponentSytsem::RemoveLeftovers(1);
     SaveComponentSystem::CreateSave(SaveComponentSystem::Of(scene), 1);
     SaveComponentSystem::AddSaved<AdComponent>(scene);
     SaveComponentSystem::AddSaved<DoubleIncomeComponent>(scene);

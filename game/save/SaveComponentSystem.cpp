@@ -201,6 +201,12 @@ bool SaveFileIOComponentSytsem::ExistSaveFile(SaveFileIOComponent*, int32_t inde
     }
 }
 
+void SaveFileIOComponentSytsem::RemoveLeftovers(int32_t index) {
+    const std::string name = GetSaveFileName(index);
+    eng::Files().RemoveLeftovers(name);
+    eng::Files().RemoveLeftovers(name + ".bak");
+}
+
 void SaveFileIOComponentSytsem::StartUpFinished(SaveFileIOComponent* self) {
     self->startUpFinished = true;
 }

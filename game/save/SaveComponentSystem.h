@@ -93,6 +93,9 @@ public:
     // permission to search it, a loop of links), throws IOException whose one-line message names the folder
     // and why: a save there may not be seen, and a new game must not be written over it.
     static bool ExistSaveFile(SaveFileIOComponent* self, int32_t index);
+    // Removes the temporary files that a write of the slot's file or of its backup, killed half-way, left.
+    // The slot's every write does so first; this is for the start, as a run may end before it saves.
+    static void RemoveLeftovers(int32_t index);
 
     // Writes the slot: stamps lastLoginTime, encodes the Save and replaces the file atomically, keeping the
     // old one as ".bak". Failures are logged ("SaveToDisk IO {0}" for input/output, "SaveToDisk {0}" for any
