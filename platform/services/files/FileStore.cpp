@@ -85,6 +85,11 @@ bool FileStore::Present(std::string_view relativePath) const {
     return fs_->IsPresent(FullPath(relativePath));
 }
 
+bool FileStore::IsFolder(std::string_view relativePath) const {
+    // "." is found in a folder alone, and through a link to one.
+    return fs_->IsPresent(FullPath(relativePath) / ".");
+}
+
 std::vector<uint8_t> FileStore::Read(std::string_view relativePath, uint64_t maxBytes) const {
     return fs_->ReadAll(FullPath(relativePath), maxBytes);
 }

@@ -70,6 +70,8 @@ public:
     bool Exists(std::string_view relativePath) const;
     // Anything exists at the path, a regular file or not (a pipe, a folder, a link that leads nowhere).
     bool Present(std::string_view relativePath) const;
+    // A folder is at the path, or a link that leads to one.
+    bool IsFolder(std::string_view relativePath) const;
     // The whole file; FileStoreError when it is missing (NotFound), is not a regular file, holds more than
     // `maxBytes` or cannot be read.
     std::vector<uint8_t> Read(std::string_view relativePath, uint64_t maxBytes = kMaxGameFileBytes) const;

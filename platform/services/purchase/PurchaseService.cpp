@@ -324,7 +324,22 @@ void SimulatedStore::Pump() {
 // write ends the file with a line break: one that ends without was cut short, most likely inside a line
 // that still reads (an id cut to its first digits), and the lines after it (what it owes) are lost.
 void SimulatedStore::LoadAccount() {
-    if (!config_.files || !config_.files->Present(kAccountFile)) return;
+    if (!config_.files) return;
+    if (!config_.files->Present(kAccountFile)) {
+        // None yet, unless something that is no folder stands at its folder's place: a link to a folder that
+        // is not there (on a drive not mounted now) may hide an account, whose owed purchases a new one would
+        // leave unseen, and no purchase of this run could be kept there.
+        const std::string account(kAccountFile);
+        const std::string folder = account.substr(0, account.rfind('/'));
+        if (config_.files->Present(folder) && !config_.files->IsFolder(folder)) {
+            const char* what = config_.files->Exists(folder)
+                                   ? "a file"
+                                   : "no folder the game can reach (a link to a drive not mounted, say)";
+            throw FileStoreError(folder + ", the folder of " + account + ", is " + what +
+                                 "; it is left as it is");
+        }
+        return;
+    }
     const std::vector<uint8_t> bytes = config_.files->Read(kAccountFile);
     if (!bytes.empty() && bytes.back() != '\n') {
         throw FileStoreError(std::string(kAccountFile) + " is damaged: its last line was cut short");

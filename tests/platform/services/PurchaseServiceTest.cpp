@@ -309,12 +309,23 @@ TEST_F(PurchaseServiceTest, AnAccountThatIsNoFileIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(account)), folder);
         EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(account)), !folder);
     }
-    // Nor is an account in a folder the store cannot look into (no permission to search it, a loop of links)
-    // taken for none.
-    std::filesystem::remove_all(account.parent_path());
-    std::filesystem::create_symlink(account.parent_path().filename(), account.parent_path());
-    EXPECT_THROW(Open(), FileStoreError);
-    EXPECT_TRUE(std::filesystem::is_symlink(account.parent_path()));
+    // Nor is an account taken for none in a folder the store cannot look into (no permission to search it, a
+    // loop of links), behind a link to a folder that is not there (a drive not mounted), or where a file
+    // stands in the folder's place.
+    const std::filesystem::path store = account.parent_path();
+    for (const std::string place : {"a loop of links", "a link to a folder not there", "a file"}) {
+        SCOPED_TRACE(place);
+        std::filesystem::remove_all(store);
+        if (place == "a file") {
+            std::ofstream(store) << "not a folder";
+        } else {
+            std::filesystem::create_symlink(
+                place == "a loop of links" ? store.filename() : folder_.Path() / "gone", store);
+        }
+        EXPECT_THROW(Open(), FileStoreError);
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(store)), place != "a file");
+        EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "gone")) << "nothing is made behind the link";
+    }
 }
 
 // A charge that the account file cannot keep (a full disk) fails the purchase: it is not delivered, not owed
