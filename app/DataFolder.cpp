@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -35,7 +37,50 @@ std::string LinkToNothing(const std::filesystem::path& path) {
     return {};
 }
 
+// The path made absolute, with its links and "." and ".." resolved as far as it exists, and a link at its end
+// followed even to where nothing is yet, as a write of it goes; empty when the system cannot tell.
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::absolute(path, error);
+    if (error) return {};
+    try {
+        whole = eng::PosixFileSystem().FollowLinks(whole);
+    } catch (const eng::FileStoreError&) {
+        return {};  // a loop of links, say: nothing can be written there
+    }
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(whole, error);
+    return error ? std::filesystem::path() : resolved;
+}
+
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
 }  // namespace
+
+std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::string& reportFile) {
+    if (reportFile.empty()) return {};
+    std::filesystem::path folder = dataDir;
+    if (folder.empty()) {
+        const std::optional<std::filesystem::path> fallback = eng::DefaultDataFolder();
+        if (!fallback) return {};  // Open says that there is none
+        folder = *fallback;
+    }
+    const std::filesystem::path report = Resolved(reportFile);
+    const std::filesystem::path root = Resolved(folder);
+    if (report.empty() || root.empty()) return {};
+    bool over = false;
+    // The save's folder and the store's hold the game's files alone; beside them lie three more.
+    for (const char* own : {"Save", "Store"}) {
+        const std::filesystem::path inside = Resolved(root / own);
+        over = over || (!inside.empty() && Within(report, inside));
+    }
+    for (const char* name : {kPreferencesFile, kLockFile, kAnalyticsFile})
+        over = over || report == Resolved(root / name);
+    if (!over) return {};
+    return "--report " + reportFile + " would be written over the game's own files in " + folder.string() +
+           "; give it another file";
+}
 
 std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::string& problem) {
     std::filesystem::path path;

@@ -24,6 +24,10 @@ public:
     // Returns null with one line in `problem` when there is no folder to use, another game holds it or its
     // preferences file may not be read (its permissions, say); then nothing has been written.
     static std::unique_ptr<DataFolder> Open(const std::string& dataDir, std::string& problem);
+    // Why a run's --report file may not be `reportFile` with the data folder `dataDir` (empty: the default
+    // one): it would be written over one of the game's own files there (the save, the store's account,
+    // which has no backup, the preferences), links followed. Empty when it may.
+    static std::string WhyNotAReport(const std::string& dataDir, const std::string& reportFile);
     // Saves the preferences (a failure is logged), puts the services that were installed before back and
     // gives up the lock.
     ~DataFolder();

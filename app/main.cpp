@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
         return Fail("--scene and --catalog need the desktop window");
     if (o.headless && (o.village || o.store))
         return Fail("--village and --store need the desktop window; run without --headless");
+    if (std::string why = forge::app::DataFolder::WhyNotAReport(o.dataDir, o.reportFile); !why.empty())
+        return Fail(why);
     // The player's files (the save folder, the preferences) live under the data folder, which this run
     // holds until it returns: after the exit save.
     std::string problem;

@@ -62,6 +62,21 @@ foreach(case IN LISTS cases)
   expect_refused("${args}" "${expected}")
 endforeach()
 
+# A report over one of the game's own files would replace it: the store's account, which has no backup, say;
+# named so, or by a link (outside the folder) to where one of them is not there yet.
+set(links "${DIR}-links")
+file(MAKE_DIRECTORY "${links}")
+file(CREATE_LINK "${DIR}/Store/SimulatedAccount.txt" "${links}/report.json" SYMBOLIC)
+foreach(report Store/SimulatedAccount.txt Save/SaveFile1.data.bak prefs.json Save/../prefs.json ${links}/report.json)
+  if(NOT IS_ABSOLUTE "${report}")
+    set(report "${DIR}/${report}")
+  endif()
+  execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 --report "${report}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_refused("--report ${report}" "--report ${report} would be written over the game's own files in ${DIR}")
+endforeach()
+file(REMOVE_RECURSE "${links}")
+
 file(GLOB left "${DIR}/*")
 if(left)
   message(FATAL_ERROR "a refused start wrote into its data folder: ${left}")
