@@ -273,18 +273,26 @@ void UIOfflineIncomeSystem::OnAd(UIOfflineIncome* self) {
         nullptr, true);
 }
 
+namespace {
+
+// Collects the offer as the window's close does (the multiple when ads are bought off, else the plain
+// amount); the number of coins that fly for it.
+int CollectAsClosed(OfflineIncomeComponent* offline) {
+    if (OfflineAdsRemoved(offline)) {
+        OfflineIncomeComponentSystem::ClaimAdReward(offline);
+        return 20;
+    }
+    OfflineIncomeComponentSystem::ClaimReward(offline);
+    return 5;
+}
+
+}  // namespace
+
 void UIOfflineIncomeSystem::OnClose(UIOfflineIncome* self) {
     if (self->claimed) return;
     self->claimed = true;
-    if (auto* offline = OfflineSceneComponent<OfflineIncomeComponent>(self)) {
-        if (OfflineAdsRemoved(self)) {
-            OfflineIncomeComponentSystem::ClaimAdReward(offline);
-            OfflineFlyCoins(self, 20);
-        } else {
-            OfflineIncomeComponentSystem::ClaimReward(offline);
-            OfflineFlyCoins(self, 5);
-        }
-    }
+    if (auto* offline = OfflineSceneComponent<OfflineIncomeComponent>(self))
+        OfflineFlyCoins(self, CollectAsClosed(offline));
     Close(self);
 }
 
@@ -307,6 +315,20 @@ CoTask<> UIOfflineIncomeHelper::ShowOfflineIncome(Scene* scene) {
     if (!ui) co_return;
     CoTask<> shown = UIComponentSystem::ShowWindow<UIOfflineIncome>(ui);
     co_await shown;
+}
+
+// Closing the game with an offer uncollected (its window open, or its rewarded ad cut short by the quit)
+// collects it as the window's close would, into the exit save: the time it counts is gone once that save
+// stamps the time of leaving.
+FORGE_EVENT(AppQuitEventOfflineIncomeCollect, SceneType::Client, AppQuitEvent) {
+    auto* offline = scene->GetComponent<OfflineIncomeComponent>();
+    if (offline && offline->cacheRewardValue > 0) {
+        auto* ui = scene->GetComponent<UIComponent>();
+        UIOfflineIncome* window = ui ? UIComponentSystem::GetWindow<UIOfflineIncome>(ui) : nullptr;
+        if (window) window->claimed = true;  // its buttons pay nothing more
+        CollectAsClosed(offline);
+    }
+    co_return;
 }
 
 // Coming back to the game (a resume, or the focus regained) offers what was earned while away; leaving it

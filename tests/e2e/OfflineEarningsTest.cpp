@@ -18,7 +18,9 @@
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/time/TimeHelper.h"
+#include "store/model/AdComponent.h"
 #include "tests/common/TempFolder.h"
+#include "ui/window/UIComponent.h"
 
 namespace forge {
 namespace {
@@ -90,12 +92,26 @@ protected:
         return watch;
     }
 
+    // A game without the scripted player, its start-up done, the device clock `clockOffsetSeconds` ahead;
+    // null (a failure recorded) when it does not start.
+    std::unique_ptr<HeadlessSession> Start(int64_t clockOffsetSeconds = 0) {
+        app::Options options;
+        options.headless = true;
+        options.clockOffsetSeconds = clockOffsetSeconds;
+        std::string problem;
+        std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
+        if (session && !session->StartUp(500, problem)) session.reset();
+        if (!session) ADD_FAILURE() << problem;
+        return session;
+    }
+
     static int64_t Opened(const RunReport& report, const std::string& window) {
         auto it = report.windowsOpened.find(window);
         return it == report.windowsOpened.end() ? 0 : it->second;
     }
 
     eng::testing::TempFolder folder_;
+    app::LogSinkScope quiet_{std::make_shared<eng::CapturingLogSink>()};
 };
 
 TEST_F(OfflineEarningsTest, ThreeHoursAwayAreOfferedOncePaidOnceAndNotAgainAtTheNextStart) {
@@ -127,19 +143,85 @@ TEST_F(OfflineEarningsTest, ThreeHoursAwayAreOfferedOncePaidOnceAndNotAgainAtThe
     EXPECT_EQ(again.offer, 0);
 }
 
+// The game closed while its offer is still to collect: the offer is collected as the window's close collects
+// it, into the save the quit writes (the time it counted is gone with that save, so an offer left there would
+// be lost), and once: an x2 ad watched to its end pays the multiple with its reward, which the quit brings,
+// and the quit nothing more.
+TEST_F(OfflineEarningsTest, AnOfferLeftAtTheQuitIsCollectedOnceIntoTheExitSave) {
+    enum class Ad { None, CutShort, Watched };
+    struct Case {
+        const char* what;
+        Ad ad;
+        bool adsBoughtOff;
+        bool paysMultiple;
+    };
+    const Case cases[] = {
+        {"the window open", Ad::None, false, false},
+        {"its x2 ad cut short by the quit", Ad::CutShort, false, false},
+        {"its x2 ad watched, the reward on its way", Ad::Watched, false, true},
+        {"the window open, ads bought off", Ad::None, true, true},
+    };
+    const int64_t threeHours = 3 * 3600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::testing::TempFolder folder;
+        eng::SetFiles(std::make_shared<eng::FileStore>(folder.Path()));
+        Play(120, 0);
+        double offer = 0;
+        double moneyAtQuit = 0;
+        int32_t adMul = 1;
+        {
+            std::unique_ptr<HeadlessSession> session = Start(threeHours);
+            ASSERT_NE(session, nullptr);
+            Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+            auto* offline = scene->GetComponent<OfflineIncomeComponent>();
+            auto* ui = scene->GetComponent<UIComponent>();
+            ASSERT_TRUE(offline && ui);
+            for (int i = 0; i < 400 && !(eng::Ads().IsRewardReady() &&
+                                         UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui));
+                 ++i)
+                session->Step();
+            ASSERT_TRUE(UIComponentSystem::IsWindowInVisible<UIOfflineIncome>(ui)) << "the offer is shown";
+            ASSERT_TRUE(eng::Ads().IsRewardReady());
+            offer = offline->cacheRewardValue;
+            ASSERT_GT(offer, 0);
+            adMul = NumericalCalculationComponentSystem_Offline::GetOfflineAdMul(
+                NumericalCalculationComponent::Instance());
+            ASSERT_GT(adMul, 1);
+            scene->GetComponent<AdComponent>()->isRemoveAll = c.adsBoughtOff;
+            if (c.ad != Ad::None) {
+                UIOfflineIncomeSystem::OnAd(UIComponentSystem::GetWindow<UIOfflineIncome>(ui));
+                auto* network = dynamic_cast<eng::SimulatedAdNetwork*>(&eng::Ads());
+                ASSERT_TRUE(network && network->Showing()) << "the x2 ad plays";
+                session->Step();
+                if (c.ad == Ad::Watched) {
+                    for (int i = 0; i < 2500 && network->Showing(); ++i) session->Step();
+                    ASSERT_FALSE(network->Showing()) << "the ad ran its length";
+                    ASSERT_EQ(offline->cacheRewardValue, offer) << "its reward is still on its way";
+                }
+            }
+            moneyAtQuit = scene->GetComponent<PlayerInfoComponent>()->money;
+        }
+        // Started again at once: the save holds the money of the quit, the offer in it.
+        std::unique_ptr<HeadlessSession> session = Start(threeHours);
+        ASSERT_NE(session, nullptr);
+        Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        EXPECT_EQ(scene->GetComponent<OfflineIncomeComponent>()->cacheRewardValue, 0)
+            << "nothing is offered twice";
+        const double paid = scene->GetComponent<PlayerInfoComponent>()->money - moneyAtQuit;
+        // Money is kept in whole coins.
+        EXPECT_NEAR(paid, c.paysMultiple ? offer * adMul : offer, 1);
+    }
+}
+
 // Leaving the game by a focus loss and a pause together is one leaving: one quit event; each later leaving,
 // after the player came back, sends its own.
 TEST_F(OfflineEarningsTest, AFocusLossTogetherWithAPauseSendsOneQuit) {
     auto analytics = std::make_shared<eng::RecordingAnalytics>();
     std::shared_ptr<eng::IAnalytics> previous = eng::SetAnalytics(analytics);
     {
-        app::Options options;
-        options.headless = true;
-        app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
-        std::string problem;
-        std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
-        ASSERT_NE(session, nullptr) << problem;
-        ASSERT_TRUE(session->StartUp(500, problem)) << problem;
+        std::unique_ptr<HeadlessSession> session = Start();
+        ASSERT_NE(session, nullptr);
         session->Step();
         auto quits = [&] {
             return std::count_if(analytics->Sent().begin(), analytics->Sent().end(),
@@ -164,13 +246,8 @@ TEST_F(OfflineEarningsTest, AFocusLossTogetherWithAPauseSendsOneQuit) {
 // second game, a test) does not start in the middle of that ad.
 TEST_F(OfflineEarningsTest, ARunEndedMidAdLeavesNoAdShowing) {
     {
-        app::Options options;
-        options.headless = true;
-        app::LogSinkScope quiet(std::make_shared<eng::CapturingLogSink>());
-        std::string problem;
-        std::unique_ptr<HeadlessSession> session = HeadlessSession::Open(options, problem);
-        ASSERT_NE(session, nullptr) << problem;
-        ASSERT_TRUE(session->StartUp(500, problem)) << problem;
+        std::unique_ptr<HeadlessSession> session = Start();
+        ASSERT_NE(session, nullptr);
         for (int i = 0; i < 400 && !eng::Ads().IsRewardReady(); ++i) session->Step();
         ASSERT_TRUE(eng::Ads().IsRewardReady());
         eng::Ads().ShowReward("test", [] {}, [] {});

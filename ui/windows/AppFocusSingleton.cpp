@@ -12,4 +12,9 @@ void AppFocusSingleton::Pause(bool pauseStatus) {
     if (scene && !scene->IsDisposed()) EventSystem::Instance()->Publish(scene.get(), AppPauseEvent{pauseStatus});
 }
 
+void AppFocusSingleton::Dispose() {
+    if (scene && !scene->IsDisposed() && EventSystem::Instance())
+        EventSystem::Instance()->Publish(scene.get(), AppQuitEvent{});
+}
+
 }  // namespace forge

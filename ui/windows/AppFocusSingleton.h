@@ -1,6 +1,6 @@
 #pragma once
-// Turns the engine's focus and pause notifications into events on the client scene, where the save and
-// the offline-earnings offer react to them. Added at the end of start-up; changes before that publish
+// Turns the engine's focus, pause and quit notifications into events on the client scene, where the save
+// and the offline-earnings offer react to them. Added at the end of start-up; changes before that publish
 // nothing.
 
 #include "runtime/core/Ref.h"
@@ -17,6 +17,9 @@ struct AppPauseEvent {
     bool isPause = false;  // true when the application was paused
 };
 
+// The application quits: published once, before the entity tree is taken down and the exit save is written.
+struct AppQuitEvent {};
+
 class AppFocusSingleton final : public Singleton<AppFocusSingleton>, public ISingletonFocus, public ISingletonPause {
 public:
     // The client scene the events go to; set right after the singleton is added.
@@ -24,6 +27,8 @@ public:
 
     void Focus(bool hasFocus) override;
     void Pause(bool pauseStatus) override;
+    // At quit: the first singleton to go, while the scene, its save and the event system still work.
+    void Dispose() override;
 };
 
 }  // namespace forge
