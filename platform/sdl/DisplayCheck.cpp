@@ -47,6 +47,16 @@ std::string UnreachableDisplayMessage(const EnvLookup& env) {
            "); run forge --headless to play without a window";
 }
 
+bool WaylandUnreachable(const EnvLookup& env) {
+    const EnvLookup lookup = OrProcessEnv(env);
+    const auto set = [&lookup](const char* name) {
+        const char* value = lookup(name);
+        return value && *value;
+    };
+    const char* display = lookup("WAYLAND_DISPLAY");
+    return !set("XDG_RUNTIME_DIR") && !(display && display[0] == '/') && !set("WAYLAND_SOCKET");
+}
+
 bool UnaskedUnseenDriver(const char* driver, const char* asked) {
     if (!driver) return false;
     const std::string name = Lower(driver);

@@ -20,6 +20,11 @@ std::optional<std::string> NoDisplayMessage(const EnvLookup& env = {});
 // server is gone): it names them.
 std::string UnreachableDisplayMessage(const EnvLookup& env = {});
 
+// Whether Wayland's library could find no display socket: no runtime folder (XDG_RUNTIME_DIR unset or empty)
+// to look in, no absolute WAYLAND_DISPLAY and no WAYLAND_SOCKET handed down. It then says so on standard
+// error, a line beside the game's own, as SDL goes on to the next driver.
+bool WaylandUnreachable(const EnvLookup& env = {});
+
 // Whether SDL's video driver `driver` shows nothing (offscreen, dummy), which SDL also takes when it can
 // reach no display, and `asked` (SDL_VIDEODRIVER: a driver or a list of them; null when unset) does not
 // name it. Such a window would be seen by nobody.

@@ -31,13 +31,23 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     // A click that focuses the window is also a tap; a fullscreen window stays up when focus moves away.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // The driver the player named in the environment, if any.
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string asked = named ? named : "";
+    // Where Wayland cannot be reached, SDL tries the others only, in its own order: Wayland's library would
+    // say on standard error why it cannot connect, a second line beside the game's one when no display can be
+    // opened at all.
+    const bool keptOffWayland = asked.empty() && WaylandUnreachable();
+    if (keptOffWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    if (keptOffWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         return nullptr;
     }
     // When it can reach no display, SDL takes its offscreen driver: the game would play on in a window that
     // nobody sees, holding its data folder, until it is killed.
-    if (UnaskedUnseenDriver(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    if (UnaskedUnseenDriver(SDL_GetCurrentVideoDriver(), asked.empty() ? nullptr : asked.c_str())) {
         error = UnreachableDisplayMessage();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return nullptr;

@@ -334,12 +334,18 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     // A display whose server is gone: SDL would fall back to a window that nobody sees. Not in the run that
     // names its driver (the sanitizer run), whose leak check reports what SDL's search for a display leaves
     // in the system's libraries.
+    // With a runtime folder or without (a session that has none, where Wayland's library would say so too).
     if (!DriverNamed()) {
-        const std::map<std::string, std::optional<std::string>> unreachable{{"DISPLAY", ":65000"},
-                                                                            {"WAYLAND_DISPLAY", std::nullopt},
-                                                                            {"SDL_VIDEODRIVER", std::nullopt},
-                                                                            {"XDG_RUNTIME_DIR", File("")}};
-        cases.push_back({{"--seconds", "1"}, unreachable, "no display can be opened (DISPLAY=\":65000\")"});
+        for (const std::optional<std::string>& runtime :
+             {std::optional<std::string>(File("")), std::optional<std::string>()}) {
+            const std::map<std::string, std::optional<std::string>> unreachable{
+                {"DISPLAY", ":65000"},
+                {"WAYLAND_DISPLAY", std::nullopt},
+                {"SDL_VIDEODRIVER", std::nullopt},
+                {"XDG_RUNTIME_DIR", runtime}};
+            cases.push_back(
+                {{"--seconds", "1"}, unreachable, "no display can be opened (DISPLAY=\":65000\")"});
+        }
     }
     for (const Case& c : cases) {
         const Outcome o = Run(c.args, c.env);

@@ -250,6 +250,33 @@ TEST(DisplayCheck, NoDisplayAsksForHeadless) {
     }
 }
 
+// Wayland's library finds its socket in the runtime folder, or by an absolute name or a socket handed down.
+TEST(DisplayCheck, WaylandIsUnreachableWithoutARuntimeFolderOrASocketOfItsOwn) {
+    const struct {
+        const char* runtime;
+        const char* display;
+        const char* socket;
+        bool unreachable;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, true},
+        {"", "wayland-0", "", true},
+        {"/run/user/1000", nullptr, nullptr, false},
+        {nullptr, "/run/user/1000/wayland-0", nullptr, false},
+        {nullptr, nullptr, "7", false},
+    };
+    for (const auto& c : cases) {
+        auto env = [&c](const char* name) -> const char* {
+            const std::string n = name;
+            if (n == "XDG_RUNTIME_DIR") return c.runtime;
+            if (n == "WAYLAND_DISPLAY") return c.display;
+            if (n == "WAYLAND_SOCKET") return c.socket;
+            return nullptr;
+        };
+        EXPECT_EQ(WaylandUnreachable(env), c.unreachable)
+            << (c.runtime ? c.runtime : "-") << " / " << (c.display ? c.display : "-");
+    }
+}
+
 // SDL's fallback when it reaches no display is a driver that shows nothing: refused unless SDL_VIDEODRIVER
 // names it.
 TEST(DisplayCheck, AnUnseenDriverIsRefusedUnlessNamed) {
