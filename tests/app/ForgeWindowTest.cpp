@@ -333,8 +333,8 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     };
     // A display whose server is gone: SDL would fall back to a window that nobody sees. Not in the run that
     // names its driver (the sanitizer run), whose leak check reports what SDL's search for a display leaves
-    // in the system's libraries.
-    // With a runtime folder or without (a session that has none, where Wayland's library would say so too).
+    // in the system's libraries. With a runtime folder and without (a session that has none, where Wayland's
+    // library would say so too).
     if (!DriverNamed()) {
         for (const std::optional<std::string>& runtime :
              {std::optional<std::string>(File("")), std::optional<std::string>()}) {

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/DisplayCheck.h"
@@ -221,6 +224,14 @@ TEST(Letterbox, FrameKeepsItsShapeCentredInAnyWindow) {
     EXPECT_EQ(FitLetterbox(0, 960, 1080, 1920).w, 0);
 }
 
+// An environment that holds the variables given (null: unset) and no others.
+EnvLookup EnvOf(std::map<std::string, const char*> variables) {
+    return [variables = std::move(variables)](const char* name) -> const char* {
+        const auto it = variables.find(name);
+        return it == variables.end() ? nullptr : it->second;
+    };
+}
+
 TEST(DisplayCheck, NoDisplayAsksForHeadless) {
     struct Case {
         const char* display;
@@ -234,14 +245,8 @@ TEST(DisplayCheck, NoDisplayAsksForHeadless) {
         {nullptr, nullptr, "offscreen", true},
     };
     for (const Case& c : cases) {
-        auto env = [&c](const char* name) -> const char* {
-            const std::string n = name;
-            if (n == "DISPLAY") return c.display;
-            if (n == "WAYLAND_DISPLAY") return c.wayland;
-            if (n == "SDL_VIDEODRIVER") return c.driver;
-            return nullptr;
-        };
-        const auto message = NoDisplayMessage(env);
+        const auto message = NoDisplayMessage(
+            EnvOf({{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"SDL_VIDEODRIVER", c.driver}}));
         EXPECT_EQ(!message.has_value(), c.windowPossible);
         if (message) {
             EXPECT_NE(message->find("--headless"), std::string::npos);
@@ -265,13 +270,8 @@ TEST(DisplayCheck, WaylandIsUnreachableWithoutARuntimeFolderOrASocketOfItsOwn) {
         {nullptr, nullptr, "7", false},
     };
     for (const auto& c : cases) {
-        auto env = [&c](const char* name) -> const char* {
-            const std::string n = name;
-            if (n == "XDG_RUNTIME_DIR") return c.runtime;
-            if (n == "WAYLAND_DISPLAY") return c.display;
-            if (n == "WAYLAND_SOCKET") return c.socket;
-            return nullptr;
-        };
+        const EnvLookup env = EnvOf(
+            {{"XDG_RUNTIME_DIR", c.runtime}, {"WAYLAND_DISPLAY", c.display}, {"WAYLAND_SOCKET", c.socket}});
         EXPECT_EQ(WaylandUnreachable(env), c.unreachable)
             << (c.runtime ? c.runtime : "-") << " / " << (c.display ? c.display : "-");
     }
