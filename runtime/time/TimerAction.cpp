@@ -12,6 +12,7 @@ void TimerAction::Reset() {
     StartTime = 0;
     Time = 0;
     Type = 0;
+    FixedDue = false;
     Arming = 0;
 }
 

@@ -41,6 +41,9 @@ public:
     int64_t Time = 0;
     // The timer kind (TimerInvokeType); 0 for once-wait timers.
     int32_t Type = 0;
+    // A wait until a given clock value rather than for a span (WaitTillAsync): it keeps its due time when the
+    // clock is set back, as once-timers do.
+    bool FixedDue = false;
     // The number of the timer's latest arming in its core's due queue; an entry there with another number
     // is left over from before the record was emptied.
     uint64_t Arming = 0;

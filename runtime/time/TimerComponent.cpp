@@ -18,8 +18,15 @@ int64_t TimerComponent::GetNow() const {
     return TimeHelper::ClientFrameTime();
 }
 
+int64_t TimerComponent::ReadClock() {
+    const int64_t now = TimeHelper::ClientFrameTime();
+    if (now < clockSeen_) core_->ShiftSpans(now - clockSeen_);
+    clockSeen_ = now;
+    return now;
+}
+
 int64_t TimerComponent::NewOnceTimer(int64_t tillTime, int32_t type, Ref<forge::Object> args) {
-    int64_t now = GetNow();
+    int64_t now = ReadClock();
     return core_->NewOnce(now, now > tillTime, tillTime, type, std::move(args));
 }
 
@@ -28,7 +35,7 @@ int64_t TimerComponent::NewRepeatedTimer(int64_t time, int32_t type, Ref<forge::
 }
 
 int64_t TimerComponent::NewRepeatedTimerInner(int64_t time, int32_t type, Ref<forge::Object> args) {
-    return core_->New(TimerClass::RepeatedTimer, GetNow(), time, type, std::move(args));
+    return core_->New(TimerClass::RepeatedTimer, ReadClock(), time, type, std::move(args));
 }
 
 int64_t TimerComponent::NewFrameTimer(int32_t type, Ref<forge::Object> args) {
@@ -45,13 +52,13 @@ bool TimerComponent::Remove(const int64_t& id) {
 
 CoTask<> TimerComponent::WaitAsync(int64_t time, std::shared_ptr<CoCancellationToken> token) {
     if (time == 0) return TimerCore::CompletedTask();
-    return core_->Wait(GetNow(), time, std::move(token));
+    return core_->Wait(ReadClock(), time, std::move(token));
 }
 
 CoTask<> TimerComponent::WaitTillAsync(int64_t tillTime, std::shared_ptr<CoCancellationToken> token) {
-    int64_t now = GetNow();
+    int64_t now = ReadClock();
     if (now >= tillTime) return TimerCore::CompletedTask();
-    return core_->Wait(now, tillTime - now, std::move(token));
+    return core_->Wait(now, tillTime - now, std::move(token), true);
 }
 
 CoTask<> TimerComponent::WaitFrameAsync(std::shared_ptr<CoCancellationToken> token) {
@@ -60,7 +67,7 @@ CoTask<> TimerComponent::WaitFrameAsync(std::shared_ptr<CoCancellationToken> tok
 
 void TimerComponent::Update() {
     if (core_->TimeId.empty()) return;
-    int64_t now = GetNow();
+    int64_t now = ReadClock();
     if (now < core_->minTime) return;
     core_->Collect(now);
     core_->Fire([] { return TimeHelper::ClientFrameTime(); });

@@ -9,6 +9,7 @@
 // field of the owning entity and clear it with Remove(field). Ids start at 1; 0 means no timer.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "runtime/core/Ref.h"
@@ -60,7 +61,13 @@ public:
     void Dispose() override;
 
 private:
+    // The frame time, read for arming and for the pass. The first read after the device clock was set back
+    // moves the repeated timers and the waits for a span back with it: otherwise they would stand still
+    // until the clock is back where it was (an hour set back, an hour without a frame timer firing).
+    int64_t ReadClock();
+
     std::shared_ptr<TimerCore> core_;
+    int64_t clockSeen_ = std::numeric_limits<int64_t>::min();
 };
 
 // Cancels `token` after `afterTimeCancel` ms of the real-time timers, unless it was cancelled meanwhile.

@@ -98,6 +98,19 @@ inline void TimerCore::Arm(TimerAction& timer, uint32_t slot) {
     if (due < minTime) minTime = due;
 }
 
+void TimerCore::ShiftSpans(int64_t by) {
+    for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        TimerAction* timer = slots_[slot].get();
+        if (!timer || timer->TimerClass == TimerClass::OnceTimer || timer->FixedDue) continue;
+        int64_t moved = 0;
+        if (__builtin_add_overflow(timer->StartTime, by, &moved))
+            moved = by < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        timer->StartTime = moved;
+        // Armed anew: the earlier arming is left behind in TimeId and skipped when its time comes.
+        Arm(*timer, slot);
+    }
+}
+
 int64_t TimerCore::NewOnce(int64_t start, bool late, int64_t tillTime, int32_t type,
                            Ref<forge::Object> args) {
     if (late) Log::Error("new once time too small: " + std::to_string(tillTime));
@@ -131,12 +144,14 @@ void TimerCore::Drop(uint32_t slot) {
     Recycle(std::move(timer));
 }
 
-CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token) {
+CoTask<> TimerCore::Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token,
+                         bool fixedDue) {
     CoTask<> tcs = CoTask<>::Create(true);
     int64_t id = GetId();
     std::unique_ptr<TimerAction> timer =
         MakeAction(id, TimerClass::OnceWaitTimer, start, period, 0, nullptr);
     timer->Task = tcs;
+    timer->FixedDue = fixedDue;
     TimerAction& action = *timer;
     const uint32_t slot = Place(std::move(timer));
     Arm(action, slot);

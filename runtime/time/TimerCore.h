@@ -110,7 +110,13 @@ public:
 
     // A once-wait timer of `period` from `start`, completed early (and normally) when `token` is cancelled.
     // The returned task is the timer's own: its waiter resumes straight from the pass (or the cancel).
-    CoTask<> Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token);
+    CoTask<> Wait(int64_t start, int64_t period, std::shared_ptr<CoCancellationToken> token,
+                  bool fixedDue = false);
+
+    // The clock was set back by -`by` ms: repeated timers and waits for a span are moved back with it, so
+    // that what is left of their periods still runs for as long as it had to; once-timers and waits until a
+    // given time keep their due times.
+    void ShiftSpans(int64_t by);
 
     // Steps of a pass: collect what is due at `now` (compared in Now's arithmetic), then fire it.
     template <typename Now>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,6 +294,47 @@ TEST_F(TimerComponentTest, OnceTimersAtAndBeforeTheFrameTime) {
     for (int i = 0; i < 3; ++i) Frame(20);
     EXPECT_EQ(trace.size(), 3u);
     EXPECT_TRUE(timers->Remove(frameTimer));
+}
+
+// The device clock set back while the game runs: what runs for a span (a repeated timer, a frame timer, a
+// wait) goes on running for what it had left, instead of standing still until the clock is back where it
+// was; what is due at a given time (a once-timer, a wait till a time) still waits for that time.
+TEST_F(TimerComponentTest, AClockSetBackKeepsSpansRunningAndDeadlinesInPlace) {
+    TimerComponent* timers = TimerComponent::Instance();
+    const int64_t from = Now();
+    std::vector<std::string> ended;
+    auto wait = [&ended](CoTask<> task, std::string name) -> CoTask<> {
+        co_await task;
+        ended.push_back(std::move(name));
+    };
+    int64_t repeat = timers->NewRepeatedTimer(1000, kProbeTimer, Probe("repeat"));
+    int64_t frame = timers->NewFrameTimer(kProbeTimer, Probe("frame"));
+    timers->NewOnceTimer(from + 3000, kProbeTimer, Probe("once at 3 s"));
+    CoTask<> span = wait(timers->WaitAsync(2000), "wait 2 s");
+    CoTask<> till = wait(timers->WaitTillAsync(from + 3000), "wait till 3 s");
+    span.StartDetached();
+    till.StartDetached();
+    Run(500);
+    trace.clear();
+
+    const int64_t hour = 3600000;
+    clock_.Clock().Advance(-hour);
+    Frame(50);
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame"})) << "a frame timer fires in every pass";
+    // The frame of the jump counts for nothing: the rest of each span runs from the frame after it.
+    Run(1500);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "repeat"), 2) << "every second, as before";
+    EXPECT_EQ(ended, (std::vector<std::string>{"wait 2 s"}));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "once at 3 s"), 0);
+
+    // Back at the deadline's own time, an hour later.
+    clock_.Clock().Set(from + 3000);
+    Frame(0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "once at 3 s"), 1);
+    EXPECT_EQ(ended, (std::vector<std::string>{"wait 2 s", "wait till 3 s"}));
+    EXPECT_TRUE(timers->Remove(repeat));
+    EXPECT_TRUE(timers->Remove(frame));
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
 TEST_F(TimerComponentTest, CancelAfterCancelsALiveTokenOnly) {
