@@ -151,20 +151,13 @@ void RepairShopComponentViewSystem::Start(RepairShopComponentView* self) {
 // --- panel -----------------------------------------------------------------------------------------------
 
 void ESRepairShopSystem::ShowWindow(ESRepairShop* self, Entity* contextData) {
-    if (auto* shop = dynamic_cast<RepairShopComponent*>(contextData)) {
-        self->data = shop;
-        Refresh(self);
-    }
+    BuildingPanels::ShowWindow<RepairShopComponent, ESRepairShopSystem>(self, contextData);
 }
 
 void ESRepairShopSystem::RegisterUIEvent(ESRepairShop* self) {
     ESRepairShopViewComponent* view = self->View();
     if (!view) return;
-    ESGemButton2System::AddListener(view->ESGemButton2(), WhileAlive(self, OnGem));
-    ESAdButtonSystem::AddListener(view->ESAdButton(), WhileAlive(self, OnAd));
-    ESUpgradeButton2System::AddListener(view->ESUpgradeButton2(), WhileAlive(self, Upgrade));
-    ESUpgradeGrayButton2System::AddListener(view->ESUpgradeGrayButton2(), WhileAlive(self, Upgrade));
-    if (eng::Button* collect = view->E_Collect()) collect->onClick.AddListener(WhileAlive(self, OnCollect));
+    BuildingPanels::RegisterButtons<ESRepairShopSystem>(self, view);
 }
 
 void ESRepairShopSystem::Refresh(ESRepairShop* self) {
@@ -174,9 +167,7 @@ void ESRepairShopSystem::Refresh(ESRepairShop* self) {
     RepairExt::SetActiveEx(view->EG_FeatureUnlocked(), true);
     const bool unlocked = shop->isUnlock;
     const bool canUnlock = RepairShopComponentSystem::CanUnlock(shop);
-    Scene* scene = SceneHelper::DomainScene(self);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    const bool adsRemoved = ads && ads->isRemoveAll;
+    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
     const bool upgrade = RepairShopComponentSystem::HasRedDot(shop);
     const int32_t cost = RepairShopComponentSystem::GetUnlockCost(shop);
     BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
@@ -188,14 +179,8 @@ void ESRepairShopSystem::OnGem(ESRepairShop* self) {
 }
 
 void ESRepairShopSystem::OnAd(ESRepairShop* self) {
-    RepairShopComponent* shop = self->data.get();
-    if (!shop) return;
-    const int64_t id = shop->InstanceId();
-    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::RepairShopUnlockReward,
-                                        [id] {
-                                            if (auto* live = FindLive<RepairShopComponent>(id)) RepairShopComponentSystem::DoUnlock(live);
-                                        },
-                                        nullptr, true);
+    BuildingPanels::UnlockByAd(self, AdType::RepairShopUnlockReward, &RepairShopComponentSystem::DoUnlock,
+                               nullptr);
 }
 
 // Both upgrade buttons open the building's upgrade window.
@@ -205,9 +190,7 @@ void ESRepairShopSystem::OnCollect(ESRepairShop* self) {
     RepairShopComponent* shop = self->data.get();
     if (!shop || self->IsDisposed()) return;
     auto [money, gem] = RepairShopComponentSystem::Collect(shop);
-    ESRepairShopViewComponent* view = self->View();
-    if (money && view && view->E_MoneyImage()) VillageEffects::FlyMoneyToCounter(self, &view->E_MoneyImage()->GetNode());
-    if (gem && view && view->E_GemImage()) VillageEffects::FlyGemToCounter(self, &view->E_GemImage()->GetNode());
+    BuildingPanels::FlyTill(self, self->View(), money, gem);
     if (money || gem) {
         Refresh(self);
         ViewServices::Vibrate(self);

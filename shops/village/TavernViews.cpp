@@ -45,12 +45,6 @@ TavernComponent* TavernOfProcess(const TavernComponentProcessView* self) {
     return view ? view->ModelEntity() : nullptr;
 }
 
-bool TavernAdsRemoved(Entity* e) {
-    Scene* scene = SceneHelper::DomainScene(e);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    return ads && ads->isRemoveAll;
-}
-
 void PlaySmoke(eng::Node* smoke) {
     if (!smoke) return;
     if (auto* particle = smoke->GetInChildren<eng::ParticleEffect>(true)) particle->Play();
@@ -194,20 +188,13 @@ void TavernComponentViewSystem::PlayTavernSmokeParticle(TavernComponentView* sel
 // --- panel -----------------------------------------------------------------------------------------------
 
 void ESTavernSystem::ShowWindow(ESTavern* self, Entity* contextData) {
-    if (auto* tavern = dynamic_cast<TavernComponent*>(contextData)) {
-        self->data = tavern;
-        Refresh(self);
-    }
+    BuildingPanels::ShowWindow<TavernComponent, ESTavernSystem>(self, contextData);
 }
 
 void ESTavernSystem::RegisterUIEvent(ESTavern* self) {
     ESTavernViewComponent* view = self->View();
     if (!view) return;
-    ESGemButton2System::AddListener(view->ESGemButton2(), WhileAlive(self, OnGem));
-    ESAdButtonSystem::AddListener(view->ESAdButton(), WhileAlive(self, OnAd));
-    ESUpgradeButton2System::AddListener(view->ESUpgradeButton2(), WhileAlive(self, Upgrade));
-    ESUpgradeGrayButton2System::AddListener(view->ESUpgradeGrayButton2(), WhileAlive(self, Upgrade));
-    if (eng::Button* collect = view->E_Collect()) collect->onClick.AddListener(WhileAlive(self, OnCollect));
+    BuildingPanels::RegisterButtons<ESTavernSystem>(self, view);
     ESGemButton2System::AddListener(view->ESFirstFenceGemButton2(), WhileAlive(self, OnFirstGem));
     ESAdButtonSystem::AddListener(view->ESFirstFenceAdButton(), WhileAlive(self, OnFirstAd));
     ESGemButton2System::AddListener(view->ESSecondFenceGemButton2(), WhileAlive(self, OnSecondGem));
@@ -229,7 +216,7 @@ void ESTavernSystem::RefreshTavern(ESTavern* self) {
     if (!reachable) return;
     const bool unlocked = tavern->isUnlock;
     const bool canUnlock = TavernComponentSystem::CanUnlock(tavern);
-    const bool adsRemoved = TavernAdsRemoved(self);
+    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
     const bool upgrade = TavernComponentSystem::HasRedDot(tavern);
     const int32_t cost = TavernComponentSystem::GetUnlockCost(tavern);
     BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
@@ -243,10 +230,10 @@ void ESTavernSystem::RefreshFirstFence(ESTavern* self) {
     const bool shown = TavernComponentSystem::FirstFenceReachable(tavern);
     TavernExt::SetActiveEx(view->EG_FirstFenceUnlocked(), shown);
     if (!shown) return;
-    ShowFenceGroup(view->ESFirstFenceGemButton2(), view->ESFirstFenceGemGrayButton2(), view->ESFirstFenceAdButton(),
-                   view->E_FirstFenceBluedRedDotImage(), !tavern->isFirstFenceUnlock,
-                   TavernComponentSystem::CanFirstFenceUnlock(tavern), TavernAdsRemoved(self),
-                   TavernComponentSystem::GetFirstFenceUnlockCost(tavern));
+    ShowFenceGroup(view->ESFirstFenceGemButton2(), view->ESFirstFenceGemGrayButton2(),
+                   view->ESFirstFenceAdButton(), view->E_FirstFenceBluedRedDotImage(),
+                   !tavern->isFirstFenceUnlock, TavernComponentSystem::CanFirstFenceUnlock(tavern),
+                   BuildingPanels::AdsRemoved(self), TavernComponentSystem::GetFirstFenceUnlockCost(tavern));
 }
 
 void ESTavernSystem::RefreshSecondFence(ESTavern* self) {
@@ -256,36 +243,19 @@ void ESTavernSystem::RefreshSecondFence(ESTavern* self) {
     const bool shown = TavernComponentSystem::SecondFenceReachable(tavern);
     TavernExt::SetActiveEx(view->EG_SecondFenceUnlocked(), shown);
     if (!shown) return;
-    ShowFenceGroup(view->ESSecondFenceGemButton2(), view->ESSecondFenceGemGrayButton2(), view->ESSecondFenceAdButton(),
-                   view->E_SecondFenceBluedRedDotImage(), !tavern->isSecondFenceUnlock,
-                   TavernComponentSystem::CanSecondFenceUnlock(tavern), TavernAdsRemoved(self),
-                   TavernComponentSystem::GetSecondFenceUnlockCost(tavern));
+    ShowFenceGroup(view->ESSecondFenceGemButton2(), view->ESSecondFenceGemGrayButton2(),
+                   view->ESSecondFenceAdButton(), view->E_SecondFenceBluedRedDotImage(),
+                   !tavern->isSecondFenceUnlock, TavernComponentSystem::CanSecondFenceUnlock(tavern),
+                   BuildingPanels::AdsRemoved(self), TavernComponentSystem::GetSecondFenceUnlockCost(tavern));
 }
 
 void ESTavernSystem::OnGem(ESTavern* self) {
     if (TavernComponent* tavern = self->data.get()) TavernComponentSystem::Unlock(tavern);
 }
 
-namespace {
-
-// A rewarded ad whose reward is `grant` on the tavern, then `after` on the panel when it still exists.
-void TavernAd(ESTavern* self, const char* placement, void (*grant)(TavernComponent*), void (*after)(ESTavern*)) {
-    TavernComponent* tavern = self->data.get();
-    if (!tavern) return;
-    const int64_t tavernId = tavern->InstanceId();
-    const int64_t panelId = self->InstanceId();
-    AdViewComponentSystem::ShowRewarded(
-        AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), placement,
-        [tavernId, panelId, grant, after] {
-            if (auto* live = FindLive<TavernComponent>(tavernId)) grant(live);
-            if (auto* panel = FindLive<ESTavern>(panelId); panel && after) after(panel);
-        },
-        nullptr, true);
+void ESTavernSystem::OnAd(ESTavern* self) {
+    BuildingPanels::UnlockByAd(self, AdType::TavernUnlockReward, &TavernComponentSystem::DoUnlock, nullptr);
 }
-
-}  // namespace
-
-void ESTavernSystem::OnAd(ESTavern* self) { TavernAd(self, AdType::TavernUnlockReward, &TavernComponentSystem::DoUnlock, nullptr); }
 
 void ESTavernSystem::OnFirstGem(ESTavern* self) {
     if (TavernComponent* tavern = self->data.get()) TavernComponentSystem::UnlockFirstFence(tavern);
@@ -293,7 +263,8 @@ void ESTavernSystem::OnFirstGem(ESTavern* self) {
 }
 
 void ESTavernSystem::OnFirstAd(ESTavern* self) {
-    TavernAd(self, AdType::TavernFirstFenceUnlockReward, &TavernComponentSystem::DoFirstFenceUnlock, &RefreshFirstFence);
+    BuildingPanels::UnlockByAd(self, AdType::TavernFirstFenceUnlockReward,
+                               &TavernComponentSystem::DoFirstFenceUnlock, &RefreshFirstFence);
 }
 
 void ESTavernSystem::OnSecondGem(ESTavern* self) {
@@ -302,7 +273,8 @@ void ESTavernSystem::OnSecondGem(ESTavern* self) {
 }
 
 void ESTavernSystem::OnSecondAd(ESTavern* self) {
-    TavernAd(self, AdType::TavernSecondFenceUnlockReward, &TavernComponentSystem::DoSecondFenceUnlock, &RefreshSecondFence);
+    BuildingPanels::UnlockByAd(self, AdType::TavernSecondFenceUnlockReward,
+                               &TavernComponentSystem::DoSecondFenceUnlock, &RefreshSecondFence);
 }
 
 // Both upgrade buttons open the building's upgrade window.
@@ -312,9 +284,7 @@ void ESTavernSystem::OnCollect(ESTavern* self) {
     TavernComponent* tavern = self->data.get();
     if (!tavern || self->IsDisposed()) return;
     auto [money, gem] = TavernComponentSystem::Collect(tavern);
-    ESTavernViewComponent* view = self->View();
-    if (money && view && view->E_MoneyImage()) VillageEffects::FlyMoneyToCounter(self, &view->E_MoneyImage()->GetNode());
-    if (gem && view && view->E_GemImage()) VillageEffects::FlyGemToCounter(self, &view->E_GemImage()->GetNode());
+    BuildingPanels::FlyTill(self, self->View(), money, gem);
     if (money || gem) {
         Refresh(self);
         ViewServices::Vibrate(self);

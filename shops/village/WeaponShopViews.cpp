@@ -149,20 +149,13 @@ void WeaponShopComponentViewSystem::Start(WeaponShopComponentView* self) {
 // --- panel -----------------------------------------------------------------------------------------------
 
 void ESWeaponShopSystem::ShowWindow(ESWeaponShop* self, Entity* contextData) {
-    if (auto* shop = dynamic_cast<WeaponShopComponent*>(contextData)) {
-        self->data = shop;
-        Refresh(self);
-    }
+    BuildingPanels::ShowWindow<WeaponShopComponent, ESWeaponShopSystem>(self, contextData);
 }
 
 void ESWeaponShopSystem::RegisterUIEvent(ESWeaponShop* self) {
     ESWeaponShopViewComponent* view = self->View();
     if (!view) return;
-    ESGemButton2System::AddListener(view->ESGemButton2(), WhileAlive(self, OnGem));
-    ESAdButtonSystem::AddListener(view->ESAdButton(), WhileAlive(self, OnAd));
-    ESUpgradeButton2System::AddListener(view->ESUpgradeButton2(), WhileAlive(self, Upgrade));
-    ESUpgradeGrayButton2System::AddListener(view->ESUpgradeGrayButton2(), WhileAlive(self, Upgrade));
-    if (eng::Button* collect = view->E_Collect()) collect->onClick.AddListener(WhileAlive(self, OnCollect));
+    BuildingPanels::RegisterButtons<ESWeaponShopSystem>(self, view);
 }
 
 void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
@@ -175,9 +168,7 @@ void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
     if (!open) return;
     const bool unlocked = shop->isUnlock;
     const bool canUnlock = WeaponShopComponentSystem::CanUnlock(shop);
-    Scene* scene = SceneHelper::DomainScene(self);
-    auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
-    const bool adsRemoved = ads && ads->isRemoveAll;
+    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
     const bool upgrade = WeaponShopComponentSystem::HasRedDot(shop);
     BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade,
                                                             WeaponShopComponentSystem::GetUnlockCost(shop),
@@ -189,14 +180,8 @@ void ESWeaponShopSystem::OnGem(ESWeaponShop* self) {
 }
 
 void ESWeaponShopSystem::OnAd(ESWeaponShop* self) {
-    WeaponShopComponent* shop = self->data.get();
-    if (!shop) return;
-    const int64_t id = shop->InstanceId();
-    AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)), AdType::WeaponShopUnlockReward,
-                                        [id] {
-                                            if (auto* live = FindLive<WeaponShopComponent>(id)) WeaponShopComponentSystem::DoUnlock(live);
-                                        },
-                                        nullptr, true);
+    BuildingPanels::UnlockByAd(self, AdType::WeaponShopUnlockReward, &WeaponShopComponentSystem::DoUnlock,
+                               nullptr);
 }
 
 // Both upgrade buttons open the building's upgrade window.
@@ -206,22 +191,11 @@ void ESWeaponShopSystem::OnCollect(ESWeaponShop* self) {
     WeaponShopComponent* shop = self->data.get();
     if (!shop) return;
     auto [money, gem] = WeaponShopComponentSystem::Collect(shop);
-    if (money) PlayMoneyVfx(self);
-    if (gem) PlayGemVfx(self);
+    BuildingPanels::FlyTill(self, self->View(), money, gem);
     if (money || gem) {
         Refresh(self);
         ViewServices::Vibrate(self);
     }
-}
-
-void ESWeaponShopSystem::PlayMoneyVfx(ESWeaponShop* self) {
-    eng::Image* image = self->View() ? self->View()->E_MoneyImage() : nullptr;
-    VillageEffects::FlyMoneyToCounter(self, image ? &image->GetNode() : nullptr);
-}
-
-void ESWeaponShopSystem::PlayGemVfx(ESWeaponShop* self) {
-    eng::Image* image = self->View() ? self->View()->E_GemImage() : nullptr;
-    VillageEffects::FlyGemToCounter(self, image ? &image->GetNode() : nullptr);
 }
 
 // --- the loops -------------------------------------------------------------------------------------------

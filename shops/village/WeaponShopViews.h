@@ -118,9 +118,6 @@ public:
     static void OnAd(ESWeaponShop* self);
     static void Upgrade(ESWeaponShop* self);
     static void OnCollect(ESWeaponShop* self);
-    // The collected till flies to the village window's counters.
-    static void PlayMoneyVfx(ESWeaponShop* self);
-    static void PlayGemVfx(ESWeaponShop* self);
 };
 
 class WeaponShopComponentProcessViewSystem {
