@@ -19,9 +19,10 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
-#include "shops/village/BuildingPanels.h"
-#include "shops/village/VillageEffects.h"
 #include "shops/research/UIBuildingResearch.h"
+#include "shops/village/BuildingPanels.h"
+#include "shops/village/BuildingViews.h"
+#include "shops/village/VillageEffects.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
@@ -82,9 +83,7 @@ FORGE_DESTROY_SYSTEM(RepairShopComponentViewDestroySystem, RepairShopComponentVi
 }
 
 RepairShopComponentView* RepairShopComponentViewSystem::Of(Scene* scene) {
-    VillageComponent* village = VillageComponentSystem::Of(scene);
-    auto* shop = village ? village->GetComponent<RepairShopComponent>() : nullptr;
-    return shop ? shop->GetComponent<RepairShopComponentView>() : nullptr;
+    return BuildingViews::Of<RepairShopComponent, RepairShopComponentView>(scene);
 }
 
 CoTask<> RepairShopComponentViewSystem::Load(RepairShopComponentView* self, eng::Node* villageNode, AudioPlayerView* audioPlayer) {
@@ -92,20 +91,11 @@ CoTask<> RepairShopComponentViewSystem::Load(RepairShopComponentView* self, eng:
     Ref<AudioPlayerView> sound = audioPlayer;
     eng::Node* shopNode = villageNode ? villageNode->Find("修理铺") : nullptr;
     keep->templateObjTransfrom = shopNode;
-    Ref<ESRepairShop> panel = keep->AddChild<ESRepairShop>();
-    keep->esRepairShop = panel;
     // The panel's canvas, not the repair table's.
     eng::Node* holder = shopNode ? shopNode->Find("ES_RepairShop") : nullptr;
     eng::Node* canvasNode = UIFindHelper::FindDeepChild(holder ? holder : shopNode, "3DCanvas");
-    if (eng::Canvas* canvas = canvasNode ? canvasNode->Get<eng::Canvas>() : nullptr)
-        canvas->worldCamera = ViewServices::MainCamera(keep.get());
-    panel->AddComponent<ESRepairShopViewComponent>(UIFindHelper::FindDeepChild(canvasNode, "ES_RepairShop"));
-    ESRepairShopSystem::ShowWindow(panel, keep->ModelEntity());
-    ESRepairShopSystem::RegisterUIEvent(panel);
-    keep->building = shopNode ? shopNode->Find("建筑") : nullptr;
-    keep->land = shopNode ? shopNode->Find("地皮") : nullptr;
-    keep->treasure1 = keep->building ? keep->building->Find("宝箱/修理铺宝箱_开启") : nullptr;
-    keep->treasure2 = keep->building ? keep->building->Find("宝箱/修理铺宝箱_未开") : nullptr;
+    BuildingViews::AddPanel<ESRepairShopSystem>(keep.get(), keep->esRepairShop, canvasNode, "ES_RepairShop");
+    BuildingViews::FindBuilding(keep.get(), shopNode, "宝箱/修理铺宝箱_开启", "宝箱/修理铺宝箱_未开");
     RepairProcess::Load(keep->AddComponent<RepairShopProcessViewComponent>(), keep->building.Get());
     Refresh(keep);
     RepairShopComponent* shop = keep->ModelEntity();
@@ -128,17 +118,11 @@ void RepairShopComponentViewSystem::Refresh(RepairShopComponentView* self) {
 }
 
 void RepairShopComponentViewSystem::RefreshUnlock(RepairShopComponentView* self) {
-    RepairShopComponent* shop = self->ModelEntity();
-    const bool unlocked = shop && shop->isUnlock;
-    RepairExt::SetActiveEx(self->building.Get(), unlocked);
-    RepairExt::SetActiveEx(self->land.Get(), !unlocked);
+    BuildingViews::RefreshUnlock(self);
 }
 
 void RepairShopComponentViewSystem::RefreshTreasure(RepairShopComponentView* self) {
-    RepairShopComponent* shop = self->ModelEntity();
-    const bool full = shop && RepairShopComponentSystem::CanCollect(shop);
-    RepairExt::SetActiveEx(self->treasure1.Get(), full);
-    RepairExt::SetActiveEx(self->treasure2.Get(), !full);
+    BuildingViews::RefreshTreasure<RepairShopComponentSystem>(self);
 }
 
 void RepairShopComponentViewSystem::Start(RepairShopComponentView* self) {

@@ -17,9 +17,10 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/time/ScaleTimerComponent.h"
 #include "runtime/time/TimeScaleComponent.h"
-#include "shops/village/BuildingPanels.h"
-#include "shops/village/VillageEffects.h"
 #include "shops/research/UIBuildingResearch.h"
+#include "shops/village/BuildingPanels.h"
+#include "shops/village/BuildingViews.h"
+#include "shops/village/VillageEffects.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
@@ -88,22 +89,14 @@ FORGE_DESTROY_SYSTEM(TavernComponentViewDestroySystem, TavernComponentView) {
 }
 
 TavernComponentView* TavernComponentViewSystem::Of(Scene* scene) {
-    VillageComponent* village = VillageComponentSystem::Of(scene);
-    auto* tavern = village ? village->GetComponent<TavernComponent>() : nullptr;
-    return tavern ? tavern->GetComponent<TavernComponentView>() : nullptr;
+    return BuildingViews::Of<TavernComponent, TavernComponentView>(scene);
 }
 
 CoTask<> TavernComponentViewSystem::Load(TavernComponentView* self, eng::Node* villageNode, AudioPlayerView*) {
     eng::Node* tavernNode = villageNode ? villageNode->Find("酒馆") : nullptr;
     self->templateObjTransfrom = tavernNode;
-    Ref<ESTavern> panel = self->AddChild<ESTavern>();
-    self->esTavern = panel;
     eng::Node* canvasNode = UIFindHelper::FindDeepChild(tavernNode, "3DCanvas");
-    if (eng::Canvas* canvas = canvasNode ? canvasNode->Get<eng::Canvas>() : nullptr)
-        canvas->worldCamera = ViewServices::MainCamera(self);
-    panel->AddComponent<ESTavernViewComponent>(UIFindHelper::FindDeepChild(canvasNode, "ES_Tavern"));
-    ESTavernSystem::ShowWindow(panel, self->ModelEntity());
-    ESTavernSystem::RegisterUIEvent(panel);
+    BuildingViews::AddPanel<ESTavernSystem>(self, self->esTavern, canvasNode, "ES_Tavern");
     self->progressBar = canvasNode ? canvasNode->Find("进度条背景") : nullptr;
     eng::Node* fill = canvasNode ? canvasNode->Find("进度条背景/进度条") : nullptr;
     self->progressBarImage = fill ? fill->Get<eng::Image>() : nullptr;
@@ -116,12 +109,9 @@ CoTask<> TavernComponentViewSystem::Load(TavernComponentView* self, eng::Node* v
     eng::Node* count = canvasNode ? canvasNode->Find("顾客数量") : nullptr;
     self->CustomereCountText = count ? count->Get<eng::Text>() : nullptr;
     RefreshCustomerCount(self);
-    self->building = tavernNode ? tavernNode->Find("建筑") : nullptr;
+    BuildingViews::FindBuilding(self, tavernNode, "宝箱/酒馆宝箱_开启", "宝箱/酒馆宝箱_未开");
     self->firstFence = tavernNode ? tavernNode->Find("栅栏1") : nullptr;
     self->secondFence = tavernNode ? tavernNode->Find("栅栏2") : nullptr;
-    self->land = tavernNode ? tavernNode->Find("地皮") : nullptr;
-    self->treasure1 = self->building ? self->building->Find("宝箱/酒馆宝箱_开启") : nullptr;
-    self->treasure2 = self->building ? self->building->Find("宝箱/酒馆宝箱_未开") : nullptr;
     TavernProcess::Load(self->AddComponent<TavernComponentProcessView>(), self->building.Get());
     Refresh(self);
     if (TavernComponent* tavern = self->ModelEntity(); tavern && tavern->isUnlock) Start(self);
@@ -141,17 +131,11 @@ void TavernComponentViewSystem::Refresh(TavernComponentView* self) {
 }
 
 void TavernComponentViewSystem::RefreshUnlock(TavernComponentView* self) {
-    TavernComponent* tavern = self->ModelEntity();
-    const bool unlocked = tavern && tavern->isUnlock;
-    TavernExt::SetActiveEx(self->building.Get(), unlocked);
-    TavernExt::SetActiveEx(self->land.Get(), !unlocked);
+    BuildingViews::RefreshUnlock(self);
 }
 
 void TavernComponentViewSystem::RefreshTreasure(TavernComponentView* self) {
-    TavernComponent* tavern = self->ModelEntity();
-    const bool full = tavern && TavernComponentSystem::CanCollect(tavern);
-    TavernExt::SetActiveEx(self->treasure1.Get(), full);
-    TavernExt::SetActiveEx(self->treasure2.Get(), !full);
+    BuildingViews::RefreshTreasure<TavernComponentSystem>(self);
 }
 
 void TavernComponentViewSystem::RefreshCustomerCount(TavernComponentView* self) {

@@ -12,22 +12,23 @@
 #include "game/views/ViewServices.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Canvas.h"
-#include "runtime/util/RandomGenerator.h"
+#include "platform/services/Services.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/time/ScaleTimerComponent.h"
-#include "platform/services/Services.h"
+#include "runtime/util/RandomGenerator.h"
+#include "shops/research/UIBuildingResearch.h"
+#include "shops/village/BuildingPanels.h"
+#include "shops/village/BuildingViews.h"
+#include "shops/village/VillageEffects.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
-#include "ui/view/UIFindHelper.h"
+#include "ui/effects/VfxHelper.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/view/ContentUses.h"
-#include "ui/effects/VfxHelper.h"
-#include "shops/village/BuildingPanels.h"
-#include "shops/village/VillageEffects.h"
-#include "shops/research/UIBuildingResearch.h"
+#include "ui/view/UIFindHelper.h"
 
 namespace forge {
 
@@ -96,26 +97,15 @@ FORGE_DESTROY_SYSTEM(WeaponShopComponentViewDestroySystem, WeaponShopComponentVi
 }
 
 WeaponShopComponentView* WeaponShopComponentViewSystem::Of(Scene* scene) {
-    VillageComponent* village = VillageComponentSystem::Of(scene);
-    auto* shop = village ? village->GetComponent<WeaponShopComponent>() : nullptr;
-    return shop ? shop->GetComponent<WeaponShopComponentView>() : nullptr;
+    return BuildingViews::Of<WeaponShopComponent, WeaponShopComponentView>(scene);
 }
 
 CoTask<> WeaponShopComponentViewSystem::Load(WeaponShopComponentView* self, eng::Node* villageNode, AudioPlayerView*) {
     eng::Node* shopNode = villageNode ? villageNode->Find("武器店") : nullptr;
     self->templateObjTransfrom = shopNode;
-    Ref<ESWeaponShop> panel = self->AddChild<ESWeaponShop>();
-    self->esWeaponShop = panel;
     eng::Node* canvasNode = UIFindHelper::FindDeepChild(shopNode, "3DCanvas");
-    if (eng::Canvas* canvas = canvasNode ? canvasNode->Get<eng::Canvas>() : nullptr)
-        canvas->worldCamera = ViewServices::MainCamera(self);
-    panel->AddComponent<ESWeaponShopViewComponent>(UIFindHelper::FindDeepChild(canvasNode, "ES_WeaponShop"));
-    ESWeaponShopSystem::ShowWindow(panel, self->ModelEntity());
-    ESWeaponShopSystem::RegisterUIEvent(panel);
-    self->building = shopNode ? shopNode->Find("建筑") : nullptr;
-    self->land = shopNode ? shopNode->Find("地皮") : nullptr;
-    self->treasure1 = self->building ? self->building->Find("宝箱/修理铺宝箱_开启") : nullptr;
-    self->treasure2 = self->building ? self->building->Find("宝箱/修理铺宝箱_未开") : nullptr;
+    BuildingViews::AddPanel<ESWeaponShopSystem>(self, self->esWeaponShop, canvasNode, "ES_WeaponShop");
+    BuildingViews::FindBuilding(self, shopNode, "宝箱/修理铺宝箱_开启", "宝箱/修理铺宝箱_未开");
     Process::Load(self->AddComponent<WeaponShopComponentProcessView>(), self->building.Get());
     Refresh(self);
     if (WeaponShopComponent* shop = self->ModelEntity(); shop && shop->isUnlock) Start(self);
@@ -129,17 +119,11 @@ void WeaponShopComponentViewSystem::Refresh(WeaponShopComponentView* self) {
 }
 
 void WeaponShopComponentViewSystem::RefreshUnlock(WeaponShopComponentView* self) {
-    WeaponShopComponent* shop = self->ModelEntity();
-    const bool unlocked = shop && shop->isUnlock;
-    ShopExt::SetActiveEx(self->building.Get(), unlocked);
-    ShopExt::SetActiveEx(self->land.Get(), !unlocked);
+    BuildingViews::RefreshUnlock(self);
 }
 
 void WeaponShopComponentViewSystem::RefreshTreasure(WeaponShopComponentView* self) {
-    WeaponShopComponent* shop = self->ModelEntity();
-    const bool full = shop && WeaponShopComponentSystem::CanCollect(shop);
-    ShopExt::SetActiveEx(self->treasure1.Get(), full);
-    ShopExt::SetActiveEx(self->treasure2.Get(), !full);
+    BuildingViews::RefreshTreasure<WeaponShopComponentSystem>(self);
 }
 
 void WeaponShopComponentViewSystem::Start(WeaponShopComponentView* self) {
