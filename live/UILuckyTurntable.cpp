@@ -153,23 +153,8 @@ CoTask<> UILuckyTurntableSystem::Load(UILuckyTurntable* window) {
 }
 
 void UILuckyTurntableSystem::OnStartTurn(UILuckyTurntable* self) {
-    TurntableComponent* wheels = self->turntable();
-    if (!wheels || self->isRunning || self->isLocking) return;
-    const int64_t id = self->InstanceId();
-    auto start = [id] {
-        if (auto* window = FindLive<UILuckyTurntable>(id)) StartTurn(window).StartDetached();
-    };
-    switch (TurntableComponentSystem::LuckyAdmission(wheels)) {
-        case TurntableAdmission::Free:
-            start();
-            return;
-        case TurntableAdmission::Refused:
-            return;
-        case TurntableAdmission::Ad:
-            AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)),
-                                                AdType::LuckyTurntableReward, start, nullptr, true);
-            return;
-    }
+    WheelWindowParts::AdmitSpin<UILuckyTurntableSystem>(self, &TurntableComponentSystem::LuckyAdmission,
+                                                        AdType::LuckyTurntableReward);
 }
 
 CoTask<> UILuckyTurntableSystem::StartTurn(UILuckyTurntable* window) {
@@ -206,15 +191,8 @@ CoTask<> UILuckyTurntableSystem::StartTurn(UILuckyTurntable* window) {
 CoTask<> UILuckyTurntableSystem::Flicker(UILuckyTurntable* window) {
     Ref<UILuckyTurntable> self = window;
     const int64_t interval = GameTimeWait::Milliseconds(self->turntableStyleConfig.flickerIntervalTime);
-    while (self->curFlickerCount / 2 < self->turntableStyleConfig.flickerCount) {
-        CoTask<> waited = GameTimeWait::Unscaled(self.get(), interval);
-        co_await waited;
-        if (self->IsDisposed()) co_return;
-        if (UILuckyTurntableViewComponent* view = self->View()) {
-            if (eng::Image* light = view->E_HightLightImage()) WheelExt::SetActiveEx(&light->GetNode(), !light->GetNode().ActiveSelf());
-        }
-        ++self->curFlickerCount;
-    }
+    CoTask<bool> blinked = WheelWindowParts::BlinkHighlight(self);
+    if (!co_await blinked) co_return;
     TurntableComponent* wheels = self->turntable();
     Scene* scene = SceneHelper::DomainScene(self.get());
     // A slot that cannot be paid is logged and dropped: the window is released all the same.

@@ -127,23 +127,8 @@ CoTask<> UIRedoubleTurntableSystem::InitRedBgUI(UIRedoubleTurntable* window, dou
 }
 
 void UIRedoubleTurntableSystem::OnStartTurn(UIRedoubleTurntable* self) {
-    TurntableComponent* wheels = self->turntable();
-    if (!wheels || self->isRunning || self->isLocking) return;
-    const int64_t id = self->InstanceId();
-    auto start = [id] {
-        if (auto* window = FindLive<UIRedoubleTurntable>(id)) StartTurn(window).StartDetached();
-    };
-    switch (TurntableComponentSystem::RedoubleAdmission(wheels)) {
-        case TurntableAdmission::Free:
-            start();
-            return;
-        case TurntableAdmission::Refused:
-            return;
-        case TurntableAdmission::Ad:
-            AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)),
-                                                AdType::RedoubleTurntableReward, start, nullptr, true);
-            return;
-    }
+    WheelWindowParts::AdmitSpin<UIRedoubleTurntableSystem>(self, &TurntableComponentSystem::RedoubleAdmission,
+                                                           AdType::RedoubleTurntableReward);
 }
 
 CoTask<> UIRedoubleTurntableSystem::StartTurn(UIRedoubleTurntable* window) {
@@ -206,17 +191,8 @@ CoTask<> UIRedoubleTurntableSystem::RefreashTurntableUI(UIRedoubleTurntable* win
 
 CoTask<> UIRedoubleTurntableSystem::Flicker(UIRedoubleTurntable* window) {
     Ref<UIRedoubleTurntable> self = window;
-    const int64_t interval = GameTimeWait::Milliseconds(self->turntableStyleConfig.flickerIntervalTime);
-    while (self->curFlickerCount / 2 < self->turntableStyleConfig.flickerCount) {
-        CoTask<> waited = GameTimeWait::Unscaled(self.get(), interval);
-        co_await waited;
-        if (self->IsDisposed()) co_return;
-        if (UIRedoubleTurntableViewComponent* view = self->View()) {
-            if (eng::Image* light = view->E_HightLightImage())
-                RedoubleExt::SetActiveEx(&light->GetNode(), !light->GetNode().ActiveSelf());
-        }
-        ++self->curFlickerCount;
-    }
+    CoTask<bool> blinked = WheelWindowParts::BlinkHighlight(self);
+    if (!co_await blinked) co_return;
     TurntableComponent* wheels = self->turntable();
     if (wheels) TurntableHelper::PayRedouble(SceneHelper::DomainScene(self.get()), wheels);
     self->curFlickerCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the lucky and the redouble wheel windows do alike: find the scene's wheels, bind a button to a
-// window that may be gone when it is pressed, set a sprite once it has loaded and play the closing tween.
+// window that may be gone when it is pressed, admit a spin, blink the highlight of a drawn slot, set a
+// sprite once it has loaded and play the closing tween.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/tasks/CoTask.h"
+#include "store/model/AdViewComponent.h"
 #include "ui/helper/ViewBehaviourExtension.h"
 #include "ui/time/GameTimeWait.h"
 
@@ -35,6 +37,48 @@ public:
         return [id, action] {
             if (auto* window = FindLive<Window>(id)) action(window);
         };
+    }
+
+    // A tap on the spin button: nothing while the window spins or is locked or the wheels refuse
+    // (`admission` says, from the wheels); else `System::StartTurn` on the window found again, at once when
+    // the spin is free, after the rewarded ad `placement` when it takes one.
+    template <class System, class Window, class Admission>
+    static void AdmitSpin(Window* self, Admission admission, const char* placement) {
+        TurntableComponent* wheels = self->turntable();
+        if (!wheels || self->isRunning || self->isLocking) return;
+        const int64_t id = self->InstanceId();
+        auto start = [id] {
+            if (auto* window = FindLive<Window>(id)) System::StartTurn(window).StartDetached();
+        };
+        switch (admission(wheels)) {
+            case TurntableAdmission::Free:
+                start();
+                return;
+            case TurntableAdmission::Refused:
+                return;
+            case TurntableAdmission::Ad:
+                AdViewComponentSystem::ShowRewarded(AdViewComponentSystem::Of(SceneHelper::DomainScene(self)),
+                                                    placement, start, nullptr, true);
+                return;
+        }
+    }
+
+    // Blinks the window's highlight once a flicker interval until the style's flicker count has shown (the
+    // count goes on from the window's curFlickerCount); false when the window went meanwhile.
+    template <class Window>
+    static CoTask<bool> BlinkHighlight(Ref<Window> self) {
+        const int64_t interval = GameTimeWait::Milliseconds(self->turntableStyleConfig.flickerIntervalTime);
+        while (self->curFlickerCount / 2 < self->turntableStyleConfig.flickerCount) {
+            CoTask<> waited = GameTimeWait::Unscaled(self.get(), interval);
+            co_await waited;
+            if (self->IsDisposed()) co_return false;
+            if (auto* view = self->View()) {
+                if (eng::Image* light = view->E_HightLightImage())
+                    ViewBehaviourExtension::SetActiveEx(&light->GetNode(), !light->GetNode().ActiveSelf());
+            }
+            ++self->curFlickerCount;
+        }
+        co_return true;
     }
 
     // Loads the sprite at `address` and puts it on `image` unless the owner or the image is gone by then.
