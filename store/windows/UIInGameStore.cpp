@@ -122,6 +122,20 @@ void StoreRewardLine(UIRewardInfo* info, UIRewardInfoItemType type, const std::s
     UIRewardInfoItemSystem::Set(UIRewardInfoSystem::AddItem(info), type, "", "", text, fly);
 }
 
+// A bought pack's reward window with its one line (`type`, `text`), held on the row while it shows; once it
+// is taken, the row lets go of it. False when the row went meanwhile.
+template <class Row, class Doc>
+CoTask<bool> StoreShowPackReward(Ref<Row> row, const Doc& doc, UIRewardInfoItemType type, std::string text) {
+    row->uiRewardInfo = StoreRewardInfo(row.get(), doc);
+    StoreRewardLine(row->uiRewardInfo.get(), type, text, row->data->configId * 5);
+    Ref<UIRewardInfo> info = row->uiRewardInfo;
+    CoTask<> shown = StoreShowRowReward(row.get(), info);
+    co_await shown;
+    if (StoreRowGone(row.get())) co_return false;
+    row->uiRewardInfo = nullptr;
+    co_return true;
+}
+
 CoTask<> StoreNothing() { co_return; }
 
 template <class Row, class Fn>
@@ -471,15 +485,10 @@ CoTask<> ESDiamonTradePurchaseItemSystem::PurchaseSuccess(ESDiamonTradePurchaseI
     Ref<ESDiamonTradePurchaseItem> keep = self;
     if (!self->data) co_return;
     const store::DocDiamondPurchase& doc = GameTables().TbDiamondPurchase.Get(self->data->configId);
-    self->uiRewardInfo = StoreRewardInfo(self, doc);
-    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type2,
-                    StoreInt(DiamondTradePurchaseItemSystem::GetRewardValue(self->data.get())), self->data->configId * 5);
-    Ref<UIRewardInfo> info = self->uiRewardInfo;
-    CoTask<> shown = StoreShowRowReward(self, info);
-    co_await shown;
-    if (StoreRowGone(keep.get())) co_return;
-    keep->uiRewardInfo = nullptr;
-    Refresh(keep.get()).StartDetached();
+    CoTask<bool> shown =
+        StoreShowPackReward(keep, doc, UIRewardInfoItemType::Type2,
+                            StoreInt(DiamondTradePurchaseItemSystem::GetRewardValue(self->data.get())));
+    if (co_await shown) Refresh(keep.get()).StartDetached();
 }
 
 // --- hammer-coin packs ---------------------------------------------------------------------------------------
@@ -507,15 +516,10 @@ CoTask<> ESHammerCoinTradeItemSystem::PurchaseSuccess(ESHammerCoinTradeItem* sel
     Ref<ESHammerCoinTradeItem> keep = self;
     if (!self->data) co_return;
     const store::DocHammerCoinPurchase& doc = GameTables().TbHammerCoinPurchase.Get(self->data->configId);
-    self->uiRewardInfo = StoreRewardInfo(self, doc);
-    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type4,
-                    StoreInt(HammerCoinTradePurchaseItemSystem::GetRewardValue(self->data.get())), self->data->configId * 5);
-    Ref<UIRewardInfo> info = self->uiRewardInfo;
-    CoTask<> shown = StoreShowRowReward(self, info);
-    co_await shown;
-    if (StoreRowGone(keep.get())) co_return;
-    keep->uiRewardInfo = nullptr;
-    Refresh(keep.get()).StartDetached();
+    CoTask<bool> shown =
+        StoreShowPackReward(keep, doc, UIRewardInfoItemType::Type4,
+                            StoreInt(HammerCoinTradePurchaseItemSystem::GetRewardValue(self->data.get())));
+    if (co_await shown) Refresh(keep.get()).StartDetached();
 }
 
 // --- the auto-forge product ----------------------------------------------------------------------------------
@@ -551,13 +555,9 @@ CoTask<> ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(ESAutoForgeSlimeTrad
     Ref<ESAutoForgeSlimeTradeAdItem> keep = self;
     if (!self->data) co_return;
     const store::DocDailyForgePurchase& doc = GameTables().TbDailyForgePurchase.Get(self->data->configId);
-    self->uiRewardInfo = StoreRewardInfo(self, doc);
-    StoreRewardLine(self->uiRewardInfo.get(), UIRewardInfoItemType::Type5, StoreInt(doc.RewardValue), self->data->configId * 5);
-    Ref<UIRewardInfo> info = self->uiRewardInfo;
-    CoTask<> shown = StoreShowRowReward(self, info);
-    co_await shown;
-    if (StoreRowGone(keep.get())) co_return;
-    keep->uiRewardInfo = nullptr;
+    CoTask<bool> shown =
+        StoreShowPackReward(keep, doc, UIRewardInfoItemType::Type5, StoreInt(doc.RewardValue));
+    if (!co_await shown) co_return;
     Refresh(keep.get());
     // Bought for good, the row is gone from the list: the rows below it move up.
     if (UIInGameStore* store = UIInGameStoreSystem::Loaded(SceneHelper::DomainScene(keep.get())))
