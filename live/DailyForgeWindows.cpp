@@ -10,6 +10,7 @@
 #include "game/save/PlayerInfoComponent.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMain.h"
+#include "game/views/GuideFingerLoad.h"
 #include "game/views/ViewServices.h"
 #include "live/DailyForgeSystem.h"
 #include "live/model/DailyForgeEvents.h"
@@ -264,17 +265,8 @@ CoTask<> ESForgeRewardItemSystem::LoadGuideFinger(Ref<ESForgeRewardItem> self) {
     ESForgeRewardItemViewComponent* view = self->View();
     eng::Node* parent = view ? view->EG_Guide() : nullptr;
     if (!parent || !GuideFingerDue(self.get()) || self->esGuideFinger || self->guideObj) co_return;
-    CoTask<eng::Ref<eng::Node>> load = ViewServices::Instantiate(self, kDailyForgeGuideFinger, parent);
-    eng::Ref<eng::Node> finger = co_await load;
-    if (!finger) co_return;
-    // A second load that finished first keeps its pointer.
-    if (self->IsDisposed() || self->esGuideFinger) {
-        ViewServices::ReleaseInstance(self.get(), finger);
-        co_return;
-    }
-    self->guideObj = finger;
-    self->esGuideFinger = ESGuideFingerSystem::AddTo(self.get(), finger.Get());
-    RefreshGuideFinger(self.get());
+    CoTask<bool> loaded = GuideFingerLoad::Into(self, kDailyForgeGuideFinger, parent);
+    if (co_await loaded) RefreshGuideFinger(self.get());
 }
 
 void ESForgeRewardItemSystem::RefreshGuideFinger(ESForgeRewardItem* self) {
@@ -761,16 +753,8 @@ CoTask<> UIDailyForgeSystem::LoadGuideFinger(Ref<UIDailyForge> self) {
     UIDailyForgeViewComponent* view = self->View();
     eng::Node* parent = view ? view->EG_Guide() : nullptr;
     if (!forge || !forge->isFirstDailyForging || !parent || self->esGuideFinger || self->guideObj) co_return;
-    CoTask<eng::Ref<eng::Node>> load = ViewServices::Instantiate(self, kDailyForgeGuideFinger, parent);
-    eng::Ref<eng::Node> finger = co_await load;
-    if (!finger) co_return;
-    if (self->IsDisposed() || self->esGuideFinger) {
-        ViewServices::ReleaseInstance(self.get(), finger);
-        co_return;
-    }
-    self->guideObj = finger;
-    self->esGuideFinger = ESGuideFingerSystem::AddTo(self.get(), finger.Get());
-    RefreshForgeFirstVisitFinger(self.get());
+    CoTask<bool> loaded = GuideFingerLoad::Into(self, kDailyForgeGuideFinger, parent);
+    if (co_await loaded) RefreshForgeFirstVisitFinger(self.get());
 }
 
 // --- the hammer window -------------------------------------------------------------------------------------

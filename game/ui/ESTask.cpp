@@ -8,7 +8,7 @@
 #include "game/model/QuestSystem.h"
 #include "game/save/RewardHelper.h"
 #include "game/ui/UIMain.h"
-#include "game/views/ViewServices.h"
+#include "game/views/GuideFingerLoad.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -131,15 +131,8 @@ CoTask<> ESTaskSystem::LoadGuideFinger(Ref<ESTask> self) {
     ESTaskViewComponent* view = self->View();
     eng::Node* parent = view ? view->EG_Guide() : nullptr;
     if (!parent) co_return;
-    eng::Ref<eng::Node> finger = co_await ViewServices::Instantiate(self, kQuestClaimFinger, parent);
-    if (!finger) co_return;
-    if (self->IsDisposed() || self->esGuideFinger) {
-        ViewServices::ReleaseInstance(self.get(), finger);
-        co_return;
-    }
-    self->guideObj = finger;
-    self->esGuideFinger = ESGuideFingerSystem::AddTo(self.get(), finger.Get());
-    RefreshGuideFinger(self.get());
+    CoTask<bool> loaded = GuideFingerLoad::Into(self, kQuestClaimFinger, parent);
+    if (co_await loaded) RefreshGuideFinger(self.get());
 }
 
 void ESTaskSystem::RefreshGuideFinger(ESTask* self) {
