@@ -48,6 +48,19 @@ public:
         if (eng::Text* gem = view->E_GemText()) gem->SetText(std::to_string(s.gem));
     }
 
+    // The buttons and the till of `panel`'s view as the building's `System` reads `building` now.
+    template <class System, class View, class Building>
+    static void ShowFor(Entity* panel, View* view, Building* building) {
+        const bool unlocked = building->isUnlock;
+        const bool canUnlock = System::CanUnlock(building);
+        const bool adsRemoved = AdsRemoved(panel);
+        const bool upgrade = System::HasRedDot(building);
+        const int32_t cost = System::GetUnlockCost(building);
+        ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
+                                                    unlocked && System::CanCollect(building), building->money,
+                                                    building->gem});
+    }
+
     // Ads are bought off on the panel's scene.
     static bool AdsRemoved(Entity* panel) {
         Scene* scene = SceneHelper::DomainScene(panel);

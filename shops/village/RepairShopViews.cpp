@@ -149,13 +149,7 @@ void ESRepairShopSystem::Refresh(ESRepairShop* self) {
     RepairShopComponent* shop = self->data.get();
     if (!view || !shop) return;
     RepairExt::SetActiveEx(view->EG_FeatureUnlocked(), true);
-    const bool unlocked = shop->isUnlock;
-    const bool canUnlock = RepairShopComponentSystem::CanUnlock(shop);
-    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
-    const bool upgrade = RepairShopComponentSystem::HasRedDot(shop);
-    const int32_t cost = RepairShopComponentSystem::GetUnlockCost(shop);
-    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
-                                                            unlocked && RepairShopComponentSystem::CanCollect(shop), shop->money, shop->gem});
+    BuildingPanels::ShowFor<RepairShopComponentSystem>(self, view, shop);
 }
 
 void ESRepairShopSystem::OnGem(ESRepairShop* self) {

@@ -198,13 +198,7 @@ void ESTavernSystem::RefreshTavern(ESTavern* self) {
     const bool reachable = TavernComponentSystem::TavernReachable(tavern);
     TavernExt::SetActiveEx(view->EG_FeatureUnlocked(), reachable);
     if (!reachable) return;
-    const bool unlocked = tavern->isUnlock;
-    const bool canUnlock = TavernComponentSystem::CanUnlock(tavern);
-    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
-    const bool upgrade = TavernComponentSystem::HasRedDot(tavern);
-    const int32_t cost = TavernComponentSystem::GetUnlockCost(tavern);
-    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade, cost,
-                                                            unlocked && TavernComponentSystem::CanCollect(tavern), tavern->money, tavern->gem});
+    BuildingPanels::ShowFor<TavernComponentSystem>(self, view, tavern);
 }
 
 void ESTavernSystem::RefreshFirstFence(ESTavern* self) {

@@ -150,13 +150,7 @@ void ESWeaponShopSystem::Refresh(ESWeaponShop* self) {
     const bool open = !gate || gate->unlock;
     ShopExt::SetActiveEx(view->EG_FeatureUnlocked(), open);
     if (!open) return;
-    const bool unlocked = shop->isUnlock;
-    const bool canUnlock = WeaponShopComponentSystem::CanUnlock(shop);
-    const bool adsRemoved = BuildingPanels::AdsRemoved(self);
-    const bool upgrade = WeaponShopComponentSystem::HasRedDot(shop);
-    BuildingPanels::ShowButtonsAndTill(view, BuildingPanelState{unlocked, canUnlock, adsRemoved, upgrade,
-                                                            WeaponShopComponentSystem::GetUnlockCost(shop),
-                                                            unlocked && WeaponShopComponentSystem::CanCollect(shop), shop->money, shop->gem});
+    BuildingPanels::ShowFor<WeaponShopComponentSystem>(self, view, shop);
 }
 
 void ESWeaponShopSystem::OnGem(ESWeaponShop* self) {
