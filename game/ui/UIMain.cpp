@@ -155,15 +155,6 @@ void OnClick(eng::Button* button, UIMain* self, F action) {
     button->onClick.AddListener(WhileAlive(self, action));
 }
 
-template <class F>
-void OnClickAsync(eng::Button* button, UIMain* self, F action) {
-    if (!button) return;
-    const int64_t id = self->InstanceId();
-    UIWidgetHelper::AddListenerAsync(button, [id, action]() -> CoTask<> {
-        if (auto* main = FindLive<UIMain>(id)) co_await action(main);
-    });
-}
-
 // The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
 // It runs every frame, but the element is switched on or off only when the count-down starts or ends, so
 // the element is looked up only then. The text is looked up only while the count-down runs: most of them
@@ -285,17 +276,17 @@ void UIMainSystem::RegisterUIEvent(UIMain* self) {
     if (!view) return;
     self->worldProgressRewardImageList = {view->E_Reward1ImageImage(), view->E_Reward2ImageImage(), view->E_Reward3ImageImage()};
     self->worldProgressRewardTextList = {view->E_Reward1TextText(), view->E_Reward2TextText(), view->E_Reward3TextText()};
-    OnClickAsync(view->E_SettingButtonButton(), self, OnOpenSetting);
-    OnClickAsync(view->E_ResearchButtonButton(), self, OnOpenResearch);
-    OnClickAsync(view->E_SaleButtonButton(), self, OnSale);
+    UIWidgetHelper::AddListenerAsync(view->E_SettingButtonButton(), self, OnOpenSetting);
+    UIWidgetHelper::AddListenerAsync(view->E_ResearchButtonButton(), self, OnOpenResearch);
+    UIWidgetHelper::AddListenerAsync(view->E_SaleButtonButton(), self, OnSale);
     OnClick(view->E_TransportSpeedUpButtonButton(), self, OnTransportSpeedUp);
     OnClick(view->E_DoubleIncomeButtonButton(), self, OnDoubleIncome);
     OnClick(view->E_CaskMoneyButtonButton(), self, OnCaskMoney);
     OnClick(view->E_CaskDiamondButtonButton(), self, OnCaskDiamond);
     OnClick(view->E_ClockButtonButton(), self, OnClock);
     OnClick(view->E_NewProductionLineUnlockButtonButton(), self, OnNewProductionLineUnlockLocate);
-    OnClickAsync(view->E_CrazyForgingButtonButton(), self, OnCrazyForging);
-    OnClickAsync(view->E_ReduceCountButtonButton(), self, OnReduceCount);
+    UIWidgetHelper::AddListenerAsync(view->E_CrazyForgingButtonButton(), self, OnCrazyForging);
+    UIWidgetHelper::AddListenerAsync(view->E_ReduceCountButtonButton(), self, OnReduceCount);
     OnClick(view->E_StoreButtonButton(), self, OnStore);
     OnClick(view->E_PreWorldButtonButton(), self, OnPreWorld);
     OnClick(view->E_NextWorldButtonButton(), self, OnNextWorld);
@@ -304,12 +295,12 @@ void UIMainSystem::RegisterUIEvent(UIMain* self) {
     OnClick(view->E_VillageButtonButton(), self, OnVillage);
     OnClick(view->E_BattlefieldButtonButton(), self, OnBattleField);
     OnClick(view->E_BattleFieldUnlockTipBtnButton(), self, RefreshBattleFieldUnlockTip);
-    OnClickAsync(view->E_LuckyTurntableButtonButton(), self, OnOpenLuckyTurntable);
+    UIWidgetHelper::AddListenerAsync(view->E_LuckyTurntableButtonButton(), self, OnOpenLuckyTurntable);
     if (ESLogin7DayBtn* login = view->ESLogin7DayBtn()) {
         const int64_t id = self->InstanceId();
         ESLogin7DayBtnSystem::AddListener(login, [id] { return OpenLogin7DayOf(id); });
     }
-    OnClickAsync(view->E_DailyForgeBtnButton(), self, OnDailyForge);
+    UIWidgetHelper::AddListenerAsync(view->E_DailyForgeBtnButton(), self, OnDailyForge);
     if (ESTask* task = view->ESTask()) ESTaskSystem::RegisterUIEvent(task);
 }
 

@@ -45,21 +45,6 @@ void PropRowReleaseSprite(Row* self) {
     if (!self->spriteHeld.empty()) ViewServices::ReleaseSprite(self, self->Id, self->spriteHeld);
 }
 
-template <class Row, class Fn>
-CoTask<> PropRowRunTap(int64_t id, Fn action) {
-    if (Row* live = FindLive<Row>(id)) {
-        CoTask<> done = action(live);
-        co_await done;
-    }
-}
-
-template <class Row, class Fn>
-void PropRowOnTap(eng::Button* button, Row* row, Fn action) {
-    if (!button) return;
-    const int64_t id = row->InstanceId();
-    UIWidgetHelper::AddListenerAsync(button, [id, action]() { return PropRowRunTap<Row>(id, action); });
-}
-
 bool PropRowAdsRemoved(Entity* any) {
     Scene* scene = SceneHelper::DomainScene(any);
     auto* ads = scene ? scene->GetComponent<AdComponent>() : nullptr;
@@ -109,7 +94,7 @@ void ESBoxPropsSystem::Refresh(ESBoxProps* self, const DocRewardProbability& dat
 
 void ESPropsBagSystem::RegisterUIEvent(ESPropsBag* self) {
     ESPropsBagViewComponent* view = self->View();
-    PropRowOnTap(view ? view->E_PropsBagButtonButton() : nullptr, self, OnPurchaseItem);
+    UIWidgetHelper::AddListenerAsync(view ? view->E_PropsBagButtonButton() : nullptr, self, OnPurchaseItem);
 }
 
 namespace {
@@ -143,7 +128,7 @@ CoTask<> ESPropsBagSystem::OnPurchaseItem(ESPropsBag* self) {
 
 void ESPropsItemSystem::RegisterUIEvent(ESPropsItem* self) {
     ESPropsItemViewComponent* view = self->View();
-    PropRowOnTap(view ? view->E_BuyButtonButton() : nullptr, self, OnPurchaseItem);
+    UIWidgetHelper::AddListenerAsync(view ? view->E_BuyButtonButton() : nullptr, self, OnPurchaseItem);
 }
 
 void ESPropsItemSystem::ShowWindow(ESPropsItem* self, StorePropProduct* product) {

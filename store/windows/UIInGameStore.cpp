@@ -138,21 +138,6 @@ CoTask<bool> StoreShowPackReward(Ref<Row> row, const Doc& doc, UIRewardInfoItemT
 
 CoTask<> StoreNothing() { co_return; }
 
-template <class Row, class Fn>
-CoTask<> StoreRunTap(int64_t id, Fn action) {
-    if (Row* live = FindLive<Row>(id)) {
-        CoTask<> done = action(live);
-        co_await done;
-    }
-}
-
-template <class Row, class Fn>
-void StoreOnTap(eng::Button* button, Row* row, Fn action) {
-    if (!button) return;
-    const int64_t id = row->InstanceId();
-    UIWidgetHelper::AddListenerAsync(button, [id, action]() { return StoreRunTap<Row>(id, action); });
-}
-
 template <class Row, class ViewT>
 Row* StoreAddTemplatedRow(UIInGameStore* self, eng::Node* group, const char* address) {
     AddressableContainerComponent* assets = ViewServices::Assets(self);
@@ -458,9 +443,10 @@ void ESDiamonTradeAdItemSystem::OnDiamonTradeAdItem(ESDiamonTradeAdItem* self) {
 
 void ESDiamonTradePurchaseItemSystem::RegisterUIEvent(ESDiamonTradePurchaseItem* self) {
     ESDiamonTradePurchaseItemViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, [](ESDiamonTradePurchaseItem* row) {
-        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
-    });
+    UIWidgetHelper::AddListenerAsync(view ? view->E_PurchaseItemButtonButton() : nullptr, self,
+                                     [](ESDiamonTradePurchaseItem* row) {
+                                         return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+                                     });
 }
 
 CoTask<> ESDiamonTradePurchaseItemSystem::Refresh(ESDiamonTradePurchaseItem* self) {
@@ -495,9 +481,9 @@ CoTask<> ESDiamonTradePurchaseItemSystem::PurchaseSuccess(ESDiamonTradePurchaseI
 
 void ESHammerCoinTradeItemSystem::RegisterUIEvent(ESHammerCoinTradeItem* self) {
     ESHammerCoinTradeItemViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_BuyButtonButton() : nullptr, self, [](ESHammerCoinTradeItem* row) {
-        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
-    });
+    UIWidgetHelper::AddListenerAsync(
+        view ? view->E_BuyButtonButton() : nullptr, self,
+        [](ESHammerCoinTradeItem* row) { return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId()); });
 }
 
 CoTask<> ESHammerCoinTradeItemSystem::Refresh(ESHammerCoinTradeItem* self) {
@@ -526,9 +512,10 @@ CoTask<> ESHammerCoinTradeItemSystem::PurchaseSuccess(ESHammerCoinTradeItem* sel
 
 void ESAutoForgeSlimeTradeAdItemSystem::RegisterUIEvent(ESAutoForgeSlimeTradeAdItem* self) {
     ESAutoForgeSlimeTradeAdItemViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_BuyButtonButton() : nullptr, self, [](ESAutoForgeSlimeTradeAdItem* row) {
-        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
-    });
+    UIWidgetHelper::AddListenerAsync(view ? view->E_BuyButtonButton() : nullptr, self,
+                                     [](ESAutoForgeSlimeTradeAdItem* row) {
+                                         return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+                                     });
 }
 
 void ESAutoForgeSlimeTradeAdItemSystem::ShowWindow(ESAutoForgeSlimeTradeAdItem* self) {
@@ -568,7 +555,8 @@ CoTask<> ESAutoForgeSlimeTradeAdItemSystem::PurchaseSuccess(ESAutoForgeSlimeTrad
 
 void ESTimeWrapPurchaseItemSystem::RegisterUIEvent(ESTimeWrapPurchaseItem* self) {
     ESTimeWrapPurchaseItemViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, OnPurchaseItem);
+    UIWidgetHelper::AddListenerAsync(view ? view->E_PurchaseItemButtonButton() : nullptr, self,
+                                     OnPurchaseItem);
 }
 
 void ESTimeWrapPurchaseItemSystem::ShowWindow(ESTimeWrapPurchaseItem* self) {
@@ -599,7 +587,8 @@ CoTask<> ESTimeWrapPurchaseItemSystem::OnPurchaseItem(ESTimeWrapPurchaseItem* se
 
 void ESProfitBoostPurchaseItemSystem::RegisterUIEvent(ESProfitBoostPurchaseItem* self) {
     ESProfitBoostPurchaseItemViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_PurchaseItemButtonButton() : nullptr, self, OnPurchaseItem);
+    UIWidgetHelper::AddListenerAsync(view ? view->E_PurchaseItemButtonButton() : nullptr, self,
+                                     OnPurchaseItem);
 }
 
 void ESProfitBoostPurchaseItemSystem::ShowWindow(ESProfitBoostPurchaseItem* self) {
@@ -635,11 +624,12 @@ FORGE_UPDATE_SYSTEM(ESRemoveAdForDaysUpdateSystem, ESRemoveAdForDays) {
 
 void ESRemoveAdForDaysSystem::RegisterUIEvent(ESRemoveAdForDays* self) {
     ESRemoveAdForDaysViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_RemoveAdForDayButtonButton() : nullptr, self, [](ESRemoveAdForDays* row) -> CoTask<> {
-        RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(row);
-        if (!days || !RemoveAllAdsForDaysComponentSystem::CanPurchase(days)) return StoreNothing();
-        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
-    });
+    UIWidgetHelper::AddListenerAsync(
+        view ? view->E_RemoveAdForDayButtonButton() : nullptr, self, [](ESRemoveAdForDays* row) -> CoTask<> {
+            RemoveAllAdsForDaysComponent* days = InGameStoreHelper::RemoveForDays(row);
+            if (!days || !RemoveAllAdsForDaysComponentSystem::CanPurchase(days)) return StoreNothing();
+            return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+        });
 }
 
 void ESRemoveAdForDaysSystem::ShowWindow(ESRemoveAdForDays* self) {
@@ -658,11 +648,14 @@ void ESRemoveAdForDaysSystem::Refresh(ESRemoveAdForDays* self) {
 
 void ESPermanentlyAdRemoveSystem::RegisterUIEvent(ESPermanentlyAdRemove* self) {
     ESPermanentlyAdRemoveViewComponent* view = self->View();
-    StoreOnTap(view ? view->E_PermanentlyRemoveButtonButton() : nullptr, self, [](ESPermanentlyAdRemove* row) -> CoTask<> {
-        RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(row);
-        if (!forever || !RemoveAllAdsPermanentlyComponentSystem::CanPurchase(forever)) return StoreNothing();
-        return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
-    });
+    UIWidgetHelper::AddListenerAsync(
+        view ? view->E_PermanentlyRemoveButtonButton() : nullptr, self,
+        [](ESPermanentlyAdRemove* row) -> CoTask<> {
+            RemoveAllAdsPermanentlyComponent* forever = InGameStoreHelper::RemovePermanently(row);
+            if (!forever || !RemoveAllAdsPermanentlyComponentSystem::CanPurchase(forever))
+                return StoreNothing();
+            return UIIAPWaitSystem::Purchase(row, row->PurchaseProductId());
+        });
 }
 
 void ESPermanentlyAdRemoveSystem::ShowWindow(ESPermanentlyAdRemove* self) {
