@@ -1,6 +1,7 @@
 #include "boosts/UIOfflineIncomeHelper.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/time/TimeHelper.h"
+#include "runtime/time/TimeInfo.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdViewComponent.h"
 #include "store/model/InGameStoreComponent.h"
@@ -152,10 +154,31 @@ void OfflineIncomeComponentSystem::CalRewardValue(OfflineIncomeComponent* self) 
     auto* wallet = OfflineSceneComponent<PlayerInfoComponent>(self);
     if (!wallet) return;
     // The first offer of a run counts from the save the run started from: start-up's own writes stamp a
-    // newer time before the offer is made.
-    const int64_t since = self->startOfferDone ? wallet->lastLoginTime : wallet->lastLoginTimeAtStart;
+    // newer time before the offer is made. A later one counts from the last save, but no more than the game
+    // stood still since the player left, or since the offer before when no leaving was noted (a focus lost
+    // during start-up); what one offer counted, the next does not count again.
+    const bool later = self->startOfferDone;
+    int64_t away = GetAwaySeconds(self, later ? wallet->lastLoginTime : wallet->lastLoginTimeAtStart);
+    if (later)
+        if (std::optional<int64_t> stood = StoodStillSeconds(self)) away = std::min(away, *stood);
+    self->leftStoodStillMs = TimeInfo::Instance()->StoodStillNow();
     self->startOfferDone = true;
-    self->cacheRewardValue = GetRewardFor(self, GetAwaySeconds(self, since));
+    self->cacheRewardValue = GetRewardFor(self, away);
+}
+
+void OfflineIncomeComponentSystem::Leave(OfflineIncomeComponent* self) {
+    if (self->away) return;
+    self->away = true;
+    self->leftStoodStillMs = TimeInfo::Instance()->StoodStillNow();
+}
+
+void OfflineIncomeComponentSystem::ComeBack(OfflineIncomeComponent* self) {
+    self->away = false;
+}
+
+std::optional<int64_t> OfflineIncomeComponentSystem::StoodStillSeconds(OfflineIncomeComponent* self) {
+    if (self->leftStoodStillMs < 0) return std::nullopt;
+    return (TimeInfo::Instance()->StoodStillNow() - self->leftStoodStillMs) / 1000;
 }
 
 double OfflineIncomeComponentSystem::GetRewardValue(OfflineIncomeComponent* self) {
@@ -331,22 +354,31 @@ FORGE_EVENT(AppQuitEventOfflineIncomeCollect, SceneType::Client, AppQuitEvent) {
     co_return;
 }
 
-// Coming back to the game (a resume, or the focus regained) offers what was earned while away; leaving it
-// is the save's to handle.
-FORGE_EVENT(AppPauseEventOfflineIncomeShow, SceneType::Client, AppPauseEvent) {
-    if (!a.isPause) {
-        CoTask<> shown = UIOfflineIncomeHelper::ShowOfflineIncome(scene);
-        co_await shown;
+namespace {
+
+// Leaving the game (a pause, or the focus lost) notes when; coming back (a resume, or the focus regained)
+// offers what the forge would have earned meanwhile. The save of the leaving is the save's to handle.
+CoTask<> LeaveOrComeBack(Scene* scene, bool back) {
+    auto* offline = scene->GetComponent<OfflineIncomeComponent>();
+    if (!back) {
+        if (offline) OfflineIncomeComponentSystem::Leave(offline);
+        co_return;
     }
-    co_return;
+    if (offline) OfflineIncomeComponentSystem::ComeBack(offline);
+    CoTask<> shown = UIOfflineIncomeHelper::ShowOfflineIncome(scene);
+    co_await shown;
+}
+
+}  // namespace
+
+FORGE_EVENT(AppPauseEventOfflineIncomeShow, SceneType::Client, AppPauseEvent) {
+    CoTask<> done = LeaveOrComeBack(scene, !a.isPause);
+    co_await done;
 }
 
 FORGE_EVENT(AppFocusEventOfflineIncomeShow, SceneType::Client, AppFocusEvent) {
-    if (a.isFocus) {
-        CoTask<> shown = UIOfflineIncomeHelper::ShowOfflineIncome(scene);
-        co_await shown;
-    }
-    co_return;
+    CoTask<> done = LeaveOrComeBack(scene, a.isFocus);
+    co_await done;
 }
 
 }  // namespace forge

@@ -6,6 +6,7 @@
 // was running counts only for the part of the time away it still had left.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
@@ -25,6 +26,11 @@ class OfflineIncomeComponent final : public Entity, public IAwake<> {
     double cacheRewardValue = 0;
     // The first offer of this run has been computed (it counts from the time the run started from).
     bool startOfferDone = false;
+    // The frame clock's time stood still (TimeInfo::StoodStillNow) at the player's last leaving (the focus
+    // lost, a pause) or at the last offer since, to tell the time away from the time the game played on;
+    // negative before the first offer. `away` holds from a leaving to the comeback.
+    int64_t leftStoodStillMs = -1;
+    bool away = false;
 };
 
 class OfflineIncomeComponentSystem {
@@ -33,6 +39,14 @@ public:
     static int64_t GetAwaySeconds(OfflineIncomeComponent* self, int64_t since);
     // The offer for `awaySeconds` (already capped) with the boosts running now, each for what it had left.
     static double GetRewardFor(OfflineIncomeComponent* self, int64_t awaySeconds);
+    // A leaving (the focus lost, a pause): notes its time, unless the player is away already.
+    static void Leave(OfflineIncomeComponent* self);
+    // The comeback (the focus back, a resume): the next leaving is noted again.
+    static void ComeBack(OfflineIncomeComponent* self);
+    // The seconds since the last leaving (or the last offer since) in which no frame played. A window that
+    // went on playing without the focus (a desktop's) has earned that time already; a minimised one, or a
+    // machine asleep, has not. None before the first offer.
+    static std::optional<int64_t> StoodStillSeconds(OfflineIncomeComponent* self);
     // Computes the offer into cacheRewardValue (nothing without a wallet).
     static void CalRewardValue(OfflineIncomeComponent* self);
     // The cached offer, computed first when there is none.

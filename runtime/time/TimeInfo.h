@@ -24,6 +24,12 @@ public:
     int64_t FrameTime = 0;
     // The engine's (scaled) frame delta of the current frame, in seconds; 0 until the first update.
     float deltaTime = 0;
+    // The device clock's time that no frame played, summed since construction (ms; only differences of it
+    // mean anything): where the gap between two frames is longer than the later one's unscaled step by more
+    // than kStallMs (a minimised window, a machine asleep, a frame cut to the engine's longest step), the
+    // excess. A clock set back adds nothing.
+    int64_t StoodStillMs = 0;
+    static constexpr int64_t kStallMs = 100;
 
     void Update() override;
 
@@ -32,6 +38,8 @@ public:
     int64_t ClientFrameTime() const { return FrameTime; }
     int64_t ServerNow() const { return ClientNow() + ServerMinusClientTime; }
     int64_t ServerFrameTime() const { return FrameTime + ServerMinusClientTime; }
+    // StoodStillMs with the time since the last frame, as the next frame would count it (ms).
+    int64_t StoodStillNow() const;
 
     // The epoch-millisecond timestamp of a local wall-clock reading on a clock TimeZone() hours ahead of UTC.
     int64_t Transition(const DateTime& d) const;

@@ -242,6 +242,53 @@ TEST_F(OfflineEarningsTest, AFocusLossTogetherWithAPauseSendsOneQuit) {
     eng::SetAnalytics(previous);
 }
 
+// Leaving and coming back through the platform's notices: a desktop window that went on playing without
+// the focus is offered nothing; a minimised one (no frame ran) the time away; a machine asleep behind its
+// lock screen the night, though frames ran after the wake-up.
+TEST_F(OfflineEarningsTest, AComebackOffersTheTimeTheGameStoodStill) {
+    std::unique_ptr<HeadlessSession> session = Start();
+    ASSERT_NE(session, nullptr);
+    Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+    auto* offline = scene ? scene->GetComponent<OfflineIncomeComponent>() : nullptr;
+    auto* ui = scene ? scene->GetComponent<UIComponent>() : nullptr;
+    ASSERT_TRUE(offline && ui);
+    ASSERT_EQ(offline->cacheRewardValue, 0) << "a new game has nothing to offer";
+    auto& loop = session->Driver().Loop();
+    auto steps = [&](int64_t seconds) {
+        for (int64_t frame = 0; frame < seconds * 50; ++frame) session->Step();
+    };
+    const double income = NumericalCalculationComponentSystem_Offline::GetOfflineIncome(
+        NumericalCalculationComponent::Instance());
+
+    loop.Focus(false);
+    steps(150);
+    loop.Focus(true);
+    session->Step();
+    EXPECT_EQ(offline->cacheRewardValue, 0) << "two and a half minutes of play are no absence";
+
+    loop.Focus(false);
+    loop.Pause(true);
+    session->Driver().Clock().Advance(5 * 60 * 1000);
+    loop.Pause(false);
+    loop.Focus(true);
+    session->Step();
+    EXPECT_NEAR(offline->cacheRewardValue, income * 5, 1e-9 * income * 6) << "five minutes minimised";
+    UIOfflineIncome* window = UIComponentSystem::GetWindow<UIOfflineIncome>(ui);
+    ASSERT_NE(window, nullptr);
+    steps(2);
+    OfflineIncomeComponentSystem::ClaimReward(offline);
+    UIOfflineIncomeSystem::Close(window);
+    steps(2);
+
+    loop.Focus(false);
+    steps(1);
+    session->Driver().Clock().Advance(8LL * 3600 * 1000);
+    steps(5);
+    loop.Focus(true);
+    session->Step();
+    EXPECT_GT(offline->cacheRewardValue, income * 60 * 7) << "eight hours asleep";
+}
+
 // A run that ends while an ad shows takes its ad network with it: whatever runs next in this process (a
 // second game, a test) does not start in the middle of that ad.
 TEST_F(OfflineEarningsTest, ARunEndedMidAdLeavesNoAdShowing) {

@@ -151,9 +151,11 @@ TEST_F(BoostWindowsTest, TheOfflineWindowShowsWhatThisShowingOffersAndPaysItOnce
     EXPECT_DOUBLE_EQ(wallet_->money, money + std::round(income * 10 * 3)) << "closing pays the multiplied amount";
     EXPECT_FALSE(Visible<UIOfflineIncome>());
 
-    // Ads on again, a later absence: the remove-ad button of the last showing is gone.
+    // Ads on again, a later absence of two minutes with no frame: the remove-ad button of the last showing
+    // is gone.
     ads_->isRemoveAll = false;
-    wallet_->lastLoginTime = TimeHelper::ClientNowSeconds() - 120;
+    wallet_->lastLoginTime = TimeHelper::ClientNowSeconds();  // the save at the leaving
+    driver_->Clock().Advance(120 * 1000);
     Await(UIOfflineIncomeHelper::ShowOfflineIncome(client_.get()));
     Step(3);
     ASSERT_TRUE(Visible<UIOfflineIncome>());

@@ -13,6 +13,8 @@
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/save/PeriodicResetComponent.h"
+#include "platform/engine/time/FrameTime.h"
+#include "runtime/core/Game.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/time/TimeHelper.h"
@@ -212,6 +214,71 @@ TEST_F(BoostsTest, AnAbsencePaysWholeStepsUpToTheCapAndARunningBoostOnlyForWhatI
     EXPECT_EQ(wallet_->money, before + std::floor(income * 10 * 3)) << "the ad claim pays the offer times OfflineIncomeAdMul";
     EXPECT_EQ(offline_->cacheRewardValue, 0);
     EXPECT_EQ(OfflineIncomeComponentSystem::GetRewardValue(offline_), 0) << "nothing since the last save";
+}
+
+// Coming back after a leaving counts only the time the game stood still: a window that went on playing
+// meanwhile (a desktop's, without the focus) earned that time already, however long ago the last save
+// stamped it, however fast its fixed step ran and wherever its clock was set; a minimised window or a
+// machine asleep did not, frames after the wake-up or not. What one offer counted, the next does not.
+TEST_F(BoostsTest, AComebackIsOfferedOnlyTheTimeTheGameStoodStill) {
+    const double income = NumericalCalculationComponentSystem_Offline::GetOfflineIncome(
+        NumericalCalculationComponent::Instance());
+    ASSERT_GT(income, 0);
+    const int64_t minute = 60 * 1000;
+    // Frames for `ms` of the device clock, each `clockMs` of it and `stepMs` of play.
+    auto playOn = [this](int64_t ms, int64_t clockMs, int64_t stepMs) {
+        for (int64_t t = 0; t < ms; t += clockMs) {
+            clock_.Clock().Advance(clockMs);
+            eng::BeginFrame(static_cast<float>(stepMs) / 1000.0f);
+            Game::Update();
+            Game::LateUpdate();
+        }
+    };
+    struct Case {
+        std::string name;
+        int64_t playedOnMs;  // frames after the leaving
+        int64_t stepMs;      // the play of each 20 ms frame
+        int64_t setBackMs;   // the clock set back halfway through them
+        int64_t stillMs;     // then the clock on with no frame
+        int64_t wokeMs;      // then frames again before the comeback
+        double steps;        // the offer, in steps of a minute's income
+    };
+    const std::vector<Case> cases = {
+        {"ten minutes played on without the focus", 10 * minute, 20, 0, 0, 0, 0},
+        {"five minutes minimised", 0, 20, 0, 5 * minute, 0, 5},
+        {"a minute played on, then five minimised", minute, 20, 0, 5 * minute, 0, 5},
+        {"the same with a fixed step faster than the clock", minute, 50, 0, 5 * minute, 0, 5},
+        {"the same with the clock set back an hour", minute, 20, 60 * minute, 5 * minute, 0, 5},
+        {"a night asleep, then a minute at the lock screen", 0, 20, 0, 8 * 60 * minute, minute, 120},
+    };
+    // The start offer, collected; a comeback with no leaving noted since (the focus lost during start-up).
+    wallet_->lastLoginTimeAtStart = wallet_->lastLoginTime = TimeHelper::ClientNowSeconds() - 10 * 60;
+    EXPECT_NEAR(OfflineIncomeComponentSystem::GetRewardValue(offline_), income * 10, 1e-9 * income * 11);
+    OfflineIncomeComponentSystem::ClaimReward(offline_);
+    playOn(2 * minute, 20, 20);
+    OfflineIncomeComponentSystem::ComeBack(offline_);
+    EXPECT_EQ(OfflineIncomeComponentSystem::GetRewardValue(offline_), 0) << "played on since the start offer";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame(20);
+        offline_->cacheRewardValue = 0;
+        wallet_->lastLoginTime = TimeHelper::ClientNowSeconds();  // the save at the leaving
+        OfflineIncomeComponentSystem::Leave(offline_);
+        playOn(c.playedOnMs / 2, 20, c.stepMs);
+        clock_.Clock().Advance(-c.setBackMs);
+        playOn(c.playedOnMs / 2, 20, c.stepMs);
+        if (c.setBackMs) wallet_->lastLoginTime = TimeHelper::ClientNowSeconds();  // the minute save since
+        clock_.Clock().Advance(c.stillMs);
+        Run(c.wokeMs, 1000);
+        OfflineIncomeComponentSystem::ComeBack(offline_);
+        EXPECT_NEAR(OfflineIncomeComponentSystem::GetRewardValue(offline_), income * c.steps,
+                    1e-9 * income * (c.steps + 1));
+        OfflineIncomeComponentSystem::ClaimReward(offline_);
+        OfflineIncomeComponentSystem::ComeBack(offline_);
+        EXPECT_EQ(OfflineIncomeComponentSystem::GetRewardValue(offline_), 0)
+            << "a second comeback, no leaving";
+    }
 }
 
 }  // namespace
