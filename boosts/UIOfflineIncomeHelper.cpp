@@ -1,7 +1,6 @@
 #include "boosts/UIOfflineIncomeHelper.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,8 +158,7 @@ void OfflineIncomeComponentSystem::CalRewardValue(OfflineIncomeComponent* self) 
     // during start-up); what one offer counted, the next does not count again.
     const bool later = self->startOfferDone;
     int64_t away = GetAwaySeconds(self, later ? wallet->lastLoginTime : wallet->lastLoginTimeAtStart);
-    if (later)
-        if (std::optional<int64_t> stood = StoodStillSeconds(self)) away = std::min(away, *stood);
+    if (later) away = std::min(away, StoodStillSeconds(self));
     self->leftStoodStillMs = TimeInfo::Instance()->StoodStillNow();
     self->startOfferDone = true;
     self->cacheRewardValue = GetRewardFor(self, away);
@@ -176,8 +174,7 @@ void OfflineIncomeComponentSystem::ComeBack(OfflineIncomeComponent* self) {
     self->away = false;
 }
 
-std::optional<int64_t> OfflineIncomeComponentSystem::StoodStillSeconds(OfflineIncomeComponent* self) {
-    if (self->leftStoodStillMs < 0) return std::nullopt;
+int64_t OfflineIncomeComponentSystem::StoodStillSeconds(OfflineIncomeComponent* self) {
     return (TimeInfo::Instance()->StoodStillNow() - self->leftStoodStillMs) / 1000;
 }
 

@@ -6,7 +6,6 @@
 // was running counts only for the part of the time away it still had left.
 
 #include <cstdint>
-#include <optional>
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
@@ -27,9 +26,9 @@ class OfflineIncomeComponent final : public Entity, public IAwake<> {
     // The first offer of this run has been computed (it counts from the time the run started from).
     bool startOfferDone = false;
     // The frame clock's time stood still (TimeInfo::StoodStillNow) at the player's last leaving (the focus
-    // lost, a pause) or at the last offer since, to tell the time away from the time the game played on;
-    // negative before the first offer. `away` holds from a leaving to the comeback.
-    int64_t leftStoodStillMs = -1;
+    // lost, a pause) or at the last offer since, to tell the time away from the time the game played on; set
+    // by the first offer, which counts from the save instead. `away` holds from a leaving to the comeback.
+    int64_t leftStoodStillMs = 0;
     bool away = false;
 };
 
@@ -45,8 +44,8 @@ public:
     static void ComeBack(OfflineIncomeComponent* self);
     // The seconds since the last leaving (or the last offer since) in which no frame played. A window that
     // went on playing without the focus (a desktop's) has earned that time already; a minimised one, or a
-    // machine asleep, has not. None before the first offer.
-    static std::optional<int64_t> StoodStillSeconds(OfflineIncomeComponent* self);
+    // machine asleep, has not. Read only after the first offer.
+    static int64_t StoodStillSeconds(OfflineIncomeComponent* self);
     // Computes the offer into cacheRewardValue (nothing without a wallet).
     static void CalRewardValue(OfflineIncomeComponent* self);
     // The cached offer, computed first when there is none.
