@@ -210,6 +210,8 @@ void World::DestroyNode(Node* n) {
 void World::DestroyBehaviour(Behaviour* b) {
     b->node_->MarkLayoutChanged();
     DisableIfEnabled(b);
+    // Its OnDisable may have destroyed it (or its node) already: queued twice, it would be freed twice.
+    if (!b->IsAlive()) return;
     b->MarkDestroyed();
     pendingBehaviours_.push_back(b);
 }

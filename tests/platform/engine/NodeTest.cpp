@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -221,6 +222,45 @@ TEST_F(NodeTest, DestroyedBehaviourLeavesItsNode) {
     EXPECT_NE(n->AddOrGet<Probe>(), p);
     loop.RunFrame(0.02f);
     EXPECT_EQ(n->Behaviours().size(), 1u);
+}
+
+// Destroys its target node as it is disabled, or itself when it has none, as a behaviour that tidies up on
+// the way out may.
+class GoesOnDisable : public Probe {
+public:
+    void OnDisable() override {
+        Probe::OnDisable();
+        if (Node* t = target.Get())
+            GetNode().GetWorld().Destroy(t);
+        else
+            GetNode().GetWorld().Destroy(this);
+    }
+};
+
+// Destroyed from outside, the behaviour is destroyed again from its own OnDisable: it is reclaimed once, with
+// one OnDestroy, and its node keeps working.
+TEST_F(NodeTest, BehaviourDestroyedAgainFromItsOwnOnDisableIsReclaimedOnce) {
+    for (bool node : {false, true}) {
+        SCOPED_TRACE(node ? "its node" : "itself");
+        Node* n = Node::Create("n");
+        AddProbe(n, "stays");
+        GoesOnDisable* g = n->Add<GoesOnDisable>();
+        g->tag = "g";
+        if (node) g->target = n;
+        Ref<Node> nodeRef = n;
+        events.clear();
+        world.Destroy(g);
+        ASSERT_EQ(world.PendingDestroyCount(), 1u) << "queued once";
+        loop.RunFrame(0.02f);
+        EXPECT_EQ(world.PendingDestroyCount(), 0u);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "g:OnDestroy"), 1);
+        EXPECT_EQ(bool(nodeRef), !node);
+        if (!node) {
+            EXPECT_EQ(n->Behaviours().size(), 1u);
+            world.Destroy(n);
+            loop.RunFrame(0.02f);
+        }
+    }
 }
 
 // Sends its node to the back of its siblings at every step it gets, reordering the list a walk is going over.
