@@ -194,6 +194,8 @@ void World::DestroyNode(Node* n) {
     // Disable while the tree is still whole, so OnDisable sees live objects; then every handle goes dark.
     ForSubtreeInPlace(n, [](Node* x) { x->destroyed_ = true; });
     n->RefreshActive();
+    // An OnDisable in the tree may have destroyed the node already: queued twice, it would be freed twice.
+    if (!n->IsAlive()) return;
     // Marking runs no callback (the watcher only notes the instance id), so the tree stays still meanwhile.
     ForSubtreeInPlace(n, [](Node* x) {
         for (auto& b : x->behaviours_)

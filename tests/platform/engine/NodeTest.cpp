@@ -263,6 +263,26 @@ TEST_F(NodeTest, BehaviourDestroyedAgainFromItsOwnOnDisableIsReclaimedOnce) {
     }
 }
 
+// A destroyed tree is destroyed again from an OnDisable inside it (its top node's own behaviour, or a
+// child's): the tree is queued and freed once.
+TEST_F(NodeTest, TreeDestroyedAgainFromAnOnDisableInsideIsFreedOnce) {
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "a child's behaviour" : "the node's own behaviour");
+        Node* top = Node::Create("top");
+        Node* child = Node::Create("child", top);
+        GoesOnDisable* g = (onChild ? child : top)->Add<GoesOnDisable>();
+        g->tag = "g";
+        g->target = top;
+        events.clear();
+        world.Destroy(top);
+        ASSERT_EQ(world.PendingDestroyCount(), 1u) << "queued once";
+        loop.RunFrame(0.02f);
+        EXPECT_EQ(world.PendingDestroyCount(), 0u);
+        EXPECT_EQ(events, (std::vector<std::string>{"g:OnDisable", "g:OnDestroy"}));
+        EXPECT_EQ(world.Find("top"), nullptr);
+    }
+}
+
 // Sends its node to the back of its siblings at every step it gets, reordering the list a walk is going over.
 class ToTheBack : public Probe {
 public:
