@@ -74,9 +74,11 @@ int64_t IdGenerater::GenerateId() {
 }
 
 void IdGenerater::KeepAbove(int64_t id) {
-    if (id <= 0) return;
     IdStruct seen(id);
     if (seen.Process != 1) return;
+    // The time is the top 30 bits, read unsigned: from January 2037 its highest bit is the Id's sign bit,
+    // and a negative Id is then as much ours as any before it.
+    seen.Time = static_cast<uint32_t>(static_cast<uint64_t>(id) >> 34);
     if (seen.Time < lastIdTime_ || (seen.Time == lastIdTime_ && seen.Value <= value_)) return;
     lastIdTime_ = seen.Time;
     value_ = seen.Value;

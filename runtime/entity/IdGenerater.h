@@ -50,7 +50,8 @@ public:
     // An Id read from a save: the Ids issued from now on come after it. A save written on a clock ahead of
     // this one (a sped-up headless run, a device clock set back since) holds Ids of seconds this run has
     // yet to reach; issuing them again would give a new child the Id of a loaded sibling. Ids that are no
-    // Id of ours (negative, or of the process field's other users) change nothing.
+    // Id of ours (0, a small Id a caller chose, another process field) change nothing, whatever their sign:
+    // from 2037 on, our own Ids are negative numbers.
     void KeepAbove(int64_t id);
     // Unit ids for a zone in 0..1023; other zones throw and leave the counters unchanged.
     int64_t GenerateUnitId(int zone);

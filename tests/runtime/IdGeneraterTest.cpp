@@ -152,6 +152,19 @@ TEST_F(IdGeneraterTest, ARunOutSecondIsAnErrorUnlessASaveTookTheCounterThere) {
     EXPECT_EQ(log_.Errors().size(), before);
 }
 
+TEST_F(IdGeneraterTest, AnIdReadFromASaveIsNeverIssuedAgainWhateverItsSign) {
+    // A save from a clock ahead holds an Id 600 s past this run's: the next Id comes after it. From second
+    // 2^29 (January 2037) the time's top bit is the sign bit of the Id, and such an Id is still ours.
+    for (uint32_t second : {100u, (1u << 29) + 100}) {
+        SCOPED_TRACE(second);
+        Start(kEpoch2020 + int64_t{second} * 1000 + 300);
+        const int64_t saved = IdStruct(second + 600, 1, 3).ToLong();
+        ids_->KeepAbove(saved);
+        EXPECT_EQ(ids_->GenerateId(), IdStruct(second + 600, 1, 4).ToLong());
+        EXPECT_TRUE(log_.Errors().empty());
+    }
+}
+
 TEST_F(IdGeneraterTest, StartInTheFirstSecondOfTheEpochWarnsAndUsesOne) {
     Start(kEpoch2020 + 400);  // second 0 since 2020 and since the start of 2020
     EXPECT_EQ(log_.Texts(eng::LogLevel::Warning),
