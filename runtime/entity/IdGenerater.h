@@ -4,7 +4,8 @@
 // the seconds since 00:00 UTC on 1 January of the local year at start (28 bits), the process 1 (18 bits) and
 // an 18-bit counter. Times come from the frame clock, so numbers issued in one frame share their second and
 // differ in the counter; a second whose counter runs out borrows the next one. Within a run both rise
-// strictly and are never 0, and an Id never repeats one read from a save (see KeepAbove).
+// strictly, read as unsigned numbers (from January 2037 an Id's top bit, its sign, is set), and are never
+// 0, and an Id never repeats one read from a save (see KeepAbove).
 
 #include <cstdint>
 #include <string>
