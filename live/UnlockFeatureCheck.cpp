@@ -8,9 +8,9 @@
 #include <limits>
 #include <utility>
 
-#include "battle/model/BattleSaveComponents.h"
 #include "boosts/model/WorldBoostComponents.h"
 #include "config/ConfigComponent.h"
+#include "game/model/BattleFieldSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"

@@ -1,6 +1,6 @@
 #include "battle/model/BattlePropHelper.h"
 
-#include "battle/model/BattleSaveComponents.h"
+#include "battle/model/BattleFieldComponent.h"
 #include "config/ConfigComponent.h"
 #include "runtime/core/Exception.h"
 #include "runtime/entity/Scene.h"
@@ -24,15 +24,6 @@ FORGE_AWAKE_SYSTEM(BattlePropAwakeSystem, BattleProp, int32_t configId) { self->
 FORGE_AWAKE_SYSTEM(BattlePropComponentAwakeSystem, BattlePropComponent) { self->childMap.clear(); }
 
 FORGE_DESERIALIZE_SYSTEM(BattlePropComponentDeserializeSystem, BattlePropComponent) { BattlePropComponentSystem::Index(self); }
-
-// The battle field made by a new game, or read from a save of a build before it kept props, gains its prop
-// store here.
-FORGE_AWAKE_SYSTEM(BattleFieldComponentPropAwakeSystem, BattleFieldComponent) {
-    if (!self->GetComponent<BattlePropComponent>()) self->AddComponent<BattlePropComponent>();
-}
-FORGE_DESERIALIZE_SYSTEM(BattleFieldComponentPropDeserializeSystem, BattleFieldComponent) {
-    if (!self->GetComponent<BattlePropComponent>()) self->AddComponent<BattlePropComponent>();
-}
 
 BattleProp* BattlePropFactory::CreateProp(BattlePropComponent* component, int32_t configId) {
     BattleProp* prop = component->AddChild<BattleProp>(int32_t{configId}).get();

@@ -1,6 +1,7 @@
 #pragma once
-// The battle stage's intake of weapons that customers carry away. stand-in: the battle field is not built
-// yet, so no stage can take items; replaced by battle mode.
+// The battle stage's intake of weapons that customers carry away. stand-in: the warehouse and the war
+// grids are not built yet, and the battle intro (isOpenGuideComplete) is only ever completed by the main
+// screen's battle button, which stays hidden, so no stage takes items; replaced by the weapon warehouse.
 
 #include <cstdint>
 

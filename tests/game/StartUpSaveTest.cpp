@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/model/BattleSaveComponents.h"
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleUnit.h"
 #include "boosts/UIOfflineIncomeHelper.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattlePropHelper.h"
-#include "battle/model/BattleSaveComponents.h"
 #include "game/save/RewardHelper.h"
 #include "runtime/util/RandomGenerator.h"
 #include "tests/common/EventTrace.h"

@@ -1,0 +1,82 @@
+// The battle field through the game's start-up, on this build's tables: a new game saves the whole campaign
+// at once, and a save of a build before the campaign gains it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleProgress.h"
+#include "battle/model/BattlePropHelper.h"
+#include "game/model/FeatureComponent.h"
+#include "game/model/GameTables.h"
+#include "game/save/SaveComponentSystem.h"
+#include "platform/services/Services.h"
+#include "runtime/serialize/BsonHelper.h"
+#include "tests/common/NewGameFixture.h"
+
+namespace forge {
+namespace {
+
+class BattleFieldStartUpTest : public test::NewGameTest {
+protected:
+    // Checks that `field` holds one node for every map, chapter and stage of the tables.
+    static void ExpectWholeCampaign(BattleFieldComponent* field) {
+        auto* maps = field->GetComponent<BattleMapComponent>();
+        ASSERT_NE(maps, nullptr);
+        const Tables& tables = GameTables();
+        EXPECT_EQ(maps->dict.Count(), tables.TbBattleMap.DataList().size());
+        EXPECT_EQ(maps->currentId, tables.TbBattleMap.DataList().front().Id);
+        size_t stagesMade = 0;
+        for (const DocBattleMap& row : tables.TbBattleMap.DataList()) {
+            auto* chapters =
+                BattleMapComponentSystem::Get(maps, row.Id)->GetComponent<BattleChapterComponent>();
+            ASSERT_EQ(chapters->dict.Count(), row.BattleChapterIdList.size()) << "map " << row.Id;
+            EXPECT_TRUE(BattleChapterComponentSystem::GetCurrent(chapters)->isInBattle) << "map " << row.Id;
+            for (auto& [id, chapter] : chapters->dict)
+                stagesMade += chapter->GetComponent<BattleStageComponent>()->dict.Count();
+        }
+        EXPECT_EQ(stagesMade, tables.TbBattleStage.DataList().size())
+            << "every stage row is in one chapter's chain";
+        EXPECT_NE(field->GetComponent<BattlePropComponent>(), nullptr);
+        auto* gate = field->GetComponent<FeatureComponent>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->configId, tables.TbBattleFieldConfig.FeatureId());
+        EXPECT_EQ(field->GetComponent<BattleGridComponent>()->battleGridDict.Count(),
+                  tables.TbBattleGrid.DataList().size());
+        EXPECT_NE(field->GetComponent<BattleWareHouseComponent>(), nullptr);
+    }
+};
+
+TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
+    StartGame();
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    ASSERT_NE(field, nullptr);
+    ExpectWholeCampaign(field);
+    EXPECT_FALSE(field->GetComponent<FeatureComponent>()->unlock);
+
+    // The first save holds it: read back on its own, the field's tree is whole.
+    Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
+    ASSERT_TRUE(saved);
+    Ref<BattleFieldComponent> written;
+    for (const Ref<Entity>& e : saved->saveEntityHashset)
+        if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
+    ASSERT_TRUE(written);
+    game_->RemoveComponent<BattleFieldComponent>();
+    game_->AddComponent(written.get());
+    ExpectWholeCampaign(written.get());
+}
+
+TEST_F(BattleFieldStartUpTest, ASaveOfABuildBeforeTheCampaignGainsIt) {
+    // The golden save's field holds its flags alone.
+    StartFromFixtureSave("golden-save", 1798503707);
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    ASSERT_NE(field, nullptr);
+    ExpectWholeCampaign(field);
+    EXPECT_TRUE(field->isFirstSetOut);
+    EXPECT_FALSE(field->isOpenGuideComplete);
+}
+
+}  // namespace
+}  // namespace forge

@@ -1,0 +1,140 @@
+#include "tests/battle/BattleFixture.h"
+
+#include "config/ConfigComponent.h"
+#include "game/model/FeatureComponent.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/serialize/BsonHelper.h"
+#include "runtime/util/CsFormat.h"
+
+namespace forge::test {
+
+std::vector<std::string>& BattleTrace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+namespace {
+
+#define FORGE_BATTLE_TRACE_(Record, Text)                         \
+    FORGE_EVENT(Record##BattleTrace, SceneType::Client, Record) { \
+        BattleTrace().push_back(Text);                            \
+        co_return;                                                \
+    }
+
+FORGE_BATTLE_TRACE_(EnterBattleFieldEvent, "EnterBattleFieldEvent")
+FORGE_BATTLE_TRACE_(EnterBatleMapEvent, CsFormat("EnterBatleMapEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(EnterBattleChapterEvent, CsFormat("EnterBattleChapterEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(EnterBattleStageEvent, CsFormat("EnterBattleStageEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleStageCompleteEvent, CsFormat("BattleStageCompleteEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleChapterCompleteEvent, CsFormat("BattleChapterCompleteEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleStageReceiveRewardEvent,
+                    CsFormat("BattleStageReceiveRewardEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(CreateUnitEvent, CsFormat("CreateUnitEvent {0}", a.data->configId))
+
+DocBattleUnit UnitRow(int id, int hp) {
+    DocBattleUnit row;
+    row.Id = id;
+    row.Hp = hp;
+    row.Atk = 10;
+    row.DetectionRange = 3;
+    row.MoveSpeed = 1.5f;
+    row.LocalScale = {2, 4, 1};
+    row.AIId = 9;
+    row.SkillIdList = {5};
+    return row;
+}
+
+DocBattleStage StageRow(int id, int next, int mul) {
+    DocBattleStage row;
+    row.Id = id;
+    row.NextId = next;
+    row.BattleCampId = 200 + id;
+    row.RewardMoneyMul = mul;
+    row.BattleIdleId = id;
+    return row;
+}
+
+}  // namespace
+
+BattleChapter* BattleTest::Chapter(int id) {
+    for (auto& [mapId, map] : Maps()->dict) {
+        if (BattleChapter* chapter =
+                BattleChapterComponentSystem::Get(map->GetComponent<BattleChapterComponent>(), id))
+            return chapter;
+    }
+    return nullptr;
+}
+
+BattleStage* BattleTest::Stage(int chapter, int stage) {
+    return BattleStageComponentSystem::Get(Chapter(chapter)->GetComponent<BattleStageComponent>(), stage);
+}
+
+void BattleTest::SetUp() {
+    GameTest::SetUp();
+    DocBattleFieldConfig fieldConfig;
+    fieldConfig.PlayerBarrackId = 1;
+    fieldConfig.FeatureId = 7;
+    files_[std::string(TbBattleFieldConfig::kFileKey)] = testing::SingleRowFile(fieldConfig);
+    DocFeature gate;
+    gate.Id = 7;
+    gate.Condition1 = 102;
+    gate.Condition2 = 3;
+    files_[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{gate});
+
+    DocBattleMap map1, map2;
+    map1.Id = 1;
+    map1.BattleChapterIdList = {1, 2};
+    map2.Id = 2;
+    map2.BattleChapterIdList = {3};
+    files_[std::string(TbBattleMap::kFileKey)] = testing::KeyedFile(std::vector<DocBattleMap>{map1, map2});
+    std::vector<DocBattleChapter> chapters(3);
+    for (int id = 1; id <= 3; ++id) {
+        chapters[id - 1].Id = id;
+        chapters[id - 1].BattleStageStartId = id * 10 + 1;
+        chapters[id - 1].NextId = id == 1 ? 2 : 0;
+    }
+    files_[std::string(TbBattleChapter::kFileKey)] = testing::KeyedFile(chapters);
+    std::vector<DocBattleStage> stages = {StageRow(11, 0, 60), StageRow(21, 22, 120), StageRow(22, 0, 180),
+                                          StageRow(31, 0, 60)};
+    stages[0].Rewards.resize(2);
+    stages[0].Rewards[0].Type = ERewardType::Diamond;
+    stages[0].Rewards[0].Count = 5;
+    stages[0].Rewards[1].Type = ERewardType::Prop;
+    stages[0].Rewards[1].Count = 2;
+    stages[0].Rewards[1].Param = 1;
+    files_[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(stages);
+    std::vector<DocBattleUnit> units = {UnitRow(1, 500)};
+    for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
+    files_[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
+    std::vector<DocBattleGrid> grids(2);
+    grids[0].Id = 1;
+    grids[1].Id = 2;
+    files_[std::string(TbBattleGrid::kFileKey)] = testing::KeyedFile(grids);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+
+    BsonHelper::Init();
+    NewGame();
+    records_ = scene_->AddComponent<BattleUnitSaveComponent>();
+    field_ = scene_->AddComponent<BattleFieldComponent>();
+    BattleTrace().clear();
+}
+
+void BattleTest::Await(CoTask<> task) {
+    for (int i = 0; i < 50 && !task.IsCompleted(); ++i) Frame(20);
+    ASSERT_TRUE(task.IsCompleted());
+    task.GetResult();
+}
+
+void BattleTest::Restart() {
+    const std::vector<uint8_t> records = BsonHelper::Serialize(*records_);
+    const std::vector<uint8_t> field = BsonHelper::Serialize(*field_);
+    scene_->RemoveComponent<BattleFieldComponent>();
+    scene_->RemoveComponent<BattleUnitSaveComponent>();
+    records_ = BsonHelper::Deserialize<BattleUnitSaveComponent>(records);
+    field_ = BsonHelper::Deserialize<BattleFieldComponent>(field);
+    ASSERT_TRUE(records_ && field_);
+    scene_->AddComponent(records_.get());
+    scene_->AddComponent(field_.get());
+}
+
+}  // namespace forge::test
