@@ -1,0 +1,13 @@
+#pragma once
+// The container of a chapter's health-bar views, a component of BattleChapter. stand-in: nothing makes it
+// yet, since no unit has a view; replaced by the unit views.
+
+#include "runtime/entity/Entity.h"
+
+namespace forge {
+
+class BattleBloodBarViewComponent final : public Entity {
+    FORGE_ENTITY(BattleBloodBarViewComponent, Entity)
+};
+
+}  // namespace forge
