@@ -78,5 +78,21 @@ TEST_F(BattleFieldStartUpTest, ASaveOfABuildBeforeTheCampaignGainsIt) {
     EXPECT_FALSE(field->isOpenGuideComplete);
 }
 
+// The fixture fixtures/battle-props-save/SaveFile1.data was written by the build of commit 328c9c9, the last
+// before the campaign: `forge --headless --autoplay --seed 1 --seconds 1800 --clock-offset <to 1798632000>`
+// with TZ=UTC. Its field holds its three flags and a prop store (5 props of row 1, 1 of row 3), and its
+// table 4 stands at level 56.
+TEST_F(BattleFieldStartUpTest, ASaveWithPropsButNoCampaignKeepsItsPropsAndOpensItsGate) {
+    StartFromFixtureSave("battle-props-save", 1798633800);
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    ASSERT_NE(field, nullptr);
+    ExpectWholeCampaign(field);
+    auto* props = field->GetComponent<BattlePropComponent>();
+    EXPECT_EQ(BattlePropComponentSystem::Count(props, 1), 5);
+    EXPECT_EQ(BattlePropComponentSystem::Count(props, 3), 1);
+    // Its tables passed the gate's row long ago: the gate opens as it is read, not on a later level-up.
+    EXPECT_TRUE(field->GetComponent<FeatureComponent>()->unlock);
+}
+
 }  // namespace
 }  // namespace forge
