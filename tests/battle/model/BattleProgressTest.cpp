@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/model/BattlePropHelper.h"
+#include "config/ConfigComponent.h"
 #include "game/model/BattleFieldSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "tests/battle/BattleFixture.h"
@@ -186,6 +187,23 @@ TEST_F(BattleProgressTest, TheLastStageOfAChapterCompletesTheChapterBeforeTheSta
     Await(BattleStageHelper::EnterStage(Chapter(1)));
     EXPECT_EQ(BattleTrace(), (Trace{"EnterBattleStageEvent 11"}));
     EXPECT_EQ(Stage(1, 11)->stageBarrackId, -1);
+}
+
+// A stage table whose NextId comes back round would make the chain endless: it stops at the first stage
+// met again.
+TEST_F(BattleProgressTest, AStageChainThatComesRoundEndsAtTheFirstStageMetAgain) {
+    DocBattleStage first, second;
+    first.Id = 21;
+    first.NextId = 22;
+    second.Id = 22;
+    second.NextId = 21;
+    files_[std::string(TbBattleStage::kFileKey)] =
+        testing::KeyedFile(std::vector<DocBattleStage>{first, second});
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    BattleChapter* chapter = Chapter(2);
+    chapter->RemoveComponent<BattleStageComponent>();
+    auto* chain = chapter->AddComponent<BattleStageComponent>(int32_t{21}).get();
+    EXPECT_EQ(Keys(chain->dict), (std::vector<int32_t>{21, 22}));
 }
 
 TEST_F(BattleProgressTest, TheGateOpensOnceAtTheTableAndLevelOfItsRow) {
