@@ -34,6 +34,20 @@ T* Lookup(CsDictionary<int32_t, Ref<T>>& dict, int32_t configId) {
     return found && !(*found)->IsDisposed() ? found->get() : nullptr;
 }
 
+// Marks a barrack load under way for as long as the loading frame lives, so that a second entry meanwhile
+// does not load a second barrack: the guard by the saved Id cannot see a unit still being assembled.
+template <class T>
+class BarrackLoading {
+public:
+    explicit BarrackLoading(T* owner) : owner_(owner) { owner_->isLoadingBarrack = true; }
+    ~BarrackLoading() { owner_->isLoadingBarrack = false; }
+    BarrackLoading(const BarrackLoading&) = delete;
+    BarrackLoading& operator=(const BarrackLoading&) = delete;
+
+private:
+    Ref<T> owner_;
+};
+
 // Publishes the event and completes once every handler has; nothing without a scene.
 template <class E>
 CoTask<> PublishAwaited(Ref<Scene> scene, E event) {
@@ -186,8 +200,10 @@ CoTask<> BattleChapterSystem::Enter(Ref<BattleChapter> self) {
     Ref<Scene> scene = SceneHelper::DomainScene(self.get());
     CoTask<> entered = PublishAwaited(scene.get(), EnterBattleChapterEvent{self.get()});
     co_await entered;
-    if (self->IsDisposed() || self->isComplete || BattleUnitHelper::Get(scene.get(), self->playerBarrackId))
+    if (self->IsDisposed() || self->isComplete || self->isLoadingBarrack ||
+        BattleUnitHelper::Get(scene.get(), self->playerBarrackId))
         co_return;
+    BarrackLoading<BattleChapter> loadingMark(self.get());
     UnitInfo info;
     info.configId = CampaignTables().TbBattleFieldConfig.PlayerBarrackId();
     info.unitType = UnitType::PlayerBarrack;
@@ -250,7 +266,9 @@ const DocBattleStage& BattleStageSystem::DocData(const BattleStage* self) {
 CoTask<> BattleStageSystem::Enter(Ref<BattleStage> self, int32_t chapterConfigId) {
     Ref<Scene> scene = SceneHelper::DomainScene(self.get());
     self->chapterConfigId = chapterConfigId;
-    if (!self->isComplete && !BattleUnitHelper::Get(scene.get(), self->stageBarrackId)) {
+    if (!self->isComplete && !self->isLoadingBarrack &&
+        !BattleUnitHelper::Get(scene.get(), self->stageBarrackId)) {
+        BarrackLoading<BattleStage> loadingMark(self.get());
         UnitInfo info;
         info.configId = DocData(self.get()).BattleCampId;
         info.unitType = UnitType::StageBarrack;

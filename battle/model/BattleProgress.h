@@ -81,6 +81,8 @@ class BattleStage final : public Entity,
     int64_t stageBarrackId = -1;
     // Not saved: the chapter that entered the stage, set on every entry.
     int32_t chapterConfigId = 0;
+    // Not saved: an entry is loading the enemy barrack, whose Id is not known until it is assembled.
+    bool isLoadingBarrack = false;
     FORGE_FIELDS(configId, isComplete, hasReveicedReward, stageBarrackId)
 };
 
@@ -114,6 +116,8 @@ class BattleChapter final : public Entity,
     // The chapter is being played: the current chapter of each map from creation, until it is finished
     // and left.
     bool isInBattle = false;
+    // Not saved: an entry is loading the player's barrack, whose Id is not known until it is assembled.
+    bool isLoadingBarrack = false;
     FORGE_FIELDS(configId, isComplete, playerBarrackId, isInBattle)
 };
 
@@ -218,7 +222,7 @@ class BattleChapterSystem {
 public:
     static const DocBattleChapter& DocData(const BattleChapter* self);
     // Awaits EnterBattleChapterEvent, then loads the player's barrack when the chapter is not complete and
-    // its barrack is not live already.
+    // its barrack is neither live already nor being loaded by another entry.
     static CoTask<> Enter(Ref<BattleChapter> self);
     // Marks the chapter complete once every stage is and publishes BattleChapterCompleteEvent; nothing for
     // a chapter complete already, or none.
@@ -259,8 +263,8 @@ public:
 class BattleStageSystem {
 public:
     static const DocBattleStage& DocData(const BattleStage* self);
-    // Sets chapterConfigId, loads the enemy barrack when the stage is not complete and its barrack is not
-    // live already, then awaits EnterBattleStageEvent.
+    // Sets chapterConfigId, loads the enemy barrack when the stage is not complete and its barrack is
+    // neither live already nor being loaded by another entry, then awaits EnterBattleStageEvent.
     static CoTask<> Enter(Ref<BattleStage> self, int32_t chapterConfigId);
     // The enemy barrack died: marks the stage complete (once), checks its chapter, publishes
     // BattleStageCompleteEvent.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "config/ConfigComponent.h"
 #include "game/model/BattleFieldSystem.h"
 #include "game/model/FeatureComponent.h"
+#include "runtime/events/AEvent.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace forge {
@@ -16,6 +19,16 @@ using Trace = std::vector<std::string>;
 using test::BattleTrace;
 
 class BattleProgressTest : public test::BattleTest {};
+
+// While set, every unit's creation waits here until the test lets it go, as a view that loads over frames
+// holds it.
+std::vector<CoTask<>>* heldCreations = nullptr;
+FORGE_EVENT(HoldUnitCreation, SceneType::Client, CreateUnitEvent) {
+    if (!heldCreations) co_return;
+    CoTask<> gate = CoTask<>::Create();
+    heldCreations->push_back(gate);
+    co_await gate;
+}
 
 std::vector<int32_t> Keys(const auto& dict) {
     std::vector<int32_t> keys;
@@ -170,6 +183,34 @@ TEST_F(BattleProgressTest, AChapterEnteredTwiceLoadsItsBarracksOnceAndAReloadRes
     EXPECT_EQ(enemy->GetComponent<BattleUnitCheckStageComponent>()->data, 11);
     EXPECT_TRUE(enemy->GetComponent<BattleTargetComponent>()->CanBeDetected);
     EXPECT_EQ(records_->Children().Count(), 2u) << "a restore writes no new record";
+}
+
+// The map's start pressed again while the first entry still waits on its barracks' views.
+TEST_F(BattleProgressTest, ASecondEntryWhileTheFirstLoadsItsBarracksMakesNoSecondBarrack) {
+    std::vector<CoTask<>> gates;
+    heldCreations = &gates;
+    CoTask<> first = BattleChapterHelper::EnterChapter(Chapter(1));
+    CoTask<> second = BattleChapterHelper::EnterChapter(Chapter(1));
+    for (size_t i = 0; i < gates.size(); ++i) {
+        CoTask<> gate = gates[i];
+        gate.SetResult();
+    }
+    heldCreations = nullptr;
+    ASSERT_TRUE(first.IsCompleted() && second.IsCompleted());
+    first.GetResult();
+    second.GetResult();
+
+    EXPECT_EQ(Chapter(1)->GetComponent<BattleUnitComponent>()->Children().Count(), 2u)
+        << "one barrack of each side";
+    EXPECT_EQ(records_->Children().Count(), 2u);
+    BattleUnit* player = BattleChapterSystem::GetPlayerBarrack(Chapter(1));
+    BattleUnit* enemy = BattleStageSystem::GetStageBarrack(Stage(1, 11));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(player->unitProperty.unitType, UnitType::PlayerBarrack);
+    EXPECT_EQ(enemy->GetComponent<BattleUnitCheckStageComponent>()->data, 11);
+    EXPECT_EQ(std::count(BattleTrace().begin(), BattleTrace().end(), "EnterBattleStageEvent 11"), 2)
+        << "each entry still announces its stage";
 }
 
 TEST_F(BattleProgressTest, TheLastStageOfAChapterCompletesTheChapterBeforeTheStage) {
