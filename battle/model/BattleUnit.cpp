@@ -194,6 +194,13 @@ BattleUnit* BattleUnitSaveHelper::GetUnit(Scene* scene, Entity* parent, int64_t 
         rest.push_back(entity);
     }
     if (!unit) return nullptr;
+    // Checked before the unit joins the chapter: a unit that fails once attached would stay there half
+    // built, and the next entry would take it for the live barrack.
+    if (!UnitTables().TbBattleUnit.GetOrDefault(unit->configId)) {
+        throw InvalidOperationException("battle unit " + std::to_string(unitId) +
+                                        " was saved with unit row " + std::to_string(unit->configId) +
+                                        ", which the tables no longer have");
+    }
     parent->AddChild(unit.get());
     for (const Ref<Entity>& component : rest) unit->AddComponent(component.get());
     return unit.get();

@@ -270,7 +270,7 @@ public:
     // (Re)writes the unit's record: the unit, then its IBattleUnitSave components in component order.
     static void AddOrUpdateComponents(Scene* scene, BattleUnit* unit);
     // Rebuilds the saved unit of that Id under `parent` with its saved components; none when the record
-    // holds no unit.
+    // holds no unit. A unit saved with a row the tables no longer have throws, and nothing is attached.
     static BattleUnit* GetUnit(Scene* scene, Entity* parent, int64_t unitId);
 };
 

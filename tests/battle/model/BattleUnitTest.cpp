@@ -100,6 +100,33 @@ TEST_F(BattleUnitTest, ASavedIdWithoutARecordFailsAndCreatesNothing) {
     EXPECT_EQ(Chapter(1)->GetComponent<BattleUnitComponent>()->Children().Count(), 0u);
 }
 
+// A save whose player barrack names a unit row the tables no longer have: every entry fails on it, and no
+// half-built barrack is left in the chapter for a later entry to take as live.
+TEST_F(BattleUnitTest, ASavedBarrackOfARowNoLongerInTheTablesFailsEveryEntryAndLeavesNoUnit) {
+    Await(BattleChapterHelper::EnterChapter(Chapter(1)));
+    const int64_t id = Chapter(1)->playerBarrackId;
+    for (const Ref<Entity>& e : BattleUnitSaveComponentSystem::Get(records_, id)->entities) {
+        if (auto* unit = Entity::Cast<BattleUnit>(e.get())) unit->configId = 999;
+    }
+    Restart();
+    for (int entry = 1; entry <= 2; ++entry) {
+        test::BattleTrace().clear();
+        CoTask<> entered = BattleChapterHelper::EnterChapter(Chapter(1));
+        ASSERT_TRUE(entered.IsCompleted()) << "entry " << entry;
+        try {
+            entered.GetResult();
+            ADD_FAILURE() << "entry " << entry << " went on without its barrack";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("999"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Chapter(1)->GetComponent<BattleUnitComponent>()->Children().Count(), 0u)
+            << "entry " << entry;
+        EXPECT_EQ(test::BattleTrace(), (std::vector<std::string>{"EnterBattleChapterEvent 1"}))
+            << "entry " << entry;
+    }
+    EXPECT_EQ(Chapter(1)->playerBarrackId, id) << "the save keeps pointing at its record";
+}
+
 TEST_F(BattleUnitTest, TheAxesFootprintAndPositionFollowTheViewObject) {
     std::optional<eng::World> world;
     if (!eng::World::TryCurrent()) world.emplace();
