@@ -250,6 +250,9 @@ public:
     static BattleUnit* Get(Scene* scene, int64_t unitId);
     static void Remove(Scene* scene, int64_t unitId);
     static BattleUnit* CreateUnit(Scene* scene, const UnitInfo& info);
+    // The attack of the soldier that the table's current weapon becomes, with the kind's rare bonus. In
+    // game/model/BattleGridSystem.cpp, since it reads the forging tables.
+    static int32_t GetPlayerUnitAtk(Scene* scene, int32_t forgingTableId);
 };
 
 class BattleUnitSaveSystem {

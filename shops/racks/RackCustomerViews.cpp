@@ -1,5 +1,6 @@
 #include "shops/racks/RackCustomerViews.h"
 
+#include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleWareHouseHelper.h"
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
@@ -347,6 +348,8 @@ CoTask<> WeaponRackCustomerViewComponentSystem::MoveToBattleField(Ref<WeaponRack
     if (!BattleWareHouseHelper::CanAddItemToStage(scene)) co_return;
     // The walk to the battle stage needs the battle field's chapter view; until it exists the weapons go
     // to the stage from the exit.
+    if (auto* field = scene->GetComponent<BattleFieldComponent>(); field && !field->hasAddItemToGridByMove)
+        field->hasAddItemToGridByMove = true;
     std::vector<Ref<ForgingTableItem>> items = self->forgingTableItems;
     for (Ref<ForgingTableItem>& item : items) BattleWareHouseHelper::AddItemToStage(scene, item, 1);
 }

@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
+#include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableComponent.h"
 #include "game/model/GameTables.h"
+#include "game/model/ProductionLineComponent.h"
+#include "game/model/WorldComponent.h"
 #include "game/save/SaveComponentSystem.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
@@ -46,6 +51,39 @@ protected:
         EXPECT_EQ(field->GetComponent<BattleGridComponent>()->battleGridDict.Count(),
                   tables.TbBattleGrid.DataList().size());
         EXPECT_NE(field->GetComponent<BattleWareHouseComponent>(), nullptr);
+    }
+
+    // Checks that every grid has its row's gate and state, and that the warehouse has its gate and an entry
+    // for every table the save had bought, in the order of the worlds, lines and tables.
+    void ExpectGridsAndWareHouseOfAnOlderSave(BattleFieldComponent* field, bool wareHouseOpen) {
+        const Tables& tables = GameTables();
+        auto* grids = field->GetComponent<BattleGridComponent>();
+        for (const DocBattleGrid& row : tables.TbBattleGrid.DataList()) {
+            BattleGrid* grid = BattleGridComponentSystem::Get(grids, row.Id);
+            ASSERT_NE(grid, nullptr) << "grid " << row.Id;
+            EXPECT_EQ(grid->isUnlock, row.IsFree) << "grid " << row.Id;
+            EXPECT_TRUE(BattleGridSystem::IsEmpty(grid));
+            auto* gate = grid->GetComponent<FeatureComponent>();
+            ASSERT_NE(gate, nullptr) << "grid " << row.Id;
+            EXPECT_EQ(gate->configId, row.FeatureId);
+            // The tables of these saves passed every grid's gate long ago.
+            EXPECT_TRUE(gate->unlock) << "grid " << row.Id;
+        }
+        auto* store = field->GetComponent<BattleWareHouseComponent>();
+        auto* gate = store->GetComponent<FeatureComponent>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->configId, tables.TbBattleFieldConfig.WareHouseFeatureId());
+        EXPECT_EQ(gate->unlock, wareHouseOpen);
+        std::vector<int32_t> bought, listed;
+        for (auto& [worldId, world] : worlds_->worlds)
+            for (auto& [lineId, line] :
+                 world->GetComponent<ProductionLineComponent>()->childWithConfigIdDictIsUnlock)
+                for (auto& [tableId, table] :
+                     line->GetComponent<ForgingTableComponent>()->childWithConfigIdDictIsUnlock)
+                    bought.push_back(tableId);
+        for (const Ref<WareHouseGrid>& entry : store->childList) listed.push_back(entry->configId);
+        EXPECT_FALSE(bought.empty());
+        EXPECT_EQ(listed, bought);
     }
 };
 
@@ -92,6 +130,22 @@ TEST_F(BattleFieldStartUpTest, ASaveWithPropsButNoCampaignKeepsItsPropsAndOpensI
     EXPECT_EQ(BattlePropComponentSystem::Count(props, 3), 1);
     // Its tables passed the gate's row long ago: the gate opens as it is read, not on a later level-up.
     EXPECT_TRUE(field->GetComponent<FeatureComponent>()->unlock);
+    ExpectGridsAndWareHouseOfAnOlderSave(field, true);
+}
+
+// The fixture fixtures/battle-campaign-save/SaveFile1.data was written by the build of commit f09fbd2, the
+// first with the campaign, whose grids kept their rows alone and whose warehouse was saved empty:
+// `forge --headless --autoplay --seed 1 --seconds 600 --clock-offset <to 1798632000>` with TZ=UTC. Its
+// world 1 has tables 1 to 7, table 4 at level 9.
+TEST_F(BattleFieldStartUpTest, ASaveWithBareGridsAndAnEmptyWarehouseGainsTheirGatesAndEntries) {
+    StartFromFixtureSave("battle-campaign-save", 1798632600);
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    ASSERT_NE(field, nullptr);
+    ExpectWholeCampaign(field);
+    EXPECT_TRUE(field->GetComponent<FeatureComponent>()->unlock);
+    // The warehouse's gate waits for table 4 at level 10; the save has it at 9.
+    ExpectGridsAndWareHouseOfAnOlderSave(field, false);
+    EXPECT_EQ(field->GetComponent<BattleWareHouseComponent>()->childList.size(), 7u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/battle/BattleFixture.h"
 
+#include <array>
+
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
 #include "runtime/events/AEvent.h"
@@ -30,6 +32,24 @@ FORGE_BATTLE_TRACE_(BattleChapterCompleteEvent, CsFormat("BattleChapterCompleteE
 FORGE_BATTLE_TRACE_(BattleStageReceiveRewardEvent,
                     CsFormat("BattleStageReceiveRewardEvent {0}", a.data->configId))
 FORGE_BATTLE_TRACE_(CreateUnitEvent, CsFormat("CreateUnitEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleGridUnlockEvent, CsFormat("BattleGridUnlockEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleFieldGridRefreshEvent,
+                    CsFormat("BattleFieldGridRefreshEvent {0} {1}", a.data->configId, a.data->currentCount))
+FORGE_BATTLE_TRACE_(BattleWareHouseCreateEvent, "BattleWareHouseCreateEvent")
+FORGE_BATTLE_TRACE_(BattleWareHouseSelectItemEvent,
+                    CsFormat("BattleWareHouseSelectItemEvent {0}", a.data ? a.data->configId : 0))
+FORGE_BATTLE_TRACE_(BattleWareHouseUnSelectItemEvent,
+                    CsFormat("BattleWareHouseUnSelectItemEvent {0}", a.data ? a.data->configId : 0))
+FORGE_BATTLE_TRACE_(WareHouseItemArriveEvent, "WareHouseItemArriveEvent")
+
+// "BattleGridProgressAddCountEvent 1 3/3 1/3": the grid, then each step as target/need.
+FORGE_EVENT(BattleGridProgressAddCountEventBattleTrace, SceneType::Client, BattleGridProgressAddCountEvent) {
+    std::string line = CsFormat("BattleGridProgressAddCountEvent {0}", a.data->configId);
+    for (const ProgressAddInfo& step : a.addInfos)
+        line += CsFormat(" {0}/{1}", step.targetCount, step.needCount);
+    BattleTrace().push_back(line);
+    co_return;
+}
 
 DocBattleUnit UnitRow(int id, int hp) {
     DocBattleUnit row;
@@ -74,12 +94,17 @@ void BattleTest::SetUp() {
     DocBattleFieldConfig fieldConfig;
     fieldConfig.PlayerBarrackId = 1;
     fieldConfig.FeatureId = 7;
+    fieldConfig.RareItemReplaceAtkMul = 0.5f;
     files_[std::string(TbBattleFieldConfig::kFileKey)] = testing::SingleRowFile(fieldConfig);
     DocFeature gate;
     gate.Id = 7;
     gate.Condition1 = 102;
     gate.Condition2 = 3;
-    files_[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{gate});
+    DocFeature gridGate;
+    gridGate.Id = 8;
+    gridGate.Condition1 = 101;
+    gridGate.Condition2 = 2;
+    files_[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{gate, gridGate});
 
     DocBattleMap map1, map2;
     map1.Id = 1;
@@ -103,13 +128,41 @@ void BattleTest::SetUp() {
     stages[0].Rewards[1].Count = 2;
     stages[0].Rewards[1].Param = 1;
     files_[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(stages);
-    std::vector<DocBattleUnit> units = {UnitRow(1, 500)};
+    std::vector<DocBattleUnit> units = {UnitRow(1, 500), UnitRow(101, 50), UnitRow(102, 80)};
+    units[2].Atk = 25;
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
     files_[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
-    std::vector<DocBattleGrid> grids(2);
-    grids[0].Id = 1;
-    grids[1].Id = 2;
+    std::vector<DocBattleGrid> grids(4);
+    for (int id = 1; id <= 4; ++id) {
+        grids[id - 1].Id = id;
+        grids[id - 1].PreUnlockId = id - 1;
+    }
+    grids[0].IsFree = true;
+    grids[1].IsManualFree = true;
+    grids[1].FeatureId = 8;
+    grids[2].MoneyCost = 5;
+    grids[2].MoneyCostUnit = 3;
+    grids[3].IsAD = true;
     files_[std::string(TbBattleGrid::kFileKey)] = testing::KeyedFile(grids);
+    // The soldiers of the weapons: {id, BattleUnitId, GridNeedCount, GridMaxCount}.
+    std::vector<DocForgingItem> items;
+    for (auto [id, unit, need, max] : {std::array{10, 101, 3, 10},
+                                       {11, 102, 1, 20},
+                                       {12, 101, 4, 20},
+                                       {13, 101, 2, 3},
+                                       {14, 101, 1, 20},
+                                       {20, 102, 2, 5},
+                                       {21, 102, 2, 5},
+                                       {22, 102, 2, 5}}) {
+        DocForgingItem item;
+        item.Id = id;
+        item.BattleUnitId = unit;
+        item.GridNeedCount = need;
+        item.GridMaxCount = max;
+        item.BattleGridIcon = "T_Grid_" + std::to_string(id);
+        items.push_back(item);
+    }
+    files_[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
     ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
 
     BsonHelper::Init();
@@ -117,6 +170,11 @@ void BattleTest::SetUp() {
     records_ = scene_->AddComponent<BattleUnitSaveComponent>();
     field_ = scene_->AddComponent<BattleFieldComponent>();
     BattleTrace().clear();
+}
+
+void BattleTest::BuyTable(int id) {
+    wallet_->money += ForgingTableSystem::GetUnlockCost(Table(id));
+    ASSERT_TRUE(ForgingTableSystem::Unlock(Table(id)));
 }
 
 void BattleTest::Await(CoTask<> task) {

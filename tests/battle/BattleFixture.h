@@ -6,6 +6,12 @@
 // The player barrack is unit 1 (500 hit points); stage N's enemy barrack is unit 200 + N (300 hit points).
 // Stage 11 pays 60 s of income, 5 diamonds and two props of row 1; stage 21 pays 120 s of income. The
 // battle mode's gate is row 7: table 102 at level 3.
+//
+// War grids, each after the one before: 1 free from the start, 2 by the free button behind gate row 8
+// (table 101 at level 2), 3 for 5 x 10^3 money, 4 by an advertisement. Soldiers of the weapons (need per
+// soldier / cap): item 10 (table 101's) 3/10, 11 (table 102's) 1/20, 12 4/20, 13 2/3, 14 1/20, the rare
+// 20-22 2/5; items 11 and 20-22 become unit 102 (attack 25), the others unit 101 (attack 10). Rare
+// replacements add half a table's bonus each.
 
 #include <string>
 #include <vector>
@@ -27,6 +33,8 @@ public:
     BattleMapComponent* Maps() { return field_->GetComponent<BattleMapComponent>(); }
     BattleChapter* Chapter(int id);
     BattleStage* Stage(int chapter, int stage);
+    // Buys the forging table, with money given for it.
+    void BuyTable(int id);
     // Runs a task to its end within the frames of one second.
     void Await(CoTask<> task);
     // The battle field and the barracks' records written and read back, as a restart does.

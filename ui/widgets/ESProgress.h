@@ -22,14 +22,9 @@
 #include "runtime/entity/Entity.h"
 #include "runtime/tasks/CoTask.h"
 #include "ui/view/ViewBinding.h"
+#include "ui/widgets/ProgressAddInfo.h"
 
 namespace forge {
-
-// One queued step: the target of the step and the value of a full bar during it.
-struct ProgressAddInfo {
-    int32_t targetCount = 0;
-    int32_t needCount = 0;
-};
 
 class ESProgressViewComponent final : public Entity, public ViewBinding, public IAwake<eng::Node*>, public IDestroy {
     FORGE_ENTITY(ESProgressViewComponent, Entity)

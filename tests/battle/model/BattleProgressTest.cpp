@@ -73,7 +73,7 @@ TEST_F(BattleProgressTest, ANewFieldHoldsTheWholeCampaignAtItsStart) {
     EXPECT_EQ(field_->GetComponent<FeatureComponent>()->configId, 7);
     EXPECT_FALSE(field_->GetComponent<FeatureComponent>()->unlock);
     EXPECT_EQ(Keys(field_->GetComponent<BattleGridComponent>()->battleGridDict),
-              (std::vector<int32_t>{1, 2}));
+              (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_NE(field_->GetComponent<BattleWareHouseComponent>(), nullptr);
     // The lookups of the current nodes.
     EXPECT_EQ(BattleChapterHelper::GetCurrent(scene_), Chapter(1));
@@ -110,7 +110,7 @@ TEST_F(BattleProgressTest, TheCampaignComesBackFromTheSaveAsItWasLeft) {
         228);
     EXPECT_FALSE(Stage(2, 22)->isComplete);
     EXPECT_EQ(Keys(field_->GetComponent<BattleGridComponent>()->battleGridDict),
-              (std::vector<int32_t>{1, 2}));
+              (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(field_->GetComponent<FeatureComponent>()->configId, 7);
 }
 
@@ -133,7 +133,7 @@ TEST_F(BattleProgressTest, AFieldSavedWithItsFlagsAloneGainsTheCampaignAndItsPar
     EXPECT_NE(field_->GetComponent<BattlePropComponent>(), nullptr);
     EXPECT_EQ(field_->GetComponent<FeatureComponent>()->configId, 7);
     EXPECT_EQ(Keys(field_->GetComponent<BattleGridComponent>()->battleGridDict),
-              (std::vector<int32_t>{1, 2}));
+              (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_NE(field_->GetComponent<BattleWareHouseComponent>(), nullptr);
 }
 
