@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleWareHouseHelper.h"
+#include "game/model/BattleGridSystem.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/util/RandomGenerator.h"
 #include "tests/shops/RackFixture.h"
@@ -174,6 +179,57 @@ TEST_F(RackCustomerTest, ACustomerBuysWhatItWantsCarriesItOutAndGoes) {
     EXPECT_TRUE(items_[0]->IsDisposed()) << "with what it bought";
     EXPECT_EQ(Leaves(), 1);
     EXPECT_EQ(group_->customerViewComponentList.size(), 1u) << "only the next waiting customer is left";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The battle field with one stage to fight and grid 1 holding table 101's kind, one weapon a soldier.
+void AddBattleField(testing::TableFiles& files, Scene* client) {
+    DocBattleMap map;
+    map.Id = 1;
+    map.BattleChapterIdList = {1};
+    files[std::string(TbBattleMap::kFileKey)] = testing::KeyedFile(std::vector<DocBattleMap>{map});
+    DocBattleChapter chapter;
+    chapter.Id = 1;
+    chapter.BattleStageStartId = 11;
+    files[std::string(TbBattleChapter::kFileKey)] =
+        testing::KeyedFile(std::vector<DocBattleChapter>{chapter});
+    DocBattleStage stage;
+    stage.Id = 11;
+    files[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(std::vector<DocBattleStage>{stage});
+    DocBattleGrid grid;
+    grid.Id = 1;
+    grid.IsFree = true;
+    files[std::string(TbBattleGrid::kFileKey)] = testing::KeyedFile(std::vector<DocBattleGrid>{grid});
+    const auto& rows = ConfigComponent::Instance()->tables->TbForgingItem.DataList();
+    std::vector<DocForgingItem> items(rows.begin(), rows.end());
+    for (DocForgingItem& item : items) {
+        item.GridNeedCount = 1;
+        item.GridMaxCount = 20;
+    }
+    files[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files));
+    client->AddComponent<BattleFieldComponent>();
+    BattleWareHouseHelper::SelectItemToEmpty(client, 101);
+}
+
+TEST_F(RackCustomerTest, CustomersCarryWeaponsToTheBattleStageOnlyOnceTheBattleIntroIsDone) {
+    AddBattleField(files_, Client());
+    auto* field = Client()->GetComponent<BattleFieldComponent>();
+    BattleGrid* grid = BattleGridHelper::GetBattleGrid(Client(), 1);
+    ASSERT_EQ(grid->wareHouseGridId, 101);
+    Show();
+    for (bool introDone : {false, true}) {
+        field->isOpenGuideComplete = introDone;
+        Ref<WeaponRackCustomerViewComponent> buyer = Waiting();
+        buyer->wantedCount = 2;
+        Place(101);
+        Place(102);
+        RunMs(10420);
+        ASSERT_TRUE(buyer->IsDisposed()) << "gone with its two weapons";
+        EXPECT_EQ(field->hasAddItemToGridByMove, introDone);
+        // Only table 101's weapon has a grid.
+        EXPECT_EQ(grid->currentCount, introDone ? 1 : 0);
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
