@@ -1,6 +1,5 @@
 #include "shops/racks/RackCustomerViews.h"
 
-#include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleWareHouseHelper.h"
 #include "game/model/GameTables.h"
 #include "game/model/GameTimers.h"
@@ -346,10 +345,8 @@ CoTask<> WeaponRackCustomerViewComponentSystem::MoveToBattleField(Ref<WeaponRack
     World* first = worlds ? WorldComponentSystem::GetFirstWorld(worlds) : nullptr;
     if (!world || !first || world->configId != first->configId) co_return;
     if (!BattleWareHouseHelper::CanAddItemToStage(scene)) co_return;
-    // The walk to the battle stage needs the battle field's chapter view; until it exists the weapons go
-    // to the stage from the exit.
-    if (auto* field = scene->GetComponent<BattleFieldComponent>(); field && !field->hasAddItemToGridByMove)
-        field->hasAddItemToGridByMove = true;
+    // The walk to the battle stage needs the battle field's chapter view, and so does its mark
+    // (hasAddItemToGridByMove); until the view exists the weapons go to the stage from the exit, unmarked.
     std::vector<Ref<ForgingTableItem>> items = self->forgingTableItems;
     for (Ref<ForgingTableItem>& item : items) BattleWareHouseHelper::AddItemToStage(scene, item, 1);
 }

@@ -226,7 +226,7 @@ TEST_F(RackCustomerTest, CustomersCarryWeaponsToTheBattleStageOnlyOnceTheBattleI
         Place(102);
         RunMs(10420);
         ASSERT_TRUE(buyer->IsDisposed()) << "gone with its two weapons";
-        EXPECT_EQ(field->hasAddItemToGridByMove, introDone);
+        EXPECT_FALSE(field->hasAddItemToGridByMove) << "no chapter view was walked through";
         // Only table 101's weapon has a grid.
         EXPECT_EQ(grid->currentCount, introDone ? 1 : 0);
     }
