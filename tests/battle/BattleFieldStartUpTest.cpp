@@ -117,9 +117,9 @@ TEST_F(BattleFieldStartUpTest, ASaveOfABuildBeforeTheCampaignGainsIt) {
 }
 
 // The fixture fixtures/battle-props-save/SaveFile1.data was written by the build of commit 328c9c9, the last
-// before the campaign: `forge --headless --autoplay --seed 1 --seconds 1800 --clock-offset <to 1798632000>`
-// with TZ=UTC. Its field holds its three flags and a prop store (5 props of row 1, 1 of row 3), and its
-// table 4 stands at level 56.
+// before the campaign: `forge --headless --autoplay --seed 1 --seconds 1800 --clock-offset <to 1798632000>
+// --data-dir <new folder>` with TZ=UTC. Its field holds its three flags and a prop store (5 props of row 1,
+// 1 of row 3), and its table 4 stands at level 56.
 TEST_F(BattleFieldStartUpTest, ASaveWithPropsButNoCampaignKeepsItsPropsAndOpensItsGate) {
     StartFromFixtureSave("battle-props-save", 1798633800);
     auto* field = game_->GetComponent<BattleFieldComponent>();
@@ -135,8 +135,8 @@ TEST_F(BattleFieldStartUpTest, ASaveWithPropsButNoCampaignKeepsItsPropsAndOpensI
 
 // The fixture fixtures/battle-campaign-save/SaveFile1.data was written by the build of commit f09fbd2, the
 // first with the campaign, whose grids kept their rows alone and whose warehouse was saved empty:
-// `forge --headless --autoplay --seed 1 --seconds 600 --clock-offset <to 1798632000>` with TZ=UTC. Its
-// world 1 has tables 1 to 7, table 4 at level 9.
+// `forge --headless --autoplay --seed 1 --seconds 600 --clock-offset <to 1798632000> --data-dir <new
+// folder>` with TZ=UTC. Its world 1 has tables 1 to 7, table 4 at level 9.
 TEST_F(BattleFieldStartUpTest, ASaveWithBareGridsAndAnEmptyWarehouseGainsTheirGatesAndEntries) {
     StartFromFixtureSave("battle-campaign-save", 1798632600);
     auto* field = game_->GetComponent<BattleFieldComponent>();
