@@ -26,6 +26,7 @@
 #include "live/WheelRules.h"
 #include "live/model/LiveSaveComponents.h"
 #include "platform/engine/time/DeviceClock.h"
+#include "publisher/support/MainThreadDispatcher.h"
 #include "runtime/core/EntryEvents.h"
 #include "runtime/core/Game.h"
 #include "runtime/entity/Scene.h"
@@ -131,6 +132,8 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<VibrationViewComponent>();
     game->AddComponent<AudioViewComponent>();
     game->AddComponent<L10NEvent>();
+    // The publisher's kit: its queue for the platform's callbacks is drained every frame from here on.
+    kit::MainThreadDispatcher::Instance();
 
     // 3.
     AddressableContainerComponent* assets = Need<AddressableContainerComponent>(game.get());

@@ -4,6 +4,7 @@
 
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/services/Services.h"
+#include "publisher/rate/QZRateMgr.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
@@ -106,7 +107,9 @@ bool AdViewComponentSystem::ShowRewarded(AdViewComponent* self, const std::strin
     return true;
 }
 
-void AdViewComponentSystem::ShowRate(AdViewComponent*) { eng::Ads().ShowRate(); }
+void AdViewComponentSystem::ShowRate(AdViewComponent*) {
+    kit::QZRateMgr::ShowRate();
+}
 
 bool AdViewComponentSystem::ShowInterstitial(AdViewComponent* self) {
     auto* ads = self ? self->GetParent<AdComponent>() : nullptr;

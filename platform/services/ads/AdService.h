@@ -42,8 +42,9 @@ public:
     // Asks for an interstitial; false when the network skipped it under its own rules (no notification
     // follows then).
     virtual bool ShowInterstitial() = 0;
-    // The publisher kit's own rate-this-app dialog of the platform (no notification follows).
+    // The platform's rate-this-app dialog, and its way to the store page instead (no notification follows).
     virtual void ShowRate() {}
+    virtual void ShowJumpRate() {}
     virtual bool IsBannerReady() { return false; }
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
@@ -102,6 +103,7 @@ public:
     bool ShowInterstitial() override;
     // Records the request ("rate"): there is no store to rate the game in.
     void ShowRate() override { calls_.emplace_back("rate"); }
+    void ShowJumpRate() override { calls_.emplace_back("jump rate"); }
     int Subscribe(AdNotice notice, std::function<void()> callback) override;
     void Unsubscribe(int id) override;
     void Pump() override;
