@@ -4,6 +4,8 @@
 // offline offer, touch and focus, the first line and table, music, the daily and login checks. Each step is awaited before the next: later steps read what earlier ones added. A failing step
 // ends the start-up with its error, with the loading window left on screen.
 
+#include <string>
+
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleUnit.h"
 #include "boosts/UIOfflineIncomeHelper.h"
@@ -26,7 +28,9 @@
 #include "live/WheelRules.h"
 #include "live/model/LiveSaveComponents.h"
 #include "platform/engine/time/DeviceClock.h"
+#include "publisher/SDKBundle.h"
 #include "publisher/support/MainThreadDispatcher.h"
+#include "publisher/support/QZLog.h"
 #include "runtime/core/EntryEvents.h"
 #include "runtime/core/Game.h"
 #include "runtime/entity/Scene.h"
@@ -132,8 +136,10 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<VibrationViewComponent>();
     game->AddComponent<AudioViewComponent>();
     game->AddComponent<L10NEvent>();
-    // The publisher's kit: its queue for the platform's callbacks is drained every frame from here on.
+    // The publisher's kit: its queue for the platform's callbacks is drained every frame from here on, and
+    // its settings are read once. Without them the game plays on, without the kit's services.
     kit::MainThreadDispatcher::Instance();
+    if (std::string why; !kit::SDKBundle::SDKSettings(&why)) kit::QZLog::LogW(kit::QZLog::TAG, why);
 
     // 3.
     AddressableContainerComponent* assets = Need<AddressableContainerComponent>(game.get());
