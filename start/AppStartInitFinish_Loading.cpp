@@ -8,6 +8,7 @@
 
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleUnit.h"
+#include "battle/model/GameStatComponent.h"
 #include "boosts/UIOfflineIncomeHelper.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "config/ConfigComponent.h"

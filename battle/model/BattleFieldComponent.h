@@ -157,10 +157,4 @@ struct BattleWareHouseUnSelectItemEvent {
 // Delivered weapons reached the war grids (whether or not a grid took them).
 struct WareHouseItemArriveEvent {};
 
-// The game's statistics (a saved component of the client scene).
-class GameStatComponent final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(GameStatComponent, Entity)
-    FORGE_FIELDS()
-};
-
 }  // namespace forge

@@ -138,13 +138,8 @@ FORGE_DESERIALIZE_SYSTEM(BattleStageDeserializeSystem, BattleStage) {
                    .get();
     if (!idle->GetComponent<BattleIdleTimerTypeComponent>())
         idle->AddComponent<BattleIdleTimerTypeComponent>(int32_t{kBattleStageIdleTimer});
-}
-
-FORGE_AWAKE_SYSTEM(BattleIdleComponentAwakeSystem, BattleIdleComponent, int32_t configId) {
-    self->configId = configId;
-}
-FORGE_AWAKE_SYSTEM(BattleIdleTimerTypeComponentAwakeSystem, BattleIdleTimerTypeComponent, int32_t timerType) {
-    self->timerType = timerType;
+    // An occupied stage counts on from its saved time; one that was full waits to be collected.
+    BattleChapterIdleComponentSystem::StartTimer(idle);
 }
 
 BattleStage* BattleStageFactory::Create(BattleStageComponent* component, int32_t configId) {

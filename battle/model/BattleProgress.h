@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/model/BattleStageIdle.h"
 #include "config/records/BattleRecords.h"
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
@@ -37,33 +38,6 @@ namespace forge {
 class BattleFieldComponent;
 class BattleUnit;
 class Scene;
-
-// The stage's double gate (saved). stand-in: an empty shell without its pillars; replaced by the double
-// gate.
-class BattleDoubleGate final : public Entity, public ISerializeToEntity {
-    FORGE_ENTITY(BattleDoubleGate, Entity)
-    FORGE_FIELDS()
-};
-
-// The stage's idle income (saved). stand-in: it keeps only its TbBattleIdle row and runs no timer; replaced
-// by the stage idle income.
-class BattleIdleComponent final : public Entity, public IAwake<int32_t>, public ISerializeToEntity {
-    FORGE_ENTITY(BattleIdleComponent, Entity)
-
-    // Row of TbBattleIdle: the stage's BattleIdleId.
-    int32_t configId = 0;
-    FORGE_FIELDS(configId)
-};
-
-// The timer kind of the idle income, added at creation and again on every load (not saved).
-class BattleIdleTimerTypeComponent final : public Entity, public IAwake<int32_t> {
-    FORGE_ENTITY(BattleIdleTimerTypeComponent, Entity)
-
-    int32_t timerType = 0;
-};
-
-// The timer kind of the stage idle income.
-inline constexpr int32_t kBattleStageIdleTimer = 228;
 
 class BattleStage final : public Entity,
                           public IAwake<int32_t>,

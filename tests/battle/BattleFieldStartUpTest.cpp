@@ -1,5 +1,5 @@
 // The battle field through the game's start-up, on this build's tables: a new game saves the whole campaign
-// at once, and a save of a build before the campaign gains it.
+// at once, and a save of a build before the campaign, or before its stages had gates, gains it.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,22 @@ protected:
                 BattleMapComponentSystem::Get(maps, row.Id)->GetComponent<BattleChapterComponent>();
             ASSERT_EQ(chapters->dict.Count(), row.BattleChapterIdList.size()) << "map " << row.Id;
             EXPECT_TRUE(BattleChapterComponentSystem::GetCurrent(chapters)->isInBattle) << "map " << row.Id;
-            for (auto& [id, chapter] : chapters->dict)
-                stagesMade += chapter->GetComponent<BattleStageComponent>()->dict.Count();
+            for (auto& [id, chapter] : chapters->dict) {
+                auto* stages = chapter->GetComponent<BattleStageComponent>();
+                stagesMade += stages->dict.Count();
+                // Each stage has a closed gate of two pillars and an idle income not yet occupied.
+                for (auto& [stageId, stage] : stages->dict) {
+                    auto* gate = stage->GetComponent<BattleDoubleGate>();
+                    ASSERT_NE(gate, nullptr) << "stage " << stageId;
+                    ASSERT_TRUE(gate->pillar1 && gate->pillar2) << "stage " << stageId;
+                    EXPECT_EQ(gate->Children().Count(), 2u) << "stage " << stageId;
+                    EXPECT_FALSE(BattleDoubleGateSystem::IsOpen(gate)) << "stage " << stageId;
+                    auto* idle = stage->GetComponent<BattleIdleComponent>();
+                    ASSERT_NE(idle, nullptr) << "stage " << stageId;
+                    EXPECT_EQ(idle->configId, BattleStageSystem::DocData(stage.get()).BattleIdleId);
+                    EXPECT_FALSE(idle->isActivate || BattleChapterIdleComponentSystem::HasTimer(idle));
+                }
+            }
         }
         EXPECT_EQ(stagesMade, tables.TbBattleStage.DataList().size())
             << "every stage row is in one chapter's chain";

@@ -41,6 +41,8 @@ FORGE_BATTLE_TRACE_(BattleWareHouseSelectItemEvent,
 FORGE_BATTLE_TRACE_(BattleWareHouseUnSelectItemEvent,
                     CsFormat("BattleWareHouseUnSelectItemEvent {0}", a.data ? a.data->configId : 0))
 FORGE_BATTLE_TRACE_(WareHouseItemArriveEvent, "WareHouseItemArriveEvent")
+FORGE_BATTLE_TRACE_(BattleStageIdleCompleteEvent,
+                    CsFormat("BattleStageIdleCompleteEvent {0}", a.data ? a.data->configId : 0))
 
 // "BattleGridProgressAddCountEvent 1 3/3 1/3": the grid, then each step as target/need.
 FORGE_EVENT(BattleGridProgressAddCountEventBattleTrace, SceneType::Client, BattleGridProgressAddCountEvent) {
@@ -128,6 +130,17 @@ void BattleTest::SetUp() {
     stages[0].Rewards[1].Count = 2;
     stages[0].Rewards[1].Param = 1;
     files_[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(stages);
+    // The idle income of stages 11 and 21 ({ms per cycle, income seconds, diamonds}); 22 and 31 have none.
+    std::vector<DocBattleIdle> idles(2);
+    idles[0].Id = 11;
+    idles[0].IdleDuration = 60000;
+    idles[0].MoneyRewardMul = 30;
+    idles[0].GemRewardValue = 4;
+    idles[1].Id = 21;
+    idles[1].IdleDuration = 5000;
+    idles[1].MoneyRewardMul = 2;
+    idles[1].GemRewardValue = 1;
+    files_[std::string(TbBattleIdle::kFileKey)] = testing::KeyedFile(idles);
     std::vector<DocBattleUnit> units = {UnitRow(1, 500), UnitRow(101, 50), UnitRow(102, 80)};
     units[2].Atk = 25;
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
