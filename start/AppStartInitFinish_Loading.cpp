@@ -155,6 +155,8 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<CanvasViewComponent>();
     game->AddComponent<VfxComponent>();
     game->AddComponent<ESCacheComponent>();
+    // The battle's registries, before the save is read: saved status effects find their handlers.
+    game->AddComponent<StatusEffectComponentDispatcher>();
 
     // 5.
     LoadOrCreate(game.get());

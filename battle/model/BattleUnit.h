@@ -20,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "battle/model/IBattleUnitSave.h"
 #include "battle/model/MyMath.h"
+#include "battle/model/StatusEffect.h"
 #include "config/records/BattleRecords.h"
 #include "platform/engine/core/Math.h"
 #include "runtime/entity/CsDictionary.h"
@@ -80,12 +82,6 @@ struct UnitProperty {
     void ResetSpeed() { moveSpeed = tmpSpeed; }
 };
 
-// The marker of the unit components that are saved with a barrack.
-class IBattleUnitSave {
-public:
-    virtual ~IBattleUnitSave() = default;
-};
-
 class BattleUnit final : public Entity, public IAwake<int32_t>, public IDeserialize {
     FORGE_ENTITY(BattleUnit, Entity)
 
@@ -116,13 +112,6 @@ class BattleCampComponent final : public Entity {
     FORGE_ENTITY(BattleCampComponent, Entity)
 
     EBattleCampType campType = EBattleCampType::None;
-};
-
-// The unit's status effects (saved with a barrack, its effects as its children). stand-in: it holds and
-// saves no effects yet; replaced by the status effects.
-class StatusEffectComponent final : public Entity, public IBattleUnitSave {
-    FORGE_ENTITY(StatusEffectComponent, Entity)
-    FORGE_FIELDS()
 };
 
 // stand-in: the unit does not move yet; replaced by movement and targeting.
@@ -293,12 +282,6 @@ public:
 class BattleAIComponentSystem {
 public:
     static void Start(BattleAIComponent*) {}
-};
-
-// stand-in: no status effect is kept yet, so none is applied again; replaced by the status effects.
-class StatusEffectHelper {
-public:
-    static void CheckAllApply(BattleUnit*) {}
 };
 
 }  // namespace forge

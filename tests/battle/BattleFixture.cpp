@@ -141,6 +141,22 @@ void BattleTest::SetUp() {
     idles[1].MoneyRewardMul = 2;
     idles[1].GemRewardValue = 1;
     files_[std::string(TbBattleIdle::kFileKey)] = testing::KeyedFile(idles);
+    // Status effects: 1 a shield, 2 a fuse (3 x attack within 2), 3 shields for 1.5 s of spawns, 4 fuses for
+    // 10 s of spawns, 5 a row whose class does not exist.
+    std::vector<DocStatusEffect> effects(5);
+    for (int id = 1; id <= 5; ++id) effects[id - 1].Id = id;
+    effects[0].Type = "SE_Shield";
+    effects[0].Params2 = {"Shield"};
+    effects[1].Type = "SE_SelfExplosion";
+    effects[1].Params = {3};
+    effects[1].Params2 = {"Bomb", "VFX_Explosion"};
+    effects[1].Params3 = {{2, 0, 0}};
+    effects[2].Type = "SE_SpawnUnitAddShield";
+    effects[2].Params = {1500, 1};
+    effects[3].Type = "SE_SpawnUnitAddExplosion";
+    effects[3].Params = {10000, 2};
+    effects[4].Type = "SE_Missing";
+    files_[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
     std::vector<DocBattleUnit> units = {UnitRow(1, 500), UnitRow(101, 50), UnitRow(102, 80)};
     units[2].Atk = 25;
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
@@ -180,6 +196,7 @@ void BattleTest::SetUp() {
 
     BsonHelper::Init();
     NewGame();
+    scene_->AddComponent<StatusEffectComponentDispatcher>();
     records_ = scene_->AddComponent<BattleUnitSaveComponent>();
     field_ = scene_->AddComponent<BattleFieldComponent>();
     BattleTrace().clear();

@@ -7,6 +7,8 @@
 // Stage 11 pays 60 s of income, 5 diamonds and two props of row 1; stage 21 pays 120 s of income. The
 // battle mode's gate is row 7: table 102 at level 3. Occupied, stage 11 earns 30 s of income and 4 diamonds
 // a minute, stage 21 2 s of income and 1 diamond every 5 s; stages 22 and 31 earn nothing.
+// Status effects: 1 a shield, 2 a fuse, 3 and 4 a barrack's timed effects that give its soldiers effect 1
+// (for 1.5 s a time) or 2 (for 10 s); 5 names no handler class.
 //
 // War grids, each after the one before: 1 free from the start, 2 by the free button behind gate row 8
 // (table 101 at level 2), 3 for 5 x 10^3 money, 4 by an advertisement. Soldiers of the weapons (need per
