@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "battle/model/BattleAI.h"
 #include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/BattleTarget.h"
 #include "battle/model/BattleUnit.h"
 #include "battle/model/GameStatComponent.h"
 #include "boosts/UIOfflineIncomeHelper.h"
@@ -154,6 +157,9 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<CameraComponent>();
     game->AddComponent<CanvasViewComponent>();
     game->AddComponent<VfxComponent>();
+    game->AddComponent<BattleSpawnComponentManager>();
+    game->AddComponent<BattleTargetComponentManager>();
+    game->AddComponent<BattleAIComponentDispatcher>();
     game->AddComponent<ESCacheComponent>();
     // The battle's registries, before the save is read: saved status effects find their handlers.
     game->AddComponent<StatusEffectComponentDispatcher>();

@@ -65,12 +65,6 @@ FORGE_AWAKE_SYSTEM(BattleHpComponentAwakeSystem, BattleHpComponent, int32_t hp) 
 FORGE_AWAKE_SYSTEM(BattleSkillComponentAwakeSystem, BattleSkillComponent, std::vector<int32_t> skillIdList) {
     self->skillIdList = std::move(skillIdList);
 }
-FORGE_AWAKE_SYSTEM(BattleAIComponentAwakeSystem, BattleAIComponent, int32_t aiId) {
-    self->aiId = aiId;
-}
-FORGE_AWAKE_SYSTEM(BattleSpawnComponentAwakeSystem, BattleSpawnComponent, int32_t configId) {
-    self->configId = configId;
-}
 
 // --- BattleUnitSystem -----------------------------------------------------------------------------------
 

@@ -17,7 +17,9 @@
 //     Ref<BattleUnit> barrack = co_await BattleUnitFactory::LoadUnit(scene, info, chapter->playerBarrackId);
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/model/IBattleUnitSave.h"
@@ -28,11 +30,13 @@
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
+#include "runtime/tasks/CoCancellationToken.h"
 #include "runtime/tasks/CoTask.h"
 
 namespace forge {
 
 class Scene;
+struct AttackResult;
 
 enum class UnitType : int32_t {
     Default = 0,  // no role: the units of skills and props
@@ -114,7 +118,7 @@ class BattleCampComponent final : public Entity {
     EBattleCampType campType = EBattleCampType::None;
 };
 
-// stand-in: the unit does not move yet; replaced by movement and targeting.
+// Walks its unit one frame at a time (BattleMoveComponentSystem, battle/model/BattleTarget.h).
 class BattleMoveComponent final : public Entity {
     FORGE_ENTITY(BattleMoveComponent, Entity)
 };
@@ -126,40 +130,57 @@ class BattleSkillComponent final : public Entity, public IAwake<std::vector<int3
     std::vector<int32_t> skillIdList;
 };
 
-// stand-in: it keeps the unit's TbBattleAI row and selects no node; replaced by the battle AI.
-class BattleAIComponent final : public Entity, public IAwake<int32_t> {
+// The unit's AI (not saved): every second of unscaled game time it runs the first of its TbBattleAI row's
+// nodes whose check passes (battle/model/BattleAI.h).
+class BattleAIComponent final : public Entity, public IAwake<int32_t>, public IDestroy {
     FORGE_ENTITY(BattleAIComponent, Entity)
 
-    int32_t aiId = 0;
+    // Row of TbBattleAI.
+    int32_t configId = 0;
+    // The token of the running node, or none.
+    std::shared_ptr<CoCancellationToken> cancellationToken;
+    // The repeated selection timer on the unscaled clock; 0 when none.
+    int64_t timer = 0;
+    // Id of the running node's DocBattleAIConfig; 0 when none.
+    int32_t current = 0;
+    // The selection period in ms; stays 0 when the nodes could not be loaded.
+    int64_t timeInterval = 0;
+    // The node handlers by node name (ABattleAIHandler instances from the object pool).
+    CsDictionary<std::string, Ref<Object>> handlers;
 };
 
-// stand-in: a barrack's spawner keeps its TbBattleSpawn row and spawns nothing; replaced by the spawning.
-class BattleSpawnComponent final : public Entity, public IAwake<int32_t> {
+// A barrack's spawner (not saved): its TbBattleSpawn row and the Ids of its live soldiers in spawn order
+// (battle/model/BattleSpawn.h).
+class BattleSpawnComponent final : public Entity, public IAwake<int32_t>, public IDestroy {
     FORGE_ENTITY(BattleSpawnComponent, Entity)
 
     int32_t configId = 0;
+    std::vector<int64_t> battleUnitIdList;
 };
 
-// Ties a barrack's death to its stage: `data` is the stage's configId. stand-in: nothing reads it yet;
-// replaced by damage, death and barracks.
-class BattleUnitCheckStageComponent final : public Entity {
+// Ties a barrack's death to its stage: `data` is the stage's configId (0 on the player barrack). Its
+// destroy step completes the stage when the barrack is disposed dead (battle/model/BattleDamage.cpp).
+class BattleUnitCheckStageComponent final : public Entity, public IDestroy {
     FORGE_ENTITY(BattleUnitCheckStageComponent, Entity)
 
     int32_t data = 0;
 };
 
-// What detection may find. stand-in: only the flag that the end of assembly sets; replaced by movement and
-// targeting.
-class BattleTargetComponent final : public Entity {
+// What detection may find, and the unit's own targets (battle/model/BattleTarget.h).
+class BattleTargetComponent final : public Entity, public IAwake<>, public IDestroy {
     FORGE_ENTITY(BattleTargetComponent, Entity)
 
+    // The current targets, nearest first.
+    std::vector<int64_t> targetList;
     // False until the unit is fully assembled.
     bool CanBeDetected = false;
 };
 
-// stand-in: an enemy soldier's guard of its barrack does nothing yet; replaced by the battle AI.
+// An enemy soldier's guard point: the spawn point it was sent out of.
 class BattleGuardBarrackComponent final : public Entity {
     FORGE_ENTITY(BattleGuardBarrackComponent, Entity)
+
+    eng::Vec3 position{};
 };
 
 // A chapter's live units (not saved).
@@ -238,10 +259,19 @@ public:
     // The live unit of that Id in the current chapter, or none.
     static BattleUnit* Get(Scene* scene, int64_t unitId);
     static void Remove(Scene* scene, int64_t unitId);
+    // Starts the unit's death (battle/model/BattleDamage.cpp): its spawner, AI and skills go, its hit
+    // points become 0, BattleUnitDeadEvent is awaited, then the unit is removed.
+    static void Dead(Scene* scene, int64_t unitId);
     static BattleUnit* CreateUnit(Scene* scene, const UnitInfo& info);
     // The attack of the soldier that the table's current weapon becomes, with the kind's rare bonus. In
     // game/model/BattleGridSystem.cpp, since it reads the forging tables.
     static int32_t GetPlayerUnitAtk(Scene* scene, int32_t forgingTableId);
+    // The hit points of that soldier, with the kind's rare bonus; 0 when the table makes no weapon. Also in
+    // game/model/BattleGridSystem.cpp.
+    static int32_t GetPlayerUnitHp(Scene* scene, int32_t forgingTableId);
+    // The kind's rare bonuses alone (BattleWareHouseHelper::GetAtk and GetHp).
+    static int32_t GetPlayerUnitAtkAdd(Scene* scene, int32_t forgingTableId);
+    static int32_t GetPlayerUnitHpAdd(Scene* scene, int32_t forgingTableId);
 };
 
 class BattleUnitSaveSystem {
@@ -278,10 +308,20 @@ public:
     static CoTask<Ref<BattleUnit>> AfterAddComponents(Ref<BattleUnit> unit, UnitInfo info);
 };
 
-// stand-in: the AI selects no node yet, so starting it does nothing; replaced by the battle AI.
 class BattleAIComponentSystem {
 public:
-    static void Start(BattleAIComponent*) {}
+    // The TbBattleAI row, or none.
+    static const DocBattleAI* DocData(const BattleAIComponent* self);
+    // Takes a handler from the pool for every node of the row.
+    static void Load(BattleAIComponent* self);
+    // Arms the repeated selection timer when none runs.
+    static void Start(BattleAIComponent* self);
+    // The selection: runs the first node whose check passes unless it runs already.
+    static void Check(BattleAIComponent* self);
+    // Cancels the running node.
+    static void Cancel(BattleAIComponent* self);
+    // Cancels and removes the selection timer.
+    static void Stop(BattleAIComponent* self);
 };
 
 }  // namespace forge

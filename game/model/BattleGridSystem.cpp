@@ -281,4 +281,20 @@ int32_t BattleUnitHelper::GetPlayerUnitAtk(Scene* scene, int32_t forgingTableId)
            BattleWareHouseHelper::GetAtk(scene, forgingTableId);
 }
 
+int32_t BattleUnitHelper::GetPlayerUnitHp(Scene* scene, int32_t forgingTableId) {
+    WareHouseGrid* entry = BattleWareHouseHelper::Get(scene, forgingTableId);
+    const DocForgingItem* weapon = entry ? WareHouseGridSystem::GetDocForgingItem(entry) : nullptr;
+    if (!weapon) return 0;
+    return GameTables().TbBattleUnit.Get(weapon->BattleUnitId).Hp +
+           BattleWareHouseHelper::GetHp(scene, forgingTableId);
+}
+
+int32_t BattleUnitHelper::GetPlayerUnitAtkAdd(Scene* scene, int32_t forgingTableId) {
+    return BattleWareHouseHelper::GetAtk(scene, forgingTableId);
+}
+
+int32_t BattleUnitHelper::GetPlayerUnitHpAdd(Scene* scene, int32_t forgingTableId) {
+    return BattleWareHouseHelper::GetHp(scene, forgingTableId);
+}
+
 }  // namespace forge

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleWareHouseHelper.h"
@@ -14,6 +15,7 @@
 #include "game/model/GameTables.h"
 #include "game/model/ProductionLineComponent.h"
 #include "game/model/WorldComponent.h"
+#include "runtime/core/Exception.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
@@ -131,6 +133,15 @@ std::string WareHouseGridSystem::GetName(const WareHouseGrid* self) {
     const DocBattleUnit* unit =
         weapon ? GameTables().TbBattleUnit.GetOrDefault(weapon->BattleUnitId) : nullptr;
     return unit ? unit->Name : std::string();
+}
+
+int32_t WareHouseGridSystem::GetUnitId(const WareHouseGrid* self) {
+    const auto* weapon = GetDocForgingItem(self);
+    if (!weapon) {
+        throw InvalidOperationException("the warehouse kind " + std::to_string(self->configId) +
+                                        " makes no weapon");
+    }
+    return weapon->BattleUnitId;
 }
 
 // --- by scene --------------------------------------------------------------------------------------------

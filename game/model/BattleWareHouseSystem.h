@@ -34,6 +34,8 @@ public:
     static std::string GetIconPath(const WareHouseGrid* self);
     // The name of the soldier that the weapon becomes.
     static std::string GetName(const WareHouseGrid* self);
+    // The TbBattleUnit row of that soldier; fails when the table makes no weapon.
+    static int32_t GetUnitId(const WareHouseGrid* self);
 };
 
 }  // namespace forge

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "battle/model/BattleAI.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/BattleTarget.h"
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
 #include "runtime/events/AEvent.h"
@@ -157,10 +160,43 @@ void BattleTest::SetUp() {
     effects[3].Params = {10000, 2};
     effects[4].Type = "SE_Missing";
     files_[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
-    std::vector<DocBattleUnit> units = {UnitRow(1, 500), UnitRow(101, 50), UnitRow(102, 80)};
+    std::vector<DocBattleUnit> units = {UnitRow(1, 500),  UnitRow(101, 50), UnitRow(102, 80),
+                                        UnitRow(103, 60), UnitRow(104, 40), UnitRow(250, 300)};
     units[2].Atk = 25;
+    units[3].AIId = 30;
+    units[4].AIId = 31;
+    units[5].AIId = 32;
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
     files_[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
+    // The set-out from the player barrack, and barrack 250's waves.
+    DocBattleSpawn setOut;
+    setOut.Id = 1;
+    setOut.SpawnBaseInterval = 1000;
+    setOut.SpawnIntervalAccelerate = 100;
+    setOut.SpawnMaxInterval = 600;
+    DocBattleSpawn waves;
+    waves.Id = 250;
+    waves.SpawnUnitIdList = {104, 104, 104};
+    waves.SpawnBaseInterval = 300;
+    waves.SpawnCoolDown = 3000;
+    files_[std::string(TbBattleSpawn::kFileKey)] =
+        testing::KeyedFile(std::vector<DocBattleSpawn>{setOut, waves});
+    auto node = [](int id, const char* name, IntList params) {
+        DocBattleAIConfig config;
+        config.Id = id;
+        config.Name = name;
+        config.Params = std::move(params);
+        return config;
+    };
+    DocBattleAI march, guard, barrack;
+    march.Id = 30;
+    march.Configs = {node(301, "BAI_PlayerBarrackUnit", {800})};
+    guard.Id = 31;
+    guard.Configs = {node(311, "BAI_StageBarrackUnit", {800})};
+    barrack.Id = 32;
+    barrack.Configs = {node(321, "BAI_StageBarrackSpawnUnit", {}), node(322, "BAI_StageBarrackIdle", {})};
+    files_[std::string(TbBattleAI::kFileKey)] =
+        testing::KeyedFile(std::vector<DocBattleAI>{march, guard, barrack});
     std::vector<DocBattleGrid> grids(4);
     for (int id = 1; id <= 4; ++id) {
         grids[id - 1].Id = id;
@@ -197,6 +233,9 @@ void BattleTest::SetUp() {
     BsonHelper::Init();
     NewGame();
     scene_->AddComponent<StatusEffectComponentDispatcher>();
+    scene_->AddComponent<BattleSpawnComponentManager>();
+    scene_->AddComponent<BattleTargetComponentManager>();
+    scene_->AddComponent<BattleAIComponentDispatcher>();
     records_ = scene_->AddComponent<BattleUnitSaveComponent>();
     field_ = scene_->AddComponent<BattleFieldComponent>();
     BattleTrace().clear();

@@ -15,6 +15,11 @@
 // soldier / cap): item 10 (table 101's) 3/10, 11 (table 102's) 1/20, 12 4/20, 13 2/3, 14 1/20, the rare
 // 20-22 2/5; items 11 and 20-22 become unit 102 (attack 25), the others unit 101 (attack 10). Rare
 // replacements add half a table's bonus each.
+//
+// Units 103 (a marching player soldier, AI 30), 104 (a guarding enemy soldier, AI 31) and 250 (an enemy
+// barrack, AI 32: a wave of three 104s, 300 ms apart, 3000 ms cool-down) are for the fights; the other units'
+// AI row 9 does not exist, so their AI stops at its first selection. The player barrack sets out every
+// 1000 ms, 100 ms faster each soldier, down to 600 ms.
 
 #include <string>
 #include <vector>

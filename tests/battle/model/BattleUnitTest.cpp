@@ -56,7 +56,7 @@ TEST_F(BattleUnitTest, TheFactoryGivesEachUnitTypeItsComponents) {
         EXPECT_EQ(unit->GetComponent<BattleHpComponent>()->maxHp, 507) << kind;
         EXPECT_EQ(unit->GetComponent<BattleCampComponent>()->campType, EBattleCampType::Stage) << kind;
         EXPECT_EQ(unit->GetComponent<BattleSkillComponent>()->skillIdList, (std::vector<int32_t>{5})) << kind;
-        EXPECT_EQ(unit->GetComponent<BattleAIComponent>()->aiId, 9) << kind;
+        EXPECT_EQ(unit->GetComponent<BattleAIComponent>()->configId, 9) << kind;
         EXPECT_NE(unit->GetComponent<BattleMoveComponent>(), nullptr) << kind;
         EXPECT_NE(unit->GetComponent<StatusEffectComponent>(), nullptr) << kind;
         auto* target = unit->GetComponent<BattleTargetComponent>();

@@ -1,0 +1,219 @@
+#include "battle/model/BattleTarget.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "battle/model/BattleProgress.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/MyMath.h"
+#include "runtime/core/Exception.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/SystemTypes.h"
+#include "runtime/time/TimeScaleComponent.h"
+
+namespace forge {
+
+namespace {
+
+BattleTargetComponentManager* TargetManagerOf(Entity* entity) {
+    Scene* scene = SceneHelper::DomainScene(entity);
+    return scene ? scene->GetComponent<BattleTargetComponentManager>() : nullptr;
+}
+
+TimeScaleComponent* GameTime() {
+    TimeScaleComponent* time = TimeScaleComponent::Instance.get();
+    if (!time || time->IsDisposed()) throw InvalidOperationException("the game has no TimeScaleComponent");
+    return time;
+}
+
+}  // namespace
+
+CoTask<> BattleWaitScaled(int64_t ms, std::shared_ptr<CoCancellationToken> token) {
+    // A wait on a token that is cancelled already would fail; the waiter only wants to stop.
+    if (token && token->IsDispose()) co_return;
+    co_await GameTime()->ScaleTimerComponent->WaitAsync(ms, std::move(token));
+}
+
+// --- the target lists
+// ---------------------------------------------------------------------------------------
+
+FORGE_AWAKE_SYSTEM(BattleTargetComponentAwakeSystem, BattleTargetComponent) {
+    self->CanBeDetected = false;
+    if (BattleTargetComponentManager* manager = TargetManagerOf(self))
+        BattleTargetComponentManagerSystem::Add(manager, self);
+}
+FORGE_DESTROY_SYSTEM(BattleTargetComponentDestroySystem, BattleTargetComponent) {
+    if (BattleTargetComponentManager* manager = TargetManagerOf(self))
+        BattleTargetComponentManagerSystem::Remove(manager, self);
+    self->targetList.clear();
+}
+
+void BattleTargetComponentManagerSystem::Add(BattleTargetComponentManager* self,
+                                             BattleTargetComponent* component) {
+    if (std::find(self->list.begin(), self->list.end(), component) == self->list.end())
+        self->list.push_back(component);
+}
+
+void BattleTargetComponentManagerSystem::Remove(BattleTargetComponentManager* self,
+                                                BattleTargetComponent* component) {
+    std::erase(self->list, component);
+}
+
+void BattleTargetComponentManagerSystem::CheckUnit(BattleTargetComponentManager* self, int64_t unitId) {
+    for (BattleTargetComponent* component : self->list) {
+        if (BattleTargetComponentSystem::ContainsUnit(component, unitId))
+            BattleTargetComponentSystem::RemoveUnit(component, unitId);
+    }
+}
+
+BattleUnit* BattleTargetComponentSystem::Target(BattleTargetComponent* self) {
+    if (self->targetList.empty()) return nullptr;
+    return BattleUnitHelper::Get(SceneHelper::DomainScene(self), self->targetList.front());
+}
+
+bool BattleTargetComponentSystem::HasTarget(BattleTargetComponent* self) {
+    BattleUnit* target = Target(self);
+    if (!target || target->IsDisposed()) return false;
+    auto* hp = target->GetComponent<BattleHpComponent>();
+    return hp && hp->currentHp > 0;
+}
+
+bool BattleTargetComponentSystem::ContainsUnit(const BattleTargetComponent* self, int64_t unitId) {
+    return std::find(self->targetList.begin(), self->targetList.end(), unitId) != self->targetList.end();
+}
+
+void BattleTargetComponentSystem::RemoveUnit(BattleTargetComponent* self, int64_t unitId) {
+    auto it = std::find(self->targetList.begin(), self->targetList.end(), unitId);
+    if (it != self->targetList.end()) self->targetList.erase(it);
+}
+
+// --- movement ---------------------------------------------------------------------------------------------
+
+CoTask<> BattleMoveComponentSystem::MoveDirection(Ref<BattleMoveComponent> self, eng::Vec2 direction,
+                                                  std::shared_ptr<CoCancellationToken> token) {
+    TimeScaleComponent* time = GameTime();
+    // Close enough to the goal: the unit stands, but the step still lasts its frame.
+    if (direction.x * direction.x + direction.y * direction.y >= 0.1f) {
+        if (auto* unit = self->GetParent<BattleUnit>()) {
+            if (direction.x != 0 || direction.y != 0) direction = direction.Normalized();
+            const eng::Vec3 from = BattleUnitSystem::Position(unit);
+            const float step = TimeScaleComponentSystem::GetDeltaTime(time) * unit->unitProperty.moveSpeed;
+            BattleUnitSystem::Position(unit,
+                                       {from.x + step * direction.x, from.y + step * direction.y, from.z});
+        }
+    }
+    co_await BattleWaitScaled(TimeScaleComponentSystem::GetDeltaTimeMSLong(time), std::move(token));
+}
+
+namespace {
+
+eng::Vec3 UnitPosition(BattleMoveComponent* self) {
+    auto* unit = self->GetParent<BattleUnit>();
+    return unit ? BattleUnitSystem::Position(unit) : eng::Vec3{};
+}
+
+}  // namespace
+
+CoTask<> BattleMoveComponentSystem::Move(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
+                                         std::shared_ptr<CoCancellationToken> token) {
+    const eng::Vec3 at = UnitPosition(self.get());
+    co_await MoveDirection(self, {targetPosition.x - at.x, targetPosition.y - at.y}, std::move(token));
+}
+
+CoTask<> BattleMoveComponentSystem::MoveAlongAxis(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
+                                                  std::shared_ptr<CoCancellationToken> token) {
+    const eng::Vec3 at = UnitPosition(self.get());
+    co_await MoveDirection(self, {0, targetPosition.y - at.y}, std::move(token));
+}
+
+CoTask<> BattleMoveComponentSystem::MoveToPos(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
+                                              std::shared_ptr<CoCancellationToken> token) {
+    while (!token || !token->IsDispose()) {
+        co_await Move(self, targetPosition, token);
+        if (token && token->IsDispose()) break;
+    }
+}
+
+// --- camps and detection ----------------------------------------------------------------------------------
+
+BattleUnit* BattleCampHelper::GetEnemyBarrack(BattleUnit* unit) {
+    auto* camp = unit->GetComponent<BattleCampComponent>();
+    if (!camp) throw InvalidOperationException("battle unit " + std::to_string(unit->Id) + " has no camp");
+    Scene* scene = SceneHelper::DomainScene(unit);
+    switch (camp->campType) {
+        case EBattleCampType::None:
+            return nullptr;
+        case EBattleCampType::Player: {
+            BattleStage* stage = BattleStageHelper::GetCurrent(scene);
+            return stage ? BattleStageSystem::GetStageBarrack(stage) : nullptr;
+        }
+        case EBattleCampType::Stage: {
+            BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
+            return chapter ? BattleChapterSystem::GetPlayerBarrack(chapter) : nullptr;
+        }
+    }
+    throw ArgumentOutOfRangeException("campType",
+                                      "camp " + std::to_string(static_cast<int32_t>(camp->campType)));
+}
+
+void BattleHelper::CollectUnitWithSpawn(BattleUnit* barrack, std::vector<int64_t>& unitList) {
+    if (!barrack || barrack->IsDisposed()) return;
+    unitList.push_back(barrack->Id);
+    if (auto* spawn = barrack->GetComponent<BattleSpawnComponent>())
+        unitList.insert(unitList.end(), spawn->battleUnitIdList.begin(), spawn->battleUnitIdList.end());
+}
+
+bool BattleHelper::DetectionTargetsInRange(Scene* scene, const RangeInfo& rangeInfo,
+                                           const std::vector<int64_t>& unitList,
+                                           std::vector<int64_t>& targetList) {
+    float nearest = 3.4028235e38f;
+    for (int64_t id : unitList) {
+        BattleUnit* unit = BattleUnitHelper::Get(scene, id);
+        if (!unit) continue;
+        auto* target = unit->GetComponent<BattleTargetComponent>();
+        if (!target || !target->CanBeDetected || CheckDead(scene, id)) continue;
+        const eng::Vec3 at = BattleUnitSystem::Position(unit);
+        if (!MyMath::IsCircleIntersecting(rangeInfo.position, rangeInfo.range, at, unit->localScale.x))
+            continue;
+        const float distance = MyMath::Distance(rangeInfo.position, at);
+        if (distance < nearest) {
+            targetList.insert(targetList.begin(), id);
+            nearest = distance;
+        }
+    }
+    return !targetList.empty();
+}
+
+bool BattleHelper::CanHitTargetInRange(const RangeInfo& rangeInfo, BattleUnit* target) {
+    if (!target) return false;
+    return MyMath::IsCircleIntersecting(rangeInfo.position, rangeInfo.range,
+                                        BattleUnitSystem::Position(target), target->localScale.x);
+}
+
+bool BattleHelper::CheckDead(Scene* scene, int64_t unitId) {
+    BattleUnit* unit = BattleUnitHelper::Get(scene, unitId);
+    if (!unit || unit->IsDisposed()) return true;
+    auto* hp = unit->GetComponent<BattleHpComponent>();
+    return !hp || hp->currentHp <= 0;
+}
+
+void BattleHelper::CheckDeads(Scene* scene, std::vector<int64_t>& unitIdList) {
+    for (size_t i = unitIdList.size(); i-- > 0;) {
+        if (CheckDead(scene, unitIdList[i]))
+            unitIdList.erase(unitIdList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool BattleTargetHelper::DetectionTargetsInEnemyBarrack(BattleUnit* unit) {
+    auto* target = unit->GetComponent<BattleTargetComponent>();
+    if (!target) return false;
+    target->targetList.clear();
+    std::vector<int64_t> candidates;
+    BattleHelper::CollectUnitWithSpawn(BattleCampHelper::GetEnemyBarrack(unit), candidates);
+    return BattleHelper::DetectionTargetsInRange(
+        SceneHelper::DomainScene(unit), {BattleUnitSystem::Position(unit), unit->unitProperty.detectScale.x},
+        candidates, target->targetList);
+}
+
+}  // namespace forge

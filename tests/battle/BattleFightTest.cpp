@@ -1,0 +1,253 @@
+// The fight: move steps, detection of the nearest enemies, blows and hit points, death and its clean-up,
+// and the enemy barrack's death completing its stage.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/BattleDamage.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/BattleTarget.h"
+#include "platform/engine/core/Node.h"
+#include "platform/engine/core/World.h"
+#include "platform/services/Services.h"
+#include "platform/services/analytics/Analytics.h"
+#include "runtime/events/AEvent.h"
+#include "runtime/util/CsFormat.h"
+#include "tests/battle/BattleFixture.h"
+#include "ui/pool/ViewObjectComponent.h"
+
+namespace forge {
+namespace {
+
+using test::BattleTrace;
+using Trace = std::vector<std::string>;
+
+FORGE_EVENT(BattleUnitDeadEventFightTrace, SceneType::Client, BattleUnitDeadEvent) {
+    BattleTrace().push_back(CsFormat("BattleUnitDeadEvent {0}", a.data->configId));
+    co_return;
+}
+FORGE_EVENT(BattleUnitTakeDamageEventFightTrace, SceneType::Client, BattleUnitTakeDamageEvent) {
+    BattleTrace().push_back(
+        CsFormat("BattleUnitTakeDamageEvent {0} {1}", a.data->configId, a.attackResult.finalDamage));
+    co_return;
+}
+
+class BattleFightTest : public test::BattleTest {
+public:
+    void SetUp() override {
+        BattleTest::SetUp();
+        analytics_ = std::make_shared<eng::RecordingAnalytics>();
+        previous_ = eng::SetAnalytics(analytics_);
+        // The units' views are nodes of a world.
+        if (!eng::World::TryCurrent()) world_.emplace();
+        Await(BattleChapterHelper::EnterChapter(Chapter(1)));
+        BattleTrace().clear();
+    }
+    void TearDown() override {
+        eng::SetAnalytics(previous_);
+        BattleTest::TearDown();
+    }
+
+    // A player soldier of row 101 (body radius 2, detection range 3, 1.5 per second) standing at `at`.
+    Ref<BattleUnit> Soldier(eng::Vec3 at, UnitType type = UnitType::PlayerBarrackUnit) {
+        UnitInfo info;
+        info.configId = 101;
+        info.unitType = type;
+        info.campType = EBattleCampType::Player;
+        CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene_, info);
+        EXPECT_TRUE(made.IsCompleted());
+        Ref<BattleUnit> unit = made.GetResult();
+        Place(unit.get(), at);
+        return unit;
+    }
+    static void Place(BattleUnit* unit, eng::Vec3 at) {
+        auto* view = unit->GetComponent<ViewObjectComponent>();
+        if (!view) view = unit->AddComponent<ViewObjectComponent>().get();
+        view->ViewObject = view->Trans = eng::Node::Create("unit");
+        BattleUnitSystem::Position(unit, at);
+    }
+    static int32_t& Hp(BattleUnit* unit) { return unit->GetComponent<BattleHpComponent>()->currentHp; }
+
+    std::shared_ptr<eng::RecordingAnalytics> analytics_;
+    std::shared_ptr<eng::IAnalytics> previous_;
+    std::optional<eng::World> world_;
+};
+
+TEST_F(BattleFightTest, AStepStandsWithinTheThresholdAndTheMarchKeepsX) {
+    const struct {
+        eng::Vec3 goal;
+        bool alongAxis;
+        eng::Vec3 after;
+    } cases[] = {
+        {{0.3f, 0, 0}, false, {0, 0, 0}},           // 0.09 < 0.1: stands
+        {{0.4f, 0, 0}, false, {0.03f, 0, 0}},       // one frame of 20 ms at 1.5 per second
+        {{10, 0.3f, 0}, true, {0, 0, 0}},           // only y counts along the axis
+        {{10, 0.4f, 0}, true, {0, 0.03f, 0.009f}},  // x stays, however far to the side
+    };
+    for (const auto& c : cases) {
+        Ref<BattleUnit> unit = Soldier({0, 0, 0});
+        Ref<BattleMoveComponent> move = unit->GetComponent<BattleMoveComponent>();
+        auto token = std::make_shared<CoCancellationToken>();
+        CoTask<> step = c.alongAxis ? BattleMoveComponentSystem::MoveAlongAxis(move, c.goal, token)
+                                    : BattleMoveComponentSystem::Move(move, c.goal, token);
+        EXPECT_FALSE(step.IsCompleted()) << "a step lasts a frame, standing or not";
+        Await(std::move(step));
+        const eng::Vec3 at = BattleUnitSystem::Position(unit.get());
+        EXPECT_NEAR(at.x, c.after.x, 1e-6) << c.goal.x << "," << c.goal.y;
+        EXPECT_NEAR(at.y, c.after.y, 1e-6) << c.goal.x << "," << c.goal.y;
+        EXPECT_NEAR(at.z, c.after.z, 1e-6) << c.goal.x << "," << c.goal.y;
+    }
+}
+
+TEST_F(BattleFightTest, DetectionChainsEverNearerLiveCandidatesWhoseBodiesTouchTheRange) {
+    // Detection from the origin with range 3; the candidates' bodies have radius 2.
+    const RangeInfo range{{0, 0, 0}, 3};
+    const struct {
+        const char* name;
+        std::vector<float> xs;      // candidates on the x axis, in list order
+        std::vector<int> expected;  // indexes into xs, front first
+        int dead = -1;              // index of a candidate left with 0 hit points
+        int hidden = -1;            // index of one not yet detectable
+    } cases[] = {
+        {"the nearest first, then the earlier nearer ones", {5, 3, 4, 1}, {3, 1, 0}},
+        {"of equal distances the first met", {2, -2, 2}, {0}},
+        {"a body that just touches is found", {5, 5.01f}, {0}},
+        {"a dead candidate is skipped", {1, 2}, {1}, 0},
+        {"one not yet assembled is skipped", {1, 2}, {1}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<int64_t> ids;
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            Ref<BattleUnit> unit = Soldier({c.xs[i], 0, 0});
+            if (static_cast<int>(i) == c.dead) Hp(unit.get()) = 0;
+            if (static_cast<int>(i) == c.hidden)
+                unit->GetComponent<BattleTargetComponent>()->CanBeDetected = false;
+            ids.push_back(unit->Id);
+        }
+        std::vector<int64_t> found;
+        const bool any = BattleHelper::DetectionTargetsInRange(scene_, range, ids, found);
+        std::vector<int64_t> expected;
+        for (int i : c.expected) expected.push_back(ids[static_cast<size_t>(i)]);
+        EXPECT_EQ(found, expected) << c.name;
+        EXPECT_EQ(any, !expected.empty()) << c.name;
+    }
+}
+
+TEST_F(BattleFightTest, BlowsLowerHitPointsToZeroAnnounceEveryHitAndStartTheDeath) {
+    const struct {
+        DamageType type;
+        int damage;
+        int maxHp;
+        int hpBefore;
+        int hpAfter;
+        bool dies;
+    } cases[] = {
+        {DamageType::PercentageDamage, 10, 95, 95, 86, false},     // 9.5 truncated
+        {DamageType::PercentageDamage, 13, 900, 900, 784, false},  // 116.99... in single precision
+        {DamageType::PercentageDamage, 100, 95, 95, 0, true},
+        {DamageType::NormalDamage, 50, 50, 30, 0, true},  // overkill: 0, not below
+        {DamageType::None, 50, 50, 30, 30, false},
+    };
+    for (const auto& c : cases) {
+        Ref<BattleUnit> attacker = Soldier({0, 0, 0});
+        Ref<BattleUnit> defender = Soldier({1, 0, 0});
+        // Kept: a dead unit is disposed, with its components.
+        Ref<BattleHpComponent> hp = defender->GetComponent<BattleHpComponent>();
+        hp->maxHp = c.maxHp;
+        hp->currentHp = c.hpBefore;
+        BattleTrace().clear();
+        BattleHelper::HitDamage(attacker.get(), {c.type, c.damage}, {{0, 0, 0}, 1}, {defender->Id});
+        const int taken = c.hpBefore - c.hpAfter;
+        Trace expected{CsFormat("BattleUnitTakeDamageEvent 101 {0}",
+                                c.dies ? (c.type == DamageType::NormalDamage ? c.damage : taken) : taken)};
+        if (c.dies) expected.push_back("BattleUnitDeadEvent 101");
+        EXPECT_EQ(BattleTrace(), expected) << c.damage << " on " << c.hpBefore;
+        EXPECT_EQ(hp->currentHp, c.hpAfter);
+        EXPECT_EQ(defender->IsDisposed(), c.dies) << "a dead unit leaves the chapter";
+    }
+
+    // A target outside the hit circle, or gone, receives nothing.
+    Ref<BattleUnit> attacker = Soldier({0, 0, 0});
+    Ref<BattleUnit> far = Soldier({3.5f, 0, 0});
+    BattleTrace().clear();
+    BattleHelper::HitDamage(attacker.get(), {DamageType::NormalDamage, 5}, {{0, 0, 0}, 1}, {far->Id, 987654});
+    EXPECT_TRUE(BattleTrace().empty());
+    EXPECT_EQ(Hp(far.get()), 50);
+
+    // An unknown damage type fails the blow and lands no later hit.
+    Ref<BattleUnit> second = Soldier({0, 0, 0});
+    EXPECT_ANY_THROW(BattleHelper::HitDamage(attacker.get(), {static_cast<DamageType>(3), 5}, {{0, 0, 0}, 1},
+                                             {second->Id, attacker->Id}));
+    EXPECT_EQ(Hp(attacker.get()), 50);
+}
+
+TEST_F(BattleFightTest, TheEnemyBarracksDeathTakesItsSoldiersWithoutDeathsAndCompletesTheStage) {
+    BattleStage* stage = Stage(1, 11);
+    Ref<BattleUnit> barrack = BattleStageSystem::GetStageBarrack(stage);
+    ASSERT_TRUE(barrack);
+    Place(barrack.get(), {0, 0, 0});
+    std::vector<Ref<BattleUnit>> soldiers;
+    for (int i = 0; i < 2; ++i) {
+        UnitInfo info;
+        info.configId = 101;
+        CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromBarrack(barrack, info);
+        ASSERT_TRUE(made.IsCompleted());
+        soldiers.push_back(made.GetResult());
+        EXPECT_EQ(soldiers.back()->unitProperty.unitType, UnitType::StageBarrackUnit);
+    }
+    Ref<BattleUnit> attacker = Soldier({0, 0, 0});
+    BattleTrace().clear();
+    BattleHelper::HitDamage(attacker.get(), {DamageType::NormalDamage, 300}, {{0, 0, 0}, 1}, {barrack->Id});
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 211 300", "BattleUnitDeadEvent 211",
+                                    "BattleChapterCompleteEvent 1", "BattleStageCompleteEvent 11"}));
+    EXPECT_TRUE(barrack->IsDisposed());
+    for (const Ref<BattleUnit>& soldier : soldiers) EXPECT_TRUE(soldier->IsDisposed());
+    EXPECT_TRUE(stage->isComplete);
+    EXPECT_EQ(stage->stageBarrackId, -1);
+    ASSERT_EQ(analytics_->Sent().size(), 1u);
+    EXPECT_EQ(analytics_->Sent()[0].name, "KDV_Ad_Reward_211");
+    EXPECT_EQ(analytics_->Sent()[0].values, (std::vector<int32_t>{11}));
+}
+
+TEST_F(BattleFightTest, ABarrackRemovedAliveCompletesNothing) {
+    BattleStage* stage = Stage(1, 11);
+    Ref<BattleUnit> barrack = BattleStageSystem::GetStageBarrack(stage);
+    ASSERT_TRUE(barrack);
+    BattleUnitHelper::Remove(scene_, barrack->Id);
+    EXPECT_TRUE(barrack->IsDisposed());
+    EXPECT_FALSE(stage->isComplete);
+    EXPECT_TRUE(BattleTrace().empty());
+    EXPECT_TRUE(analytics_->Sent().empty());
+}
+
+TEST_F(BattleFightTest, ADeadUnitLeavesEveryTargetListAndItsBarracksLiving) {
+    Ref<BattleUnit> barrack = BattleChapterSystem::GetPlayerBarrack(Chapter(1));
+    UnitInfo info;
+    info.configId = 101;
+    CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromBarrack(barrack, info);
+    Ref<BattleUnit> victim = made.GetResult();
+    Ref<BattleUnit> other = Soldier({0, 0, 0});
+    std::vector<Ref<BattleUnit>> hunters = {Soldier({0, 0, 0}), Soldier({0, 0, 0})};
+    for (const Ref<BattleUnit>& hunter : hunters)
+        hunter->GetComponent<BattleTargetComponent>()->targetList = {victim->Id, other->Id};
+    ASSERT_EQ(barrack->GetComponent<BattleSpawnComponent>()->battleUnitIdList,
+              (std::vector<int64_t>{victim->Id}));
+
+    BattleUnitHelper::Dead(scene_, victim->Id);
+    for (const Ref<BattleUnit>& hunter : hunters) {
+        auto* targets = hunter->GetComponent<BattleTargetComponent>();
+        EXPECT_EQ(targets->targetList, (std::vector<int64_t>{other->Id}))
+            << "the next of the chain is the target";
+        EXPECT_EQ(BattleTargetComponentSystem::Target(targets), other.get());
+    }
+    EXPECT_TRUE(barrack->GetComponent<BattleSpawnComponent>()->battleUnitIdList.empty());
+    EXPECT_TRUE(BattleHelper::CheckDead(scene_, victim->Id));
+}
+
+}  // namespace
+}  // namespace forge
