@@ -61,11 +61,12 @@ void ReturnHandlers(BattleAIComponent* self) {
     self->handlers.Clear();
 }
 
-// Runs a chosen node; the handler is held for as long as it runs.
+// Runs a chosen node; marks it ended when it ran to its end by itself, so that it may be chosen again.
 CoTask<> RunNode(Ref<BattleAIComponent> self, Ref<Object> handler, DocBattleAIConfig node,
                  std::shared_ptr<CoCancellationToken> token) {
     CoTask<> run = HandlerOf(handler)->Execute(self, std::move(node), token);
     co_await run;
+    if (!token->IsDispose() && self->cancellationToken == token) self->currentEnded = true;
 }
 
 }  // namespace
@@ -123,12 +124,14 @@ void BattleAIComponentSystem::Check(BattleAIComponent* self) {
         Ref<Object>* handler = self->handlers.Find(node.Name);
         if (!handler || !HandlerOf(*handler)) continue;
         if (HandlerOf(*handler)->Check(self, node) != 0) continue;
-        // The current node goes on, even when its task has ended.
-        if (self->current == node.Id) return;
+        // A running node goes on. One that ended by itself is run again: an enemy barrack whose wave died
+        // before it ever stood complete would otherwise never send another.
+        if (self->current == node.Id && !self->currentEnded) return;
         Cancel(self);
         auto token = std::make_shared<CoCancellationToken>();
         self->cancellationToken = token;
         self->current = node.Id;
+        self->currentEnded = false;
         RunNode(Ref<BattleAIComponent>(self), *handler, node, token).StartDetached();
         return;
     }
@@ -138,6 +141,7 @@ void BattleAIComponentSystem::Cancel(BattleAIComponent* self) {
     std::shared_ptr<CoCancellationToken> token = std::move(self->cancellationToken);
     self->cancellationToken = nullptr;
     self->current = 0;
+    self->currentEnded = false;
     if (token) token->Cancel();
 }
 

@@ -143,6 +143,8 @@ class BattleAIComponent final : public Entity, public IAwake<int32_t>, public ID
     int64_t timer = 0;
     // Id of the running node's DocBattleAIConfig; 0 when none.
     int32_t current = 0;
+    // The running node's task ran to its end by itself (neither cancelled nor failed).
+    bool currentEnded = false;
     // The selection period in ms; stays 0 when the nodes could not be loaded.
     int64_t timeInterval = 0;
     // The node handlers by node name (ABattleAIHandler instances from the object pool).

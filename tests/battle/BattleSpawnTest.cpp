@@ -146,6 +146,21 @@ TEST_F(BattleSpawnTest, TheEnemyBarrackSendsAWaveIdlesWhileItStandsAndCoolsDownB
     EXPECT_EQ((spawnsSeen.back().at - first) % 1000, 0);
 }
 
+TEST_F(BattleSpawnTest, AWaveThatFallsBeforeItEverStoodCompleteIsFollowedByTheNext) {
+    Ref<BattleUnit> barrack = WaveBarrack();
+    Step(1700);
+    ASSERT_EQ(spawnsSeen.size(), 3u);
+    const std::vector<int64_t> wave = Living(barrack.get());
+    // One falls before the selection that would see the wave whole; the rest after it.
+    BattleUnitHelper::Dead(scene_, wave[0]);
+    Step(400);
+    BattleUnitHelper::Dead(scene_, wave[1]);
+    BattleUnitHelper::Dead(scene_, wave[2]);
+    Step(1000 + 3000);
+    ASSERT_EQ(spawnsSeen.size(), 4u) << "the spawn node, still current, runs again";
+    EXPECT_EQ(spawnsSeen.back().at - spawnsSeen[0].at, 2000 + 3000) << "chosen at the third selection";
+}
+
 TEST_F(BattleSpawnTest, TheAISelectsOnTheUnscaledClockAndLeavesTheCurrentNodeRunning) {
     UnitInfo info;
     info.configId = 103;
