@@ -8,6 +8,7 @@
 
 #include "battle/model/BattleAI.h"
 #include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
 #include "battle/model/BattleUnit.h"
@@ -160,6 +161,7 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<BattleSpawnComponentManager>();
     game->AddComponent<BattleTargetComponentManager>();
     game->AddComponent<BattleAIComponentDispatcher>();
+    game->AddComponent<BattleSkillComponentDispatcher>();
     game->AddComponent<ESCacheComponent>();
     // The battle's registries, before the save is read: saved status effects find their handlers.
     game->AddComponent<StatusEffectComponentDispatcher>();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/model/BattleBarrackViewSystem.h"
-#include "battle/model/BattleSkillHelper.h"
+#include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
 #include "config/ConfigComponent.h"
@@ -221,7 +221,7 @@ CoTask<> BAIHelper::MoveAndAttack(Ref<BattleAIComponent> aiComponent, int64_t at
     Ref<BattleMoveComponent> move = unit->GetComponent<BattleMoveComponent>();
     while (!Cancelled(token)) {
         if (BattleSkillHelper::CanCastFirstAction(unit.get())) {
-            co_await BattleSkillHelper::CastFirstAction(unit.get());
+            co_await BattleSkillHelper::CastFirstAction(unit);
             if (Cancelled(token)) co_return;
             co_await BattleWaitScaled(attackInterval, token);
             continue;
@@ -304,7 +304,8 @@ FORGE_BATTLE_AI_HANDLER(BAI_StageBarrackSpawnUnit)
             spawnUnitIdList.clear();
         }
         for (size_t i = 0; i < row.SpawnUnitIdList.size(); ++i) {
-            const eng::Vec3 at = BattleBarrackViewSystem::GetIndexPosition(barrack.get(), static_cast<int32_t>(i));
+            const eng::Vec3 at =
+                BattleBarrackViewSystem::GetIndexPosition(barrack.get(), static_cast<int32_t>(i));
             UnitInfo info;
             info.configId = row.SpawnUnitIdList[i];
             info.position = at;
@@ -324,11 +325,11 @@ FORGE_BATTLE_AI_HANDLER(BAI_StageBarrackIdle)
     int32_t Check(BattleAIComponent* ai, const DocBattleAIConfig&) override {
         BattleSpawnComponent* spawn = SpawnerOfAI(ai);
         if (!spawn) return -1;
-        return spawn->battleUnitIdList.size() == BattleSpawnComponentSystem::DocData(spawn).SpawnUnitIdList.size()
-                   ? 0
-                   : -1;
+        const size_t wave = BattleSpawnComponentSystem::DocData(spawn).SpawnUnitIdList.size();
+        return spawn->battleUnitIdList.size() == wave ? 0 : -1;
     }
-    CoTask<> Execute(Ref<BattleAIComponent>, DocBattleAIConfig, std::shared_ptr<CoCancellationToken>) override {
+    CoTask<> Execute(Ref<BattleAIComponent>, DocBattleAIConfig,
+                     std::shared_ptr<CoCancellationToken>) override {
         co_return;
     }
 };

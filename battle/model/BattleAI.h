@@ -6,8 +6,7 @@
 //
 //     FORGE_BATTLE_AI_HANDLER(BAI_StageBarrackIdle)
 //         int32_t Check(BattleAIComponent* ai, const DocBattleAIConfig& node) override;
-//         CoTask<> Execute(Ref<BattleAIComponent> ai, DocBattleAIConfig node,
-//         std::shared_ptr<CoCancellationToken>) override;
+//         CoTask<> Execute(ai, node, token) override;
 //     };
 
 #include <cstdint>

@@ -62,10 +62,6 @@ FORGE_AWAKE_SYSTEM(BattleHpComponentAwakeSystem, BattleHpComponent, int32_t hp) 
     self->maxHp = hp;
 }
 
-FORGE_AWAKE_SYSTEM(BattleSkillComponentAwakeSystem, BattleSkillComponent, std::vector<int32_t> skillIdList) {
-    self->skillIdList = std::move(skillIdList);
-}
-
 // --- BattleUnitSystem -----------------------------------------------------------------------------------
 
 const DocBattleUnit& BattleUnitSystem::DocData(const BattleUnit* self) {

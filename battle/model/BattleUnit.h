@@ -123,11 +123,26 @@ class BattleMoveComponent final : public Entity {
     FORGE_ENTITY(BattleMoveComponent, Entity)
 };
 
-// stand-in: it keeps the unit's skill list and casts nothing; replaced by the skills.
-class BattleSkillComponent final : public Entity, public IAwake<std::vector<int32_t>> {
+// One skill of a unit (not saved): its TbBattleSkill row and a pooled handler for each of its actions
+// (battle/model/BattleSkill.h).
+class BattleSkill final : public Entity, public IAwake<int32_t>, public IDestroy {
+    FORGE_ENTITY(BattleSkill, Entity)
+
+    // Row of TbBattleSkill.
+    int32_t configId = 0;
+    // The token of the action that runs now, or none.
+    std::shared_ptr<CoCancellationToken> cancellationToken;
+    // The ABattleAction handlers by DocBattleAction.Id.
+    CsDictionary<int32_t, Ref<Object>> actions;
+};
+
+// The unit's skills: only the first of the configured list is used, as its main skill (none for an empty
+// list).
+class BattleSkillComponent final : public Entity, public IAwake<std::vector<int32_t>>, public IDestroy {
     FORGE_ENTITY(BattleSkillComponent, Entity)
 
     std::vector<int32_t> skillIdList;
+    Ref<BattleSkill> mainSkill;
 };
 
 // The unit's AI (not saved): every second of unscaled game time it runs the first of its TbBattleAI row's

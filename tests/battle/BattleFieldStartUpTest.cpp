@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/model/BattleAI.h"
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
+#include "battle/model/BattleSkill.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponent.h"
@@ -118,6 +120,29 @@ TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
     game_->RemoveComponent<BattleFieldComponent>();
     game_->AddComponent(written.get());
     ExpectWholeCampaign(written.get());
+}
+
+TEST_F(BattleFieldStartUpTest, EveryAINodeAndSkillActionOfTheTablesHasItsHandler) {
+    StartGame();
+    const Tables& tables = GameTables();
+    auto* ai = game_->GetComponent<BattleAIComponentDispatcher>();
+    auto* skills = game_->GetComponent<BattleSkillComponentDispatcher>();
+    ASSERT_TRUE(ai && skills) << "the start-up adds the battle registries";
+    EXPECT_FALSE(tables.TbBattleAI.DataList().empty());
+    EXPECT_FALSE(tables.TbBattleSkill.DataList().empty());
+    for (const DocBattleAI& row : tables.TbBattleAI.DataList()) {
+        for (const DocBattleAIConfig& node : row.Configs)
+            EXPECT_NE(BattleAIComponentDispatcherSystem::Get(ai, node.Name), nullptr) << node.Name;
+    }
+    for (const DocBattleSkill& row : tables.TbBattleSkill.DataList()) {
+        for (const DocBattleAction& action : row.Actions)
+            EXPECT_NE(BattleSkillComponentDispatcherSystem::Get(skills, action.Name), nullptr) << action.Name;
+    }
+    // A unit is assembled with its first skill, so every unit's first skill must exist.
+    for (const DocBattleUnit& unit : tables.TbBattleUnit.DataList()) {
+        if (unit.SkillIdList.empty()) continue;
+        EXPECT_NE(tables.TbBattleSkill.GetOrDefault(unit.SkillIdList[0]), nullptr) << "unit " << unit.Id;
+    }
 }
 
 TEST_F(BattleFieldStartUpTest, ASaveOfABuildBeforeTheCampaignGainsIt) {

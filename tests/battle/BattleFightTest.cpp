@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/model/BattleDamage.h"
+#include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
 #include "platform/engine/core/Node.h"
@@ -72,6 +73,8 @@ public:
         BattleUnitSystem::Position(unit, at);
     }
     static int32_t& Hp(BattleUnit* unit) { return unit->GetComponent<BattleHpComponent>()->currentHp; }
+    void Step(int64_t total) { Run(total, 20); }
+    Ref<BattleUnit> EnemyBarrack() { return BattleStageSystem::GetStageBarrack(Stage(1, 11)); }
 
     std::shared_ptr<eng::RecordingAnalytics> analytics_;
     std::shared_ptr<eng::IAnalytics> previous_;
@@ -247,6 +250,94 @@ TEST_F(BattleFightTest, ADeadUnitLeavesEveryTargetListAndItsBarracksLiving) {
     }
     EXPECT_TRUE(barrack->GetComponent<BattleSpawnComponent>()->battleUnitIdList.empty());
     EXPECT_TRUE(BattleHelper::CheckDead(scene_, victim->Id));
+}
+
+}  // namespace
+}  // namespace forge
+
+namespace forge {
+namespace {
+
+TEST_F(BattleFightTest, APlayerSoldierMarchesStrikesAndTakesDownTheEnemyBarrack) {
+    Ref<BattleUnit> barrack = EnemyBarrack();
+    Ref<BattleHpComponent> hp = barrack->GetComponent<BattleHpComponent>();
+    hp->currentHp = 20;
+    UnitInfo info;
+    info.configId = 103;
+    CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromPlayerBarrack(scene_, info);
+    ASSERT_TRUE(made.IsCompleted());
+    BattleTrace().clear();
+    // The frames until the next hit.
+    auto untilHit = [this] {
+        int64_t waited = 0;
+        for (BattleTrace().clear(); BattleTrace().empty() && waited < 5000; waited += 20) Frame(20);
+        return waited;
+    };
+    const int64_t first = untilHit();
+    EXPECT_GE(first, 1200) << "the AI starts after a second, the hit comes 200 ms into the swing";
+    EXPECT_LE(first, 1240);
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 211 10"}));
+    EXPECT_EQ(hp->currentHp, 10);
+    // The swing of 500 ms, then the attack interval of 800 ms, then the next hit 200 ms in.
+    EXPECT_EQ(untilHit(), 1300);
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 211 10", "BattleUnitDeadEvent 211",
+                                    "BattleChapterCompleteEvent 1", "BattleStageCompleteEvent 11"}));
+    EXPECT_TRUE(barrack->IsDisposed());
+    EXPECT_TRUE(Stage(1, 11)->isComplete);
+}
+
+TEST_F(BattleFightTest, ASecondCastEndsTheSwingBeforeItsHitAndAPastIndexCastsNothing) {
+    Ref<BattleUnit> barrack = EnemyBarrack();
+    Ref<BattleUnit> soldier = Soldier({0, 0, 0});
+    soldier->GetComponent<BattleTargetComponent>()->targetList = {barrack->Id};
+    BattleTrace().clear();
+    ASSERT_TRUE(BattleSkillHelper::CanCastFirstAction(soldier.get()));
+    BattleSkill* skill = soldier->GetComponent<BattleSkillComponent>()->mainSkill.get();
+    EXPECT_FALSE(BattleSkillSystem::CanCastAction(skill, soldier.get(), 1));
+    EXPECT_TRUE(BattleSkillSystem::CastAction(Ref<BattleSkill>(skill), soldier, 1).IsCompleted());
+
+    CoTask<> first = BattleSkillHelper::CastFirstAction(soldier);
+    Step(100);
+    CoTask<> second = BattleSkillHelper::CastFirstAction(soldier);
+    EXPECT_TRUE(first.IsCompleted()) << "ended at once";
+    Step(100);
+    EXPECT_TRUE(BattleTrace().empty()) << "the first swing never hits";
+    Step(120);
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 211 10"}));
+    EXPECT_FALSE(second.IsCompleted()) << "the barrack stands: the swing runs to 500 ms";
+    Step(300);
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_EQ(Hp(barrack.get()), 290);
+
+    // A target out of reach cannot be struck.
+    Place(soldier.get(), {3.1f, 0, 0});
+    EXPECT_FALSE(BattleSkillHelper::CanCastFirstAction(soldier.get()));
+}
+
+TEST_F(BattleFightTest, AFireBallBurnsHalfOfEveryVictimAndBothUnitsGo) {
+    Ref<BattleUnit> barrack = EnemyBarrack();
+    UnitInfo info;
+    info.configId = 106;
+    info.campType = EBattleCampType::Player;
+    CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene_, info);
+    Ref<BattleUnit> caster = made.GetResult();
+    const size_t before = BattleUnitHelper::GetBattleUnitComponent(scene_)->Children().Count();
+    CoTask<> cast = BattleSkillHelper::CastFirstAction(caster);
+    ASSERT_EQ(BattleTrace(), (Trace{"CreateUnitEvent 106", "CreateUnitEvent 105"}));
+    BattleTrace().clear();
+    EXPECT_EQ(BattleUnitHelper::GetBattleUnitComponent(scene_)->Children().Count(), before + 1) << "the ball";
+    Step(280);
+    EXPECT_TRUE(BattleTrace().empty());
+    Step(40);
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 211 150"}));
+    Step(200);
+    EXPECT_EQ(BattleUnitHelper::GetBattleUnitComponent(scene_)->Children().Count(), before)
+        << "the ball is gone";
+    EXPECT_FALSE(caster->IsDisposed());
+    Step(100);
+    EXPECT_TRUE(caster->IsDisposed());
+    EXPECT_TRUE(cast.IsCompleted());
+    EXPECT_EQ(Hp(barrack.get()), 150);
 }
 
 }  // namespace

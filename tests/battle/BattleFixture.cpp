@@ -3,6 +3,7 @@
 #include <array>
 
 #include "battle/model/BattleAI.h"
+#include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
 #include "config/ConfigComponent.h"
@@ -166,6 +167,29 @@ void BattleTest::SetUp() {
     units[3].AIId = 30;
     units[4].AIId = 31;
     units[5].AIId = 32;
+    units.push_back(UnitRow(105, 1));
+    units.back().SkillIdList = {7};
+    units.push_back(UnitRow(106, 1));
+    units.back().SkillIdList = {6};
+    // Every other unit strikes with skill 5.
+    auto action = [](int id, const char* name, int64_t invokeTime, float radius, IntList params) {
+        DocBattleAction row;
+        row.Id = id;
+        row.Name = name;
+        row.InvokeTime = invokeTime;
+        row.Scale = {radius, radius, radius};
+        row.Params = std::move(params);
+        return row;
+    };
+    DocBattleSkill attack, spawnBall, ball;
+    attack.Id = 5;
+    attack.Actions = {action(51, "Act_Attack", 200, 1, {500})};
+    spawnBall.Id = 6;
+    spawnBall.Actions = {action(61, "Act_SpawnFireBall", 0, 0, {105, 100})};
+    ball.Id = 7;
+    ball.Actions = {action(71, "Act_FireBall", 300, 3, {200, 50})};
+    files_[std::string(TbBattleSkill::kFileKey)] =
+        testing::KeyedFile(std::vector<DocBattleSkill>{attack, spawnBall, ball});
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
     files_[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
     // The set-out from the player barrack, and barrack 250's waves.
@@ -236,6 +260,7 @@ void BattleTest::SetUp() {
     scene_->AddComponent<BattleSpawnComponentManager>();
     scene_->AddComponent<BattleTargetComponentManager>();
     scene_->AddComponent<BattleAIComponentDispatcher>();
+    scene_->AddComponent<BattleSkillComponentDispatcher>();
     records_ = scene_->AddComponent<BattleUnitSaveComponent>();
     field_ = scene_->AddComponent<BattleFieldComponent>();
     BattleTrace().clear();

@@ -19,7 +19,10 @@
 // Units 103 (a marching player soldier, AI 30), 104 (a guarding enemy soldier, AI 31) and 250 (an enemy
 // barrack, AI 32: a wave of three 104s, 300 ms apart, 3000 ms cool-down) are for the fights; the other units'
 // AI row 9 does not exist, so their AI stops at its first selection. The player barrack sets out every
-// 1000 ms, 100 ms faster each soldier, down to 600 ms.
+// 1000 ms, 100 ms faster each soldier, down to 600 ms. Every unit strikes with skill 5: a hit of its attack
+// 200 ms into a swing of 500 ms, reaching 1 from its position. Unit 106 casts skill 6, which makes fire ball
+// 105 (skill 7: after 300 ms half of every victim's maximum health within 3, removed 200 ms later) and goes
+// 100 ms after the ball.
 
 #include <string>
 #include <vector>
