@@ -2,9 +2,16 @@
 // holder falls, and the two timed effects of a barrack that pass a shield or a fuse on to every soldier it
 // spawns while they run.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/model/BattleDamage.h"
+#include "battle/model/BattleTarget.h"
 #include "battle/model/BattleUnit.h"
 #include "battle/model/StatusEffect.h"
 #include "battle/views/BattleEffectViews.h"
+#include "runtime/entity/Scene.h"
 
 namespace forge {
 
@@ -45,6 +52,46 @@ CoTask<> Execute(StatusEffect* statusEffect, std::shared_ptr<CoCancellationToken
     co_await loaded;
 }
 void Extend(StatusEffect*) override {}
+}
+;
+
+// The next hit on the holder deals nothing, whether normal or a percentage; the shield is gone then.
+FORGE_CLASS(SE_ShieldBeforeTakeDamageEventSystem, (),
+            StatusEffectBeforeTakeDamageEventSystem<SE_Shield, AttackResult>)
+public:
+void Trigger(SE_Shield*, StatusEffect* statusEffect, AttackResult& hit) override {
+    hit.damageInfo.damage = 0;
+    if (BattleUnit* holder = statusEffect->caster.get()) holder->RemoveComponent<BattleShieldComponentView>();
+    StatusEffectHelper::RemoveStatusEffect(statusEffect);
+}
+}
+;
+
+// A hit that brings the holder to 0 sets the fuse off: Params[0] times the holder's attack to every enemy
+// within Params3[0].x of it.
+FORGE_CLASS(SE_SelfExplosionAfterTakeDamageEventSystem, (),
+            StatusEffectAfterTakeDamageEventSystem<SE_SelfExplosion, AttackResult>)
+public:
+void Trigger(SE_SelfExplosion*, StatusEffect* statusEffect, AttackResult) override {
+    Ref<BattleUnit> holder = statusEffect->caster;
+    auto* hp = holder ? holder->GetComponent<BattleHpComponent>() : nullptr;
+    if (!hp || hp->currentHp > 0) return;
+    const DocStatusEffect* row = StatusEffectSystem::DocData(statusEffect);
+    const int32_t times = Param(statusEffect, 0);
+    const float radius = row && !row->Params3.empty() ? row->Params3[0].x : 0.0f;
+    Ref<Scene> scene = SceneHelper::DomainScene(statusEffect);
+    holder->RemoveComponent<BattleSelfExplosionComponentView>();
+    // Detection passes over the fallen, so an enemy fuse that this blow sets off does not strike the holder
+    // again.
+    std::vector<int64_t> enemies, targets;
+    BattleHelper::CollectUnitWithSpawn(BattleCampHelper::GetEnemyBarrack(holder.get()), enemies);
+    const RangeInfo range{BattleUnitSystem::Position(holder.get()), radius};
+    BattleHelper::DetectionTargetsInRange(scene.get(), range, enemies, targets);
+    // The product wraps past the range, as the other sums of unit stats do.
+    const auto damage = static_cast<int32_t>(int64_t{holder->unitProperty.attack} * times);
+    BattleHelper::HitDamage(holder.get(), DamageInfo{DamageType::NormalDamage, damage}, range, targets);
+    if (!statusEffect->IsDisposed()) StatusEffectHelper::RemoveStatusEffect(statusEffect);
+}
 }
 ;
 

@@ -8,6 +8,7 @@
 
 #include "battle/model/BattleAI.h"
 #include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
@@ -158,12 +159,13 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<CameraComponent>();
     game->AddComponent<CanvasViewComponent>();
     game->AddComponent<VfxComponent>();
+    game->AddComponent<ESCacheComponent>();
+    // The battle's registries, before the save is read: saved status effects find their handlers.
     game->AddComponent<BattleSpawnComponentManager>();
     game->AddComponent<BattleTargetComponentManager>();
     game->AddComponent<BattleAIComponentDispatcher>();
     game->AddComponent<BattleSkillComponentDispatcher>();
-    game->AddComponent<ESCacheComponent>();
-    // The battle's registries, before the save is read: saved status effects find their handlers.
+    game->AddComponent<BattlePropDispatcher>();
     game->AddComponent<StatusEffectComponentDispatcher>();
 
     // 5.

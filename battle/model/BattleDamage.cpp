@@ -99,8 +99,7 @@ bool BattleHelper::TakeDamage(const AttackResult& result) {
     return hp->currentHp <= 0;
 }
 
-// Every death leaves the spawners' lists of the living and every target list. The battle statistics'
-// count of dead player soldiers has no handler yet.
+// Every death leaves the spawners' lists of the living and every target list.
 FORGE_EVENT(BattleUnitDeadEventCheck, SceneType::Client, BattleUnitDeadEvent) {
     const int64_t id = a.data->Id;
     if (auto* spawns = scene->GetComponent<BattleSpawnComponentManager>())

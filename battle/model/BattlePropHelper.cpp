@@ -1,11 +1,16 @@
 #include "battle/model/BattlePropHelper.h"
 
 #include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleUnit.h"
 #include "config/ConfigComponent.h"
 #include "runtime/core/Exception.h"
+#include "runtime/core/Log.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
+#include "store/model/ADSdkWrapper.h"
+#include "store/model/AdNames.h"
 
 namespace forge {
 
@@ -18,6 +23,35 @@ const Tables& BattlePropTables() {
 }
 
 }  // namespace
+
+BattlePropDispatcher* BattlePropDispatcher::Instance = nullptr;
+
+FORGE_AWAKE_SYSTEM(BattlePropDispatcherAwakeSystem, BattlePropDispatcher) {
+    BattlePropDispatcher::Instance = self;
+    EventSystem* events = EventSystem::Instance();
+    if (!events) throw InvalidOperationException("the event system is not running");
+    for (const TypeInfo* type : events->GetTypes<BattlePropHandlerAttribute>()) {
+        if (!self->typeDict.emplace(type->shortName, type).second)
+            throw InvalidOperationException("battle prop handler registered twice: " + type->shortName);
+        self->handlers.emplace(type->shortName, type->CreateInstance());
+    }
+}
+FORGE_DESTROY_SYSTEM(BattlePropDispatcherDestroySystem, BattlePropDispatcher) {
+    if (BattlePropDispatcher::Instance == self) BattlePropDispatcher::Instance = nullptr;
+}
+
+ABattlePropHandler* BattlePropDispatcherSystem::GetHandler(BattlePropDispatcher* self,
+                                                           const std::string& typeName) {
+    if (!self) return nullptr;
+    auto found = self->handlers.find(typeName);
+    return found == self->handlers.end() ? nullptr : dynamic_cast<ABattlePropHandler*>(found->second.get());
+}
+
+const TypeInfo* BattlePropDispatcherSystem::Get(BattlePropDispatcher* self, const std::string& typeName) {
+    if (!self) return nullptr;
+    auto found = self->typeDict.find(typeName);
+    return found == self->typeDict.end() ? nullptr : found->second;
+}
 
 FORGE_AWAKE_SYSTEM(BattlePropAwakeSystem, BattleProp, int32_t configId) { self->configId = configId; }
 
@@ -80,6 +114,25 @@ void BattlePropHelper::Get(Scene* scene, int32_t id, int32_t count) {
     BattlePropComponent* props = Of(scene);
     if (!props) throw InvalidOperationException("the battle field has no prop store");
     BattlePropComponentSystem::Add(props, id, count);
+}
+
+void BattlePropHelper::Use(Scene* scene, int32_t configId, Ref<BattleUnit> userUnit) {
+    BattlePropComponent* props = Of(scene);
+    Ref<BattleProp> prop = props ? BattlePropComponentSystem::Get(props, configId) : nullptr;
+    if (!prop) return;
+    const std::string& type = BattlePropTables().TbBattleProp.Get(configId).Type;
+    ABattlePropHandler* handler =
+        BattlePropDispatcherSystem::GetHandler(BattlePropDispatcher::Instance, type);
+    if (!handler) {
+        Log::Error("battle prop " + std::to_string(configId) + " names no handler: " + type);
+        return;
+    }
+    ADSdkWrapper::TrackCustomEvent(CustomEventType::BattleFieldUseProp, {configId});
+    handler->Use(prop.get(), std::move(userUnit)).StartDetached();
+    props->hasUsePropGuideComplete = true;
+    PublishInScene(props, UsePropEvent{prop.get()});
+    if (BattlePropCountComponentSystem::Reduce(prop->GetComponent<BattlePropCountComponent>(), 1))
+        BattlePropComponentSystem::Remove(props, prop.get());
 }
 
 }  // namespace forge

@@ -7,19 +7,25 @@
 //         BattleProp {configId}                TbBattleProp row
 //           BattlePropCountComponent {count, max}
 //
-// Rewards grant them (BattlePropHelper::Get); the battle uses them. A prop exists while its count is above
-// zero.
+// Rewards grant them (BattlePropHelper::Get); the battle uses them (BattlePropHelper::Use), each by the
+// handler class its row's Type names (BP_Shield, BP_Explosion, BP_FireBall in BattlePropHandlers.cpp). A
+// prop exists while its count is above zero.
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
+#include <string>
 
+#include "runtime/core/Type.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
+#include "runtime/tasks/CoTask.h"
 
 namespace forge {
 
+class BattleUnit;
 class Scene;
 
 class BattlePropCountComponent final : public Entity, public ISerializeToEntity {
@@ -49,6 +55,38 @@ class BattlePropComponent final : public Entity, public IAwake<>, public IDeseri
     // Not saved: the owned props by configId, rebuilt from the children on load.
     std::map<int32_t, BattleProp*> childMap;
     FORGE_FIELDS(hasUsePropGuideComplete, showFingerTimes)
+};
+
+// A prop was used (published before its count drops); `data` is the prop.
+struct UsePropEvent {
+    BattleProp* data = nullptr;
+};
+
+// The marker of the prop handler classes; subclasses inherit it.
+class BattlePropHandlerAttribute final : public BaseAttribute {};
+
+class ABattlePropHandler : public TypedObject {
+public:
+    static AttributeList ForgeClassAttributes() { return MakeAttributeList(BattlePropHandlerAttribute()); }
+    // What the prop does for the unit that uses it; started, not awaited. Reads the row before its first
+    // wait.
+    virtual CoTask<> Use(BattleProp* battleProp, Ref<BattleUnit> userUnit) = 0;
+};
+
+// The prop handlers by class name, one instance each (a component of the client scene, added at start-up).
+class BattlePropDispatcher final : public Entity, public IAwake<>, public IDestroy {
+    FORGE_ENTITY(BattlePropDispatcher, Entity)
+
+    static BattlePropDispatcher* Instance;
+    std::map<std::string, const TypeInfo*> typeDict;
+    std::map<std::string, std::unique_ptr<TypedObject>> handlers;
+};
+
+class BattlePropDispatcherSystem {
+public:
+    // The handler of that class name, or none.
+    static ABattlePropHandler* GetHandler(BattlePropDispatcher* self, const std::string& typeName);
+    static const TypeInfo* Get(BattlePropDispatcher* self, const std::string& typeName);
 };
 
 // Props were granted; `data` is the prop that gained them.
@@ -106,6 +144,10 @@ public:
     static BattlePropComponent* Of(Scene* scene);
     // Grants `count` props of id `id` to the battle field's prop store.
     static void Get(Scene* scene, int32_t id, int32_t count);
+    // Uses one owned prop for `userUnit` (the player's barrack): the analytics event, the handler started,
+    // the props hint ended, UsePropEvent, then one fewer (the last one removes the prop). Nothing for a prop
+    // not owned; one that names no handler is logged and kept.
+    static void Use(Scene* scene, int32_t configId, Ref<BattleUnit> userUnit);
 };
 
 }  // namespace forge

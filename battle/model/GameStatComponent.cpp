@@ -1,6 +1,9 @@
 #include "battle/model/GameStatComponent.h"
 
+#include "battle/model/BattleDamage.h"
 #include "battle/model/BattleUnit.h"
+#include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
 
 namespace forge {
 
@@ -10,6 +13,12 @@ void GameStatComponentSystem::AddDeadPlayerUnitCount(GameStatComponent* self, Ba
     ++self->deadPlayerUnitCount;
     // stand-in: the current stage's double-gate view would refresh its offer here; replaced by the stage
     // views.
+}
+
+FORGE_EVENT(BattleUnitDeadEventStatAdd, SceneType::Client, BattleUnitDeadEvent) {
+    if (auto* stats = scene->GetComponent<GameStatComponent>())
+        GameStatComponentSystem::AddDeadPlayerUnitCount(stats, a.data.get());
+    co_return;
 }
 
 }  // namespace forge

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "battle/model/BattleDamage.h"
+#include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleUnit.h"
 #include "config/ConfigComponent.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/AEvent.h"
 #include "runtime/events/EventSystem.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/events/SystemTypes.h"
@@ -239,6 +242,18 @@ void StatusEffectHelper::UnitSpawnUnitEvent(BattleUnit* battleUnit, BattleUnit* 
     ForEachEffect(battleUnit, [&](StatusEffectComponentDispatcher* d, StatusEffect* e) {
         StatusEffectComponentDispatcherSystem::UnitSpawnUnitEvent(d, e, spawnUnit);
     });
+}
+
+// A barrack's effects act on each unit it spawns, before the spawn goes on.
+FORGE_EVENT(UnitSpawnUnitEventCheckStatusEffect, SceneType::Client, UnitSpawnUnitEvent) {
+    StatusEffectHelper::UnitSpawnUnitEvent(a.spawner.get(), a.spawnUnit.get());
+    co_return;
+}
+
+// The defender's effects act on each hit it took, before the blow goes on.
+FORGE_EVENT(UnitTakeDamageEventCheckStatusEffect, SceneType::Client, BattleUnitTakeDamageEvent) {
+    StatusEffectHelper::UnitTakeDamageEvent(a.data.get(), a.attackResult);
+    co_return;
 }
 
 std::vector<Ref<StatusEffect>> StatusEffectHelper::Effects(BattleUnit* battleUnit) {

@@ -12,6 +12,7 @@
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleSkill.h"
+#include "battle/model/StatusEffect.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponent.h"
@@ -122,12 +123,18 @@ TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
     ExpectWholeCampaign(written.get());
 }
 
-TEST_F(BattleFieldStartUpTest, EveryAINodeAndSkillActionOfTheTablesHasItsHandler) {
+TEST_F(BattleFieldStartUpTest, EveryAINodeSkillActionEffectAndPropOfTheTablesHasItsHandler) {
     StartGame();
     const Tables& tables = GameTables();
     auto* ai = game_->GetComponent<BattleAIComponentDispatcher>();
     auto* skills = game_->GetComponent<BattleSkillComponentDispatcher>();
-    ASSERT_TRUE(ai && skills) << "the start-up adds the battle registries";
+    auto* effects = game_->GetComponent<StatusEffectComponentDispatcher>();
+    auto* props = game_->GetComponent<BattlePropDispatcher>();
+    ASSERT_TRUE(ai && skills && effects && props) << "the start-up adds the battle registries";
+    for (const DocStatusEffect& row : tables.TbStatusEffect.DataList())
+        EXPECT_NE(StatusEffectComponentDispatcherSystem::Get(effects, row.Type), nullptr) << row.Type;
+    for (const DocBattleProp& row : tables.TbBattleProp.DataList())
+        EXPECT_NE(BattlePropDispatcherSystem::GetHandler(props, row.Type), nullptr) << row.Type;
     EXPECT_FALSE(tables.TbBattleAI.DataList().empty());
     EXPECT_FALSE(tables.TbBattleSkill.DataList().empty());
     for (const DocBattleAI& row : tables.TbBattleAI.DataList()) {

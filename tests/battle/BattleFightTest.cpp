@@ -1,5 +1,5 @@
 // The fight: move steps, detection of the nearest enemies, blows and hit points, death and its clean-up,
-// and the enemy barrack's death completing its stage.
+// the enemy barrack's death completing its stage, the status effects that change blows, and the props.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "battle/model/BattleDamage.h"
+#include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
+#include "battle/model/GameStatComponent.h"
+#include "battle/model/StatusEffect.h"
+#include "battle/views/BattleEffectViews.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/World.h"
 #include "platform/services/Services.h"
@@ -338,6 +342,130 @@ TEST_F(BattleFightTest, AFireBallBurnsHalfOfEveryVictimAndBothUnitsGo) {
     EXPECT_TRUE(caster->IsDisposed());
     EXPECT_TRUE(cast.IsCompleted());
     EXPECT_EQ(Hp(barrack.get()), 150);
+}
+
+}  // namespace
+}  // namespace forge
+
+namespace forge {
+namespace {
+
+class BattleEffectFightTest : public BattleFightTest {
+public:
+    // A unit of `row` from the barrack's side, standing at the origin.
+    Ref<BattleUnit> FromBarrack(BattleUnit* barrack, int32_t row) {
+        UnitInfo info;
+        info.configId = row;
+        CoTask<Ref<BattleUnit>> made =
+            BattleSpawnHelper::CreateUnitFromBarrack(Ref<BattleUnit>(barrack), info);
+        EXPECT_TRUE(made.IsCompleted());
+        Ref<BattleUnit> unit = made.GetResult();
+        Place(unit.get(), {0, 0, 0});
+        return unit;
+    }
+    static bool Has(BattleUnit* unit, int32_t effect) {
+        return StatusEffectComponentSystem::Get(unit->GetComponent<StatusEffectComponent>(), effect) !=
+               nullptr;
+    }
+};
+
+TEST_F(BattleEffectFightTest, AShieldTakesOneHitOfAnyKindAndTheNextLandsInFull) {
+    Ref<BattleUnit> attacker = Soldier({0, 0, 0});
+    Ref<BattleUnit> defender = Soldier({0, 0, 0});
+    StatusEffectHelper::Apply(defender.get(), 1);
+    ASSERT_NE(defender->GetComponent<BattleShieldComponentView>(), nullptr);
+    BattleTrace().clear();
+    BattleHelper::HitDamage(attacker.get(), {DamageType::PercentageDamage, 50}, {{0, 0, 0}, 1},
+                            {defender->Id});
+    EXPECT_EQ(Hp(defender.get()), 50);
+    EXPECT_EQ(BattleTrace(), (Trace{"BattleUnitTakeDamageEvent 101 0"})) << "the hit still lands, for 0";
+    EXPECT_FALSE(Has(defender.get(), 1));
+    EXPECT_EQ(defender->GetComponent<BattleShieldComponentView>(), nullptr);
+    BattleHelper::HitDamage(attacker.get(), {DamageType::PercentageDamage, 50}, {{0, 0, 0}, 1},
+                            {defender->Id});
+    EXPECT_EQ(Hp(defender.get()), 25);
+}
+
+TEST_F(BattleEffectFightTest, AFuseUnderAShieldWaitsForTheKillingHitThenBlowsUpTheEnemiesAround) {
+    // The blast takes the chain of ever nearer enemies, as detection does: the barrack, then its nearer
+    // soldier.
+    Ref<BattleUnit> barrack = EnemyBarrack();
+    Place(barrack.get(), {0, 1, 0});
+    Ref<BattleUnit> enemy = FromBarrack(barrack.get(), 101);
+    Ref<BattleUnit> far = FromBarrack(barrack.get(), 101);
+    Place(far.get(), {0, 5, 0});
+    Ref<BattleUnit> holder = FromBarrack(BattleChapterSystem::GetPlayerBarrack(Chapter(1)), 101);
+    StatusEffectHelper::Apply(holder.get(), 1);
+    StatusEffectHelper::Apply(holder.get(), 2);
+    BattleHelper::HitDamage(enemy.get(), {DamageType::NormalDamage, 100}, {{0, 0, 0}, 1}, {holder->Id});
+    EXPECT_EQ(Hp(holder.get()), 50) << "the shield took it";
+    EXPECT_EQ(Hp(barrack.get()), 300) << "no explosion while the holder stands";
+    BattleTrace().clear();
+    BattleHelper::HitDamage(enemy.get(), {DamageType::NormalDamage, 100}, {{0, 0, 0}, 1}, {holder->Id});
+    // Three times the holder's attack of 10 to the barrack and its soldier within 2; the far one is spared.
+    EXPECT_EQ(Hp(barrack.get()), 270);
+    EXPECT_EQ(Hp(enemy.get()), 20);
+    EXPECT_EQ(Hp(far.get()), 50);
+    EXPECT_TRUE(holder->IsDisposed());
+}
+
+TEST_F(BattleEffectFightTest, TwoFusesThatSetEachOtherOffExplodeOnceEach) {
+    Ref<BattleUnit> barrack = EnemyBarrack();
+    Place(barrack.get(), {0, 1, 0});
+    Ref<BattleUnit> enemy = FromBarrack(barrack.get(), 101);
+    Ref<BattleUnit> ours = FromBarrack(BattleChapterSystem::GetPlayerBarrack(Chapter(1)), 101);
+    Ref<BattleUnit> neighbour = FromBarrack(BattleChapterSystem::GetPlayerBarrack(Chapter(1)), 101);
+    Hp(enemy.get()) = 30;
+    StatusEffectHelper::Apply(enemy.get(), 2);
+    StatusEffectHelper::Apply(ours.get(), 2);
+    BattleHelper::HitDamage(enemy.get(), {DamageType::NormalDamage, 50}, {{0, 0, 0}, 1}, {ours->Id});
+    // Ours blew up the barrack (270) and the enemy, whose fuse then hit ours and its neighbour once.
+    EXPECT_EQ(Hp(barrack.get()), 270);
+    EXPECT_TRUE(enemy->IsDisposed());
+    EXPECT_EQ(Hp(neighbour.get()), 20);
+    EXPECT_TRUE(ours->IsDisposed());
+}
+
+TEST_F(BattleEffectFightTest, OnlyThePlayersSoldiersThatDieAreCounted) {
+    auto* stats = scene_->AddComponent<GameStatComponent>().get();
+    Ref<BattleUnit> ours = FromBarrack(BattleChapterSystem::GetPlayerBarrack(Chapter(1)), 101);
+    Ref<BattleUnit> theirs = FromBarrack(EnemyBarrack().get(), 101);
+    BattleHelper::HitDamage(theirs.get(), {DamageType::NormalDamage, 100}, {{0, 0, 0}, 1},
+                            {ours->Id, theirs->Id});
+    EXPECT_TRUE(ours->IsDisposed() && theirs->IsDisposed());
+    EXPECT_EQ(stats->deadPlayerUnitCount, 1);
+}
+
+TEST_F(BattleEffectFightTest, APropIsUsedOnceForTheBarrackAndTheLastOneGoes) {
+    BattlePropComponent* owned = BattlePropHelper::Of(scene_);
+    Ref<BattleUnit> player = BattleChapterSystem::GetPlayerBarrack(Chapter(1));
+    BattlePropHelper::Get(scene_, 1, 2);
+    BattlePropHelper::Get(scene_, 9, 1);
+
+    BattlePropHelper::Use(scene_, 9, player);
+    EXPECT_EQ(BattlePropComponentSystem::Count(owned, 9), 1) << "a prop without a handler is kept";
+    EXPECT_TRUE(analytics_->Sent().empty());
+    BattlePropHelper::Use(scene_, 2, player);
+    EXPECT_TRUE(analytics_->Sent().empty()) << "none owned: nothing";
+
+    BattlePropHelper::Use(scene_, 1, player);
+    EXPECT_TRUE(Has(player.get(), 3)) << "the shield prop gives the barrack its shield-giving effect";
+    EXPECT_TRUE(owned->hasUsePropGuideComplete);
+    EXPECT_EQ(BattlePropComponentSystem::Count(owned, 1), 1);
+    BattlePropHelper::Use(scene_, 1, player);
+    EXPECT_EQ(BattlePropComponentSystem::Get(owned, 1), nullptr);
+    ASSERT_EQ(analytics_->Sent().size(), 2u);
+    EXPECT_EQ(analytics_->Sent()[1].name, "KDV_Ad_Reward_212");
+    EXPECT_EQ(analytics_->Sent()[1].values, (std::vector<int32_t>{1}));
+
+    // The fire ball's prop goes at once; its ball lands 300 ms later on the barrack, for half its health.
+    BattlePropHelper::Get(scene_, 3, 1);
+    BattleTrace().clear();
+    BattlePropHelper::Use(scene_, 3, player);
+    EXPECT_EQ(BattlePropComponentSystem::Get(owned, 3), nullptr);
+    EXPECT_EQ(BattleTrace(), (Trace{"CreateUnitEvent 105"}));
+    Step(320);
+    EXPECT_EQ(Hp(EnemyBarrack().get()), 150);
 }
 
 }  // namespace

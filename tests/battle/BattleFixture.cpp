@@ -1,6 +1,7 @@
 #include "tests/battle/BattleFixture.h"
 
 #include <array>
+#include <tuple>
 
 #include "battle/model/BattleAI.h"
 #include "battle/model/BattleSkill.h"
@@ -161,6 +162,17 @@ void BattleTest::SetUp() {
     effects[3].Params = {10000, 2};
     effects[4].Type = "SE_Missing";
     files_[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
+    // Props: 1 gives the barrack effect 3, 2 effect 4, 3 throws fire ball 105; 9 names no handler class.
+    std::vector<DocBattleProp> props(4);
+    for (auto [i, id, type, param] : {std::tuple{0, 1, "BP_Shield", 3},
+                                      {1, 2, "BP_Explosion", 4},
+                                      {2, 3, "BP_FireBall", 105},
+                                      {3, 9, "BP_Missing", 0}}) {
+        props[i].Id = id;
+        props[i].Type = type;
+        props[i].Params = {param};
+    }
+    files_[std::string(TbBattleProp::kFileKey)] = testing::KeyedFile(props);
     std::vector<DocBattleUnit> units = {UnitRow(1, 500),  UnitRow(101, 50), UnitRow(102, 80),
                                         UnitRow(103, 60), UnitRow(104, 40), UnitRow(250, 300)};
     units[2].Atk = 25;
@@ -256,10 +268,11 @@ void BattleTest::SetUp() {
 
     BsonHelper::Init();
     NewGame();
-    scene_->AddComponent<StatusEffectComponentDispatcher>();
     scene_->AddComponent<BattleSpawnComponentManager>();
     scene_->AddComponent<BattleTargetComponentManager>();
     scene_->AddComponent<BattleAIComponentDispatcher>();
+    scene_->AddComponent<BattlePropDispatcher>();
+    scene_->AddComponent<StatusEffectComponentDispatcher>();
     scene_->AddComponent<BattleSkillComponentDispatcher>();
     records_ = scene_->AddComponent<BattleUnitSaveComponent>();
     field_ = scene_->AddComponent<BattleFieldComponent>();

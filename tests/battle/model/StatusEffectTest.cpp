@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "battle/model/BattleDamage.h"
 #include "battle/model/StatusEffect.h"
 #include "battle/views/BattleEffectViews.h"
 #include "runtime/events/AEvent.h"
@@ -53,12 +56,16 @@ TEST_F(StatusEffectTest, TheRegistryKnowsEveryHandlerAndItsHooks) {
          {"SE_Shield", "SE_SelfExplosion", "SE_SpawnUnitAddShield", "SE_SpawnUnitAddExplosion"})
         EXPECT_NE(StatusEffectComponentDispatcherSystem::Get(dispatcher, name), nullptr) << name;
     EXPECT_EQ(StatusEffectComponentDispatcherSystem::Get(dispatcher, "SE_Missing"), nullptr);
-    for (const char* name : {"SE_SpawnUnitAddShield", "SE_SpawnUnitAddExplosion"}) {
+    // Each handler's one hook, filed under its kind.
+    const std::pair<const char*, std::type_index> hooks[] = {
+        {"SE_Shield", typeid(IStatusEffectBeforeTakeDamageEventSystem<AttackResult>)},
+        {"SE_SelfExplosion", typeid(IStatusEffectAfterTakeDamageEventSystem<AttackResult>)},
+        {"SE_SpawnUnitAddShield", typeid(IStatusEffectUnitSpawnUnitEventSystem<BattleUnit*>)},
+        {"SE_SpawnUnitAddExplosion", typeid(IStatusEffectUnitSpawnUnitEventSystem<BattleUnit*>)},
+    };
+    for (const auto& [name, kind] : hooks) {
         const TypeInfo* handler = StatusEffectComponentDispatcherSystem::Get(dispatcher, name);
-        EXPECT_EQ(StatusEffectComponentDispatcherSystem::GetSystems(
-                      dispatcher, *handler, typeid(IStatusEffectUnitSpawnUnitEventSystem<BattleUnit*>))
-                      .size(),
-                  1u)
+        EXPECT_EQ(StatusEffectComponentDispatcherSystem::GetSystems(dispatcher, *handler, kind).size(), 1u)
             << name;
     }
 }
