@@ -9,6 +9,7 @@
 #include "battle/model/BattleTarget.h"
 #include "config/ConfigComponent.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/WorldComponentSystem.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "runtime/util/CsFormat.h"
@@ -288,6 +289,21 @@ void BattleTest::Await(CoTask<> task) {
     for (int i = 0; i < 50 && !task.IsCompleted(); ++i) Frame(20);
     ASSERT_TRUE(task.IsCompleted());
     task.GetResult();
+}
+
+Ref<BattleUnit> BattleTest::NewUnit(const UnitInfo& info) {
+    CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene_, info);
+    EXPECT_TRUE(made.IsCompleted());
+    return made.IsCompleted() ? made.GetResult() : nullptr;
+}
+
+double BattleTest::StartIncome() {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    const double income = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(
+        NumericalCalculationComponent::Instance());
+    EXPECT_GT(income, 0);
+    BattleTrace().clear();
+    return income;
 }
 
 void BattleTest::Restart() {

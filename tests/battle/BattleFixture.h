@@ -48,6 +48,10 @@ public:
     void BuyTable(int id);
     // Runs a task to its end within the frames of one second.
     void Await(CoTask<> task);
+    // A unit that is not saved, assembled at once.
+    Ref<BattleUnit> NewUnit(const UnitInfo& info);
+    // World 1 opened and at work; its income per second (above 0).
+    double StartIncome();
     // The battle field and the barracks' records written and read back, as a restart does.
     void Restart();
 

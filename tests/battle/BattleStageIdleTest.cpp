@@ -9,7 +9,6 @@
 
 #include "battle/model/BattleStageIdle.h"
 #include "battle/model/GameStatComponent.h"
-#include "game/model/WorldComponentSystem.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -23,11 +22,7 @@ class BattleStageIdleTest : public test::BattleTest {
 public:
     void SetUp() override {
         BattleTest::SetUp();
-        WorldSystem::UnlockFirst(WorldOf(1));
-        income_ = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(
-            NumericalCalculationComponent::Instance());
-        ASSERT_GT(income_, 0);
-        BattleTrace().clear();
+        income_ = StartIncome();
     }
 
     BattleIdleComponent* Idle(int chapter, int stage) {

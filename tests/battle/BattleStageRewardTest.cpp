@@ -18,11 +18,8 @@ class BattleStageRewardTest : public test::BattleTest {
 public:
     void SetUp() override {
         BattleTest::SetUp();
-        // Income to pay the reward from: world 1's first table at work.
-        WorldSystem::UnlockFirst(WorldOf(1));
-        income_ = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(
-            NumericalCalculationComponent::Instance());
-        ASSERT_GT(income_, 0);
+        // Income to pay the reward from.
+        income_ = StartIncome();
     }
 
     // Moves the map on to chapter 2, as the next chapter's start would.

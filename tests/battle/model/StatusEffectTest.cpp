@@ -36,9 +36,7 @@ public:
         info.configId = 101;
         info.unitType = UnitType::PlayerBarrackUnit;
         info.campType = EBattleCampType::Player;
-        CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene_, info);
-        EXPECT_TRUE(made.IsCompleted());
-        return made.GetResult();
+        return NewUnit(info);
     }
 
     static StatusEffect* Effect(BattleUnit* unit, int32_t id) {
