@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "battle/model/BattleAI.h"
+#include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleTarget.h"
