@@ -241,6 +241,9 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Load(const eng::Catalog& cat
                    ".";
     } catch (const std::invalid_argument& e) {
         if (why) *why = "The QZSDKBundle Settings file " + file + " is damaged: " + e.what() + ".";
+    } catch (const Json::exception&) {
+        // The parser's other refusal: a number beyond a double ("1e999").
+        if (why) *why = "The QZSDKBundle Settings file " + file + " is damaged: a number is too large.";
     }
     return std::nullopt;
 }

@@ -121,6 +121,7 @@ TEST(SDKBundleSettingsTest, AMissingOrDamagedFileGivesNoSettingsAndSaysWhyWithou
         {R"({"livingDaysAdScoreCalculateDays": 1e12})", "\"livingDaysAdScoreCalculateDays\""},
         {R"({"adCompletedRecordCount": 4294967296})", "\"adCompletedRecordCount\""},
         {R"({"lowToleranceCdMultiplier": 1e300})", "\"lowToleranceCdMultiplier\""},
+        {R"({"interstitialIntervalTime": 1e999})", "too large"},  // beyond a double: the parser refuses it
         {R"({"buildNumberConfigSource": 2})", "\"buildNumberConfigSource\""},
         {R"({"androidAdBehaviorScoreTierConfigs": [{"minScore": "secret-123"}]})", "\"minScore\""},
     };
