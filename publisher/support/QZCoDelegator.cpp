@@ -1,6 +1,8 @@
 #include "publisher/support/QZCoDelegator.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/engine/time/FrameTime.h"
@@ -21,19 +23,25 @@ void QZCoDelegator::Arm(Task& task) {
     task.remaining = task.steps.handle_.promise().wait.seconds;
 }
 
+namespace {
+void LogFailure(const std::string& name, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        eng::EngineLogError("QZCoDelegator: the task '" + name + "' failed: " + e.what());
+    } catch (...) {
+        eng::EngineLogError("QZCoDelegator: the task '" + name + "' failed");
+    }
+}
+}  // namespace
+
 bool QZCoDelegator::Step(Task& task) {
     auto handle = task.steps.handle_;
     ++running_;
     handle.resume();
     --running_;
     if (handle.promise().error) {
-        try {
-            std::rethrow_exception(handle.promise().error);
-        } catch (const std::exception& e) {
-            eng::EngineLogError("QZCoDelegator: the task '" + task.name + "' failed: " + e.what());
-        } catch (...) {
-            eng::EngineLogError("QZCoDelegator: the task '" + task.name + "' failed");
-        }
+        LogFailure(task.name, handle.promise().error);
         return false;
     }
     if (handle.done() || task.stopped) return false;
@@ -88,7 +96,16 @@ void QZCoDelegator::Update() {
         if (task->stopped) continue;
         const QZWait& wait = task->steps.handle_.promise().wait;
         if (wait.until) {
-            if (!wait.until() || task->stopped) continue;
+            // A condition that throws ends its own task, as a failing step does; the pass goes on.
+            bool holds = false;
+            try {
+                holds = wait.until();
+            } catch (...) {
+                LogFailure(task->name, std::current_exception());
+                task->stopped = true;
+                continue;
+            }
+            if (!holds || task->stopped) continue;
         } else {
             task->remaining -= dt;
             if (task->remaining > 0.0f) continue;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +172,38 @@ TEST_F(KitSupportTest, TheRunnerWaitsRealTimeAndPollsAndStopsByName) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "child"), 40);
     EXPECT_EQ(log.back(), "starter done");
     eng::Time().timeScale = 1.0f;
+}
+
+QZSteps Awaiting(std::function<bool()> condition, bool& after) {
+    co_yield QZWait::Until(std::move(condition));
+    after = true;
+}
+
+TEST_F(KitSupportTest, AFailingStepOrConditionEndsItsOwnTaskOnly) {
+    QZCoDelegator* runner = QZCoDelegator::Instance();
+    bool after = false;
+    QZTaskHandle broken =
+        runner->StartTask(Awaiting([]() -> bool { throw std::runtime_error("no reply"); }, after), "broken");
+    QZTaskHandle failing = runner->StartTask(
+        []() -> QZSteps {
+            co_yield QZWait::NextFrame();
+            throw std::runtime_error("bad step");
+        }(),
+        "failing");
+    int polls = 0;
+    runner->StartTask(Forever(polls), "poll");
+    for (int frame = 0; frame < 5; ++frame) loop_.RunFrame(0.1f);
+
+    EXPECT_EQ(polls, 6) << "the tasks listed after a failing one go on";
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(runner->IsRunning(broken));
+    EXPECT_FALSE(runner->IsRunning(failing));
+    EXPECT_EQ(runner->RunningCount(), 1u);
+    const auto errors = Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("'broken'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("'failing'"), std::string::npos) << errors[1];
+    runner->StopTask(std::string_view("poll"));
 }
 
 TEST_F(KitSupportTest, DispatcherRunsOtherThreadsActionsAtTheNextFrameInOrder) {
