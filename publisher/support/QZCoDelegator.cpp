@@ -21,6 +21,7 @@ void QZCoDelegator::Awake() {
 
 void QZCoDelegator::Arm(Task& task) {
     task.remaining = task.steps.handle_.promise().wait.seconds;
+    task.armedFrame = eng::Time().frameCount;
 }
 
 namespace {
@@ -93,7 +94,8 @@ void QZCoDelegator::Update() {
     // A wait's condition may stop tasks too: none leaves the list before the pass is over.
     ++running_;
     for (Task* task : listed) {
-        if (task->stopped) continue;
+        // A wait begun in this frame (by a behaviour that ran before the runner) counts from the next one.
+        if (task->stopped || task->armedFrame == eng::Time().frameCount) continue;
         const QZWait& wait = task->steps.handle_.promise().wait;
         if (wait.until) {
             // A condition that throws ends its own task, as a failing step does; the pass goes on.

@@ -104,6 +104,7 @@ private:
         std::string name;
         QZSteps steps;
         float remaining = 0.0f;
+        int64_t armedFrame = 0;  // the frame its current wait began in
         bool stopped = false;
     };
     // Runs the task's next step; false when it has ended (done, failed or stopped meanwhile).

@@ -206,6 +206,34 @@ TEST_F(KitSupportTest, AFailingStepOrConditionEndsItsOwnTaskOnly) {
     runner->StopTask(std::string_view("poll"));
 }
 
+// Starts its tasks from its own Update, which runs before the runner's in the same frame.
+class EarlyStarter final : public eng::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        if (started_) return;
+        started_ = true;
+        QZCoDelegator::Instance()->StartTask(Waits(*log, "next", QZWait::NextFrame()));
+        QZCoDelegator::Instance()->StartTask(Waits(*log, "0.2 s", QZWait::Seconds(0.2f)));
+    }
+
+private:
+    static QZSteps Waits(std::vector<std::string>& log, std::string what, QZWait wait) {
+        co_yield std::move(wait);
+        log.push_back(what + " at frame " + std::to_string(eng::Time().frameCount));
+    }
+    bool started_ = false;
+};
+
+TEST_F(KitSupportTest, ATaskStartedEarlierInAFrameWaitsFromTheNextOne) {
+    std::vector<std::string> log;
+    eng::Node::Create("starter")->Add<EarlyStarter>()->log = &log;
+    QZCoDelegator::Instance();
+    for (int frame = 0; frame < 4; ++frame) loop_.RunFrame(0.1f);
+    // Started at frame 1: the next frame is 2, and 0.2 s have passed at frame 3.
+    EXPECT_EQ(log, (std::vector<std::string>{"next at frame 2", "0.2 s at frame 3"}));
+}
+
 TEST_F(KitSupportTest, DispatcherRunsOtherThreadsActionsAtTheNextFrameInOrder) {
     MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance();
     const std::thread::id main = std::this_thread::get_id();
