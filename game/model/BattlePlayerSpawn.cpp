@@ -35,6 +35,9 @@ CoTask<> SetOutLoop(Ref<Scene> scene, std::shared_ptr<CoCancellationToken> token
         }
         for (const Ref<BattleGrid>& grid : grids) {
             while (!grid->IsDisposed() && grid->currentCount > 0) {
+                // The barrack is gone (its chapter was cleared): a soldier taken now could not be sent and
+                // would be lost from its grid.
+                if (barrack->IsDisposed()) co_return;
                 BattleGridSystem::ReduceCount(grid.get());
                 const eng::Vec3 at = BattleBarrackViewSystem::GetRandomPosition(barrack.get());
                 WareHouseGrid* weapon = BattleGridHelper::GetWareHouseGrid(scene.get(), grid->configId);
@@ -55,7 +58,7 @@ CoTask<> SetOutLoop(Ref<Scene> scene, std::shared_ptr<CoCancellationToken> token
             }
         }
         co_await BattleWaitScaled(500, token);
-        if (token->IsDispose()) co_return;
+        if (token->IsDispose() || barrack->IsDisposed()) co_return;
     }
 }
 

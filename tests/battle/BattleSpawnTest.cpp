@@ -113,6 +113,25 @@ TEST_F(BattleSpawnTest, TheSetOutEmptiesTheGridsInOrderFasterAndFasterUntilCance
     EXPECT_EQ(Grid(1)->currentCount, 1);
 }
 
+// A set-out still held when its barrack is gone (the chapter cleared) must not go on taking soldiers out of
+// the grids that no barrack can send any more.
+TEST_F(BattleSpawnTest, ASetOutWhoseBarrackIsGoneTakesNoMoreSoldiersFromTheGrids) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    BattleWareHouseHelper::SelectItemToEmpty(scene_, 101);
+    Grid(1)->currentCount = 4;
+    auto token = std::make_shared<CoCancellationToken>();
+    BattleSpawnHelper::StartPlayerSpawn(scene_, token);
+    ASSERT_EQ(spawnsSeen.size(), 1u);
+    BattleUnitHelper::Remove(scene_, BattleChapterSystem::GetPlayerBarrack(Chapter(1))->Id);
+    Step(4000);
+    EXPECT_EQ(spawnsSeen.size(), 1u);
+    EXPECT_EQ(Grid(1)->currentCount, 3) << "the soldiers left stay in the grid";
+    // Nor does it wake up for a later delivery.
+    Grid(1)->currentCount = 5;
+    Step(2000);
+    EXPECT_EQ(Grid(1)->currentCount, 5);
+}
+
 TEST_F(BattleSpawnTest, TheEnemyBarrackSendsAWaveIdlesWhileItStandsAndCoolsDownBeforeTheNext) {
     Ref<BattleUnit> barrack = WaveBarrack();
     Step(960);
