@@ -12,6 +12,8 @@
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleSkill.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/BattleWareHouseHelper.h"
 #include "battle/model/StatusEffect.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
@@ -22,6 +24,7 @@
 #include "game/save/SaveComponentSystem.h"
 #include "platform/services/Services.h"
 #include "runtime/serialize/BsonHelper.h"
+#include "runtime/tasks/CoCancellationToken.h"
 #include "tests/common/NewGameFixture.h"
 
 namespace forge {
@@ -150,6 +153,35 @@ TEST_F(BattleFieldStartUpTest, EveryAINodeSkillActionEffectAndPropOfTheTablesHas
         if (unit.SkillIdList.empty()) continue;
         EXPECT_NE(tables.TbBattleSkill.GetOrDefault(unit.SkillIdList[0]), nullptr) << "unit " << unit.Id;
     }
+}
+
+// The first stage fought on this build's tables: ten soldiers of the first table's weapon set out from the
+// player's barrack against the barrack of stage 1 and its waves, and take it.
+TEST_F(BattleFieldStartUpTest, TenSoldiersOfTheFirstWeaponTakeTheFirstStageOfThisBuildsTables) {
+    StartGame();
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    Ref<BattleChapter> chapter = BattleChapterHelper::GetCurrent(game_);
+    ASSERT_TRUE(chapter);
+    CoTask<> entered = BattleChapterHelper::EnterChapter(chapter);
+    ASSERT_TRUE(driver_->RunUntil([&] { return entered.IsCompleted(); }, 50));
+    entered.GetResult();
+    Ref<BattleStage> stage = BattleStageHelper::GetCurrent(game_);
+    ASSERT_TRUE(stage && BattleStageSystem::GetStageBarrack(stage.get()));
+
+    auto* store = field->GetComponent<BattleWareHouseComponent>();
+    ASSERT_FALSE(store->childList.empty());
+    BattleWareHouseHelper::SelectItemToEmpty(game_, store->childList.front()->configId);
+    BattleGrid* grid = BattleGridComponentSystem::Get(field->GetComponent<BattleGridComponent>(), 1);
+    ASSERT_TRUE(grid && grid->isUnlock);
+    grid->currentCount = 10;
+    auto token = std::make_shared<CoCancellationToken>();
+    BattleSpawnHelper::StartPlayerSpawn(Ref<Scene>(game_), token);
+    // Three minutes of play at most (it takes about twenty seconds).
+    EXPECT_TRUE(driver_->RunUntil([&] { return stage->isComplete; }, 9000));
+    token->Cancel();
+    EXPECT_EQ(grid->currentCount, 0);
+    EXPECT_EQ(BattleStageSystem::GetStageBarrack(stage.get()), nullptr);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(BattleFieldStartUpTest, ASaveOfABuildBeforeTheCampaignGainsIt) {
