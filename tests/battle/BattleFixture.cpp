@@ -98,13 +98,12 @@ BattleStage* BattleTest::Stage(int chapter, int stage) {
     return BattleStageComponentSystem::Get(Chapter(chapter)->GetComponent<BattleStageComponent>(), stage);
 }
 
-void BattleTest::SetUp() {
-    GameTest::SetUp();
+void AddBattleTables(testing::TableFiles& files) {
     DocBattleFieldConfig fieldConfig;
     fieldConfig.PlayerBarrackId = 1;
     fieldConfig.FeatureId = 7;
     fieldConfig.RareItemReplaceAtkMul = 0.5f;
-    files_[std::string(TbBattleFieldConfig::kFileKey)] = testing::SingleRowFile(fieldConfig);
+    files[std::string(TbBattleFieldConfig::kFileKey)] = testing::SingleRowFile(fieldConfig);
     DocFeature gate;
     gate.Id = 7;
     gate.Condition1 = 102;
@@ -113,21 +112,21 @@ void BattleTest::SetUp() {
     gridGate.Id = 8;
     gridGate.Condition1 = 101;
     gridGate.Condition2 = 2;
-    files_[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{gate, gridGate});
+    files[std::string(TbFeature::kFileKey)] = testing::KeyedFile(std::vector<DocFeature>{gate, gridGate});
 
     DocBattleMap map1, map2;
     map1.Id = 1;
     map1.BattleChapterIdList = {1, 2};
     map2.Id = 2;
     map2.BattleChapterIdList = {3};
-    files_[std::string(TbBattleMap::kFileKey)] = testing::KeyedFile(std::vector<DocBattleMap>{map1, map2});
+    files[std::string(TbBattleMap::kFileKey)] = testing::KeyedFile(std::vector<DocBattleMap>{map1, map2});
     std::vector<DocBattleChapter> chapters(3);
     for (int id = 1; id <= 3; ++id) {
         chapters[id - 1].Id = id;
         chapters[id - 1].BattleStageStartId = id * 10 + 1;
         chapters[id - 1].NextId = id == 1 ? 2 : 0;
     }
-    files_[std::string(TbBattleChapter::kFileKey)] = testing::KeyedFile(chapters);
+    files[std::string(TbBattleChapter::kFileKey)] = testing::KeyedFile(chapters);
     std::vector<DocBattleStage> stages = {StageRow(11, 0, 60), StageRow(21, 22, 120), StageRow(22, 0, 180),
                                           StageRow(31, 0, 60)};
     stages[0].Rewards.resize(2);
@@ -136,7 +135,7 @@ void BattleTest::SetUp() {
     stages[0].Rewards[1].Type = ERewardType::Prop;
     stages[0].Rewards[1].Count = 2;
     stages[0].Rewards[1].Param = 1;
-    files_[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(stages);
+    files[std::string(TbBattleStage::kFileKey)] = testing::KeyedFile(stages);
     // The idle income of stages 11 and 21 ({ms per cycle, income seconds, diamonds}); 22 and 31 have none.
     std::vector<DocBattleIdle> idles(2);
     idles[0].Id = 11;
@@ -147,7 +146,7 @@ void BattleTest::SetUp() {
     idles[1].IdleDuration = 5000;
     idles[1].MoneyRewardMul = 2;
     idles[1].GemRewardValue = 1;
-    files_[std::string(TbBattleIdle::kFileKey)] = testing::KeyedFile(idles);
+    files[std::string(TbBattleIdle::kFileKey)] = testing::KeyedFile(idles);
     // Status effects: 1 a shield, 2 a fuse (3 x attack within 2), 3 shields for 1.5 s of spawns, 4 fuses for
     // 10 s of spawns, 5 a row whose class does not exist.
     std::vector<DocStatusEffect> effects(5);
@@ -163,7 +162,7 @@ void BattleTest::SetUp() {
     effects[3].Type = "SE_SpawnUnitAddExplosion";
     effects[3].Params = {10000, 2};
     effects[4].Type = "SE_Missing";
-    files_[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
+    files[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
     // Props: 1 gives the barrack effect 3, 2 effect 4, 3 throws fire ball 105; 9 names no handler class.
     std::vector<DocBattleProp> props(4);
     for (auto [i, id, type, param] : {std::tuple{0, 1, "BP_Shield", 3},
@@ -174,7 +173,7 @@ void BattleTest::SetUp() {
         props[i].Type = type;
         props[i].Params = {param};
     }
-    files_[std::string(TbBattleProp::kFileKey)] = testing::KeyedFile(props);
+    files[std::string(TbBattleProp::kFileKey)] = testing::KeyedFile(props);
     std::vector<DocBattleUnit> units = {UnitRow(1, 500),  UnitRow(101, 50), UnitRow(102, 80),
                                         UnitRow(103, 60), UnitRow(104, 40), UnitRow(250, 300)};
     units[2].Atk = 25;
@@ -202,10 +201,10 @@ void BattleTest::SetUp() {
     spawnBall.Actions = {action(61, "Act_SpawnFireBall", 0, 0, {105, 100})};
     ball.Id = 7;
     ball.Actions = {action(71, "Act_FireBall", 300, 3, {200, 50})};
-    files_[std::string(TbBattleSkill::kFileKey)] =
+    files[std::string(TbBattleSkill::kFileKey)] =
         testing::KeyedFile(std::vector<DocBattleSkill>{attack, spawnBall, ball});
     for (const DocBattleStage& s : stages) units.push_back(UnitRow(s.BattleCampId, 300));
-    files_[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
+    files[std::string(TbBattleUnit::kFileKey)] = testing::KeyedFile(units);
     // The set-out from the player barrack, and barrack 250's waves.
     DocBattleSpawn setOut;
     setOut.Id = 1;
@@ -217,7 +216,7 @@ void BattleTest::SetUp() {
     waves.SpawnUnitIdList = {104, 104, 104};
     waves.SpawnBaseInterval = 300;
     waves.SpawnCoolDown = 3000;
-    files_[std::string(TbBattleSpawn::kFileKey)] =
+    files[std::string(TbBattleSpawn::kFileKey)] =
         testing::KeyedFile(std::vector<DocBattleSpawn>{setOut, waves});
     auto node = [](int id, const char* name, IntList params) {
         DocBattleAIConfig config;
@@ -233,7 +232,7 @@ void BattleTest::SetUp() {
     guard.Configs = {node(311, "BAI_StageBarrackUnit", {800})};
     barrack.Id = 32;
     barrack.Configs = {node(321, "BAI_StageBarrackSpawnUnit", {}), node(322, "BAI_StageBarrackIdle", {})};
-    files_[std::string(TbBattleAI::kFileKey)] =
+    files[std::string(TbBattleAI::kFileKey)] =
         testing::KeyedFile(std::vector<DocBattleAI>{march, guard, barrack});
     std::vector<DocBattleGrid> grids(4);
     for (int id = 1; id <= 4; ++id) {
@@ -246,7 +245,7 @@ void BattleTest::SetUp() {
     grids[2].MoneyCost = 5;
     grids[2].MoneyCostUnit = 3;
     grids[3].IsAD = true;
-    files_[std::string(TbBattleGrid::kFileKey)] = testing::KeyedFile(grids);
+    files[std::string(TbBattleGrid::kFileKey)] = testing::KeyedFile(grids);
     // The soldiers of the weapons: {id, BattleUnitId, GridNeedCount, GridMaxCount}.
     std::vector<DocForgingItem> items;
     for (auto [id, unit, need, max] : {std::array{10, 101, 3, 10},
@@ -265,7 +264,12 @@ void BattleTest::SetUp() {
         item.BattleGridIcon = "T_Grid_" + std::to_string(id);
         items.push_back(item);
     }
-    files_[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
+    files[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
+}
+
+void BattleTest::SetUp() {
+    GameTest::SetUp();
+    AddBattleTables(files_);
     ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
 
     BsonHelper::Init();

@@ -34,6 +34,9 @@
 
 namespace forge::test {
 
+// The fixture's battle tables (maps to grids and weapons, as above), written into `files`.
+void AddBattleTables(testing::TableFiles& files);
+
 // The battle events in the order they were published ("EnterBattleStageEvent 11").
 std::vector<std::string>& BattleTrace();
 
