@@ -39,7 +39,8 @@ FORGE_BATTLE_TRACE_(BattleChapterCompleteEvent, CsFormat("BattleChapterCompleteE
 FORGE_BATTLE_TRACE_(BattleStageReceiveRewardEvent,
                     CsFormat("BattleStageReceiveRewardEvent {0}", a.data->configId))
 FORGE_BATTLE_TRACE_(CreateUnitEvent, CsFormat("CreateUnitEvent {0}", a.data->configId))
-FORGE_BATTLE_TRACE_(BattleGridUnlockEvent, CsFormat("BattleGridUnlockEvent {0}", a.data->configId))
+FORGE_BATTLE_TRACE_(BattleGridUnlockEvent,
+                    CsFormat("BattleGridUnlockEvent {0}", a.data ? a.data->configId : 0))
 FORGE_BATTLE_TRACE_(BattleFieldGridRefreshEvent,
                     CsFormat("BattleFieldGridRefreshEvent {0} {1}", a.data->configId, a.data->currentCount))
 FORGE_BATTLE_TRACE_(BattleWareHouseCreateEvent, "BattleWareHouseCreateEvent")

@@ -14,7 +14,7 @@
 namespace forge {
 namespace {
 
-const std::string kRoot = "Global/UIRoot/NormalRoot/UI_WeaponInfo/E_Bg/";
+const std::string kInfoWindow = "Global/UIRoot/NormalRoot/UI_WeaponInfo/E_Bg/";
 
 class UIWeaponInfoTest : public test::BattleWindowTest {
 protected:
@@ -25,9 +25,10 @@ protected:
     }
     // Which of equip, grey equip and unequip show.
     std::tuple<bool, bool, bool> Buttons() {
-        return {Shown(kRoot + "E_EquipBtn"), Shown(kRoot + "E_EquipGrayBtn"), Shown(kRoot + "E_UnequipBtn")};
+        return {Shown(kInfoWindow + "E_EquipBtn"), Shown(kInfoWindow + "E_EquipGrayBtn"),
+                Shown(kInfoWindow + "E_UnequipBtn")};
     }
-    bool EquipFinger() { return Shown(kRoot + "E_EquipBtn/ES_GuideFingerEquip"); }
+    bool EquipFinger() { return Shown(kInfoWindow + "E_EquipBtn/ES_GuideFingerEquip"); }
     UIWeaponInfo* Window() { return UIComponentSystem::GetWindow<UIWeaponInfo>(UI()); }
 };
 
@@ -37,12 +38,12 @@ TEST_F(UIWeaponInfoTest, OpenedFromAFilledGridItOffersOnlyUnequip) {
     EXPECT_EQ(Buttons(), std::make_tuple(false, false, true));
     EXPECT_EQ(Window()->data2.get(), Entry(101));
     // Table 101 forges item 10: unit 101 with 50 hit points, 10 to a grid.
-    EXPECT_EQ(TextAt(kRoot + "E_SlimeInfo/E_HPBg/E_HPCount"), "50");
-    EXPECT_EQ(TextAt(kRoot + "E_SlimeInfo/E_CAPBg/E_CAPCount"), "10");
-    EXPECT_EQ(TextAt(kRoot + "ES_Grid/E_Bg/E_BoostBg/E_Boost"), "10");
-    EXPECT_FALSE(Shown(kRoot + "E_UnequipBtn/ES_GuideFingerUnequip"));
+    EXPECT_EQ(TextAt(kInfoWindow + "E_SlimeInfo/E_HPBg/E_HPCount"), "50");
+    EXPECT_EQ(TextAt(kInfoWindow + "E_SlimeInfo/E_CAPBg/E_CAPCount"), "10");
+    EXPECT_EQ(TextAt(kInfoWindow + "ES_Grid/E_Bg/E_BoostBg/E_Boost"), "10");
+    EXPECT_FALSE(Shown(kInfoWindow + "E_UnequipBtn/ES_GuideFingerUnequip"));
 
-    Tap(kRoot + "E_UnequipBtn");
+    Tap(kInfoWindow + "E_UnequipBtn");
     EXPECT_FALSE(Visible<UIWeaponInfo>());
     EXPECT_TRUE(BattleGridSystem::IsEmpty(Grid(1)));
     EXPECT_EQ(Entry(101)->GetComponent<WareHouseGridSelectComponent>(), nullptr);
@@ -54,9 +55,9 @@ TEST_F(UIWeaponInfoTest, WithEveryUnlockedGridFilledEquipIsGreyAndDoesNothing) {
     Open<UIWeaponInfo>(Entry(102));
     EXPECT_EQ(Buttons(), std::make_tuple(false, true, false));
     // Table 102 forges item 11: unit 102 with 80 hit points, 20 to a grid.
-    EXPECT_EQ(TextAt(kRoot + "E_SlimeInfo/E_HPBg/E_HPCount"), "80");
-    EXPECT_EQ(TextAt(kRoot + "E_SlimeInfo/E_CAPBg/E_CAPCount"), "20");
-    Tap(kRoot + "E_EquipGrayBtn");
+    EXPECT_EQ(TextAt(kInfoWindow + "E_SlimeInfo/E_HPBg/E_HPCount"), "80");
+    EXPECT_EQ(TextAt(kInfoWindow + "E_SlimeInfo/E_CAPBg/E_CAPCount"), "20");
+    Tap(kInfoWindow + "E_EquipGrayBtn");
     EXPECT_TRUE(Visible<UIWeaponInfo>());
     EXPECT_EQ(Entry(102)->GetComponent<WareHouseGridSelectComponent>(), nullptr);
 }
@@ -67,7 +68,7 @@ TEST_F(UIWeaponInfoTest, EquipFillsTheFirstFreeGridAndTheFingerOnlyLeadsToTheFir
     EXPECT_EQ(Buttons(), std::make_tuple(true, false, false));
     EXPECT_TRUE(EquipFinger());
 
-    Tap(kRoot + "E_EquipBtn");
+    Tap(kInfoWindow + "E_EquipBtn");
     EXPECT_FALSE(Visible<UIWeaponInfo>());
     EXPECT_EQ(Grid(1)->wareHouseGridId, 102);
     ASSERT_NE(Entry(102)->GetComponent<WareHouseGridSelectComponent>(), nullptr);
@@ -86,7 +87,7 @@ TEST_F(UIWeaponInfoTest, AContextOfAnotherKindLeavesTheWindowUnbound) {
     Open<UIWeaponInfo>(Grid(1));
     EXPECT_EQ(Window()->data1.get(), Grid(1));
     EXPECT_EQ(Window()->data2.get(), nullptr);
-    Tap(kRoot + "E_UnequipBtn");
+    Tap(kInfoWindow + "E_UnequipBtn");
     EXPECT_FALSE(Visible<UIWeaponInfo>());
     EXPECT_TRUE(Errors().empty());
 }
