@@ -1,6 +1,6 @@
 #pragma once
-// The scene-wide cache of sub-widgets made at run time from templates (game reward lines; the battle map's
-// castles and war-grid tips once the battle mode is built). The cache is the parent of the widget entities it
+// The scene-wide cache of sub-widgets made at run time from templates (game reward lines, the war grids'
+// "+1"; the battle map's castles once they are built). The cache is the parent of the widget entities it
 // makes; their layout instances come from and go back to the view object pools. Entries are keyed by the
 // widget entity's Id.
 //
