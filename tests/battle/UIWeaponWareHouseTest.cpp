@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,14 @@ protected:
         int n = 0;
         for (const eng::AnalyticsEvent& e : analytics_->Sent())
             n += e.name == CustomEventType::BattleFieldClickWeapon;
+        return n;
+    }
+
+    // The sprites the client's asset container holds for these owners.
+    int SpritesOf(const std::vector<int64_t>& owners) {
+        int n = 0;
+        for (auto& [key, handle] : ClientAssets()->handles)
+            n += std::find(owners.begin(), owners.end(), key.Item1) != owners.end();
         return n;
     }
 
@@ -153,9 +163,13 @@ TEST_F(UIWeaponWareHouseTest, TheHandlersWaitForTheWindowAndRedrawItHiddenWithOr
     EXPECT_EQ(Window(), nullptr);
 
     OpenWareHouse();
+    const std::vector<int64_t> rows = {Row(0)->Id, Row(1)->Id};
+    EXPECT_EQ(SpritesOf(rows), 2);
     Tap(kWareHouse + "ES_WareHouse_BackBtn/E_BackBtn");
     EXPECT_FALSE(Visible<UIWeaponWareHouse>());
     EXPECT_EQ(Window()->scrollItemDict, nullptr);
+    // The rows went, and their icons with them.
+    EXPECT_EQ(SpritesOf(rows), 0);
     EXPECT_EQ(Window()->View()->ES_BattleGrids()->esWarGridList[0]->data, nullptr);
 
     // Hidden: an unlock, told with or without its grid, redraws the strip without failing.
