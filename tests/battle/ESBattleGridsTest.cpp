@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "battle/views/ESBattleGrids.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
+#include "platform/services/Services.h"
+#include "platform/services/ads/AdService.h"
+#include "store/model/AdViewComponent.h"
 #include "tests/battle/BattleWindowFixture.h"
 #include "ui/view/ESCacheComponent.h"
 
@@ -115,20 +119,38 @@ TEST_F(ESBattleGridsTest, AMoneyGridOffersItsPriceOnlyWhenTheWalletHoldsItAtTheR
     EXPECT_TRUE(Grids()->hasManualDoUnlock);
 }
 
-TEST_F(ESBattleGridsTest, AnAdGridIsFreeOnceAdsAreBoughtOff) {
+TEST_F(ESBattleGridsTest, AnAdGridUnlocksOnceTheAdIsWatchedOrForFreeWithAdsBoughtOff) {
+    // The ad view listens to the network installed when it is added.
+    auto network = std::make_shared<eng::SimulatedAdNetwork>();
+    eng::SetAds(network);
+    ads_->RemoveComponent<AdViewComponent>();
+    ads_->AddComponent<AdViewComponent>();
     OpenGate(2);
     Grid(2)->isUnlock = true;
     Grid(3)->isUnlock = true;
     ShowInWareHouse();
     EXPECT_EQ(LockButtons(4), (std::vector<bool>{true, false, false, false}));
-    // No ad is loaded: the tap shows none and the grid stays locked.
+    // No ad is loaded yet: the tap shows none and the grid stays locked.
     TapAt(4, "EG_Lock/ES_AdButtonBattleField/E_Btn");
     Step(3);
     EXPECT_FALSE(Grid(4)->isUnlock);
     EXPECT_TRUE(ShownAt(4, "EG_Lock"));
 
+    Step(static_cast<int>(network->Config().loadMs / 20) + 2);
+    TapAt(4, "EG_Lock/ES_AdButtonBattleField/E_Btn");
+    Step(static_cast<int>(network->Config().rewardedMs / 20) + 20);
+    EXPECT_TRUE(Grid(4)->isUnlock);
+    EXPECT_TRUE(ShownAt(4, "EG_Unlock"));
+    EXPECT_TRUE(Grids()->hasManualDoUnlock);
+    eng::SetAds(nullptr);
+}
+
+TEST_F(ESBattleGridsTest, AnAdGridIsFreeOnceAdsAreBoughtOff) {
+    OpenGate(2);
+    Grid(2)->isUnlock = true;
+    Grid(3)->isUnlock = true;
     ads_->isRemoveAll = true;
-    ESBattleGridsHelper::RefreshInWareHouse(bar_.get());
+    ShowInWareHouse();
     EXPECT_EQ(LockButtons(4), (std::vector<bool>{false, true, false, false}));
     TapAt(4, "EG_Lock/E_GetBtn");
     EXPECT_TRUE(Grid(4)->isUnlock);
