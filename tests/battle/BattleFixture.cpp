@@ -77,6 +77,7 @@ DocBattleUnit UnitRow(int id, int hp) {
 DocBattleStage StageRow(int id, int next, int mul) {
     DocBattleStage row;
     row.Id = id;
+    row.Name = "Stage " + std::to_string(id);
     row.NextId = next;
     row.BattleCampId = 200 + id;
     row.RewardMoneyMul = mul;
@@ -163,15 +164,18 @@ void AddBattleTables(testing::TableFiles& files) {
     effects[3].Type = "SE_SpawnUnitAddExplosion";
     effects[3].Params = {10000, 2};
     effects[4].Type = "SE_Missing";
+    effects[2].Icon = "T_Effect_Shield";
+    effects[3].Icon = "T_Effect_Explosion";
     files[std::string(TbStatusEffect::kFileKey)] = testing::KeyedFile(effects);
     // Props: 1 gives the barrack effect 3, 2 effect 4, 3 throws fire ball 105; 9 names no handler class.
     std::vector<DocBattleProp> props(4);
-    for (auto [i, id, type, param] : {std::tuple{0, 1, "BP_Shield", 3},
-                                      {1, 2, "BP_Explosion", 4},
-                                      {2, 3, "BP_FireBall", 105},
-                                      {3, 9, "BP_Missing", 0}}) {
+    for (auto [i, id, type, param, icon] : {std::tuple{0, 1, "BP_Shield", 3, "T_Prop_Shield"},
+                                            {1, 2, "BP_Explosion", 4, "T_Prop_Explosion"},
+                                            {2, 3, "BP_FireBall", 105, "T_Prop_FireBall"},
+                                            {3, 9, "BP_Missing", 0, ""}}) {
         props[i].Id = id;
         props[i].Type = type;
+        props[i].Template = icon;
         props[i].Params = {param};
     }
     files[std::string(TbBattleProp::kFileKey)] = testing::KeyedFile(props);
@@ -268,6 +272,18 @@ void AddBattleTables(testing::TableFiles& files) {
     files[std::string(TbForgingItem::kFileKey)] = testing::KeyedFile(items);
 }
 
+Ref<BattleFieldComponent> AddBattleField(Scene* scene, Ref<BattleUnitSaveComponent>* records) {
+    scene->AddComponent<BattleSpawnComponentManager>();
+    scene->AddComponent<BattleTargetComponentManager>();
+    scene->AddComponent<BattleAIComponentDispatcher>();
+    scene->AddComponent<BattlePropDispatcher>();
+    scene->AddComponent<StatusEffectComponentDispatcher>();
+    scene->AddComponent<BattleSkillComponentDispatcher>();
+    Ref<BattleUnitSaveComponent> made = scene->AddComponent<BattleUnitSaveComponent>();
+    if (records) *records = made;
+    return scene->AddComponent<BattleFieldComponent>();
+}
+
 void BattleTest::SetUp() {
     GameTest::SetUp();
     AddBattleTables(files_);
@@ -275,14 +291,7 @@ void BattleTest::SetUp() {
 
     BsonHelper::Init();
     NewGame();
-    scene_->AddComponent<BattleSpawnComponentManager>();
-    scene_->AddComponent<BattleTargetComponentManager>();
-    scene_->AddComponent<BattleAIComponentDispatcher>();
-    scene_->AddComponent<BattlePropDispatcher>();
-    scene_->AddComponent<StatusEffectComponentDispatcher>();
-    scene_->AddComponent<BattleSkillComponentDispatcher>();
-    records_ = scene_->AddComponent<BattleUnitSaveComponent>();
-    field_ = scene_->AddComponent<BattleFieldComponent>();
+    field_ = AddBattleField(scene_, &records_);
     BattleTrace().clear();
 }
 

@@ -7,6 +7,7 @@
 // Stage 11 pays 60 s of income, 5 diamonds and two props of row 1; stage 21 pays 120 s of income. The
 // battle mode's gate is row 7: table 102 at level 3. Occupied, stage 11 earns 30 s of income and 4 diamonds
 // a minute, stage 21 2 s of income and 1 diamond every 5 s; stages 22 and 31 earn nothing.
+// Stage N is named "Stage N". Props 1-3 show the game's prop icons; effects 3 and 4 the game's effect icons.
 // Status effects: 1 a shield, 2 a fuse, 3 and 4 a barrack's timed effects that give its soldiers effect 1
 // (for 1.5 s a time) or 2 (for 10 s); 5 names no handler class.
 //
@@ -39,6 +40,12 @@ void AddBattleTables(testing::TableFiles& files);
 
 // The battle events in the order they were published ("EnterBattleStageEvent 11").
 std::vector<std::string>& BattleTrace();
+
+// The campaign above, added to the game's tables.
+void AddBattleTables(testing::TableFiles& files);
+// The battle mode's registries, the barracks' records and the battle field, on a scene with a new game, as
+// start-up adds them.
+Ref<BattleFieldComponent> AddBattleField(Scene* scene, Ref<BattleUnitSaveComponent>* records = nullptr);
 
 class BattleTest : public GameTest {
 public:

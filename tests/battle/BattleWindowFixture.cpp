@@ -1,5 +1,7 @@
 #include "tests/battle/BattleWindowFixture.h"
 
+#include <memory>
+
 #include "battle/model/BattleWareHouseHelper.h"
 #include "config/ConfigComponent.h"
 #include "game/model/BattleGridSystem.h"
@@ -16,7 +18,7 @@ namespace forge::test {
 
 void BattleWindowTest::SetUp() {
     UiTest::SetUp();
-    eng::SetAds(nullptr);
+    eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
     files_ = GameTableFiles();
     AddBattleTables(files_);
     ConfigComponent* config = ConfigComponent::Instance();
@@ -27,8 +29,44 @@ void BattleWindowTest::SetUp() {
     wallet_ = client_->AddComponent<PlayerInfoComponent>();
     ads_ = client_->AddComponent<AdComponent>();
     ads_->AddComponent<AdViewComponent>();
-    client_->AddComponent<WorldComponent>();
-    field_ = client_->AddComponent<BattleFieldComponent>();
+    worlds_ = client_->AddComponent<WorldComponent>();
+    field_ = AddBattleField(client_.get());
+}
+
+BattleChapter* BattleWindowTest::Chapter(int id) {
+    return BattleChapterHelper::Get(client_.get(), id);
+}
+
+BattleStage* BattleWindowTest::Stage(int chapter, int stage) {
+    return BattleStageComponentSystem::Get(Chapter(chapter)->GetComponent<BattleStageComponent>(), stage);
+}
+
+double BattleWindowTest::StartIncome() {
+    WorldSystem::UnlockFirst(WorldComponentSystem::GetWorld(worlds_, 1));
+    const double income = NumericalCalculationComponentSystem::GetTotalIncomeInSecond(
+        NumericalCalculationComponent::Instance());
+    EXPECT_GT(income, 0);
+    return income;
+}
+
+BattleStage* BattleWindowTest::WinStage(int chapter, int stage) {
+    Await(BattleChapterHelper::EnterChapter(Chapter(chapter)), 50);
+    BattleStage* won = Stage(chapter, stage);
+    BattleStageSystem::Complete(won);
+    return won;
+}
+
+bool BattleWindowTest::Shown(eng::Behaviour* element) {
+    return element && element->GetNode().ActiveInHierarchy();
+}
+bool BattleWindowTest::Shown(eng::Node* element) {
+    return element && element->ActiveInHierarchy();
+}
+
+eng::Node* BattleWindowTest::WidgetRoot(const std::string& name) {
+    eng::Node* root = eng::Node::Create(name, Find("Global/UIRoot/NormalRoot"));
+    eng::Node::Create("EG_Group", root);
+    return root;
 }
 
 std::vector<std::filesystem::path> BattleWindowTest::ExtraCatalogs() const {

@@ -1,13 +1,15 @@
 #pragma once
-// The battle windows and widgets on the headless engine: the interface fixture's window manager and assets,
-// the two-world game of GameFixture.h with the battle tables of BattleFixture.h, and a new game's battle
-// field on the client scene. Elements are found, read and tapped by their path from the scene's root.
+// The battle mode's windows and widgets on the headless engine: the interface fixture's window manager,
+// pools and assets, the fixture campaign and weapons of BattleFixture.h, and a new game on the client scene
+// (wallet, worlds, ads, battle field) as start-up makes it. Elements are found, read and tapped by their
+// path from the scene's root.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleProgress.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "store/model/AdComponent.h"
 #include "tests/battle/BattleFixture.h"
@@ -22,6 +24,12 @@ protected:
     // The fixture weapons' icons.
     std::vector<std::filesystem::path> ExtraCatalogs() const override;
 
+    BattleChapter* Chapter(int id);
+    BattleStage* Stage(int chapter, int stage);
+    // World 1 opened and at work; its income per second (above 0).
+    double StartIncome();
+    // The chapter entered and its stage on screen won, as the fight ends it.
+    BattleStage* WinStage(int chapter, int stage);
     // Shows the window and runs frames until its show has finished.
     template <class W>
     W* Open(Entity* context = nullptr) {
@@ -42,10 +50,17 @@ protected:
     // The text of the element, "<none>" when it has none.
     std::string TextAt(const std::string& path);
     void Tap(const std::string& path);
+    static bool Shown(eng::Behaviour* element);
+    static bool Shown(eng::Node* element);
+    // A bare widget root under the interface root: a node `name` with an empty "EG_Group" under it.
+    eng::Node* WidgetRoot(const std::string& name);
+    // Runs frames of 20 ms for `ms` milliseconds.
+    void RunMs(int ms) { Step(ms / 20); }
 
     testing::TableFiles files_;
     Ref<PlayerInfoComponent> wallet_;
     Ref<AdComponent> ads_;
+    Ref<WorldComponent> worlds_;
     Ref<BattleFieldComponent> field_;
 };
 
