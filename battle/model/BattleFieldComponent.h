@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/core/Node.h"
 #include "runtime/entity/CsDictionary.h"
 #include "runtime/entity/Entity.h"
 #include "runtime/serialize/BsonClassMap.h"
@@ -48,9 +49,18 @@ class BattleFieldComponent final : public Entity,
 };
 
 // The battle field's view side, added to BattleFieldComponent at start-up (not saved); the battle mode
-// draws through it.
-class BattleFieldComponentView final : public Entity, public IAwake<> {
+// draws through it (battle/views/BattleFieldViews.h). Nothing is loaded until battle mode is entered.
+class BattleFieldComponentView final : public Entity, public IAwake<>, public IDestroy {
     FORGE_ENTITY(BattleFieldComponentView, Entity)
+
+    // The instance of "战场": the parent of the map, chapter and stage objects.
+    eng::Ref<eng::Node> templateObjTransform;
+    // "单位节点", an empty node under the root at (-1000, 0, 0): the parent of every unit's view.
+    eng::Ref<eng::Node> unitTrasnfrom;
+    bool isLoading = false;
+    bool hasLoaded = false;
+    // A Show is under way.
+    bool isShowing = false;
 };
 
 // One kind of weapon in the warehouse (saved): the forging table whose current weapon it stands for. A war

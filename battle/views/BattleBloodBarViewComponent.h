@@ -1,6 +1,6 @@
 #pragma once
-// The container of a chapter's health-bar views, a component of BattleChapter. stand-in: nothing makes it
-// yet, since no unit has a view; replaced by the unit views.
+// The container of a chapter's health-bar views, a component of BattleChapter made by its chapter view.
+// stand-in: it holds no bars yet, since no unit has a view; replaced by the unit views.
 
 #include "runtime/entity/Entity.h"
 

@@ -1109,6 +1109,8 @@ void Checker::Templates() {
     check(t_.TbDiamondAd, "RewardBigImageTemplatePath", bigImage, true);
     check(t_.TbProfitBoost, "RewardBigImageTemplatePath", bigImage, true);
     check(t_.TbTimeWrap, "RewardBigImageTemplatePath", bigImage, true);
+    check(t_.TbBattleChapter, "TemplatePath",
+          [](const auto& r) -> const std::string& { return r.TemplatePath; });
 }
 
 std::vector<ValidationIssue> Checker::Run() {
