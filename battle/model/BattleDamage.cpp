@@ -52,7 +52,7 @@ CoTask<> DeadAsync(Ref<Scene> scene, int64_t unitId) {
     NeedHp(unit.get())->currentHp = 0;
     Ref<Scene> domain = SceneHelper::DomainScene(unit.get());
     if (domain && EventSystem::Instance()) {
-        // No death animation is played yet, so no handler waits here.
+        // The unit's view plays its death clip to the end before the unit goes.
         CoTask<> handlers = EventSystem::Instance()->PublishAsync(domain.get(), BattleUnitDeadEvent{unit});
         co_await handlers;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ public:
     void SetColor(std::string_view name, Color c) { SetColor(PropertyToID(name), c); }
     Color GetColor(int32_t id) const;
     const std::map<int32_t, float>& Floats() const { return floats_; }
+    // Shader keywords switched on for this material.
+    void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
+    void DisableKeyword(std::string_view keyword) { keywords_.erase(std::string(keyword)); }
+    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.contains(std::string(keyword)); }
 
     // {"name": "M_Item", "floats": {"_FadeAmount": 1}, "colors": {"_Tint": [1, 1, 1]}}
     static std::shared_ptr<Material> FromJson(const Json& j);
@@ -40,6 +45,7 @@ private:
     std::string name_;
     std::map<int32_t, float> floats_;
     std::map<int32_t, Color> colors_;
+    std::set<std::string> keywords_;
 };
 
 // Reads a "material" field into `out` (a new material each time the template is built).

@@ -149,6 +149,7 @@ TEST_F(BattleUnitTest, TheAxesFootprintAndPositionFollowTheViewObject) {
 
     // A quarter turn about z.
     const float half = std::sqrt(0.5f);
+    rotations = 0;  // other tests of this binary turn units too
     BattleUnitSystem::Rotation(unit.get(), eng::Quat{0, 0, half, half});
     EXPECT_EQ(rotations, 1);
     EXPECT_NEAR(BattleUnitSystem::Right(unit.get()).y, 1, 1e-6);

@@ -1,0 +1,201 @@
+// Battle units with their views, through the game's start-up: the pooled view object under the unit node,
+// its motions and death clip, the hit flash, spawn points, the shield and fuse nodes, and what must hold now
+// that a unit's creation and death wait for its view.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/model/BattleAnimation.h"
+#include "battle/model/BattleBarrackViewSystem.h"
+#include "battle/model/BattleDamage.h"
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleProgress.h"
+#include "battle/model/BattleSpawn.h"
+#include "battle/model/BattleTarget.h"
+#include "battle/model/GameStatComponent.h"
+#include "battle/model/StatusEffect.h"
+#include "battle/views/BattleFieldViews.h"
+#include "battle/views/BattleUnitViews.h"
+#include "game/model/BattleFieldSystem.h"
+#include "platform/engine/core/World.h"
+#include "runtime/events/AEvent.h"
+#include "tests/battle/BattleFixture.h"
+#include "tests/common/NewGameFixture.h"
+#include "ui/pool/ViewObjectComponent.h"
+
+namespace forge {
+namespace {
+
+std::vector<int64_t>& Deaths() {
+    static std::vector<int64_t> deaths;
+    return deaths;
+}
+
+FORGE_EVENT(BattleUnitDeadEventUnitViewTest, SceneType::Client, BattleUnitDeadEvent) {
+    Deaths().push_back(a.data->Id);
+    co_return;
+}
+
+class BattleUnitViewTest : public test::NewGameTest {
+protected:
+    void SetUp() override {
+        NewGameTest::SetUp();
+        StartGame();
+        Deaths().clear();
+        field_ = game_->GetComponent<BattleFieldComponent>();
+        Run(BattleFieldComponentSystem::Enter(field_));
+        chapter_ = BattleChapterHelper::GetCurrent(game_);
+        Run(BattleChapterHelper::EnterChapter(chapter_));
+        stage_ = BattleStageHelper::GetCurrent(game_);
+        barrack_ = BattleChapterSystem::GetPlayerBarrack(chapter_.get());
+        enemy_ = BattleStageSystem::GetStageBarrack(stage_.get());
+        ASSERT_TRUE(barrack_ && enemy_);
+    }
+
+    template <class T>
+    T Run(CoTask<T> task) {
+        EXPECT_TRUE(driver_->RunUntil([&] { return task.IsCompleted(); }, 100));
+        return task.GetResult();
+    }
+
+    Ref<BattleUnit> Soldier() {
+        UnitInfo info;
+        info.configId = 101;
+        return Run(BattleSpawnHelper::CreateUnitFromPlayerBarrack(Ref<Scene>(game_), info));
+    }
+
+    static eng::Node* ViewObject(BattleUnit* unit) {
+        auto* view = unit->GetComponent<BattleUnitView>();
+        return view ? view->templateTransform.Get() : nullptr;
+    }
+
+    static void Hit(BattleUnit* attacker, BattleUnit* target, int damage) {
+        BattleHelper::HitDamage(attacker, {DamageType::NormalDamage, damage},
+                                {BattleUnitSystem::Position(target), 100.0f}, {target->Id});
+    }
+
+    BattleFieldComponent* field_ = nullptr;
+    Ref<BattleChapter> chapter_;
+    Ref<BattleStage> stage_;
+    Ref<BattleUnit> barrack_;
+    Ref<BattleUnit> enemy_;
+};
+
+TEST_F(BattleUnitViewTest, AUnitIsMadeWithItsViewUnderTheUnitNodeAndABarrackWithItsSpawnPoints) {
+    auto* fieldView = field_->GetComponent<BattleFieldComponentView>();
+    for (BattleUnit* unit : {barrack_.get(), enemy_.get()}) {
+        eng::Node* obj = ViewObject(unit);
+        ASSERT_NE(obj, nullptr) << unit->configId;
+        EXPECT_EQ(obj->Parent(), fieldView->unitTrasnfrom.Get());
+        EXPECT_TRUE(obj->ActiveInHierarchy());
+        EXPECT_EQ(unit->GetComponent<ViewObjectComponent>()->Trans.Get(), obj);
+        EXPECT_EQ(BattleUnitSystem::Position(unit), obj->Position()) << "the logic reads the view's place";
+        auto* anim = unit->GetComponent<BattleAnimationComponent>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_FLOAT_EQ(BattleAnimationComponentSystem::GetAnimTime(anim, MotionType::Die), 0.8f);
+        EXPECT_FLOAT_EQ(BattleAnimationComponentSystem::GetAnimTime(anim, MotionType::Attack), 1.0f)
+            << "a barrack's attack is its Idle clip";
+        EXPECT_FLOAT_EQ(BattleAnimationComponentSystem::GetAnimTime(anim, MotionType::Skill1), 0.0f);
+    }
+    // Spawn points: the children of "出生点", in child order; a soldier leaves from one of them.
+    auto* points = barrack_->GetComponent<BattleBarrackView>();
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->spawnPointList.size(), 3u);
+    EXPECT_EQ(BattleBarrackViewSystem::GetIndexPosition(barrack_.get(), 1),
+              points->spawnPointList[1]->Position());
+    EXPECT_EQ(BattleBarrackViewSystem::GetIndexPosition(barrack_.get(), 3), (eng::Vec3{}));
+    const eng::Vec3 from = BattleBarrackViewSystem::GetRandomPosition(barrack_.get());
+    EXPECT_TRUE(std::any_of(points->spawnPointList.begin(), points->spawnPointList.end(),
+                            [&](const eng::Ref<eng::Node>& p) { return p->Position() == from; }));
+
+    // A rotation reaches the view object.
+    Ref<BattleUnit> soldier = Soldier();
+    ASSERT_NE(ViewObject(soldier.get()), nullptr);
+    const eng::Quat turned = eng::Quat::Euler({0, 0, 90});
+    BattleUnitSystem::Rotation(soldier.get(), turned);
+    EXPECT_NEAR(ViewObject(soldier.get())->Rotation().z, turned.z, 1e-5f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(BattleUnitViewTest, ADyingUnitPlaysItsDeathClipToTheEndAndItsObjectGoesBackToThePool) {
+    Ref<BattleUnit> soldier = Soldier();
+    eng::Node* obj = ViewObject(soldier.get());
+    ASSERT_NE(obj, nullptr);
+    BattleUnitHelper::Dead(game_, soldier->Id);
+    driver_->Step(25);  // 0.5 s of the 0.6 s clip
+    EXPECT_FALSE(soldier->IsDisposed()) << "the death clip still plays";
+    auto* anim = soldier->GetComponent<BattleAnimationComponent>();
+    EXPECT_EQ(anim->animator->CurrentState(), "Die");
+    driver_->Step(10);
+    EXPECT_TRUE(soldier->IsDisposed());
+    EXPECT_FALSE(obj->ActiveSelf()) << "parked in its pool";
+
+    // A unit without a template has no view object: it stands at the origin and dies at once.
+    UnitInfo info;
+    info.configId = 402;
+    Ref<BattleUnit> caster = Run(BattleUnitFactory::CreateUnitNotSave(Ref<Scene>(game_), info));
+    EXPECT_EQ(caster->GetComponent<ViewObjectComponent>(), nullptr);
+    BattleUnitSystem::Position(caster.get(), {3, 4, 0});
+    EXPECT_EQ(BattleUnitSystem::Position(caster.get()), (eng::Vec3{}));
+    BattleUnitHelper::Dead(game_, caster->Id);
+    EXPECT_TRUE(caster->IsDisposed());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(BattleUnitViewTest, ASecondHitRestartsTheFlashAndTheFirstOneEnds) {
+    Ref<BattleUnit> soldier = Soldier();
+    auto* view = soldier->GetComponent<BattleUnitView>();
+    ASSERT_FALSE(view->materialList.empty());
+    eng::Material* material = view->materialList.front();
+    BattleUnitViewSystem::TakeDamage(view);
+    EXPECT_TRUE(material->IsKeywordEnabled(BattleUnitViewSystem::HitEnabled));
+    auto first = view->takeDamgeToken;
+    driver_->Step(10);
+    const float decayed = material->GetFloat(BattleUnitViewSystem::HitEffectBlend);
+    EXPECT_GT(decayed, 0.0f);
+    EXPECT_LT(decayed, 0.05f);
+    BattleUnitViewSystem::TakeDamage(view);
+    EXPECT_TRUE(first->IsDispose());
+    driver_->Step(1);
+    EXPECT_GT(material->GetFloat(BattleUnitViewSystem::HitEffectBlend), 0.15f) << "back near 0.3";
+    EXPECT_TRUE(material->IsKeywordEnabled(BattleUnitViewSystem::HitEnabled));
+    soldier->Dispose();
+    EXPECT_FALSE(material->IsKeywordEnabled(BattleUnitViewSystem::HitEnabled));
+    EXPECT_FLOAT_EQ(material->GetFloat(BattleUnitViewSystem::HitEffectBlend), 1.0f);
+}
+
+TEST_F(BattleUnitViewTest, ShieldAndFuseShowTheirNodesAndTheFuseExplodesOnlyWithItsHolder) {
+    Ref<BattleUnit> soldier = Soldier();
+    eng::Node* obj = ViewObject(soldier.get());
+    StatusEffectHelper::Apply(soldier.get(), 1);
+    EXPECT_TRUE(obj->Find("Shield")->ActiveSelf());
+    Hit(enemy_.get(), soldier.get(), 10);  // the shield takes the blow and goes
+    EXPECT_FALSE(obj->Find("Shield")->ActiveSelf());
+    EXPECT_EQ(soldier->GetComponent<BattleHpComponent>()->currentHp,
+              soldier->GetComponent<BattleHpComponent>()->maxHp);
+
+    StatusEffectHelper::Apply(soldier.get(), 2);
+    EXPECT_TRUE(obj->Find("Bomb")->ActiveSelf());
+    BattleUnitHelper::Dead(game_, soldier->Id);
+    driver_->Step(40);
+    EXPECT_TRUE(soldier->IsDisposed());
+    EXPECT_FALSE(obj->Find("Bomb")->ActiveSelf());
+    EXPECT_NE(eng::World::Current().Find("特效节点/VFX_Explosion"), nullptr) << driver_->DumpTree();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiers) {
+    Ref<BattleUnit> soldier = Soldier();
+    Hit(soldier.get(), enemy_.get(), 1000000);
+    driver_->Step(60);
+    EXPECT_TRUE(stage_->isComplete);
+    EXPECT_TRUE(soldier->IsDisposed());
+    EXPECT_TRUE(barrack_->GetComponent<BattleSpawnComponent>()->battleUnitIdList.empty());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace forge
