@@ -45,6 +45,10 @@ int32_t FinalDamageOf(const AttackResult& result) {
 CoTask<> DeadAsync(Ref<Scene> scene, int64_t unitId) {
     Ref<BattleUnit> unit = BattleUnitHelper::Get(scene.get(), unitId);
     if (!unit) throw InvalidOperationException("battle unit " + std::to_string(unitId) + " is gone");
+    // A blow on a unit whose death clip still plays (an explosion chain hitting it again) is no second
+    // death: one death event, one count, one removal.
+    if (unit->isDying) co_return;
+    unit->isDying = true;
     // A dying barrack's soldiers go with its spawner, at once and without deaths of their own.
     unit->RemoveComponent<BattleSpawnComponent>();
     unit->RemoveComponent<BattleAIComponent>();

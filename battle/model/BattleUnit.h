@@ -100,6 +100,8 @@ class BattleUnit final : public Entity, public IAwake<int32_t>, public IDeserial
     eng::Vec3 localScale{};
     // Not saved.
     UnitProperty unitProperty;
+    // Not saved: the unit's death has begun (its death clip may still be playing); it dies only once.
+    bool isDying = false;
     FORGE_FIELDS(configId, position, rotation, localScale)
 };
 

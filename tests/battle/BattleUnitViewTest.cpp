@@ -187,6 +187,20 @@ TEST_F(BattleUnitViewTest, ShieldAndFuseShowTheirNodesAndTheFuseExplodesOnlyWith
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(BattleUnitViewTest, AUnitHitAgainDuringItsDeathClipDiesOnce) {
+    Ref<BattleUnit> soldier = Soldier();
+    Hit(enemy_.get(), soldier.get(), 100000);
+    driver_->Step(5);
+    ASSERT_FALSE(soldier->IsDisposed()) << "the death clip plays";
+    // An explosion chain strikes the dying soldier again.
+    Hit(enemy_.get(), soldier.get(), 100000);
+    driver_->Step(40);
+    EXPECT_TRUE(soldier->IsDisposed());
+    EXPECT_EQ(Deaths(), (std::vector<int64_t>{soldier->Id}));
+    EXPECT_EQ(game_->GetComponent<GameStatComponent>()->deadPlayerUnitCount, 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiers) {
     Ref<BattleUnit> soldier = Soldier();
     Hit(soldier.get(), enemy_.get(), 1000000);
