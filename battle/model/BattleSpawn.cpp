@@ -44,6 +44,12 @@ CoTask<Ref<BattleUnit>> BattleSpawnComponentSystem::Create(Ref<BattleSpawnCompon
     Ref<Scene> scene = SceneHelper::DomainScene(self.get());
     CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene, info);
     Ref<BattleUnit> unit = co_await made;
+    // The barrack died while the soldier's view was loading: its soldiers went with it, and so does this one.
+    if (self->IsDisposed()) {
+        if (BattleUnitComponent* units = BattleUnitHelper::GetBattleUnitComponent(scene.get()))
+            BattleUnitComponentSystem::Remove(units, unit->Id);
+        co_return unit;
+    }
     self->battleUnitIdList.push_back(unit->Id);
     PublishInScene(unit.get(), UnitSpawnUnitEvent{Ref<BattleUnit>(self->GetParent<BattleUnit>()), unit});
     co_return unit;

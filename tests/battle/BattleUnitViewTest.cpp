@@ -201,6 +201,19 @@ TEST_F(BattleUnitViewTest, AUnitHitAgainDuringItsDeathClipDiesOnce) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(BattleUnitViewTest, ASoldierFinishedAfterItsBarrackDiedGoesWithIt) {
+    UnitInfo info;
+    info.configId = 102;
+    CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromPlayerBarrack(Ref<Scene>(game_), info);
+    ASSERT_FALSE(made.IsCompleted()) << "the soldier's view is still loading";
+    BattleUnitHelper::Remove(game_, barrack_->Id);
+    Ref<BattleUnit> soldier = Run(std::move(made));
+    ASSERT_TRUE(soldier);
+    EXPECT_TRUE(soldier->IsDisposed());
+    BattleUnitComponent* units = BattleUnitHelper::GetBattleUnitComponent(game_);
+    EXPECT_EQ(BattleUnitComponentSystem::Get(units, soldier->Id), nullptr);
+}
+
 TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiers) {
     Ref<BattleUnit> soldier = Soldier();
     Hit(soldier.get(), enemy_.get(), 1000000);
