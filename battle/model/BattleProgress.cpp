@@ -274,6 +274,9 @@ CoTask<> BattleStageSystem::Enter(Ref<BattleStage> self, int32_t chapterConfigId
             if (auto* check = barrack->GetComponent<BattleUnitCheckStageComponent>())
                 check->data = self->configId;
             self->stageBarrackId = barrack->Id;
+            // Saved during its death clip: the barrack had fallen, so it dies now and completes the stage.
+            auto* hp = barrack->GetComponent<BattleHpComponent>();
+            if (hp && BattleHpComponentSystem::IsDead(hp)) BattleUnitHelper::Dead(scene.get(), barrack->Id);
         }
     }
     CoTask<> entered = PublishAwaited(scene.get(), EnterBattleStageEvent{self.get()});

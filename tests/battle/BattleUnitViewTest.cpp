@@ -224,5 +224,24 @@ TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiers) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A save on pause during the enemy barrack's death clip holds it with 0 hit points while its stage is not
+// complete yet; the app killed then, the next entry must not bring back a barrack nothing can finish.
+using BattleDeathSaveTest = test::BattleTest;
+
+TEST_F(BattleDeathSaveTest, ABarrackSavedDuringItsDeathClipFallsOnTheNextEntryAndCompletesItsStage) {
+    Await(BattleChapterHelper::EnterChapter(Ref<BattleChapter>(Chapter(1))));
+    BattleUnit* enemy = BattleStageSystem::GetStageBarrack(Stage(1, 11));
+    ASSERT_NE(enemy, nullptr);
+    // What the save sees while the clip plays (the stage tie is not saved and goes with the old scene).
+    enemy->RemoveComponent<BattleUnitCheckStageComponent>();
+    enemy->GetComponent<BattleHpComponent>()->currentHp = 0;
+    Restart();
+    ASSERT_FALSE(Stage(1, 11)->isComplete);
+
+    Await(BattleChapterHelper::EnterChapter(Ref<BattleChapter>(Chapter(1))));
+    EXPECT_TRUE(Stage(1, 11)->isComplete);
+    EXPECT_EQ(BattleStageSystem::GetStageBarrack(Stage(1, 11)), nullptr);
+}
+
 }  // namespace
 }  // namespace forge
