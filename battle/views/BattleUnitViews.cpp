@@ -6,6 +6,7 @@
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/BattleUnit.h"
+#include "battle/views/BattleBloodBarViewComponent.h"
 #include "battle/views/BattleEffectViews.h"
 #include "battle/views/BattleFieldViews.h"
 #include "game/views/ViewServices.h"
@@ -85,6 +86,15 @@ CoTask<> BattleUnitViewSystem::Load(Ref<BattleUnitView> self, eng::Node* parentT
     auto* viewObject = unit->AddOrGetComponent<ViewObjectComponent>();
     viewObject->ViewObject = obj;
     viewObject->Trans = obj;
+    if (unit->GetComponent<BattleHpComponent>()) {
+        BattleChapter* chapter = BattleChapterHelper::GetCurrent(SceneHelper::DomainScene(unit.get()));
+        if (Ref<BattleBloodBarViewComponent> bars =
+                chapter ? chapter->GetComponent<BattleBloodBarViewComponent>() : nullptr) {
+            CoTask<> barMade = BattleBloodBarViewComponentSystem::Create(bars, unit);
+            co_await barMade;
+            if (self->IsDisposed() || unit->IsDisposed()) co_return;
+        }
+    }
     if (position) BattleUnitSystem::Position(unit, *position);
     unit->AddComponent<BattleAnimationComponent>(obj->GetInChildren<eng::Animator>(true),
                                                  int32_t{BattleUnitSystem::DocData(unit.get()).AnimationId});
@@ -169,6 +179,13 @@ FORGE_EVENT(BattleStageCompleteEventRefresh, SceneType::Client, BattleStageCompl
     if (auto* spawn = barrack ? barrack->GetComponent<BattleSpawnComponent>() : nullptr) {
         BattleSpawnComponentSystem::StopAllUnitsAI(spawn);
         BattleSpawnComponentSystem::RemoveAllUnits(spawn);
+    }
+    // Every bar of the chapter fades out, the enemy barrack's too.
+    if (auto* bars = chapter ? chapter->GetComponent<BattleBloodBarViewComponent>() : nullptr) {
+        for (auto& [id, child] : bars->Children()) {
+            if (auto* bar = Entity::Cast<ESBarracksBloodBar>(child.get()))
+                ESBarracksBloodBarSystem::OnRemove(Ref<ESBarracksBloodBar>(bar)).StartDetached();
+        }
     }
     co_return;
 }

@@ -17,6 +17,7 @@
 #include "battle/model/BattleTarget.h"
 #include "battle/model/GameStatComponent.h"
 #include "battle/model/StatusEffect.h"
+#include "battle/views/BattleBloodBarViewComponent.h"
 #include "battle/views/BattleFieldViews.h"
 #include "battle/views/BattleUnitViews.h"
 #include "game/model/BattleFieldSystem.h"
@@ -214,13 +215,63 @@ TEST_F(BattleUnitViewTest, ASoldierFinishedAfterItsBarrackDiedGoesWithIt) {
     EXPECT_EQ(BattleUnitComponentSystem::Get(units, soldier->Id), nullptr);
 }
 
-TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiers) {
+// The health bars: the enemy barrack's always shows its number, a soldier's only for a while after a hit.
+TEST_F(BattleUnitViewTest, TheEnemyBarracksBarShowsItsNumberAndEasesAfterAHit) {
+    auto* bars = chapter_->GetComponent<BattleBloodBarViewComponent>();
+    ESBarracksBloodBar* bar = BattleBloodBarViewComponentSystem::Get(bars, enemy_->Id);
+    ASSERT_NE(bar, nullptr);
+    ESBarracksBloodBarViewComponent* view = bar->View();
+    EXPECT_FLOAT_EQ(view->E_GroupCanvasGroup()->alpha, 1.0f);
+    EXPECT_TRUE(view->E_HpTextLabel()->GetNode().ActiveSelf());
+    const int hp = enemy_->GetComponent<BattleHpComponent>()->maxHp;
+    EXPECT_EQ(view->E_HpTextLabel()->text, std::to_string(hp));
+
+    Hit(barrack_.get(), enemy_.get(), hp / 2);
+    EXPECT_EQ(view->E_HpTextLabel()->text, std::to_string(hp - hp / 2)) << "the number changes at once";
+    driver_->Step(1);
+    // One frame of 0.02 s: the bar moves 0.3 of the way, the white trail 0.1.
+    EXPECT_NEAR(view->E_BarracksBloodBarImage()->FillAmount(), 1.0f - 0.5f * 0.3f, 0.01f);
+    EXPECT_NEAR(view->E_BarracksBloodBarwhiteLineImage()->FillAmount(), 1.0f - 0.5f * 0.1f, 0.01f);
+    EXPECT_FALSE(bar->isRemoving);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(BattleUnitViewTest, ASoldiersBarShowsUntilSixSecondsAfterItsLastHit) {
     Ref<BattleUnit> soldier = Soldier();
+    // No fight around it: only the test's blows land.
+    soldier->RemoveComponent<BattleAIComponent>();
+    enemy_->RemoveComponent<BattleAIComponent>();
+    auto* bars = chapter_->GetComponent<BattleBloodBarViewComponent>();
+    ESBarracksBloodBar* bar = BattleBloodBarViewComponentSystem::Get(bars, soldier->Id);
+    ASSERT_NE(bar, nullptr);
+    eng::CanvasGroup* group = bar->View()->E_GroupCanvasGroup();
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(bar->View()->E_HpTextLabel()->GetNode().ActiveSelf());
+    Hit(enemy_.get(), soldier.get(), 1);
+    driver_->Step(25);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    driver_->Step(125);  // 3 s after the hit
+    Hit(enemy_.get(), soldier.get(), 1);
+    driver_->Step(250);  // 5 s after the second hit
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "the second hit keeps it up";
+    driver_->Step(75);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+}
+
+TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiersAndFadesEveryBar) {
+    Ref<BattleUnit> soldier = Soldier();
+    auto* bars = chapter_->GetComponent<BattleBloodBarViewComponent>();
+    eng::Node* soldierBar =
+        BattleBloodBarViewComponentSystem::Get(bars, soldier->Id)->View()->uiTransform.Get();
     Hit(soldier.get(), enemy_.get(), 1000000);
     driver_->Step(60);
     EXPECT_TRUE(stage_->isComplete);
     EXPECT_TRUE(soldier->IsDisposed());
     EXPECT_TRUE(barrack_->GetComponent<BattleSpawnComponent>()->battleUnitIdList.empty());
+    for (auto& [id, child] : bars->Children())
+        EXPECT_TRUE(Entity::Cast<ESBarracksBloodBar>(child.get())->isRemoving) << id;
+    driver_->Step(25);
+    EXPECT_FALSE(soldierBar->ActiveSelf()) << "back in its pool";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
