@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/model/BattleAnimation.h"
 #include "battle/model/BattleBarrackViewSystem.h"
 #include "battle/model/BattleSkill.h"
 #include "battle/model/BattleSpawn.h"
@@ -223,6 +224,8 @@ CoTask<> BAIHelper::MoveAndAttack(Ref<BattleAIComponent> aiComponent, int64_t at
         if (BattleSkillHelper::CanCastFirstAction(unit.get())) {
             co_await BattleSkillHelper::CastFirstAction(unit);
             if (Cancelled(token)) co_return;
+            if (auto* anim = unit->GetComponent<BattleAnimationComponent>())
+                BattleAnimationComponentSystem::PlayIdle(anim);
             co_await BattleWaitScaled(attackInterval, token);
             continue;
         }

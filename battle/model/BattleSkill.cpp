@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/model/BattleAnimation.h"
 #include "battle/model/BattleDamage.h"
 #include "battle/model/BattleTarget.h"
 #include "config/ConfigComponent.h"
@@ -186,7 +187,9 @@ FORGE_BATTLE_ACTION(Act_Attack)
     CoTask<> Execute(Ref<BattleSkill>, DocBattleAction action, std::shared_ptr<CoCancellationToken> token,
                      Ref<BattleUnit> castUnit) override {
         if (Stopped(token)) co_return;
-        // No animation is played yet: the swing has no view to show it.
+        // The swing starts.
+        if (auto* anim = castUnit->GetComponent<BattleAnimationComponent>())
+            BattleAnimationComponentSystem::PlayAttack(anim);
         co_await BattleWaitScaled(action.InvokeTime, token);
         if (Stopped(token)) co_return;
         StrikeEnemies(castUnit.get(), {DamageType::NormalDamage, BattleUnitSystem::GetAtk(castUnit.get())},

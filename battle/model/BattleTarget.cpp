@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/model/BattleAnimation.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleSpawn.h"
 #include "battle/model/MyMath.h"
@@ -94,8 +95,12 @@ CoTask<> BattleMoveComponentSystem::MoveDirection(Ref<BattleMoveComponent> self,
                                                   std::shared_ptr<CoCancellationToken> token) {
     TimeScaleComponent* time = GameTime();
     // Close enough to the goal: the unit stands, but the step still lasts its frame.
-    if (direction.x * direction.x + direction.y * direction.y >= 0.1f) {
-        if (auto* unit = self->GetParent<BattleUnit>()) {
+    const bool runs = direction.x * direction.x + direction.y * direction.y >= 0.1f;
+    auto* walker = self->GetParent<BattleUnit>();
+    if (auto* anim = walker ? walker->GetComponent<BattleAnimationComponent>() : nullptr)
+        BattleAnimationComponentSystem::PlayRun(anim, runs ? 1.0f : 0.0f);
+    if (runs) {
+        if (auto* unit = walker) {
             if (direction.x != 0 || direction.y != 0) direction = direction.Normalized();
             const eng::Vec3 from = BattleUnitSystem::Position(unit);
             const float step = TimeScaleComponentSystem::GetDeltaTime(time) * unit->unitProperty.moveSpeed;

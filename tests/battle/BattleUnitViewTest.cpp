@@ -121,6 +121,20 @@ TEST_F(BattleUnitViewTest, AUnitIsMadeWithItsViewUnderTheUnitNodeAndABarrackWith
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(BattleUnitViewTest, ASoldierRunsToTheEnemyAndSwingsAtIt) {
+    Ref<BattleUnit> soldier = Soldier();
+    eng::Animator* animator = soldier->GetComponent<BattleAnimationComponent>()->animator.Get();
+    ASSERT_NE(animator, nullptr);
+    auto asked = [&](const std::string& call) {
+        const auto calls = animator->Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    ASSERT_TRUE(driver_->RunUntil([&] { return asked("SetTrigger Attack"); }, 1000));
+    EXPECT_TRUE(asked("SetFloat Run 1"));
+    ASSERT_TRUE(driver_->RunUntil([&] { return asked("SetTrigger Idle"); }, 200)) << "idle after the swing";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(BattleUnitViewTest, ADyingUnitPlaysItsDeathClipToTheEndAndItsObjectGoesBackToThePool) {
     Ref<BattleUnit> soldier = Soldier();
     eng::Node* obj = ViewObject(soldier.get());
