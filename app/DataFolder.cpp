@@ -151,6 +151,15 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     folder->previousPrefs_ = eng::SetPrefs(std::move(prefs));
     // Analytics of this folder's runs, one JSON line per event.
     folder->previousAnalytics_ = eng::SetAnalytics(std::make_shared<eng::JsonLinesAnalytics>((path / kAnalyticsFile).string()));
+    // The publisher kit's services, one JSON-lines file each, opened at their first call; its remote
+    // configuration from a file of the folder.
+    for (int i = 0; i < eng::kKitServiceCount; ++i) {
+        const auto service = static_cast<eng::KitService>(i);
+        folder->previousKitPorts_[i] = eng::SetKitServicePort(
+            service, std::make_shared<eng::JsonLinesKitService>(
+                         (path / (std::string("kit_") + eng::KitServiceName(service) + ".jsonl")).string()));
+    }
+    folder->previousRemoteConfig_ = eng::SetRemoteConfig(std::make_shared<eng::FileRemoteConfig>(store));
     folder->installed_ = true;
     return folder;
 }
@@ -163,6 +172,9 @@ DataFolder::~DataFolder() {
             eng::EngineLogError(std::string("the preferences could not be saved: ") + e.what());
         }
         eng::SetAnalytics(std::move(previousAnalytics_));
+        for (int i = 0; i < eng::kKitServiceCount; ++i)
+            eng::SetKitServicePort(static_cast<eng::KitService>(i), std::move(previousKitPorts_[i]));
+        eng::SetRemoteConfig(std::move(previousRemoteConfig_));
         eng::SetPrefs(std::move(previousPrefs_));
         eng::SetFiles(std::move(previousFiles_));
     }

@@ -2,6 +2,7 @@
 // The player's data folder for the length of a run: the one game that owns it, the file store over it and
 // the preferences kept in it.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ private:
     std::shared_ptr<eng::FileStore> previousFiles_;
     std::shared_ptr<eng::IPreferences> previousPrefs_;
     std::shared_ptr<eng::IAnalytics> previousAnalytics_;
+    std::array<std::shared_ptr<eng::IKitServicePort>, eng::kKitServiceCount> previousKitPorts_;
+    std::shared_ptr<eng::IRemoteConfigService> previousRemoteConfig_;
     bool installed_ = false;
 };
 

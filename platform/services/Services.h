@@ -1,6 +1,7 @@
 #pragma once
 // The outside services the game talks to, installed once at start-up by the application (tests install
-// their own). Each service (files, preferences, analytics, ads, store) has an interface in its own folder
+// their own). Each service (files, preferences, analytics, ads, store, and the publisher kit's outside
+// services and remote configuration in kit/) has an interface in its own folder
 // here and an accessor pair below; a further one gets the same.
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "platform/services/ads/AdService.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
+#include "platform/services/kit/KitServices.h"
+#include "platform/services/kit/RemoteConfig.h"
 #include "platform/services/prefs/Preferences.h"
 #include "platform/services/purchase/PurchaseService.h"
 

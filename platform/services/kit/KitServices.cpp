@@ -1,0 +1,214 @@
+#include "platform/services/kit/KitServices.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+
+#include "platform/engine/time/DeviceClock.h"
+
+namespace forge::eng {
+
+const char* KitServiceName(KitService service) {
+    switch (service) {
+        case KitService::GameAnalytics:
+            return "game_analytics";
+        case KitService::AppAnalytics:
+            return "app_analytics";
+        case KitService::SocialEvents:
+            return "social_events";
+        case KitService::AppsFlyer:
+            return "attribution_af";
+        case KitService::Singular:
+            return "attribution_singular";
+        case KitService::MediationTracker:
+            return "mediation_events";
+        case KitService::VideoAdRevenue:
+            return "video_ad_revenue";
+    }
+    return "unknown";
+}
+
+namespace {
+
+std::string AmountText(double amount) {
+    std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount).ptr;
+    return std::string(buffer.data(), end);
+}
+
+void AppendJsonText(std::string& line, std::string_view text) {
+    line += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') line += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        line += c;
+    }
+    line += '"';
+}
+
+}  // namespace
+
+bool RecordingKitService::Keep(KitServiceCall call) {
+    if (failing) return false;
+    if (calls_.size() >= kKept) calls_.erase(calls_.begin());
+    calls_.push_back(std::move(call));
+    return true;
+}
+
+bool RecordingKitService::Start() {
+    return Keep({"start", {}, {}});
+}
+
+bool RecordingKitService::Event(std::string_view name, const ServiceParams& params) {
+    return Keep({"event", std::string(name), params});
+}
+
+bool RecordingKitService::Purchase(std::string_view currency, double amount, const ServiceParams& params) {
+    ServiceParams all{{"currency", std::string(currency)}, {"amount", AmountText(amount)}};
+    all.insert(all.end(), params.begin(), params.end());
+    return Keep({"purchase", {}, std::move(all)});
+}
+
+bool RecordingKitService::AdRevenue(const ServiceParams& params) {
+    return Keep({"ad_revenue", {}, params});
+}
+
+bool RecordingKitService::SetUserProperty(std::string_view name, const std::optional<std::string>& value) {
+    ServiceParams params;
+    if (value) params.emplace_back("value", *value);
+    return Keep({"user_property", std::string(name), std::move(params)});
+}
+
+std::vector<std::string> RecordingKitService::EventNames() const {
+    std::vector<std::string> names;
+    for (const auto& call : calls_)
+        if (call.kind == "event") names.push_back(call.name);
+    return names;
+}
+
+bool JsonLinesKitService::Start() {
+    return Append("start", {}, {});
+}
+
+bool JsonLinesKitService::Event(std::string_view name, const ServiceParams& params) {
+    return Append("event", name, params);
+}
+
+bool JsonLinesKitService::Purchase(std::string_view currency, double amount, const ServiceParams& params) {
+    ServiceParams all{{"currency", std::string(currency)}, {"amount", AmountText(amount)}};
+    all.insert(all.end(), params.begin(), params.end());
+    return Append("purchase", {}, all);
+}
+
+bool JsonLinesKitService::AdRevenue(const ServiceParams& params) {
+    return Append("ad_revenue", {}, params);
+}
+
+bool JsonLinesKitService::SetUserProperty(std::string_view name, const std::optional<std::string>& value) {
+    ServiceParams params;
+    if (value) params.emplace_back("value", *value);
+    return Append("user_property", name, params);
+}
+
+bool JsonLinesKitService::Append(std::string_view kind, std::string_view name, const ServiceParams& params) {
+    std::string line = "{\"ms\":" + std::to_string(DeviceClock().UtcNowMs()) + ",\"call\":";
+    AppendJsonText(line, kind);
+    line += ",\"name\":";
+    AppendJsonText(line, name);
+    line += ",\"params\":{";
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i) line += ',';
+        AppendJsonText(line, params[i].first);
+        line += ':';
+        AppendJsonText(line, params[i].second);
+    }
+    line += "}}\n";
+    struct stat info {};
+    struct stat named {};
+    // The open file must still be the one at the path (the player may have removed or moved it).
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || ::stat(path_.c_str(), &named) != 0 ||
+                     named.st_dev != info.st_dev || named.st_ino != info.st_ino)) {
+        Close();
+    }
+    if (fd_ < 0 && !Open(info)) return false;
+    if (info.st_size > 0 && info.st_size + static_cast<int64_t>(line.size()) > rotateAt_ &&
+        ::rename(path_.c_str(), (path_ + ".1").c_str()) == 0) {
+        Close();
+        if (!Open(info)) return false;
+    }
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (done == line.size()) return true;
+    // A line cut short is taken back, so the file stays whole lines.
+    if (done > 0 && ::ftruncate(fd_, info.st_size) != 0) {
+        // Nothing better can be done with a disk that refuses.
+    }
+    return false;
+}
+
+bool JsonLinesKitService::Open(struct stat& info) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    fd_ = ::open(path_.c_str(), flags, 0644);
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) return true;
+    Close();
+    return false;
+}
+
+void JsonLinesKitService::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+JsonLinesKitService::~JsonLinesKitService() {
+    Close();
+}
+
+namespace {
+
+std::array<std::shared_ptr<IKitServicePort>, kKitServiceCount>& Ports() {
+    static std::array<std::shared_ptr<IKitServicePort>, kKitServiceCount> ports = [] {
+        std::array<std::shared_ptr<IKitServicePort>, kKitServiceCount> made;
+        for (auto& port : made) port = std::make_shared<RecordingKitService>();
+        return made;
+    }();
+    return ports;
+}
+
+AppInfo& InstalledApp() {
+    static AppInfo info;
+    return info;
+}
+
+}  // namespace
+
+IKitServicePort& KitServicePort(KitService service) {
+    return *Ports()[static_cast<size_t>(service)];
+}
+
+std::shared_ptr<IKitServicePort> SetKitServicePort(KitService service,
+                                                   std::shared_ptr<IKitServicePort> port) {
+    auto& slot = Ports()[static_cast<size_t>(service)];
+    auto previous = std::move(slot);
+    slot = port ? std::move(port) : std::make_shared<RecordingKitService>();
+    return previous;
+}
+
+const AppInfo& App() {
+    return InstalledApp();
+}
+
+AppInfo SetAppInfo(AppInfo info) {
+    AppInfo previous = std::move(InstalledApp());
+    InstalledApp() = std::move(info);
+    return previous;
+}
+
+}  // namespace forge::eng
