@@ -1,0 +1,134 @@
+// The analytics hub and the service managers: what each keeps before its service is ready, the order it
+// sends that in, the bounds of those queues, and what reaches the services once they are.
+
+#include "publisher/analytics/AnalyticsManager.h"
+#include "publisher/time/QZSDKTime.h"
+#include "tests/publisher/KitFixture.h"
+
+namespace forge::kit {
+namespace {
+
+using eng::KitService;
+using eng::KitServiceCall;
+using eng::ServiceParams;
+
+class AnalyticsHubTest : public KitFixture {};
+
+TEST_F(AnalyticsHubTest, GameAnalyticsSendsWhatItKeptInArrivalOrderOnceStarted) {
+    SDKBundle::TrackCustomEvent("shop", std::vector<int32_t>{3, 7});
+    SDKBundle::OnGameStarted(4, "w1");
+    AnalyticsManager::TrackPurchaseEvent("USD", 159, "gems", "gems_small", "shop");
+    SDKBundle::GameFailed(4);
+    EXPECT_TRUE(Port(KitService::GameAnalytics).Calls().empty());
+    // Nothing starts it but the app-analytics check (here without a remote A/B test).
+    AnalyticsManager::Initialize();
+    const auto& calls = Port(KitService::GameAnalytics).Calls();
+    std::vector<std::string> seen;
+    for (const auto& call : calls) seen.push_back(call.kind + ":" + call.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"user_property:build", "start:", "event:shop:3:7",
+                                              "event:progression", "purchase:", "event:progression"}));
+    EXPECT_EQ(calls[3].params[0], (std::pair<std::string, std::string>{"status", "start"}));
+    EXPECT_EQ(calls[5].params[0], (std::pair<std::string, std::string>{"status", "fail"}));
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.0");
+    EXPECT_TRUE(AnalyticsManager::CachedEvents().empty());
+    SDKBundle::TrackCustomEvent("after", std::vector<int32_t>{1});
+    EXPECT_EQ(calls.back().name, "after:1");
+}
+
+TEST_F(AnalyticsHubTest, EachManagerFlushesItsKindsInItsOwnOrder) {
+    auto& firebase = FirebaseMgr::Instance();
+    firebase.Log_Event("typed", ServiceParams{{"a", "1"}, {"b", "2"}});
+    firebase.Log_Event("with_map", "p", std::string("v"));
+    firebase.Log_Event("plain");
+    firebase.Log_Purchase({"gems", "T-9", "USD", "1.00"}, 1.0f);
+    auto& social = FBMgr::Instance();
+    social.LogEvent("s_map", ServiceParams{{"k", "v"}});
+    social.LogEvent("s_plain");
+    social.LogPurchase(0.5f, "USD", std::nullopt);
+    MaxEventTracker::TrackLevelStart(2);
+    MaxEventTracker::TrackTutorialComplete();
+
+    firebase.Init();
+    social.Init();
+    MaxEventTracker::OnMaxSdkInitialized();
+    // Purchases first, then plain events, then those with maps, then typed ones.
+    EXPECT_EQ(Port(KitService::AppAnalytics).EventNames(),
+              (std::vector<std::string>{"purchase", "Total_Revenue", "plain", "with_map", "typed"}));
+    std::vector<std::string> seen;
+    for (const auto& call : Port(KitService::SocialEvents).Calls())
+        seen.push_back(call.kind + ":" + call.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start:", "user_property:advertiser_tracking",
+                                              "purchase:", "event:s_plain", "event:s_map"}));
+    EXPECT_EQ(Port(KitService::MediationTracker).EventNames(),
+              (std::vector<std::string>{"tutorial_complete", "level_start", "app_open"}));
+}
+
+TEST_F(AnalyticsHubTest, AdRevenueThresholdsFireOnTheirSumsAndKeepTheirTalliesOverARestart) {
+    UsePersistedPrefs();
+    FirebaseMgr::Instance().Init();
+    AdInfo info;
+    info.revenue = 0.004;
+    const auto thresholdEvents = [&] {
+        std::vector<std::string> names;
+        for (const auto& name : Port(KitService::AppAnalytics).EventNames())
+            if (name.rfind("Total_Ads_Revenue_", 0) == 0) names.push_back(name);
+        return names;
+    };
+    for (int i = 0; i < 4; ++i) {
+        FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        if (i == 1) Restart(), FirebaseMgr::Instance().Init();  // the tallies come back from the preferences
+    }
+    // 0.012 on the third notice passes 0.01 and starts that tally again; the fourth is 0.004 on its own.
+    EXPECT_EQ(thresholdEvents(), std::vector<std::string>{"Total_Ads_Revenue_001"});
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+    EXPECT_EQ(thresholdEvents(),
+              (std::vector<std::string>{"Total_Ads_Revenue_001", "Total_Ads_Revenue_002"}));
+
+    // An install past 31 living days reports only the impression's revenue.
+    clock_->Advance(40 * kDayMs);
+    Port(KitService::AppAnalytics).Clear();
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Banner, info);
+    FBMgr::Instance().Init();
+    Port(KitService::SocialEvents).Clear();
+    FBMgr::Instance().OnAdRevenuePaid(AdKind::Banner, info);
+    EXPECT_EQ(Port(KitService::AppAnalytics).EventNames(), std::vector<std::string>{"Ad_Impression_Revenue"});
+    EXPECT_TRUE(Port(KitService::SocialEvents).Calls().empty());
+}
+
+TEST_F(AnalyticsHubTest, LimitedAttributionEventsReachTheServiceFiftyTimesPerInstall) {
+    UsePersistedPrefs();
+    AppsFlyerMgr::Instance().Init();
+    int sent = 0;
+    for (int i = 0; i < 30; ++i) sent += AppsFlyerMgr::Instance().LogEvent("ad_Total_Reward_Showed");
+    Restart();
+    AppsFlyerMgr::Instance().Init();
+    for (int i = 0; i < 30; ++i) sent += AppsFlyerMgr::Instance().LogEvent("ad_Total_Reward_Showed");
+    EXPECT_EQ(sent, 50);
+    EXPECT_TRUE(AppsFlyerMgr::Instance().LogEvent("other"));
+}
+
+TEST_F(AnalyticsHubTest, ASocialPurchaseIsRefusedWithoutAnAppIdOrCurrency) {
+    EXPECT_FALSE(FBMgr::Instance().LogPurchase(1.0f, "", std::nullopt));
+    EXPECT_TRUE(LogMentions("LogPurchase failed: currency is empty"));
+    settings_.facebookAppId.clear();
+    Restart();
+    EXPECT_FALSE(FBMgr::Instance().LogPurchase(1.0f, "USD", std::nullopt));
+    EXPECT_TRUE(LogMentions("LogPurchase failed: Facebook App ID is not configured"));
+}
+
+TEST_F(AnalyticsHubTest, AFailedAppAnalyticsCheckStillStartsGameAnalytics) {
+    Port(KitService::AppAnalytics).failing = true;
+    bool heard = true;
+    FirebaseMgr::Instance().SubscribeToDependencyCheck([&](bool ok) { heard = ok; });
+    FirebaseMgr::Instance().Init();
+    EXPECT_FALSE(heard);
+    EXPECT_FALSE(FirebaseMgr::Instance().IsInit());
+    EXPECT_TRUE(AnalyticsManager::IsGAInitialized());
+    // A later subscriber hears the stored result at once.
+    bool late = true;
+    FirebaseMgr::Instance().SubscribeToDependencyCheck([&](bool ok) { late = ok; });
+    EXPECT_FALSE(late);
+}
+
+}  // namespace
+}  // namespace forge::kit

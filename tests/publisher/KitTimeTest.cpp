@@ -1,0 +1,124 @@
+// Kit time, value tiers and milestones: living days and the day counter, the minute events, the precise
+// first open, the tiers' thresholds and windows, and what stays pending over a restart.
+
+#include <set>
+
+#include "publisher/analytics/AnalyticsManager.h"
+#include "publisher/settings/QZPrefKeys.h"
+#include "publisher/time/QZLtvTracker.h"
+#include "publisher/time/QZSDKTime.h"
+#include "tests/publisher/KitFixture.h"
+
+namespace forge::kit {
+namespace {
+
+using eng::KitService;
+
+class KitTimeTest : public KitFixture {
+protected:
+    // An install whose first open was `days` ago.
+    void FirstOpenDaysAgo(int days) {
+        eng::Prefs().SetString(QZPrefKeys::kFirstTime, FormatKitDate((kNow / kDayMs) - days));
+        eng::Prefs().SetInt(QZPrefKeys::kCountMinute, 100);
+    }
+    static AdInfo Revenue(double revenue) {
+        AdInfo info;
+        info.revenue = revenue;
+        return info;
+    }
+    std::vector<std::string> PendingNames() {
+        std::vector<std::string> names;
+        for (const auto& event : QZLtvTracker::Pending()) names.push_back(event.EventName);
+        return names;
+    }
+};
+
+TEST_F(KitTimeTest, FirstLaunchSendsMinuteZeroAndEveryMinuteAfterUpToTheLimit) {
+    QZSDKTime::Instance().Start();
+    for (int i = 0; i < 10; ++i) QZSDKTime::Instance().Tick(60.0f, 60.0);
+    std::vector<std::string> ids;
+    for (const auto& event : AnalyticsManager::CachedEvents()) ids.push_back(event.EventName);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(ids.begin(), ids.begin() + 4),
+        (std::vector<std::string>{"minutes_thousand:0", "minutes:0", "minutes_thousand:1", "minutes:1"}));
+    EXPECT_EQ(QZSDKTime::Instance().CountMinutes(), 10);
+    // Minute 10 goes to the second attribution service (kept until it starts).
+    SingularMgr::Instance().Init();
+    EXPECT_EQ(Port(KitService::Singular).EventNames(), std::vector<std::string>{"minutes_10"});
+
+    eng::Prefs().SetInt(QZPrefKeys::kCountMinute, 299);
+    Restart();
+    QZSDKTime::Instance().Start();
+    QZSDKTime::Instance().Tick(60.0f, 0.0);
+    EXPECT_TRUE(AnalyticsManager::CachedEvents().empty());  // minute 300 sends no minute events
+}
+
+TEST_F(KitTimeTest, AnOlderInstallGetsItsPreciseFirstOpenFromItsFirstOpenDate) {
+    FirstOpenDaysAgo(3);
+    const int64_t dayAfter = ((kNow / kDayMs) - 2) * kDayMs;
+    EXPECT_EQ(QZSDKTime::Instance().PreciseFirstOpenUtcMs(), dayAfter);
+    EXPECT_DOUBLE_EQ(QZSDKTime::Instance().ActivePlaySeconds(), 100 * 60.0);
+    EXPECT_EQ(eng::Prefs().GetString(QZPrefKeys::kPreciseFirstOpenUtcTicks),
+              std::to_string(dayAfter * 10000 + QZSDKTime::kEpochTicks));
+    struct Case {
+        const char* text;
+        int64_t days;
+    };
+    for (const Case& c : {Case{"2026-01-01", 20454}, Case{"1970-01-01", 0}, Case{"2026-02-30", -1},
+                          Case{"2026-1-01", -1}, Case{"", -1}, Case{"2026-01-01x", -1}})
+        EXPECT_EQ(ParseKitDate(c.text), c.days) << c.text;
+}
+
+TEST_F(KitTimeTest, ATierWaitsForEveryServiceItIsMeantForAcrossARestart) {
+    UsePersistedPrefs();
+    FirstOpenDaysAgo(0);
+    QZLtvTracker::OnPaidEvent(Revenue(0.03));
+    QZLtvTracker::OnPaidEvent(Revenue(0.03));  // 0.06 in all
+    EXPECT_EQ(PendingNames(), std::vector<std::string>{"qz_ltv_1d_5"});
+    FBMgr::Instance().Init();
+    Restart();
+    // The tally and the pending tier come back; the social service has it already.
+    EXPECT_FLOAT_EQ(eng::Prefs().GetFloat(QZPrefKeys::kLtvTotalAdRevenue), 0.06f);
+    ASSERT_EQ(QZLtvTracker::Pending().size(), 1u);
+    EXPECT_TRUE(QZLtvTracker::Pending()[0].FacebookSent);
+    EXPECT_EQ(QZLtvTracker::Pending()[0].RequiredPlatforms, 7);
+    AppsFlyerMgr::Instance().Init();
+    AnalyticsManager::InstantiateGameAnalytics();
+    EXPECT_TRUE(QZLtvTracker::Pending().empty());
+    EXPECT_EQ(eng::Prefs().GetInt("QZ_LTV_DONE_qz_ltv_1d_5"), 1);
+    EXPECT_FALSE(eng::Prefs().HasKey(QZPrefKeys::kLtvPendingEvents));
+    EXPECT_EQ(Port(KitService::GameAnalytics).EventNames().back(), "user_value_achieved:qz_ltv_1d_5");
+    // Done for good: the same total again queues nothing.
+    QZLtvTracker::OnPaidEvent(Revenue(0.01));
+    EXPECT_TRUE(QZLtvTracker::Pending().empty());
+}
+
+TEST_F(KitTimeTest, LevelMilestonesFollowTheirWindowsAndWaitForTheirServices) {
+    UsePersistedPrefs();
+    FirstOpenDaysAgo(0);
+    AppsFlyerMgr::Instance().Init();
+    QZMilestoneTracker::OnLevelPass(12);
+    const auto sent = Port(KitService::AppsFlyer).EventNames();
+    const std::vector<std::string> expected = {
+        "qz_level2_d90", "qz_level6_d90", "qz_level10_d90", "qz_level6_d0", "qz_level7_d0",
+        "qz_level9_d0",  "qz_level12_d0", "qz_level7_d2",   "qz_level9_d2", "qz_level11_d2",
+        "qz_level7_d3",  "qz_level9_d3",  "qz_level12_d3",  "qz_level8_d7", "qz_level10_d7"};
+    EXPECT_EQ(sent, expected);
+    // The social service was not ready: its milestones wait in the preferences, over a restart.
+    Restart();
+    FBMgr::Instance().Init();
+    auto social = Port(KitService::SocialEvents).EventNames();
+    EXPECT_EQ(std::set<std::string>(social.begin(), social.end()),
+              std::set<std::string>(expected.begin(), expected.end()));
+    // And each goes out once per install.
+    Restart();
+    AppsFlyerMgr::Instance().Init();
+    FBMgr::Instance().Init();
+    QZMilestoneTracker::OnLevelPass(12);
+    EXPECT_EQ(Port(KitService::AppsFlyer).EventNames().size(), expected.size());
+    EXPECT_EQ(Port(KitService::SocialEvents).EventNames().size(), expected.size());
+}
+
+}  // namespace
+}  // namespace forge::kit
