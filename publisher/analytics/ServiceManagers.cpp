@@ -369,6 +369,7 @@ void AppsFlyerMgr::Init() {
 
 bool AppsFlyerMgr::LogEvent(const std::string& name, const std::optional<ServiceParams>& map) {
     if (name.empty()) return false;
+    if (!isInit_) return StoreBounded(stored_, std::make_pair(name, map), kAFTag, name);
     return Send(name, map);
 }
 
@@ -399,6 +400,9 @@ bool AppsFlyerMgr::InAppPurchase(const StoreProduct& product, const std::optiona
                                  {"af_price", InvariantText(PriceValue(product))},
                                  {"af_quantity", "1"},
                                  {"af_revenue", InvariantText(PriceValue(product) * 0.8)}});
+    if (!isInit_)
+        return StoreBounded(stored_, std::make_pair(std::string("af_purchase"), std::optional(params)),
+                            kAFTag, "af_purchase");
     if (Port(eng::KitService::AppsFlyer).Event("af_purchase", params)) return true;
     QZLog::LogE(kAFTag, "InAppPurchase failed: the service refused it");
     return false;
@@ -444,11 +448,19 @@ void SingularMgr::Init() {
 
 void SingularMgr::LogEvent(const std::string& name, const std::optional<ServiceParams>& map) {
     Stored item{name, map, std::nullopt};
+    if (!isInit_) {
+        StoreBounded(stored_, std::move(item), kSingularTag, name);
+        return;
+    }
     Send(item);
 }
 
 void SingularMgr::InAppPurchase(const StoreProduct& product, const std::optional<ServiceParams>& map, bool) {
     Stored item{"purchase", map, product};
+    if (!isInit_) {
+        StoreBounded(stored_, std::move(item), kSingularTag, "purchase");
+        return;
+    }
     Send(item);
 }
 

@@ -35,6 +35,38 @@ TEST_F(AnalyticsHubTest, GameAnalyticsSendsWhatItKeptInArrivalOrderOnceStarted) 
     EXPECT_EQ(calls.back().name, "after:1");
 }
 
+TEST_F(AnalyticsHubTest, EveryQueueBeforeStartIsBounded) {
+    for (size_t i = 0; i < AnalyticsManager::kMaxCachedGAEvents + 5; ++i)
+        SDKBundle::TrackCustomEvent("e", std::vector<int32_t>{static_cast<int32_t>(i)});
+    EXPECT_EQ(AnalyticsManager::CachedEvents().size(), AnalyticsManager::kMaxCachedGAEvents);
+    EXPECT_EQ(AnalyticsManager::CachedEvents().back().EventName,
+              "e:" + std::to_string(AnalyticsManager::kMaxCachedGAEvents - 1));
+
+    bool social = true, firebase = true, attribution = true;
+    for (size_t i = 0; i < kMaxStored; ++i) {
+        social = FBMgr::Instance().LogEvent("s" + std::to_string(i)) && social;
+        firebase = FirebaseMgr::Instance().Log_Event("f" + std::to_string(i)) && firebase;
+        attribution = AppsFlyerMgr::Instance().LogEvent("a" + std::to_string(i)) && attribution;
+        SingularMgr::Instance().LogEvent("g" + std::to_string(i));
+        MaxEventTracker::TrackEvent("m" + std::to_string(i));
+    }
+    EXPECT_TRUE(social && firebase && attribution);
+    // The next one of each kind is dropped and says so.
+    EXPECT_FALSE(FBMgr::Instance().LogEvent("over"));
+    EXPECT_FALSE(FirebaseMgr::Instance().Log_Event("over"));
+    EXPECT_FALSE(AppsFlyerMgr::Instance().LogEvent("over"));
+    SingularMgr::Instance().LogEvent("over");
+    MaxEventTracker::TrackEvent("over");
+    AnalyticsManager::Initialize();
+    MaxEventTracker::OnMaxSdkInitialized();
+    for (const auto service : {KitService::SocialEvents, KitService::AppAnalytics, KitService::AppsFlyer,
+                               KitService::Singular, KitService::MediationTracker}) {
+        const auto names = Port(service).EventNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "over"), 0) << eng::KitServiceName(service);
+        EXPECT_GE(names.size(), kMaxStored) << eng::KitServiceName(service);
+    }
+}
+
 TEST_F(AnalyticsHubTest, EachManagerFlushesItsKindsInItsOwnOrder) {
     auto& firebase = FirebaseMgr::Instance();
     firebase.Log_Event("typed", ServiceParams{{"a", "1"}, {"b", "2"}});
@@ -61,6 +93,18 @@ TEST_F(AnalyticsHubTest, EachManagerFlushesItsKindsInItsOwnOrder) {
                                               "purchase:", "event:s_plain", "event:s_map"}));
     EXPECT_EQ(Port(KitService::MediationTracker).EventNames(),
               (std::vector<std::string>{"tutorial_complete", "level_start", "app_open"}));
+}
+
+TEST_F(AnalyticsHubTest, AttributionServicesHearNothingBeforeTheyStart) {
+    SDKBundle::LevelTotalEvent();
+    SDKBundle::TrackAppsFlyerCustomEvent("early");
+    EXPECT_TRUE(Port(KitService::Singular).Calls().empty());
+    EXPECT_TRUE(Port(KitService::AppsFlyer).Calls().empty());
+    AnalyticsManager::Initialize();
+    EXPECT_EQ(Port(KitService::Singular).Calls().front().kind, "start");
+    EXPECT_EQ(Port(KitService::Singular).EventNames(), std::vector<std::string>{"level_Total_Count"});
+    EXPECT_EQ(Port(KitService::AppsFlyer).Calls().front().kind, "start");
+    EXPECT_EQ(Port(KitService::AppsFlyer).EventNames(), std::vector<std::string>{"early"});
 }
 
 TEST_F(AnalyticsHubTest, AdRevenueThresholdsFireOnTheirSumsAndKeepTheirTalliesOverARestart) {
