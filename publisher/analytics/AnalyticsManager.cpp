@@ -276,6 +276,7 @@ void AnalyticsManager::InitFBAdvertiserTracking(bool allowed) {
 
 void AnalyticsManager::Reset() {
     isGAInitialized_ = false;
+    trackingAllowed_ = false;
     cacheFullWarned_ = false;
     gaBuild_.clear();
     cachedGAEvents_.clear();

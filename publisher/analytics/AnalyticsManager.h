@@ -83,6 +83,10 @@ public:
     static void TrackAttributionPurchaseEvent(const StoreProduct& product,
                                               const std::optional<ServiceParams>& map, bool flag);
 
+    // Whether the player allowed advertiser tracking; off until the consent step says otherwise. The social
+    // service is told this value, never a blanket yes.
+    static void SetAdvertiserTrackingAllowed(bool allowed) { trackingAllowed_ = allowed; }
+    static bool IsAdvertiserTrackingAllowed() { return trackingAllowed_; }
     static void InitFBAdvertiserTracking(bool allowed);
 
     static const std::deque<CachedGAEvent>& CachedEvents() { return cachedGAEvents_; }
@@ -97,6 +101,7 @@ private:
     static void SendCachedEvents();
 
     static inline bool isGAInitialized_ = false;
+    static inline bool trackingAllowed_ = false;
     static inline bool cacheFullWarned_ = false;
     static inline std::string gaBuild_;
     static inline std::deque<CachedGAEvent> cachedGAEvents_;

@@ -262,7 +262,8 @@ void FBMgr::TryInit() {
 void FBMgr::Complete() {
     isInit_ = true;
     initializationRequested_ = false;
-    AnalyticsManager::InitFBAdvertiserTracking(true);
+    // Advertiser tracking follows the player's choice, never a blanket yes.
+    AnalyticsManager::InitFBAdvertiserTracking(AnalyticsManager::IsAdvertiserTrackingAllowed());
     auto purchases = std::move(storedPurchases_);
     auto events = std::move(storedEvents_);
     auto complex = std::move(storedComplexEvents_);

@@ -95,6 +95,18 @@ TEST_F(AnalyticsHubTest, EachManagerFlushesItsKindsInItsOwnOrder) {
               (std::vector<std::string>{"tutorial_complete", "level_start", "app_open"}));
 }
 
+TEST_F(AnalyticsHubTest, TheSocialServiceIsToldThePlayersTrackingChoiceNotABlanketYes) {
+    FBMgr::Instance().Init();
+    const KitServiceCall refused{"user_property", "advertiser_tracking", {{"value", "False"}}};
+    EXPECT_EQ(Port(KitService::SocialEvents).Calls().at(1), refused);
+    ResetKitAnalytics();
+    AnalyticsManager::SetAdvertiserTrackingAllowed(true);
+    Port(KitService::SocialEvents).Clear();
+    FBMgr::Instance().Init();
+    const KitServiceCall allowed{"user_property", "advertiser_tracking", {{"value", "True"}}};
+    EXPECT_EQ(Port(KitService::SocialEvents).Calls().at(1), allowed);
+}
+
 TEST_F(AnalyticsHubTest, AttributionServicesHearNothingBeforeTheyStart) {
     SDKBundle::LevelTotalEvent();
     SDKBundle::TrackAppsFlyerCustomEvent("early");
