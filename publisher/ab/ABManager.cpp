@@ -251,21 +251,23 @@ void ABManager::Initialize(const std::string& configKey, std::function<void(bool
     const std::string cachedGroup = hasLocalCache ? prefs.GetString(QZPrefKeys::kABGroup, "") : "";
     QZLog::Log(TAG, "[AB] 开始获取RemoteConfig: " + configKey +
                         ", 有本地缓存: " + (hasLocalCache ? "True" : "False") + ", 缓存分组: " + cachedGroup);
-    configProvider_->FetchConfig(configKey,
-                                 [this, hasLocalCache, cachedGroup](std::optional<std::string> text) {
-                                     if (!text || text->empty()) {
-                                         if (hasLocalCache) {
-                                             QZLog::Log(TAG, "[AB] 远程获取失败，使用本地缓存");
-                                             LoadLocalConfig();
-                                             CompleteInitialization(true);
-                                         } else {
-                                             FallbackToDefault("获取配置失败");
-                                         }
-                                         return;
-                                     }
-                                     QZLog::Log(TAG, "[AB] 获取到RemoteConfig: " + *text);
-                                     ProcessRemoteConfig(*text, hasLocalCache, cachedGroup);
-                                 });
+    configProvider_->FetchConfig(
+        configKey, [this, hasLocalCache, cachedGroup](std::optional<std::string> text) {
+            if (!text || text->empty()) {
+                if (hasLocalCache) {
+                    QZLog::Log(TAG, "[AB] 远程获取失败，使用本地缓存");
+                    LoadLocalConfig();
+                    CompleteInitialization(true);
+                } else {
+                    FallbackToDefault("获取配置失败");
+                }
+                return;
+            }
+            // The description's size only: it may carry the publisher's targeting and is no business of a
+            // log.
+            QZLog::Log(TAG, "[AB] 获取到RemoteConfig: " + std::to_string(text->size()) + " bytes");
+            ProcessRemoteConfig(*text, hasLocalCache, cachedGroup);
+        });
 }
 
 void ABManager::ProcessRemoteConfig(const std::string& text, bool hasLocalCache,
@@ -445,12 +447,13 @@ std::string ABManager::DeviceId() {
     auto& prefs = eng::Prefs();
     const std::string stored = prefs.GetString(QZPrefKeys::kABCustomDeviceId, "");
     if (!stored.empty()) {
-        QZLog::Log(TAG, "[AB] 使用缓存的自定义设备ID: " + stored);
+        QZLog::Log(TAG, "[AB] 使用缓存的自定义设备ID");
         return stored;
     }
-    const std::string made = NewABGuid();
+    // Only a digest of a fresh random id is kept: the preferences never hold an identifier in the clear.
+    const std::string made = Md5Hex(NewABGuid());
     StoreABText(QZPrefKeys::kABCustomDeviceId, made);
-    QZLog::LogW(TAG, "[AB] 系统设备ID获取失败，已生成自定义ID: " + made);
+    QZLog::LogW(TAG, "[AB] 系统设备ID获取失败，已生成自定义ID");
     return made;
 }
 

@@ -108,7 +108,8 @@ public:
     static uint32_t GetStableBucket(const std::string& seed, uint32_t n);
     // -1, 0 or 1 as version a is lower, equal or higher (parts compared as numbers).
     static int CompareVersion(const std::string& a, const std::string& b);
-    // The seed of the buckets: the platform's identifier, or this install's own one.
+    // The seed of the buckets: the platform's identifier, or this install's own one. Neither is logged;
+    // the install's own one is stored only as a digest.
     std::string DeviceId();
 
     void Reset();

@@ -141,6 +141,31 @@ TEST_F(ABManagerTest, FirstVersionConditionsCompareVersionsAsNumbers) {
         EXPECT_EQ(ABManager::CompareVersion(c.a, c.b), c.order) << c.a << " vs " << c.b;
 }
 
+TEST_F(ABManagerTest, TheDeviceIdIsNeitherLoggedNorStoredInTheClear) {
+    remote_->remote[kKey] = Description(100, R"({"b":{"ab_weight":1}})");
+    Assign();
+    const std::string stored = eng::Prefs().GetString(QZPrefKeys::kABCustomDeviceId);
+    ASSERT_EQ(stored.size(), 32u);  // a digest, not a GUID
+    EXPECT_EQ(stored.find('-'), std::string::npos);
+    EXPECT_FALSE(LogMentions(stored));
+    // The same install draws the same way next time.
+    NextLaunch();
+    eng::Prefs().DeleteKey(QZPrefKeys::kABGroup);
+    Assign();
+    EXPECT_EQ(ABManager::Instance().DeviceId(), stored);
+
+    // A platform identifier is used as it is and kept nowhere.
+    NextLaunch();
+    eng::Prefs().DeleteAll();
+    eng::SetAppInfo({"1.2.0", "platform-id-77"});
+    Assign();
+    EXPECT_FALSE(eng::Prefs().HasKey(QZPrefKeys::kABCustomDeviceId));
+    EXPECT_FALSE(LogMentions("platform-id-77"));
+    // The all-zero identifier counts as none.
+    eng::SetAppInfo({"1.2.0", "00000000-0000-0000-0000-000000000000"});
+    EXPECT_NE(ABManager::Instance().DeviceId(), "00000000-0000-0000-0000-000000000000");
+}
+
 TEST_F(ABManagerTest, RemoteModeStartsGameAnalyticsOnlyAfterTheAssignment) {
     eng::SetAppInfo({"1.2.0", "device-1"});
     remote_->remote[kKey] = Description(100, R"({"b":{"ab_weight":1}})");
