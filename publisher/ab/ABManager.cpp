@@ -257,7 +257,7 @@ void ABManager::Initialize(const std::string& configKey, std::function<void(bool
                 if (hasLocalCache) {
                     QZLog::Log(TAG, "[AB] 远程获取失败，使用本地缓存");
                     LoadLocalConfig();
-                    CompleteInitialization(true);
+                    CompleteInitialization(false);
                 } else {
                     FallbackToDefault("获取配置失败");
                 }
@@ -292,7 +292,7 @@ void ABManager::ProcessRemoteConfig(const std::string& text, bool hasLocalCache,
     if (hasLocalCache) {
         QZLog::Log(TAG, "[AB] 解析失败，使用本地缓存");
         LoadLocalConfig();
-        CompleteInitialization(true);
+        CompleteInitialization(false);
     } else {
         FallbackToDefault("解析失败");
     }
@@ -478,7 +478,8 @@ void ABManager::SaveAndFinish(const std::string& group, Params params, bool succ
 
 void ABManager::FallbackToDefault(const std::string& reason) {
     QZLog::LogW(TAG, "[AB] Fallback到Default: " + reason);
-    SaveAndFinish("default", Params::object());
+    // The assignment still completes, but its caller learns that the remote side failed.
+    SaveAndFinish("default", Params::object(), false);
 }
 
 void ABManager::LoadLocalConfig() {

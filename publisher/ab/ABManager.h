@@ -64,7 +64,8 @@ public:
     static constexpr const char* DEFAULT_ANDROID_REMOTE_CONFIG_KEY = "ab_config_android_v2";
     using Params = nlohmann::ordered_json;  // an object
 
-    // The assignment; `onComplete` hears when it is done.
+    // The assignment. `onComplete` hears true when the group came from a fresh description, false when the
+    // remote side failed and the stored group (or "default") was used instead.
     void Initialize(std::function<void(bool)> onComplete);
     void Initialize(const std::string& configKey, std::function<void(bool)> onComplete);
     void SetConfigKey(const std::string& key);

@@ -141,6 +141,32 @@ TEST_F(ABManagerTest, FirstVersionConditionsCompareVersionsAsNumbers) {
         EXPECT_EQ(ABManager::CompareVersion(c.a, c.b), c.order) << c.a << " vs " << c.b;
 }
 
+TEST_F(ABManagerTest, AFailedRemoteSideStillAssignsButTellsItsCallerSo) {
+    eng::SetAppInfo({"1.2.0", "device-1"});
+    remote_->failWith = "offline";
+    EXPECT_EQ(Assign(), std::optional<bool>(false));
+    EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "default");
+    EXPECT_TRUE(ABManager::Instance().GetParams().empty());
+    EXPECT_TRUE(ABManager::Instance().IsInitialized());
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.0");
+    EXPECT_EQ(Port(KitService::AppAnalytics).Calls(),
+              (std::vector<KitServiceCall>{{"user_property", "ab_group", {}}}));  // cleared
+
+    // With a stored group, that group is used, and the caller hears of the failure too.
+    NextLaunch();
+    eng::Prefs().SetString(QZPrefKeys::kABGroup, "b");
+    eng::Prefs().SetString(QZPrefKeys::kABParamsJson, R"({"speed":2})");
+    EXPECT_EQ(Assign(), std::optional<bool>(false));
+    EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "b");
+    EXPECT_EQ(ABManager::Instance().Get<int>("speed", 0), 2);
+    // A broken description is a failure as well.
+    NextLaunch();
+    eng::Prefs().DeleteAll();
+    remote_->remote[kKey] = "{not json";
+    EXPECT_EQ(Assign(), std::optional<bool>(false));
+    EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "default");
+}
+
 TEST_F(ABManagerTest, TheDeviceIdIsNeitherLoggedNorStoredInTheClear) {
     remote_->remote[kKey] = Description(100, R"({"b":{"ab_weight":1}})");
     Assign();
