@@ -106,8 +106,12 @@ void FirebaseRemoteConfigProvider::FetchAllConfigs(std::function<void(bool)> cal
     if (callback) globalCallbacks_.push_back(std::move(callback));
     auto& service = eng::RemoteConfig();
     if (!defaultsSet_) {
-        service.SetDefaults(
-            {{"ab_config_android", DefaultConfigJson()}, {"ab_config_iOS", DefaultConfigJson()}});
+        // The defaults cover the key the A/B manager reads as well as the older one, so a description
+        // that never arrived still reads as "nobody in the test".
+        service.SetDefaults({{"ab_config_android", DefaultConfigJson()},
+                             {"ab_config_iOS", DefaultConfigJson()},
+                             {ABManager::DEFAULT_ANDROID_REMOTE_CONFIG_KEY, DefaultConfigJson()},
+                             {"ab_config_iOS_v2", DefaultConfigJson()}});
         defaultsSet_ = true;
         QZLog::Log(TAG, "[RC] 默认配置设置成功");
     }

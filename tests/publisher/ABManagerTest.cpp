@@ -167,6 +167,21 @@ TEST_F(ABManagerTest, AFailedRemoteSideStillAssignsButTellsItsCallerSo) {
     EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "default");
 }
 
+TEST_F(ABManagerTest, TheInAppDefaultsCoverTheKeyTheTestReads) {
+    eng::SetAppInfo({"1.2.0", "device-1"});
+    // The fetch works but the publisher has published no description: the defaults answer.
+    EXPECT_EQ(Assign(), std::optional<bool>(true));
+    ASSERT_TRUE(remote_->Defaults().count(kKey));
+    EXPECT_EQ(remote_->Defaults().at(kKey),
+              "{\r\n  \"default_config\": {\r\n    \"ab_user_ratio\": 0\r\n  }\r\n}");
+    EXPECT_TRUE(ABManager::Instance().HasRemoteConfig(kKey));
+    EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "default");
+    EXPECT_TRUE(LogMentions("[AB] 新用户不进入AB (ratio=0)"));
+    // One fetch serves the process.
+    Assign();
+    EXPECT_EQ(remote_->fetches, 1);
+}
+
 TEST_F(ABManagerTest, TheDeviceIdIsNeitherLoggedNorStoredInTheClear) {
     remote_->remote[kKey] = Description(100, R"({"b":{"ab_weight":1}})");
     Assign();
