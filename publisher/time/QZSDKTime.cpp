@@ -129,9 +129,11 @@ void QZSDKTime::Start() {
 }
 
 void QZSDKTime::UpdateDayCounter() {
-    if (countDayKey_ <= 0) {
-        countDayKey_ = LivingDays();
-        eng::Prefs().SetInt(QZPrefKeys::kCountDay, countDayKey_);
+    // The counter follows the living days as they grow, so anything counting by it moves on day by day.
+    const int days = LivingDays();
+    if (days > countDayKey_) {
+        countDayKey_ = days;
+        eng::Prefs().SetInt(QZPrefKeys::kCountDay, days);
     }
 }
 

@@ -54,6 +54,19 @@ TEST_F(KitTimeTest, FirstLaunchSendsMinuteZeroAndEveryMinuteAfterUpToTheLimit) {
     EXPECT_TRUE(AnalyticsManager::CachedEvents().empty());  // minute 300 sends no minute events
 }
 
+TEST_F(KitTimeTest, TheDayCounterMovesOnWithTheLivingDays) {
+    FirstOpenDaysAgo(1);
+    eng::Prefs().SetInt(QZPrefKeys::kCountDay, 1);
+    QZSDKTime::Instance().Start();
+    EXPECT_EQ(QZSDKTime::Instance().CountDayKey(), 1);
+    clock_->Advance(2 * kDayMs);
+    Restart();
+    QZSDKTime::Instance().Start();
+    EXPECT_EQ(QZSDKTime::Instance().LivingDays(), 3);
+    EXPECT_EQ(QZSDKTime::Instance().CountDayKey(), 3);
+    EXPECT_EQ(eng::Prefs().GetInt(QZPrefKeys::kCountDay, 0), 3);
+}
+
 TEST_F(KitTimeTest, AnOlderInstallGetsItsPreciseFirstOpenFromItsFirstOpenDate) {
     FirstOpenDaysAgo(3);
     const int64_t dayAfter = ((kNow / kDayMs) - 2) * kDayMs;
