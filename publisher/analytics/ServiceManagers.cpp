@@ -184,8 +184,9 @@ void FirebaseMgr::Log_Purchase(const StoreProduct& product, float defaultPrice) 
 }
 
 bool FirebaseMgr::SendPurchase(const PurchaseData& data) {
+    // The transaction goes under the purchase's own transaction parameter.
     const bool purchase = Port(eng::KitService::AppAnalytics)
-                              .Event("purchase", {{"achievement_id", data.TransactionId},
+                              .Event("purchase", {{"transaction_id", data.TransactionId},
                                                   {"affiliation", "Google Store"},
                                                   {"currency", data.Currency},
                                                   {"value", data.Value},

@@ -119,6 +119,24 @@ TEST_F(AnalyticsHubTest, AttributionServicesHearNothingBeforeTheyStart) {
     EXPECT_EQ(Port(KitService::AppsFlyer).EventNames(), std::vector<std::string>{"early"});
 }
 
+TEST_F(AnalyticsHubTest, AppAnalyticsPurchaseCarriesItsTransactionUnderTheTransactionParameter) {
+    auto& firebase = FirebaseMgr::Instance();
+    firebase.Init();
+    firebase.Log_Purchase({"gems", "T-42", "EUR", "2.50"}, 3.0f);
+    const auto& calls = Port(KitService::AppAnalytics).Calls();
+    const auto purchase =
+        std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "purchase"; });
+    ASSERT_NE(purchase, calls.end());
+    EXPECT_EQ(purchase->params, (ServiceParams{{"transaction_id", "T-42"},
+                                               {"affiliation", "Google Store"},
+                                               {"currency", "EUR"},
+                                               {"value", "2"},
+                                               {"tax", ""},
+                                               {"shipping", ""},
+                                               {"coupon", ""}}));
+    EXPECT_EQ(calls.back().params.front(), (std::pair<std::string, std::string>{"value", "2.4"}));
+}
+
 TEST_F(AnalyticsHubTest, AdRevenueThresholdsFireOnTheirSumsAndKeepTheirTalliesOverARestart) {
     UsePersistedPrefs();
     FirebaseMgr::Instance().Init();
