@@ -52,11 +52,11 @@ void FirebaseMgr::Reset() {
     dependencySubscribers_.clear();
     storedEvents_.clear();
     purchaseDatas_.clear();
-    thresholds_ = {{0.01f, "Total_Ads_Revenue_001", QZPrefKeys::kAdRevenue001},
-                   {0.02f, "Total_Ads_Revenue_002", QZPrefKeys::kAdRevenue002},
-                   {0.03f, "Total_Ads_Revenue_003", QZPrefKeys::kAdRevenue003},
-                   {0.05f, "Total_Ads_Revenue_005", QZPrefKeys::kAdRevenue005},
-                   {0.1f, "Total_Ads_Revenue_01", QZPrefKeys::kAdRevenue01}};
+    thresholds_ = {{0.01, "Total_Ads_Revenue_001", QZPrefKeys::kAdRevenue001},
+                   {0.02, "Total_Ads_Revenue_002", QZPrefKeys::kAdRevenue002},
+                   {0.03, "Total_Ads_Revenue_003", QZPrefKeys::kAdRevenue003},
+                   {0.05, "Total_Ads_Revenue_005", QZPrefKeys::kAdRevenue005},
+                   {0.1, "Total_Ads_Revenue_01", QZPrefKeys::kAdRevenue01}};
 }
 
 void FirebaseMgr::Init() {

@@ -24,7 +24,7 @@ inline constexpr size_t kMaxStored = 200;
 class FirebaseMgr : public Singleton<FirebaseMgr> {
 public:
     struct AdRevenueThreshold {
-        float Threshold;
+        double Threshold;
         const char* EventName;
         const char* PrefsKey;
         double AccumulatedRevenue = 0.0;

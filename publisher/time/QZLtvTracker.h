@@ -14,13 +14,13 @@ public:
     static constexpr const char* TAG = "[QZLtv]";
     struct Tier {
         const char* EventName;
-        float Threshold;
+        double Threshold;  // compared as the decimal it is: a total of exactly 0.15 reaches 0.15
         int MaxLivingDays;
     };
     static constexpr Tier TIERS[] = {
-        {"qz_ltv_1d_5", 0.05f, 1},  {"qz_ltv_1d_10", 0.10f, 1}, {"qz_ltv_1d_15", 0.15f, 1},
-        {"qz_ltv_1d_20", 0.20f, 1}, {"qz_ltv_1d_30", 0.30f, 1}, {"qz_ltv_1d_40", 0.40f, 1},
-        {"qz_ltv_1d_50", 0.50f, 1}, {"qz_ltv_1d_60", 0.60f, 1}, {"qz_ltv_2d_15", 0.15f, 2},
+        {"qz_ltv_1d_5", 0.05, 1},  {"qz_ltv_1d_10", 0.10, 1}, {"qz_ltv_1d_15", 0.15, 1},
+        {"qz_ltv_1d_20", 0.20, 1}, {"qz_ltv_1d_30", 0.30, 1}, {"qz_ltv_1d_40", 0.40, 1},
+        {"qz_ltv_1d_50", 0.50, 1}, {"qz_ltv_1d_60", 0.60, 1}, {"qz_ltv_2d_15", 0.15, 2},
     };
     enum Platform : int { kSocial = 1, kAttribution = 2, kGameAnalytics = 4 };
     struct PendingLtvEvent {

@@ -83,6 +83,31 @@ TEST_F(KitTimeTest, AnOlderInstallGetsItsPreciseFirstOpenFromItsFirstOpenDate) {
         EXPECT_EQ(ParseKitDate(c.text), c.days) << c.text;
 }
 
+TEST_F(KitTimeTest, TiersQueueByThresholdAndLivingDays) {
+    struct Case {
+        int livingDays;
+        double total;
+        std::vector<std::string> queued;
+    };
+    const Case cases[] = {
+        {1, 0.12, {"qz_ltv_1d_5", "qz_ltv_1d_10"}},
+        {2, 0.12, {}},
+        {2, 0.15, {"qz_ltv_2d_15"}},
+        {0, 0.049, {}},
+        {0,
+         0.6,
+         {"qz_ltv_1d_5", "qz_ltv_1d_10", "qz_ltv_1d_15", "qz_ltv_1d_20", "qz_ltv_1d_30", "qz_ltv_1d_40",
+          "qz_ltv_1d_50", "qz_ltv_1d_60", "qz_ltv_2d_15"}},
+    };
+    for (const Case& c : cases) {
+        eng::Prefs().DeleteAll();
+        Restart();
+        FirstOpenDaysAgo(c.livingDays);
+        QZLtvTracker::OnPaidEvent(Revenue(c.total));
+        EXPECT_EQ(PendingNames(), c.queued) << c.livingDays << " " << c.total;
+    }
+}
+
 TEST_F(KitTimeTest, ATierWaitsForEveryServiceItIsMeantForAcrossARestart) {
     UsePersistedPrefs();
     FirstOpenDaysAgo(0);
