@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "publisher/ab/LocalBuildVersion.h"
 #include "publisher/analytics/AnalyticsManager.h"
 #include "tests/publisher/KitFixture.h"
 
@@ -179,6 +180,29 @@ TEST_F(SDKBundleTest, DeveloperHooksOnlyWarnOutsideDeveloperMode) {
     EXPECT_EQ(SDKBundle::GetTestForcedGroupOrNull(), std::optional<std::string>("b"));
     SDKBundle::TestResetAB();
     EXPECT_EQ(SDKBundle::GetTestForcedGroupOrNull(), std::nullopt);
+}
+
+TEST_F(SDKBundleTest, TheLocalTestDrawsASuffixOnTheFirstLaunchAndAgainAfterAnUpdate) {
+    settings_.enableAutoBuildNumber = false;
+    settings_.manualBuilds = {"  ", " b ", "c"};
+    Restart();
+    const auto draw = [](int index) { return [index](int) { return index; }; };
+    QZSDKBundleBehaviour::SetupManualBuildVersion(draw(0));  // a blank entry: its number
+    EXPECT_EQ(SDKBundle::GetBuildSuffix(), "01");
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.001");
+    EXPECT_EQ(SDKBundle::GetLocalABLastVersion(), "1.2.0");
+    QZSDKBundleBehaviour::SetupManualBuildVersion(draw(2));  // same version: kept
+    EXPECT_EQ(SDKBundle::GetBuildSuffix(), "01");
+    eng::SetAppInfo({"1.2.1", ""});
+    QZSDKBundleBehaviour::SetupManualBuildVersion(draw(1));  // an update: drawn again, trimmed
+    EXPECT_EQ(SDKBundle::GetBuildSuffix(), "b");
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.1b");
+    EXPECT_EQ(SDKBundle::GetLocalABLastVersion(), "1.2.1");
+    // No list: the bare version.
+    settings_.manualBuilds.clear();
+    Restart();
+    QZSDKBundleBehaviour::SetupManualBuildVersion(draw(0));
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.1");
 }
 
 }  // namespace
