@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/time/DeviceClock.h"
 #include "platform/services/Services.h"
 #include "publisher/SDKBundle.h"
 #include "publisher/ab/ABManager.h"
@@ -57,6 +60,19 @@ void FirebaseMgr::Reset() {
                    {0.03, "Total_Ads_Revenue_003", QZPrefKeys::kAdRevenue003},
                    {0.05, "Total_Ads_Revenue_005", QZPrefKeys::kAdRevenue005},
                    {0.1, "Total_Ads_Revenue_01", QZPrefKeys::kAdRevenue01}};
+    playTimeWindows_ = {{600, "QZ_Ad_Play10M", QZPrefKeys::kAdPlay10mRevenue},
+                        {1200, "QZ_Ad_Play20M", QZPrefKeys::kAdPlay20mRevenue},
+                        {1800, "QZ_Ad_Play30M", QZPrefKeys::kAdPlay30mRevenue},
+                        {2700, "QZ_Ad_Play45M", QZPrefKeys::kAdPlay45mRevenue},
+                        {3600, "QZ_Ad_Play1H", QZPrefKeys::kAdPlay1hRevenue},
+                        {7200, "QZ_Ad_Play2H", QZPrefKeys::kAdPlay2hRevenue},
+                        {10800, "QZ_Ad_Play3H", QZPrefKeys::kAdPlay3hRevenue}};
+    afterFirstOpenWindows_ = {{86400, "QZ_Ad_After24H_001", QZPrefKeys::kAdAfter24hRevenue},
+                              {172800, "QZ_Ad_After48H_001", QZPrefKeys::kAdAfter48hRevenue}};
+    pendingRevenue_.clear();
+    pendingRevenueLoaded_ = false;
+    isFlushingRevenue_ = false;
+    flushRevenueRequested_ = false;
 }
 
 void FirebaseMgr::Init() {
@@ -111,6 +127,7 @@ void FirebaseMgr::OnDependencyCheck(bool ok) {
                 SendEvent(event.name, event.typed ? std::nullopt : event.map);
         }
     QZMilestoneTracker::FlushPendingFirebase();
+    FlushPendingRevenueEvents();
     StartGameAnalytics();
 }
 
@@ -206,23 +223,29 @@ void FirebaseMgr::SetUserProperty(const std::string& name, const std::optional<s
         QZLog::LogE(kFirebaseTag, "SetUserProperty 失败: " + name + ", the service refused it");
 }
 
-void FirebaseMgr::OnAdRevenuePaid(AdKind, const AdInfo& info) {
+void FirebaseMgr::OnAdRevenuePaid(AdKind kind, const AdInfo& info) {
     if (!isInit_) return;
     auto& port = Port(eng::KitService::AppAnalytics);
     const ServiceParams params = AdParams(info);
     const int days = QZSDKTime::Instance().LivingDays();
     if (days < 0 || days > FBMgr::AD_REVENUE_MAX_LIVING_DAYS) {
         port.Event("Ad_Impression_Revenue", params);
+        RunRevenueWindows(info.revenue, false);
+        SaveKitPrefs(kFirebaseTag);
         return;
     }
     port.Event("ad_impression", params);
     port.Event("Ad_Impression_Revenue", params);
+    RunRevenueWindows(info.revenue, kind != AdKind::Banner);
     for (auto& threshold : thresholds_) {
         const double total = threshold.AccumulatedRevenue + info.revenue;
         if (total >= threshold.Threshold) {
             threshold.AccumulatedRevenue = 0.0;
             eng::Prefs().SetFloat(threshold.PrefsKey, 0.0f);
-            port.Event(threshold.EventName, {{"value", InvariantText(total)}, {"currency", "USD"}});
+            LoadPendingRevenueEvents();
+            pendingRevenue_.push_back({threshold.EventName, total});
+            SavePendingRevenueEvents();
+            FlushPendingRevenueEvents();
             port.Event("Total_Revenue", {{"value", InvariantText(total)}, {"currency", "USD"}});
         } else {
             threshold.AccumulatedRevenue = total;
@@ -230,6 +253,109 @@ void FirebaseMgr::OnAdRevenuePaid(AdKind, const AdInfo& info) {
         }
     }
     SaveKitPrefs(kFirebaseTag);
+}
+
+void FirebaseMgr::RunRevenueWindows(double revenue, bool withPlayTime) {
+    auto& time = QZSDKTime::Instance();
+    const double sinceFirstOpen =
+        static_cast<double>(eng::DeviceClock().UtcNowMs() - time.PreciseFirstOpenUtcMs()) / 1000.0;
+    const auto run = [&](std::vector<FilteredAdRevenueEvent>& windows, double elapsed) {
+        for (auto& window : windows) {
+            const double total = window.AccumulatedRevenue + revenue;
+            bool sent = false;
+            if (elapsed >= window.RequiredSeconds && total >= 0.01) {
+                sent = Port(eng::KitService::AppAnalytics)
+                           .Event(window.EventName, {{"ad_platform", "AppLovin"},
+                                                     {"value", InvariantText(total)},
+                                                     {"currency", "USD"}});
+                if (!sent)
+                    QZLog::LogE(kFirebaseTag, std::string("Filtered Firebase ad revenue event failed: ") +
+                                                  window.EventName);
+            }
+            window.AccumulatedRevenue = sent ? 0.0 : total;
+            eng::Prefs().SetFloat(window.PrefsKey, static_cast<float>(window.AccumulatedRevenue));
+        }
+    };
+    run(afterFirstOpenWindows_, sinceFirstOpen);
+    if (withPlayTime) run(playTimeWindows_, time.ActivePlaySeconds());
+}
+
+const std::vector<FirebaseMgr::PendingRevenueEvent>& FirebaseMgr::PendingRevenueEvents() {
+    LoadPendingRevenueEvents();
+    return pendingRevenue_;
+}
+
+void FirebaseMgr::LoadPendingRevenueEvents() {
+    if (pendingRevenueLoaded_) return;
+    pendingRevenueLoaded_ = true;
+    const std::string text = eng::Prefs().GetString(QZPrefKeys::kPendingRevenueEvents, "");
+    if (text.empty()) return;
+    bool upgraded = false;
+    try {
+        for (const auto& item : nlohmann::json::parse(text)) {
+            PendingRevenueEvent event;
+            event.EventName = item.at("EventName").get<std::string>();
+            event.TotalRevenue = item.value("TotalRevenue", 0.0);
+            event.SchemaVersion = item.value("SchemaVersion", 0);
+            event.RequiredPlatforms = item.value("RequiredPlatforms", 0);
+            event.FirebaseSent = item.value("FirebaseSent", false);
+            if (event.SchemaVersion <= 2) {
+                event.SchemaVersion = 3;
+                event.RequiredPlatforms = 1;
+                upgraded = true;
+            }
+            pendingRevenue_.push_back(std::move(event));
+        }
+    } catch (const std::exception& e) {
+        pendingRevenue_.clear();
+        QZLog::LogE(kFirebaseTag, std::string("Load pending revenue events failed: ") + e.what());
+        return;
+    }
+    if (upgraded) SavePendingRevenueEvents();
+}
+
+void FirebaseMgr::SavePendingRevenueEvents() {
+    if (pendingRevenue_.empty()) {
+        eng::Prefs().DeleteKey(QZPrefKeys::kPendingRevenueEvents);
+    } else {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& event : pendingRevenue_)
+            list.push_back({{"EventName", event.EventName},
+                            {"TotalRevenue", event.TotalRevenue},
+                            {"SchemaVersion", event.SchemaVersion},
+                            {"RequiredPlatforms", event.RequiredPlatforms},
+                            {"FirebaseSent", event.FirebaseSent}});
+        eng::Prefs().SetString(QZPrefKeys::kPendingRevenueEvents, list.dump());
+    }
+    SaveKitPrefs(kFirebaseTag);
+}
+
+void FirebaseMgr::FlushPendingRevenueEvents() {
+    if (isFlushingRevenue_) {
+        flushRevenueRequested_ = true;
+        return;
+    }
+    if (!isInit_) return;
+    LoadPendingRevenueEvents();
+    isFlushingRevenue_ = true;
+    for (int pass = 0; pass < 4; ++pass) {
+        flushRevenueRequested_ = false;
+        bool changed = false;
+        for (auto& event : pendingRevenue_) {
+            if (event.FirebaseSent || !(event.RequiredPlatforms & 1)) continue;
+            event.FirebaseSent = Port(eng::KitService::AppAnalytics)
+                                     .Event(event.EventName, {{"ad_platform", "AppLovin"},
+                                                              {"value", InvariantText(event.TotalRevenue)},
+                                                              {"currency", "USD"}});
+            changed = changed || event.FirebaseSent;
+        }
+        const auto before = pendingRevenue_.size();
+        std::erase_if(pendingRevenue_,
+                      [](const auto& e) { return e.FirebaseSent || !(e.RequiredPlatforms & 1); });
+        if (changed || before != pendingRevenue_.size()) SavePendingRevenueEvents();
+        if (!flushRevenueRequested_) break;
+    }
+    isFlushingRevenue_ = false;
 }
 
 // ---- Social app events ----

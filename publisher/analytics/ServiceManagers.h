@@ -43,7 +43,25 @@ public:
     void SubscribeToDependencyCheck(std::function<void(bool)> callback);
     // A paid ad impression of rewarded, interstitial or banner kind.
     void OnAdRevenuePaid(AdKind kind, const AdInfo& info);
+    // A revenue window: revenue summed until `RequiredSeconds` have passed (since the first open, or of
+    // active play), then sent once it is at least 0.01.
+    struct FilteredAdRevenueEvent {
+        double RequiredSeconds;
+        const char* EventName;
+        const char* PrefsKey;
+        double AccumulatedRevenue = 0.0;
+    };
+    // A revenue event not yet delivered; kept in the preferences until it is.
+    struct PendingRevenueEvent {
+        std::string EventName;
+        double TotalRevenue = 0.0;
+        int SchemaVersion = 3;
+        int RequiredPlatforms = 1;
+        bool FirebaseSent = false;
+    };
     const std::vector<AdRevenueThreshold>& Thresholds() const { return thresholds_; }
+    const std::vector<PendingRevenueEvent>& PendingRevenueEvents();
+    void FlushPendingRevenueEvents();
     void Reset();
 
 private:
@@ -68,7 +86,16 @@ private:
     std::vector<std::function<void(bool)>> dependencySubscribers_;
     std::vector<StoredEvent> storedEvents_;
     std::vector<PurchaseData> purchaseDatas_;
+    void RunRevenueWindows(double revenue, bool withPlayTime);
+    void LoadPendingRevenueEvents();
+    void SavePendingRevenueEvents();
     std::vector<AdRevenueThreshold> thresholds_;
+    std::vector<FilteredAdRevenueEvent> playTimeWindows_;
+    std::vector<FilteredAdRevenueEvent> afterFirstOpenWindows_;
+    std::vector<PendingRevenueEvent> pendingRevenue_;
+    bool pendingRevenueLoaded_ = false;
+    bool isFlushingRevenue_ = false;
+    bool flushRevenueRequested_ = false;
 };
 
 // Social app events: events, purchases, ad impressions.

@@ -158,15 +158,57 @@ TEST_F(AnalyticsHubTest, AdRevenueThresholdsFireOnTheirSumsAndKeepTheirTalliesOv
     EXPECT_EQ(thresholdEvents(),
               (std::vector<std::string>{"Total_Ads_Revenue_001", "Total_Ads_Revenue_002"}));
 
-    // An install past 31 living days reports only the impression's revenue.
+    // An install past 31 living days reports only the impression's revenue
     clock_->Advance(40 * kDayMs);
     Port(KitService::AppAnalytics).Clear();
     FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Banner, info);
     FBMgr::Instance().Init();
     Port(KitService::SocialEvents).Clear();
     FBMgr::Instance().OnAdRevenuePaid(AdKind::Banner, info);
-    EXPECT_EQ(Port(KitService::AppAnalytics).EventNames(), std::vector<std::string>{"Ad_Impression_Revenue"});
+    // (and its revenue windows): no impression event and no threshold.
+    const auto old = Port(KitService::AppAnalytics).EventNames();
+    EXPECT_EQ(old.front(), "Ad_Impression_Revenue");
+    EXPECT_EQ(std::count(old.begin(), old.end(), "ad_impression"), 0);
+    EXPECT_EQ(std::count_if(old.begin(), old.end(), [](const auto& n) { return n.rfind("Total_", 0) == 0; }),
+              0);
     EXPECT_TRUE(Port(KitService::SocialEvents).Calls().empty());
+}
+
+TEST_F(AnalyticsHubTest, RevenueWindowsWaitForTheirTimeAndUndeliveredEventsSurviveARestart) {
+    UsePersistedPrefs();
+    FirebaseMgr::Instance().Init();
+    AdInfo info;
+    info.revenue = 0.02;
+    const auto sent = [&](const std::string& name) {
+        const auto names = Port(KitService::AppAnalytics).EventNames();
+        return std::count(names.begin(), names.end(), name);
+    };
+    // Fresh install: no window has come yet; the banner's revenue does not count for play time.
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+    EXPECT_EQ(sent("QZ_Ad_Play10M") + sent("QZ_Ad_After24H_001"), 0);
+    QZSDKTime::Instance().Tick(0.0f, 600.0);
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Banner, info);
+    EXPECT_EQ(sent("QZ_Ad_Play10M"), 0);
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Interstitial, info);
+    EXPECT_EQ(sent("QZ_Ad_Play10M"), 1);
+    EXPECT_EQ(Port(KitService::AppAnalytics).Calls().back().kind, "event");
+
+    // A threshold event the service refuses stays in the preferences and goes out after a restart.
+    Port(KitService::AppAnalytics).failing = true;
+    FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+    ASSERT_FALSE(FirebaseMgr::Instance().PendingRevenueEvents().empty());
+    Port(KitService::AppAnalytics).failing = false;
+    Restart();
+    // An older queue (schema 2) is read too, and upgraded.
+    auto stored = eng::Prefs().GetString("QZ_GRT_PENDING_REVENUE_EVENTS");
+    stored.insert(1, R"({"EventName":"Total_Ads_Revenue_old","TotalRevenue":0.5,"SchemaVersion":2},)");
+    eng::Prefs().SetString("QZ_GRT_PENDING_REVENUE_EVENTS", stored);
+    Port(KitService::AppAnalytics).Clear();
+    FirebaseMgr::Instance().Init();
+    EXPECT_EQ(sent("Total_Ads_Revenue_old"), 1);
+    EXPECT_GE(sent("Total_Ads_Revenue_001"), 1);
+    EXPECT_TRUE(FirebaseMgr::Instance().PendingRevenueEvents().empty());
+    EXPECT_FALSE(eng::Prefs().HasKey("QZ_GRT_PENDING_REVENUE_EVENTS"));
 }
 
 TEST_F(AnalyticsHubTest, LimitedAttributionEventsReachTheServiceFiftyTimesPerInstall) {
