@@ -22,7 +22,8 @@ class GameStatComponent final : public Entity, public ISerializeToEntity {
 
 class GameStatComponentSystem {
 public:
-    // Counts the unit when it is of the player's camp; units of the other camps change nothing.
+    // Counts the unit when it is of the player's camp; units of the other camps change nothing. The death
+    // event's handler (battle/views/BattleStageView.cpp) counts and then refreshes the gate on screen.
     static void AddDeadPlayerUnitCount(GameStatComponent* self, BattleUnit* unit);
 };
 
