@@ -43,6 +43,15 @@ void PlacePlayerBarrack(Scene* scene, eng::Vec3 p) {
         BattleChapterViewSystem::SetPlayerBarrackPosition(view, p.x, p.y, p.z);
 }
 
+// The reward check follows the banner and the battlefield window: run at the same time, it would find the
+// battlefield window not yet shown after a banner and so never offer a reward waiting since the last run.
+CoTask<> ShowStageWindows(Ref<Scene> scene) {
+    CoTask<> shown = BattleStageViewHelper::AfterStageShowComplete(scene);
+    co_await shown;
+    CoTask<> checked = BattleStageViewHelper::CheckOpenCompleteUI(scene);
+    co_await checked;
+}
+
 }  // namespace
 
 WindowKey BattleStageViewHelper::WindowOf(const char* className) {
@@ -57,8 +66,7 @@ CoTask<> BattleStageViewHelper::EnterFromMap(Ref<Scene> scene) {
     CoTask<> entered = BattleChapterHelper::EnterChapter(chapter);
     co_await entered;
     SetCamera(scene.get());
-    AfterStageShowComplete(scene).StartDetached();
-    CheckOpenCompleteUI(scene).StartDetached();
+    ShowStageWindows(scene).StartDetached();
 }
 
 CoTask<> BattleStageViewHelper::MoveToStage(Ref<Scene> scene) {

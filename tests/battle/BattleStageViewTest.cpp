@@ -406,6 +406,27 @@ TEST_F(BattleStageViewTest, MovingOnTravelsTheCameraAndLeavesTheOldStageBehind) 
     EXPECT_TRUE(next->GetComponent<BattleStageView>());
 }
 
+TEST_F(BattleStageViewTest, EnteringAStageThatWaitsForItsRewardOpensTheRewardAfterTheBanner) {
+    UseTestWindows();
+    Ref<BattleStageView> view = ShowCurrentStage();
+    BattleStage* stage = view->Model();
+    stage->isComplete = true;
+    CoTask<> entering = BattleStageViewHelper::EnterFromMap(game_);
+    driver_->Step(30);
+    ASSERT_TRUE(entering.IsCompleted());
+    entering.GetResult();
+    EXPECT_EQ(Shows(),
+              (std::vector<std::string>{"TestStageBanner", "TestBattlefieldWindow",
+                                        "TestStageRewardWindow " + std::to_string(stage->configId)}));
+    EXPECT_TRUE(view->hasShowUI);
+
+    // Entered again: no second banner, and the battlefield window is up already.
+    Shows().clear();
+    Run(BattleStageViewHelper::EnterFromMap(game_));
+    driver_->Step(5);
+    EXPECT_TRUE(Shows().empty());
+}
+
 TEST_F(BattleStageViewTest, TheRewardWindowWaitsForABattleOnScreenAndAnUnpaidCompleteStage) {
     UseTestWindows();
     Ref<BattleStageView> view = ShowCurrentStage();
