@@ -6,7 +6,9 @@
 
 #include "battle/model/BattleAnimation.h"
 #include "battle/model/BattleDamage.h"
+#include "battle/model/BattleProgress.h"
 #include "battle/model/BattleTarget.h"
+#include "battle/model/IBattleStageObject.h"
 #include "config/ConfigComponent.h"
 #include "runtime/core/Exception.h"
 #include "runtime/entity/ObjectPool.h"
@@ -236,8 +238,8 @@ FORGE_BATTLE_ACTION(Act_SpawnFireBall)
         info.configId = ParamAt(action, 0);
         info.unitType = UnitType::Default;
         info.campType = camp ? camp->campType : EBattleCampType::None;
-        // stand-in: no stage view exists, so the ball starts at the origin; replaced by the stage views.
-        info.position = eng::Vec3{};
+        // From the current stage's object (the origin while it has none).
+        info.position = IBattleStageObject::PositionOf(BattleStageHelper::GetCurrent(scene.get()));
         CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene, info);
         Ref<BattleUnit> ball = co_await made;
         co_await BattleSkillHelper::CastFirstAction(ball);

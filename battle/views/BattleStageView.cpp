@@ -61,6 +61,13 @@ BattleStage* BattleStageView::Model() const {
     return GetParent<BattleStage>();
 }
 
+bool BattleStageView::ObjectPosition(eng::Vec3& position) const {
+    eng::Node* obj = templateObjTransform.Get();
+    if (!obj) return false;
+    position = obj->Position();
+    return true;
+}
+
 FORGE_DESTROY_SYSTEM(BattleStageViewDestroySystem, BattleStageView) {
     if (BattleStage* stage = self->Model()) {
         if (auto* gate = stage->GetComponent<BattleDoubleGate>())

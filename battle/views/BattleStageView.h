@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/model/IBattleStageObject.h"
 #include "battle/model/MyMath.h"
 #include "battle/views/ESDoubleGateADBtn.h"
 #include "platform/engine/core/Node.h"
@@ -28,7 +29,7 @@ class BattleDoubleGate;
 class BattleGatePillar;
 class Scene;
 
-class BattleStageView final : public Entity, public IAwake<>, public IDestroy {
+class BattleStageView final : public Entity, public IAwake<>, public IDestroy, public IBattleStageObject {
     FORGE_ENTITY(BattleStageView, Entity)
 
     // The stage object.
@@ -41,6 +42,7 @@ class BattleStageView final : public Entity, public IAwake<>, public IDestroy {
     bool hasShowUI = false;
 
     BattleStage* Model() const;
+    bool ObjectPosition(eng::Vec3& position) const override;
 };
 
 class BattleGatePillarView final : public Entity, public IAwake<>, public IDestroy {

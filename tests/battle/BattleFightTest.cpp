@@ -17,6 +17,7 @@
 #include "battle/model/GameStatComponent.h"
 #include "battle/model/StatusEffect.h"
 #include "battle/views/BattleEffectViews.h"
+#include "battle/views/BattleStageView.h"
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/World.h"
 #include "platform/services/Services.h"
@@ -34,6 +35,15 @@ using Trace = std::vector<std::string>;
 
 FORGE_EVENT(BattleUnitDeadEventFightTrace, SceneType::Client, BattleUnitDeadEvent) {
     BattleTrace().push_back(CsFormat("BattleUnitDeadEvent {0}", a.data->configId));
+    co_return;
+}
+// Where each fire ball (row 105) was asked to appear.
+std::vector<eng::Vec3>& BallPlaces() {
+    static std::vector<eng::Vec3> places;
+    return places;
+}
+FORGE_EVENT(CreateUnitEventBallPlace, SceneType::Client, CreateUnitEvent) {
+    if (a.data->configId == 105) BallPlaces().push_back(a.unitInfo.position.value_or(eng::Vec3{-1, -1, -1}));
     co_return;
 }
 FORGE_EVENT(BattleUnitTakeDamageEventFightTrace, SceneType::Client, BattleUnitTakeDamageEvent) {
@@ -342,6 +352,26 @@ TEST_F(BattleFightTest, AFireBallBurnsHalfOfEveryVictimAndBothUnitsGo) {
     EXPECT_TRUE(caster->IsDisposed());
     EXPECT_TRUE(cast.IsCompleted());
     EXPECT_EQ(Hp(barrack.get()), 150);
+}
+
+TEST_F(BattleFightTest, AFireBallStartsAtTheCurrentStagesObject) {
+    UnitInfo info;
+    info.configId = 106;
+    info.campType = EBattleCampType::Player;
+    auto cast = [&] {
+        CoTask<Ref<BattleUnit>> made = BattleUnitFactory::CreateUnitNotSave(scene_, info);
+        CoTask<> casting = BattleSkillHelper::CastFirstAction(made.GetResult());
+        Step(700);
+        EXPECT_TRUE(casting.IsCompleted());
+    };
+    BallPlaces().clear();
+    cast();
+    Ref<BattleStageView> view = Stage(1, 11)->AddComponent<BattleStageView>();
+    view->templateObjTransform = eng::Node::Create("stage");
+    view->templateObjTransform->SetPosition({4, 9, 0});
+    cast();
+    EXPECT_EQ(BallPlaces(), (std::vector<eng::Vec3>{{0, 0, 0}, {4, 9, 0}}))
+        << "the origin while no stage object is shown";
 }
 
 }  // namespace
