@@ -1,5 +1,7 @@
 #include "battle/views/BattleUnitViews.h"
 
+#include "battle/views/BattleStageView.h"
+
 #include "battle/model/BattleAnimation.h"
 #include "battle/model/BattleBarrackViewSystem.h"
 #include "battle/model/BattleDamage.h"
@@ -171,9 +173,21 @@ FORGE_EVENT(ChangeRotation_SyncUnitRotation, SceneType::Client, ChangeRotation) 
     co_return;
 }
 
-// The stage is won: the player's soldiers stop and leave the field.
+// The stage entered: its object loads under the battle field's root, once per stage view.
+FORGE_EVENT(EnterBattleStageEventShow, SceneType::Client, EnterBattleStageEvent) {
+    Ref<BattleStage> stage = a.data;
+    if (!stage || !ViewServices::TryAssets(stage.get())) co_return;
+    Ref<BattleStageView> view = stage->AddOrGetComponent<BattleStageView>();
+    BattleFieldComponentView* field = BattleFieldComponentViewSystem::Of(scene);
+    CoTask<> shown = BattleStageViewSystem::Show(view, field ? field->templateObjTransform.Get() : nullptr);
+    co_await shown;
+}
+
+// The stage is won: its marker shows, and the player's soldiers stop and leave the field.
 FORGE_EVENT(BattleStageCompleteEventRefresh, SceneType::Client, BattleStageCompleteEvent) {
     if (!ViewServices::TryAssets(scene)) co_return;
+    if (auto* stageView = a.data ? a.data->GetComponent<BattleStageView>() : nullptr)
+        BattleStageViewSystem::RefreshComplete(stageView);
     BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
     BattleUnit* barrack = chapter ? BattleChapterSystem::GetPlayerBarrack(chapter) : nullptr;
     if (auto* spawn = barrack ? barrack->GetComponent<BattleSpawnComponent>() : nullptr) {

@@ -1,6 +1,6 @@
 // Battle mode in the scene through the game's start-up: the battlefield is loaded once, entering and
-// leaving battle mode switch camera drag, main screen and sound, and a chapter's object is loaded once under
-// the battlefield.
+// leaving battle mode switch camera drag, main screen and sound, and a chapter's object and its stage's are
+// loaded once under the battlefield.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "battle/model/BattleProgress.h"
 #include "battle/views/BattleBloodBarViewComponent.h"
 #include "battle/views/BattleFieldViews.h"
+#include "battle/views/BattleStageView.h"
 #include "game/model/BattleFieldSystem.h"
 #include "game/ui/UIMain.h"
 #include "platform/engine/core/World.h"
@@ -104,11 +105,18 @@ TEST_F(BattleFieldViewTest, AChapterIsLoadedOnceUnderTheFieldAndItsLookFollowsTh
     EXPECT_EQ(view->startPoint->Name(), "起点");
     EXPECT_EQ(view->endPoint->Name(), "终点");
     EXPECT_NE(chapter->GetComponent<BattleBloodBarViewComponent>(), nullptr);
+    // The entry goes on into the current stage, whose object loads under the field as well.
+    Ref<BattleStage> stage = BattleStageHelper::GetCurrent(game_);
+    auto* stageView = stage ? stage->GetComponent<BattleStageView>() : nullptr;
+    ASSERT_TRUE(stageView && stageView->hasLoaded);
+    ASSERT_TRUE(stageView->templateObjTransform);
+    EXPECT_EQ(stageView->templateObjTransform->Parent(), view_->templateObjTransform.Get());
 
     Run(BattleChapterHelper::EnterChapter(chapter));
     EXPECT_EQ(chapter->GetComponent<BattleChapterView>(), view) << "a second entry reuses the view";
     EXPECT_EQ(view->templateObjTransform.Get(), root);
-    EXPECT_EQ(view_->templateObjTransform->ChildCount(), 2) << "the unit node and one chapter";
+    EXPECT_EQ(stage->GetComponent<BattleStageView>(), stageView);
+    EXPECT_EQ(view_->templateObjTransform->ChildCount(), 3) << "the unit node, one chapter and one stage";
 
     const eng::Vec3 origin = view->originViewTransformPosition;
     BattleChapterViewSystem::SetViewPosition(view, 7, 3, 2);
