@@ -116,7 +116,8 @@ TEST_F(BattleFieldViewTest, AChapterIsLoadedOnceUnderTheFieldAndItsLookFollowsTh
     EXPECT_EQ(chapter->GetComponent<BattleChapterView>(), view) << "a second entry reuses the view";
     EXPECT_EQ(view->templateObjTransform.Get(), root);
     EXPECT_EQ(stage->GetComponent<BattleStageView>(), stageView);
-    EXPECT_EQ(view_->templateObjTransform->ChildCount(), 3) << "the unit node, one chapter and one stage";
+    EXPECT_EQ(view_->templateObjTransform->ChildCount(), 4)
+        << "the unit node, the chapter's map, one chapter and one stage";
 
     const eng::Vec3 origin = view->originViewTransformPosition;
     BattleChapterViewSystem::SetViewPosition(view, 7, 3, 2);

@@ -1111,6 +1111,10 @@ void Checker::Templates() {
     check(t_.TbTimeWrap, "RewardBigImageTemplatePath", bigImage, true);
     check(t_.TbBattleChapter, "TemplatePath",
           [](const auto& r) -> const std::string& { return r.TemplatePath; });
+    check(t_.TbBattleChapter, "MapChapterPath",
+          [](const auto& r) -> const std::string& { return r.MapChapterPath; });
+    check(t_.TbBattleStage, "MapStagePath",
+          [](const auto& r) -> const std::string& { return r.MapStagePath; });
 }
 
 std::vector<ValidationIssue> Checker::Run() {
