@@ -54,6 +54,14 @@ UIComponent* WindowsOf(Scene* scene) {
     return scene ? scene->GetComponent<UIComponent>() : nullptr;
 }
 
+// The map's next chapter after `chapter`, when it has one that is still to be played.
+BattleChapter* NextChapter(BattleChapter* chapter) {
+    auto* chapters = chapter->GetParent<BattleChapterComponent>();
+    BattleChapter* next =
+        BattleChapterComponentSystem::Get(chapters, BattleChapterSystem::DocData(chapter).NextId);
+    return next && !next->isComplete ? next : nullptr;
+}
+
 }  // namespace
 
 // --- the map and its chapters ------------------------------------------------------------------------------
@@ -259,7 +267,10 @@ void ESMapChapterEnterSystem::RegisterUIEvent(ESMapChapterEnter* self) {
 BattleChapter* ESMapChapterEnterSystem::ChapterToPlay(ESMapChapterEnter* self) {
     BattleChapter* chapter = self->data && !self->data->IsDisposed() ? self->data.get() : nullptr;
     if (!chapter) return nullptr;
-    return chapter->isComplete ? nullptr : chapter;
+    // A chapter is played until it is cleared and left (a complete one still in battle owes its last
+    // reward); after that the start button leads into the map's next chapter.
+    if (!chapter->isComplete || chapter->isInBattle) return chapter;
+    return NextChapter(chapter);
 }
 
 void ESMapChapterEnterSystem::ShowWindow(ESMapChapterEnter* self, Entity* contextData) {
@@ -297,6 +308,15 @@ CoTask<> ESMapChapterEnterSystem::OnStart(ESMapChapterEnter* self) {
     Ref<ESMapChapterEnter> keep = self;
     Ref<Scene> scene = SceneHelper::DomainScene(self);
     if (!scene) co_return;
+    // A cleared chapter hands over to the next: it becomes the map's current chapter and is played.
+    if (BattleChapter* shown = keep->data.get();
+        shown && !shown->IsDisposed() && shown->isComplete && !shown->isInBattle) {
+        BattleChapter* next = NextChapter(shown);
+        if (!next) co_return;
+        BattleChapterComponentSystem::ToNext(shown->GetParent<BattleChapterComponent>());
+        BattleChapterSystem::EnterBattle(next);
+        keep->data = next;
+    }
     CoTask<> entered = BattleStageViewHelper::EnterFromMap(scene);
     co_await entered;
     if (scene->IsDisposed()) co_return;

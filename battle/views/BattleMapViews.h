@@ -7,7 +7,7 @@
 // hasEnterChapter.
 //
 //     EnterBatleMapEvent -> BattleMapViewSystem::Show, BattleMapChapterViewSystem::Show, UIMap shown
-//     start button       -> the current chapter entered, UIMap hidden
+//     start button       -> the chapter entered (the next one once the current is cleared), UIMap hidden
 //     back button        -> UIMap hidden, BattleFieldComponentViewSystem::Hide
 
 #include <cstdint>
@@ -152,13 +152,14 @@ public:
 class ESMapChapterEnterSystem {
 public:
     static void RegisterUIEvent(ESMapChapterEnter* self);
-    // Shows the chapter (a BattleChapter context); hidden for a complete one.
+    // Shows the chapter (a BattleChapter context); hidden once the campaign has no chapter left to play.
     static void ShowWindow(ESMapChapterEnter* self, Entity* contextData);
     // The start text: the name of the stage that will be played.
     static void Refresh(ESMapChapterEnter* self);
     static void RefreshGuide(ESMapChapterEnter* self);
     static CoTask<> OnStart(ESMapChapterEnter* self);
-    // The chapter the start button leads into: the shown one while it is not complete, else none.
+    // The chapter the start button leads into: the shown one while it is not cleared, else the map's next
+    // chapter; none when the campaign is over.
     static BattleChapter* ChapterToPlay(ESMapChapterEnter* self);
 };
 

@@ -86,6 +86,17 @@ protected:
         for (const auto& e : analytics_->Sent()) count += e.name == name ? 1 : 0;
         return count;
     }
+    // Every stage of the chapter completed (stages first..last).
+    void CompleteChapter(int chapter, int first, int last) {
+        for (int id = first; id <= last; ++id) BattleStageSystem::Complete(StageOf(chapter, id));
+        BattleChapterSystem::CheckComplete(ChapterOf(chapter));
+        ASSERT_TRUE(ChapterOf(chapter)->isComplete);
+    }
+    // ... and left, as its last reward does.
+    void ClearChapter(int chapter, int first, int last) {
+        CompleteChapter(chapter, first, last);
+        ChapterOf(chapter)->isInBattle = false;
+    }
     // The error lines logged, without their stack.
     std::vector<std::string> ErrorLines() const {
         std::vector<std::string> out;
@@ -190,6 +201,41 @@ TEST_F(BattleMapTest, BackLeavesBattleModeEveryTime) {
     EXPECT_TRUE(MapShown());
     PressBack();
     EXPECT_EQ(Sent("KDV_Ad_Reward_204"), 2);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(BattleMapTest, ACompleteChapterStillInBattleKeepsItsStart) {
+    // Its last stage complete, the reward not paid yet (the game was closed): the start leads back into it.
+    CompleteChapter(1, 1, 5);
+    ASSERT_TRUE(ChapterOf(1)->isInBattle);
+    EnterBattle();
+    EXPECT_TRUE(Shown(Enter()->uiTransform.Get()));
+    PressStart();
+    EXPECT_EQ(BattleChapterHelper::GetCurrent(game_), ChapterOf(1));
+}
+
+TEST_F(BattleMapTest, AClearedChapterLeadsIntoTheNextAndTheLastHidesTheStart) {
+    EnterBattle();
+    PressStart();
+    ClearChapter(1, 1, 5);
+    ShowMapAgain();
+    ASSERT_TRUE(Shown(Enter()->uiTransform.Get())) << "the campaign goes on with chapter 2";
+    EXPECT_EQ(StartText(), "2-1");
+    PressStart();
+    BattleChapter* second = BattleChapterHelper::GetCurrent(game_);
+    ASSERT_EQ(second, ChapterOf(2));
+    EXPECT_TRUE(second->isInBattle);
+    EXPECT_GT(second->playerBarrackId, 0);
+    EXPECT_GT(StageOf(2, 6)->stageBarrackId, 0);
+    EXPECT_FALSE(MapShown());
+
+    ShowMapAgain();
+    EXPECT_TRUE(MapOf(2) && MapOf(2)->hasLoaded) << "the map now shows chapter 2";
+    EXPECT_EQ(StartText(), "2-1");
+    PressStart();
+    ClearChapter(2, 6, 10);
+    ShowMapAgain();
+    EXPECT_FALSE(Shown(Enter()->uiTransform.Get())) << "no chapter is left to play";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
