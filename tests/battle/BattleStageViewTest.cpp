@@ -79,6 +79,8 @@ protected:
         ASSERT_TRUE(chapter_);
         Run(BattleChapterHelper::EnterChapter(chapter_));
         ASSERT_TRUE(BattleChapterSystem::GetPlayerBarrack(chapter_.get()));
+        // Entering made the current stage's view; each test makes its own once it has set the stage up.
+        if (BattleStage* stage = BattleStageHelper::GetCurrent(game_)) stage->RemoveComponent<BattleStageView>();
     }
     void TearDown() override {
         NewGameTest::TearDown();
