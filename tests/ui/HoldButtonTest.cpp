@@ -85,6 +85,28 @@ TEST_F(HoldButtonTest, DraggingOffTheButtonStopsTheRepeatWithoutTheUpCallback) {
     EXPECT_FALSE(button_->IsLongPress());
 }
 
+TEST_F(HoldButtonTest, DeactivationUnderAPressingFingerCallsTheCancelCallbacksOnce) {
+    button_->pointCancelAction.push_back([this] { events_.push_back("cancel"); });
+    // A press that ends with its release cancels nothing, and neither does a later deactivation.
+    Press();
+    eng::Fingers().Up(0, centre_);
+    Step();
+    button_->GetNode().SetActive(false);
+    button_->GetNode().SetActive(true);
+    Step();
+    EXPECT_EQ(events_, (std::vector<std::string>{"down", "up"}));
+
+    events_.clear();
+    Press();
+    button_->GetNode().SetActive(false);
+    Step();
+    eng::Fingers().Up(0, centre_);
+    Step();
+    button_->GetNode().SetActive(true);
+    button_->GetNode().SetActive(false);
+    EXPECT_EQ(events_, (std::vector<std::string>{"down", "cancel"}));
+}
+
 TEST_F(HoldButtonTest, ClearingTheHoldFlagStopsTheRepeatEarly) {
     Press();
     HoldFor(400);

@@ -41,6 +41,7 @@ UIButton::UIButton(const UIButton& other)
       longPressActionTime(other.longPressActionTime) {}
 
 void UIButton::OnPointerDown(eng::PointerEventData&) {
+    _isPressed = true;
     CallAll(pointDownAction);
     if (!enableLongPress) return;
     auto token = std::make_shared<CoCancellationToken>();
@@ -64,6 +65,7 @@ void UIButton::Update() {
 }
 
 void UIButton::OnPointerUp(eng::PointerEventData&) {
+    _isPressed = false;
     CallAll(pointUpAction);
     if (enableLongPress) EndHold();
 }
@@ -74,6 +76,10 @@ void UIButton::OnPointerExit(eng::PointerEventData&) {
 
 void UIButton::OnDisable() {
     if (enableLongPress) EndHold();
+    if (_isPressed) {
+        _isPressed = false;
+        CallAll(pointCancelAction);
+    }
 }
 
 void UIButton::EndHold() {

@@ -3,7 +3,8 @@
 // every press and, with long press enabled, repeats the hold action while the pointer stays down: first in
 // the first frame after longPressTime ms of holding, then in the first frame after each longPressActionTime
 // ms pause. Release, dragging the pointer off the button, or deactivation end the hold (only a release
-// calls the up callbacks). The waits are on the real-time timers.
+// calls the up callbacks; the button deactivated under a pressing finger gets no release, and calls its
+// cancel callbacks instead). The waits are on the real-time timers.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,8 @@ public:
     int64_t longPressActionTime = 100;  // ms between two repeats
     std::vector<Action> pointDownAction;
     std::vector<Action> pointUpAction;
+    // Run when the button is deactivated between a press and its release, which then never comes.
+    std::vector<Action> pointCancelAction;
 
     UIButton() = default;
     // A copy (a cloned layout) keeps the settings; callbacks and state belong to the code that set them.
@@ -50,6 +53,7 @@ private:
     std::vector<Action> _longPressAction;
     bool _isLongPress = false;
     bool _isLongPressAction = false;
+    bool _isPressed = false;
     std::shared_ptr<CoCancellationToken> _longPressCancelToken;
     std::shared_ptr<CoCancellationToken> _longPressActionCancelToken;
 };
