@@ -1,0 +1,300 @@
+// The battlefield window through the window manager, taps and the finger: the set-out button and its
+// march token, the introduction's tips and fingers, the bag and store buttons, the back buttons, and the
+// event handlers that keep the window current while it is hidden.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/BattlePropHelper.h"
+#include "battle/model/BattleWareHouseHelper.h"
+#include "battle/ui/UIGetProps.h"
+#include "battle/views/UIBattlefield.h"
+#include "battle/views/UIWeaponWareHouse.h"
+#include "game/model/BattleGridSystem.h"
+#include "game/model/FeatureComponent.h"
+#include "platform/engine/input/Fingers.h"
+#include "platform/services/Services.h"
+#include "platform/services/analytics/Analytics.h"
+#include "runtime/events/EventSystem.h"
+#include "store/model/AdNames.h"
+#include "tests/battle/BattleWindowFixture.h"
+
+namespace forge {
+namespace {
+
+const std::string kRoot = "Global/UIRoot/NormalRoot/UI_Battlefield/";
+const std::string kSetOut = kRoot + "E_Battlefield_SetOutBtn";
+const std::string kSetOutFinger = kSetOut + "/E_SetOut/ES_GuideFingerSetOut";
+const std::string kBag = kRoot + "E_Battlefield_BagBtn";
+const std::string kBagFinger = kBag + "/ES_GuideFingerBag";
+
+class UIBattlefieldTest : public test::BattleWindowTest {
+protected:
+    void SetUp() override {
+        BattleWindowTest::SetUp();
+        analytics_ = std::make_shared<eng::RecordingAnalytics>();
+        previous_ = eng::SetAnalytics(analytics_);
+        BuyTable(101);  // warehouse entry 101; grid 1 is unlocked
+        field_->isOpenGuideComplete = true;
+    }
+    void TearDown() override {
+        eng::SetAnalytics(previous_);
+        BattleWindowTest::TearDown();
+    }
+
+    UIBattlefield* Window() { return UIComponentSystem::GetWindow<UIBattlefield>(UI()); }
+    BattleWareHouseComponent* House() { return field_->GetComponent<BattleWareHouseComponent>(); }
+    void SetWareHouseGate(bool open) { House()->GetComponent<FeatureComponent>()->unlock = open; }
+    int Sent(const char* name) {
+        int n = 0;
+        for (const eng::AnalyticsEvent& e : analytics_->Sent()) n += e.name == name;
+        return n;
+    }
+    // The finger's own switch, which stays on while the button around it is hidden.
+    bool SelfActive(const std::string& path) {
+        eng::Node* n = Find(path);
+        return n && n->ActiveSelf();
+    }
+    // Soldiers in grid 1, told as the model tells them.
+    void GiveSoldiers(int count) {
+        BattleWareHouseHelper::SelectItemToEmpty(client_.get(), 101);
+        Grid(1)->currentCount = count;
+        EventSystem::Instance()->Publish(client_.get(), BattleFieldGridRefreshEvent{Grid(1)});
+        Step();
+    }
+    eng::Vec2 SetOutPoint() {
+        std::optional<eng::Vec2> p = driver_->ClickPoint(*Find(kSetOut));
+        EXPECT_TRUE(p);
+        return p.value_or(eng::Vec2{});
+    }
+    void Press() {
+        eng::Fingers().Down(0, SetOutPoint());
+        Step();
+    }
+    void Release() {
+        eng::Fingers().Up(0, SetOutPoint());
+        Step();
+    }
+    std::shared_ptr<CoCancellationToken> Token() { return Window()->setOutToken; }
+
+    std::shared_ptr<eng::RecordingAnalytics> analytics_;
+    std::shared_ptr<eng::IAnalytics> previous_;
+};
+
+TEST_F(UIBattlefieldTest, APendingFirstSetOutHidesTheButtonUntilAGridHoldsSoldiers) {
+    field_->isFirstSetOut = true;
+    Open<UIBattlefield>();
+    EXPECT_FALSE(Shown(kSetOut));
+    EXPECT_FALSE(SelfActive(kSetOutFinger));
+
+    // The window stays open: the grid's refresh brings the button with its finger.
+    GiveSoldiers(2);
+    EXPECT_TRUE(Shown(kSetOut));
+    EXPECT_TRUE(Shown(kSetOutFinger));
+}
+
+TEST_F(UIBattlefieldTest, TheFirstPressClearsThePendingSetOutAndIsTrackedOnce) {
+    field_->isFirstSetOut = true;
+    GiveSoldiers(2);
+    Open<UIBattlefield>();
+    ASSERT_TRUE(Shown(kSetOutFinger));
+    for (int i = 0; i < 2; ++i) {
+        Press();
+        Release();
+    }
+    EXPECT_FALSE(field_->isFirstSetOut);
+    EXPECT_FALSE(Shown(kSetOutFinger));
+    EXPECT_EQ(Sent(CustomEventType::BattleFieldSetout), 1);
+
+    // From now on the button shows, soldiers or not, and never its finger.
+    Grid(1)->currentCount = 0;
+    EventSystem::Instance()->Publish(client_.get(), BattleFieldGridRefreshEvent{Grid(1)});
+    Step();
+    EXPECT_TRUE(Shown(kSetOut));
+    EXPECT_FALSE(Shown(kSetOutFinger));
+}
+
+TEST_F(UIBattlefieldTest, EveryPressMarchesOnAFreshTokenThatItsReleaseCancels) {
+    GiveSoldiers(2);
+    UIBattlefield* window = Open<UIBattlefield>();
+    EXPECT_EQ(window->setOutToken, nullptr);
+    UIBattlefieldSystem::StopSetOut(window);  // a release before any press changes nothing
+
+    Press();
+    std::shared_ptr<CoCancellationToken> first = Token();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->IsDispose());
+    Release();
+    EXPECT_TRUE(first->IsDispose());
+
+    Press();
+    std::shared_ptr<CoCancellationToken> second = Token();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->IsDispose());
+    EXPECT_TRUE(first->IsDispose());
+    Release();
+    EXPECT_TRUE(second->IsDispose());
+
+    // A press whose release never came (a second finger, say): the next press stops that march first.
+    UIBattlefieldSystem::OnSetOut(window);
+    std::shared_ptr<CoCancellationToken> lost = Token();
+    UIBattlefieldSystem::OnSetOut(window);
+    EXPECT_TRUE(lost->IsDispose());
+    EXPECT_FALSE(Token()->IsDispose());
+    UIBattlefieldSystem::StopSetOut(window);
+    EXPECT_TRUE(Token()->IsDispose());
+}
+
+TEST_F(UIBattlefieldTest, AHoldStopsWhenTheFingerLiftsOffTheButtonOrTheWindowHidesUnderIt) {
+    GiveSoldiers(2);
+    Open<UIBattlefield>();
+    const eng::Vec2 off = SetOutPoint() + eng::Vec2{0, 500};
+
+    // Slid off, the finger still down: the march goes on until it lifts, there too.
+    Press();
+    std::shared_ptr<CoCancellationToken> slid = Token();
+    eng::Fingers().Move(0, off);
+    Step();
+    EXPECT_FALSE(slid->IsDispose());
+    eng::Fingers().Up(0, off);
+    Step();
+    EXPECT_TRUE(slid->IsDispose());
+
+    // The window hidden under the finger (a stage change hides it): its button gets no release.
+    Press();
+    std::shared_ptr<CoCancellationToken> held = Token();
+    UIComponentSystem::HideWindow<UIBattlefield>(UI());
+    Step();
+    EXPECT_TRUE(held->IsDispose());
+    eng::Fingers().Up(0, off);
+    Step();
+}
+
+TEST_F(UIBattlefieldTest, TheTipsAndTheStoreFollowTheIntroduction) {
+    struct Case {
+        bool guide, arrived, selected, usedProp;
+        bool waitTip, selectTip, store;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, false, false}, {true, false, false, false, true, false, false},
+        {true, true, false, false, false, true, false},    {true, true, true, false, false, false, false},
+        {false, true, false, true, false, false, true},
+    };
+    Open<UIBattlefield>();
+    for (const Case& c : cases) {
+        field_->isOpenGuideComplete = c.guide;
+        field_->hasAddItemToGridByMove = c.arrived;
+        House()->hasSelectedGuide = c.selected;
+        field_->GetComponent<BattlePropComponent>()->hasUsePropGuideComplete = c.usedProp;
+        UIComponentSystem::HideWindow<UIBattlefield>(UI());
+        Open<UIBattlefield>();
+        const std::string label = std::to_string(c.guide) + std::to_string(c.arrived) +
+                                  std::to_string(c.selected) + std::to_string(c.usedProp);
+        EXPECT_EQ(Shown(kRoot + "EG_WaitingForSlimeTip"), c.waitTip) << label;
+        EXPECT_EQ(Shown(kRoot + "EG_SelectItemGuide"), c.selectTip) << label;
+        EXPECT_EQ(Shown(kRoot + "E_StoreButton"), c.store) << label;
+    }
+}
+
+TEST_F(UIBattlefieldTest, TheBagFingerWaitsInsideTheHiddenBagUntilTheFirstOpening) {
+    SetWareHouseGate(true);
+    Open<UIBattlefield>();
+    // No weapons carried in yet: the bag is hidden, its finger already on inside it.
+    EXPECT_FALSE(Shown(kBag));
+    EXPECT_TRUE(SelfActive(kBagFinger));
+    EXPECT_TRUE(Shown(kRoot + "EG_WaitingForSlimeTip"));
+
+    field_->hasAddItemToGridByMove = true;
+    EventSystem::Instance()->Publish(client_.get(), WareHouseItemArriveEvent{});
+    Step();
+    EXPECT_TRUE(Shown(kBag));
+    EXPECT_TRUE(Shown(kBagFinger));
+    EXPECT_FALSE(Shown(kRoot + "EG_WaitingForSlimeTip"));
+    EXPECT_TRUE(Shown(kRoot + "EG_SelectItemGuide"));
+
+    for (int i = 0; i < 2; ++i) {
+        Tap(kBag);
+        Step(3);
+        ASSERT_TRUE(Visible<UIWeaponWareHouse>());
+        UIComponentSystem::HideWindow<UIWeaponWareHouse>(UI());
+    }
+    EXPECT_TRUE(House()->isOpenComplete);
+    EXPECT_FALSE(SelfActive(kBagFinger));
+    EXPECT_EQ(Sent(CustomEventType::BattleFieldWareHouse), 1);
+    UIComponentSystem::HideWindow<UIBattlefield>(UI());
+    Open<UIBattlefield>();
+    EXPECT_FALSE(SelfActive(kBagFinger));
+}
+
+TEST_F(UIBattlefieldTest, AClosedWareHouseGateKeepsTheBagHiddenUntilItOpens) {
+    SetWareHouseGate(false);
+    field_->hasAddItemToGridByMove = true;
+    Open<UIBattlefield>();
+    EventSystem::Instance()->Publish(client_.get(), WareHouseItemArriveEvent{});
+    Step();
+    EXPECT_FALSE(Shown(kBag));
+
+    // The gate opens (a table's level-up) and the bag is redrawn.
+    SetWareHouseGate(true);
+    UIBattlefieldSystem::RefreshWareHouse(Window());
+    EXPECT_TRUE(Shown(kBag));
+    EXPECT_TRUE(Shown(kBagFinger));
+}
+
+TEST_F(UIBattlefieldTest, AStageWonWhileTheWindowIsHiddenOpensNoRewardWindow) {
+    Open<UIBattlefield>();
+    UIComponentSystem::HideWindow<UIBattlefield>(UI());
+    BattleStage* won = WinStage(1, 11);
+    Step(5);
+    EXPECT_FALSE(Visible<UIGetProps>());
+
+    // Shown again, the next stage-complete event opens it.
+    Open<UIBattlefield>();
+    EventSystem::Instance()->Publish(client_.get(), BattleStageCompleteEvent{won});
+    Step(5);
+    EXPECT_TRUE(Visible<UIGetProps>());
+}
+
+TEST_F(UIBattlefieldTest, EventsWhileHiddenUpdateTheWidgets) {
+    // Never opened: the handlers find no window and do nothing.
+    EventSystem::Instance()->Publish(client_.get(), WareHouseItemArriveEvent{});
+    EventSystem::Instance()->Publish(client_.get(), BattleGridUnlockEvent{});
+    EXPECT_EQ(Window(), nullptr);
+
+    field_->isFirstSetOut = true;
+    Open<UIBattlefield>();
+    UIComponentSystem::HideWindow<UIBattlefield>(UI());
+    GiveSoldiers(3);
+    BattlePropHelper::Get(client_.get(), 1, 2);
+    Step(5);
+    EXPECT_TRUE(SelfActive(kSetOut));
+    EXPECT_TRUE(SelfActive(kSetOutFinger));
+    EXPECT_EQ(TextAt(kRoot + "ES_BattleGrids/ES_WareHouse_WarGrid1/EG_Unlock/E_QuantityBg/E_Quantity")
+                  .rfind("3/", 0),
+              0u);
+    ESPropsGroup* props = Window()->View()->ES_PropsGroup();
+    EXPECT_EQ(props->childDict.size(), 1u);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(UIBattlefieldTest, TheBackButtonsHideTheWindow) {
+    Open<UIBattlefield>();
+    Tap(kRoot + "ES_Battlefield_BackToMainBtn/E_BackBtn");
+    Step(3);
+    EXPECT_FALSE(Visible<UIBattlefield>());
+    EXPECT_EQ(Sent(CustomEventType::BattleFieldStageReturnMain), 1);
+
+    Open<UIBattlefield>();
+    Tap(kRoot + "ES_Battlefield_BackToMap/E_BackBtn");
+    Step(3);
+    EXPECT_FALSE(Visible<UIBattlefield>());
+    EXPECT_EQ(Sent(CustomEventType::BattleFieldStageReturnMain), 1);
+}
+
+}  // namespace
+}  // namespace forge
