@@ -465,10 +465,11 @@ TEST_F(BattleStageViewTest, TheRewardWindowWaitsForABattleOnScreenAndAnUnpaidCom
 TEST_F(BattleStageViewTest, WindowsNotBuiltAreLeftOut) {
     Ref<BattleStageView> view = ShowCurrentStage();
     view->Model()->isComplete = true;
-    ASSERT_FALSE(BattleStageViewHelper::WindowOf(BattleStageViewHelper::battlefieldWindow) &&
-                 BattleStageViewHelper::WindowOf(BattleStageViewHelper::stageWindow) &&
-                 BattleStageViewHelper::WindowOf(BattleStageViewHelper::getPropsWindow))
-        << "every stage window is built: this case has nothing to show";
+    // Names of classes that do not exist stand for windows not built.
+    BattleStageViewHelper::stageWindow = "UnbuiltStageBanner";
+    BattleStageViewHelper::battlefieldWindow = "UnbuiltBattlefieldWindow";
+    BattleStageViewHelper::getPropsWindow = "UnbuiltStageRewardWindow";
+    ASSERT_FALSE(BattleStageViewHelper::WindowOf(BattleStageViewHelper::battlefieldWindow));
     Run(BattleStageViewHelper::AfterStageShowComplete(game_));
     Run(BattleStageViewHelper::CheckOpenCompleteUI(game_));
 }
