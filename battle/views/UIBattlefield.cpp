@@ -16,6 +16,7 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "store/model/ADSdkWrapper.h"
+#include "store/model/AdNames.h"
 #include "store/windows/UIInGameStore.h"
 #include "ui/helper/UIButton.h"
 #include "ui/helper/ViewBehaviourExtension.h"
