@@ -73,9 +73,11 @@ protected:
     }
     std::string StartText() { return Enter()->E_StartTextText()->text; }
     bool FingerShown() { return Shown(Enter()->uiTransform->Find("ES_GuideFinger")); }
+    // The start pressed and the entry played out, the stage banner's two seconds on screen included (a
+    // press while the entry runs is ignored).
     void PressStart() {
         driver_->Click(std::string(kMapRoot) + "ES_MapChapterEnter/E_StartButton");
-        driver_->Step(30);
+        driver_->Step(200);
     }
     void PressBack() {
         driver_->Click(std::string(kMapRoot) + "ES_MapBackBtn/E_BackBtn");
