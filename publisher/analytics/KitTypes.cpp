@@ -40,6 +40,10 @@ double PriceValue(const StoreProduct& product) {
     return PriceTimes100(product) / 100.0;
 }
 
+bool HasKnownRevenue(const AdInfo& info) {
+    return std::isfinite(info.revenue) && info.revenue >= 0;
+}
+
 std::string InvariantText(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     std::array<char, 32> buffer{};

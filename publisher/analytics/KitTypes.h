@@ -33,6 +33,9 @@ struct AdInfo {
     double revenue = -1.0;  // negative: not known
 };
 
+// True when `info` carries a revenue the kit may count: a finite number, zero or more.
+bool HasKnownRevenue(const AdInfo& info);
+
 // A number as invariant text, round-trip ("0.1", "12").
 std::string InvariantText(double value);
 // A single-precision number as its shortest invariant text (2.4f gives "2.4").

@@ -224,7 +224,8 @@ void FirebaseMgr::SetUserProperty(const std::string& name, const std::optional<s
 }
 
 void FirebaseMgr::OnAdRevenuePaid(AdKind kind, const AdInfo& info) {
-    if (!isInit_) return;
+    // A notice without a known revenue would spoil every stored tally it touched.
+    if (!isInit_ || !HasKnownRevenue(info)) return;
     auto& port = Port(eng::KitService::AppAnalytics);
     const ServiceParams params = AdParams(info);
     const int days = QZSDKTime::Instance().LivingDays();
@@ -455,7 +456,7 @@ bool FBMgr::SendPurchase(const StoredPurchase& purchase) {
 }
 
 void FBMgr::OnAdRevenuePaid(AdKind, const AdInfo& info) {
-    if (!isInit_) return;
+    if (!isInit_ || !HasKnownRevenue(info)) return;
     const int days = QZSDKTime::Instance().LivingDays();
     if (days < 0 || days > AD_REVENUE_MAX_LIVING_DAYS) return;
     TrackEvent("AdImpression", AdParams(info));
@@ -537,7 +538,7 @@ bool AppsFlyerMgr::InAppPurchase(const StoreProduct& product, const std::optiona
 }
 
 void AppsFlyerMgr::OnAdRevenuePaid(AdKind, const AdInfo& info) {
-    if (!isInit_) return;
+    if (!isInit_ || !HasKnownRevenue(info)) return;
     ServiceParams params{{"monetization_network", info.networkName.empty() ? "AppLovin" : info.networkName},
                          {"mediation_network", "ApplovinMax"},
                          {"currency", "USD"},
@@ -607,7 +608,7 @@ void SingularMgr::Send(const Stored& item) {
 }
 
 void SingularMgr::OnAdRevenuePaid(AdKind, const AdInfo& info) {
-    if (!isInit_) return;
+    if (!isInit_ || !HasKnownRevenue(info)) return;
     Port(eng::KitService::Singular)
         .AdRevenue({{"ad_platform", "AppLovin"},
                     {"currency", "USD"},
@@ -687,7 +688,7 @@ void TikTokIaaSdkMgr::Init() {
 }
 
 void TikTokIaaSdkMgr::TrackMaxAdRevenue(const AdInfo& info) {
-    if (!isInit_) return;
+    if (!isInit_ || !HasKnownRevenue(info)) return;
     ServiceParams params{{"revenue", InvariantText(info.revenue)},
                          {"network_name", info.networkName},
                          {"ad_unit_id", info.adUnitId},

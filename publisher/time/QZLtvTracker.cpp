@@ -71,7 +71,7 @@ void QZLtvTracker::SavePending() {
 }
 
 void QZLtvTracker::OnPaidEvent(const AdInfo& info) {
-    if (!(info.revenue > 0)) return;  // no revenue known, or a damaged notice
+    if (!HasKnownRevenue(info) || info.revenue == 0) return;  // no revenue known, or a damaged notice
     const double total =
         static_cast<double>(eng::Prefs().GetFloat(QZPrefKeys::kLtvTotalAdRevenue, 0.0f)) + info.revenue;
     eng::Prefs().SetFloat(QZPrefKeys::kLtvTotalAdRevenue, static_cast<float>(total));

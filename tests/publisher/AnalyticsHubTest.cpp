@@ -1,7 +1,12 @@
 // The analytics hub and the service managers: what each keeps before its service is ready, the order it
 // sends that in, the bounds of those queues, and what reaches the services once they are.
 
+#include <cmath>
+#include <limits>
+
 #include "publisher/analytics/AnalyticsManager.h"
+#include "publisher/settings/QZPrefKeys.h"
+#include "publisher/time/QZLtvTracker.h"
 #include "publisher/time/QZSDKTime.h"
 #include "tests/publisher/KitFixture.h"
 
@@ -172,6 +177,42 @@ TEST_F(AnalyticsHubTest, AdRevenueThresholdsFireOnTheirSumsAndKeepTheirTalliesOv
     EXPECT_EQ(std::count_if(old.begin(), old.end(), [](const auto& n) { return n.rfind("Total_", 0) == 0; }),
               0);
     EXPECT_TRUE(Port(KitService::SocialEvents).Calls().empty());
+}
+
+TEST_F(AnalyticsHubTest, ANoticeWithoutAKnownRevenueLeavesEveryTallyAlone) {
+    // Not known (the notice's default), or a damaged number: nothing is counted or reported, and the next
+    // real revenue meets the thresholds as if it had never come.
+    for (const double unknown : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        eng::Prefs().DeleteAll();
+        Restart();
+        for (auto& port : ports_) port->Clear();
+        FirebaseMgr::Instance().Init();
+        FBMgr::Instance().Init();
+        AppsFlyerMgr::Instance().Init();
+        SingularMgr::Instance().Init();
+        AdInfo info;
+        info.revenue = unknown;
+        FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        FBMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        AppsFlyerMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        SingularMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        QZLtvTracker::OnPaidEvent(info);
+        for (const auto service : {KitService::AppsFlyer, KitService::Singular, KitService::SocialEvents})
+            for (const auto& call : Port(service).Calls()) EXPECT_NE(call.kind, "ad_revenue") << unknown;
+        EXPECT_EQ(eng::Prefs().GetFloat(QZPrefKeys::kLtvTotalAdRevenue), 0.0f) << unknown;
+
+        info.revenue = 0.01;
+        FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        FBMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+        const auto names = Port(KitService::AppAnalytics).EventNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Total_Ads_Revenue_001"), 1) << unknown;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "ad_impression"), 1) << unknown;
+        const auto& social = Port(KitService::SocialEvents).Calls();
+        EXPECT_EQ(
+            std::count_if(social.begin(), social.end(), [](const auto& c) { return c.kind == "purchase"; }),
+            1)
+            << unknown;
+    }
 }
 
 TEST_F(AnalyticsHubTest, RevenueWindowsWaitForTheirTimeAndUndeliveredEventsSurviveARestart) {
