@@ -244,8 +244,10 @@ void FirebaseMgr::OnAdRevenuePaid(AdKind kind, const AdInfo& info) {
             threshold.AccumulatedRevenue = 0.0;
             eng::Prefs().SetFloat(threshold.PrefsKey, 0.0f);
             LoadPendingRevenueEvents();
-            pendingRevenue_.push_back({threshold.EventName, total});
-            SavePendingRevenueEvents();
+            // Bounded like the other queues: a service that refuses everything must not grow it for ever.
+            if (StoreBounded(pendingRevenue_, PendingRevenueEvent{threshold.EventName, total}, kFirebaseTag,
+                             threshold.EventName))
+                SavePendingRevenueEvents();
             FlushPendingRevenueEvents();
             port.Event("Total_Revenue", {{"value", InvariantText(total)}, {"currency", "USD"}});
         } else {

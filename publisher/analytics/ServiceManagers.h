@@ -51,7 +51,7 @@ public:
         const char* PrefsKey;
         double AccumulatedRevenue = 0.0;
     };
-    // A revenue event not yet delivered; kept in the preferences until it is.
+    // A revenue event not yet delivered; kept in the preferences until it is (at most kMaxStored).
     struct PendingRevenueEvent {
         std::string EventName;
         double TotalRevenue = 0.0;

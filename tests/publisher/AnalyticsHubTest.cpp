@@ -252,6 +252,22 @@ TEST_F(AnalyticsHubTest, RevenueWindowsWaitForTheirTimeAndUndeliveredEventsSurvi
     EXPECT_FALSE(eng::Prefs().HasKey("QZ_GRT_PENDING_REVENUE_EVENTS"));
 }
 
+TEST_F(AnalyticsHubTest, RevenueEventsARefusingServiceNeverTakesStayBounded) {
+    FirebaseMgr::Instance().Init();
+    Port(KitService::AppAnalytics).failing = true;
+    AdInfo info;
+    info.revenue = 0.01;  // passes the 0.01 threshold with every notice
+    for (size_t i = 0; i < kMaxStored + 50; ++i)
+        FirebaseMgr::Instance().OnAdRevenuePaid(AdKind::Rewarded, info);
+    EXPECT_EQ(FirebaseMgr::Instance().PendingRevenueEvents().size(), kMaxStored);
+    EXPECT_TRUE(LogMentions("dropped Total_Ads_Revenue_"));
+    // What was kept still goes out once the service takes it.
+    Port(KitService::AppAnalytics).failing = false;
+    FirebaseMgr::Instance().FlushPendingRevenueEvents();
+    EXPECT_TRUE(FirebaseMgr::Instance().PendingRevenueEvents().empty());
+    EXPECT_EQ(Port(KitService::AppAnalytics).EventNames().size(), kMaxStored);
+}
+
 TEST_F(AnalyticsHubTest, LimitedAttributionEventsReachTheServiceFiftyTimesPerInstall) {
     UsePersistedPrefs();
     AppsFlyerMgr::Instance().Init();
