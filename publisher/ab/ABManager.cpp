@@ -1,5 +1,7 @@
 #include "publisher/ab/ABManager.h"
 
+#include <cctype>
+#include <charconv>
 #include <random>
 
 #include "platform/services/Services.h"
@@ -572,6 +574,49 @@ const ABManager::Params* ABManager::Lookup(const std::string& key) const {
     if (testOverrideParams_ && testOverrideParams_->contains(key)) return &(*testOverrideParams_)[key];
     if (params_.contains(key)) return &params_[key];
     return nullptr;
+}
+
+namespace {
+
+std::string TrimmedText(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+}  // namespace
+
+std::optional<long double> ABManager::NumberOf(const Params& value, bool whole) {
+    if (value.is_boolean()) return value.get<bool>() ? 1.0L : 0.0L;
+    if (value.is_number_unsigned()) return static_cast<long double>(value.get<uint64_t>());
+    if (value.is_number_integer()) return static_cast<long double>(value.get<int64_t>());
+    if (value.is_number_float()) return static_cast<long double>(value.get<double>());
+    if (!value.is_string()) return std::nullopt;
+    std::string text = TrimmedText(value.get<std::string>());
+    if (!text.empty() && text[0] == '+') text.erase(0, 1);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (whole) {
+        int64_t number = 0;
+        const auto [used, ec] = std::from_chars(begin, end, number);
+        if (text.empty() || ec != std::errc() || used != end) return std::nullopt;
+        return static_cast<long double>(number);
+    }
+    double number = 0;
+    const auto [used, ec] = std::from_chars(begin, end, number);
+    if (text.empty() || ec != std::errc() || used != end || !std::isfinite(number)) return std::nullopt;
+    return static_cast<long double>(number);
+}
+
+std::optional<bool> ABManager::FlagOf(const Params& value) {
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number()) return value.get<double>() != 0;
+    if (!value.is_string()) return std::nullopt;
+    std::string text = TrimmedText(value.get<std::string>());
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
 }
 
 std::optional<std::string> ABManager::GetRemoteConfigJson(const std::string& key) {

@@ -4,7 +4,9 @@
 // the exposure event. Developer hooks (forced group, parameter overrides, a forged first version) act only
 // in developer mode.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +73,10 @@ public:
     void SetConfigKey(const std::string& key);
     void SetConfigProvider(std::shared_ptr<IRemoteConfigProvider> provider);
 
-    // A parameter of the group (developer overrides first); missing, null or of another kind: `fallback`.
+    // A parameter of the group (developer overrides first); missing, null or not convertible: `fallback`.
+    // Numbers and flags convert as the standard conversions do: a text that spells one counts (the
+    // developer's overrides are texts), a fraction rounds half to even for a whole-number type, and a value
+    // past the type's range is not convertible.
     template <class T>
     T Get(const std::string& key, T fallback) const {
         const Params* value = Lookup(key);
@@ -79,6 +84,20 @@ public:
         try {
             if constexpr (std::is_same_v<T, std::string>) {
                 return value->is_string() ? value->get<std::string>() : value->dump();
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return FlagOf(*value).value_or(fallback);
+            } else if constexpr (std::is_arithmetic_v<T>) {
+                const auto number = NumberOf(*value, std::is_integral_v<T>);
+                if (!number) return fallback;
+                if constexpr (std::is_integral_v<T>) {
+                    const long double whole = std::nearbyint(*number);
+                    if (!(whole >= static_cast<long double>(std::numeric_limits<T>::min()) &&
+                          whole <= static_cast<long double>(std::numeric_limits<T>::max())))
+                        return fallback;
+                    return static_cast<T>(whole);
+                } else {
+                    return static_cast<T>(*number);
+                }
             } else {
                 return value->get<T>();
             }
@@ -119,6 +138,10 @@ private:
     friend Singleton<ABManager>;
     ABManager() { Reset(); }
     const Params* Lookup(const std::string& key) const;
+    // A number, a flag as 1 or 0, or a text spelling a number (a whole one when `whole`); none otherwise.
+    static std::optional<long double> NumberOf(const Params& value, bool whole);
+    // A flag, a number (not zero is true), or the text "true" or "false" in any case; none otherwise.
+    static std::optional<bool> FlagOf(const Params& value);
     void EnsureConfigProvider();
     void LoadTestOverrideParams();
     void ProcessRemoteConfig(const std::string& text, bool hasLocalCache, const std::string& cachedGroup);

@@ -116,6 +116,31 @@ TEST_F(ABManagerTest, TheBucketDecidesEntryAgainstTheRatio) {
     EXPECT_EQ(ABManager::Instance().GetCurrentGroup(), "b");
 }
 
+TEST_F(ABManagerTest, TypedParametersConvertAsNumbersAndTextsDo) {
+    eng::SetAppInfo({"1.2.0", "device-1"});
+    remote_->remote[kKey] = R"({"default_config":{"ab_user_ratio":0,"params":{"half":2.5,"down":-3.5,
+        "huge":1e10,"on":1,"name":"base","cd":"4"}}})";
+    Assign();
+    auto& ab = ABManager::Instance();
+    // The developer's overrides are texts; they still read as the numbers and flags they spell.
+    ab.SetTestOverrideParam("speed", "3");
+    ab.SetTestOverrideParam("flag", " True ");
+    ab.SetTestOverrideParam("rate", "0.25");
+    EXPECT_EQ(ab.Get<int>("speed", 0), 3);
+    EXPECT_DOUBLE_EQ(ab.Get<double>("speed", 0.0), 3.0);
+    EXPECT_TRUE(ab.Get<bool>("flag", false));
+    EXPECT_FLOAT_EQ(ab.Get<float>("rate", 0.0f), 0.25f);
+    EXPECT_EQ(ab.Get<int>("rate", 9), 9);  // not a whole number
+    EXPECT_EQ(ab.Get<int>("cd", 0), 4);
+    // Fractions round half to even; a number past the type's range is the caller's default.
+    EXPECT_EQ(ab.Get<int>("half", 0), 2);
+    EXPECT_EQ(ab.Get<int>("down", 0), -4);
+    EXPECT_EQ(ab.Get<int>("huge", 7), 7);
+    EXPECT_EQ(ab.Get<int64_t>("huge", 0), 10000000000LL);
+    EXPECT_TRUE(ab.Get<bool>("on", false));
+    EXPECT_EQ(ab.Get<int>("name", 7), 7);
+}
+
 TEST_F(ABManagerTest, AGroupWithADotIsItsOwnBuildVersion) {
     eng::SetAppInfo({"1.2.0", "device-1"});
     remote_->remote[kKey] = Description(100, R"({"1.2.3-test":{"ab_weight":1}})");
