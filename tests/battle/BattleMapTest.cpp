@@ -11,6 +11,7 @@
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleStageIdle.h"
+#include "battle/ui/UIGetProps.h"
 #include "battle/views/BattleFieldViews.h"
 #include "battle/views/BattleMapViews.h"
 #include "battle/views/ESMapCastle.h"
@@ -94,10 +95,16 @@ protected:
         BattleChapterSystem::CheckComplete(ChapterOf(chapter));
         ASSERT_TRUE(ChapterOf(chapter)->isComplete);
     }
-    // ... and left, as its last reward does.
+    // ... while it is played, and left as a player leaves it: the completions offer the reward over the
+    // battlefield, and closing the reward window hands the cleared chapter back to the map.
     void ClearChapter(int chapter, int first, int last) {
         CompleteChapter(chapter, first, last);
-        ChapterOf(chapter)->isInBattle = false;
+        ASSERT_TRUE(driver_->RunUntil(
+            [&] { return UIComponentSystem::IsWindowInVisible<UIGetProps>(Windows()); }, 20));
+        driver_->Click("Global/UIRoot/NormalRoot/UI_GetProps/Panel/E_BackBtn/E_BackBtn");
+        ASSERT_TRUE(driver_->RunUntil([&] { return MapShown(); }, 200));
+        EXPECT_FALSE(ChapterOf(chapter)->isInBattle);
+        EXPECT_FALSE(UIComponentSystem::IsWindowInVisible<UIGetProps>(Windows()));
     }
     // The error lines logged, without their stack.
     std::vector<std::string> ErrorLines() const {
