@@ -36,7 +36,16 @@ FORGE_DESTROY_SYSTEM(ESPropsTimeInfoDestroySystem, ESPropsTimeInfo) {
 CoTask<> ESPropTimeInfoGroupSystem::OnGet(Ref<ESPropTimeInfoGroup> self, Ref<StatusEffect> effect) {
     if (!effect || effect->IsDisposed()) co_return;
     const int32_t id = effect->configId;
-    if (self->childDict.contains(id)) co_return;
+    if (auto it = self->childDict.find(id); it != self->childDict.end()) {
+        // The same effect started again before its row saw the old one go (which would take the row at
+        // its next tick): the row shows the new one instead.
+        ESPropsTimeInfo* row = it->second.get();
+        if (row && !row->IsDisposed() && (!row->data || row->data->IsDisposed())) {
+            row->data = effect;
+            ESPropsTimeInfoSystem::Refresh(row);
+        }
+        co_return;
+    }
     ESPropTimeInfoGroupViewComponent* view = self->View();
     eng::Node* parent = view ? view->EG_GroupRectTransform() : nullptr;
     Ref<ESPropsTimeInfo> row = co_await ESPropsTimeInfoHelper::Create(self, parent);

@@ -65,7 +65,8 @@ class ESPropTimeInfoGroupSystem {
 public:
     static void RegisterUIEvent(ESPropTimeInfoGroup*) {}
     static void ShowWindow(ESPropTimeInfoGroup*, Entity*) {}
-    // A row for an effect id that has none, made under "EG_Group".
+    // A row for an effect id that has none, made under "EG_Group"; a row whose effect went meanwhile shows
+    // this one.
     static CoTask<> OnGet(Ref<ESPropTimeInfoGroup> self, Ref<StatusEffect> effect);
     // Forgets the row's effect id and disposes the row.
     static void Remove(ESPropTimeInfoGroup* self, ESPropsTimeInfo* row);

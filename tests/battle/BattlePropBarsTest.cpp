@@ -229,5 +229,20 @@ TEST_F(EffectTimeBarTest, ARowGoesAtTheTickAfterItsEffectAndAStartAgainMakesANew
     EXPECT_EQ(RowsShown(), 1);
 }
 
+// A shield broken by a hit and put up again at once (a second tap on the prop): the new effect starts before
+// the old row has seen its effect go, and must still get a row that counts down.
+TEST_F(EffectTimeBarTest, AnEffectStartedAgainBeforeTheOldRowsTickStillShowsItsTime) {
+    StatusEffect* first = Effect(3, 5000);
+    Step(3);
+    ASSERT_NE(Row(3), nullptr);
+    StatusEffectHelper::RemoveStatusEffect(first);
+    Effect(3, 4000);
+    RunMs(1100);
+    ASSERT_NE(Row(3), nullptr) << "the running effect has no row";
+    EXPECT_EQ(RowsShown(), 1);
+    EXPECT_TRUE(Shown(Time(3)));
+    EXPECT_EQ(Time(3)->text, "00:04");
+}
+
 }  // namespace
 }  // namespace forge
