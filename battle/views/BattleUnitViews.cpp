@@ -85,6 +85,8 @@ CoTask<> BattleUnitViewSystem::Load(Ref<BattleUnitView> self, eng::Node* parentT
         co_return;
     }
     self->templateTransform = obj;
+    // A pooled object may come from a fallen unit: its animators start again as the template made them.
+    for (eng::Animator* animator : obj->GetAllInChildren<eng::Animator>(true)) animator->Rebind();
     auto* viewObject = unit->AddOrGetComponent<ViewObjectComponent>();
     viewObject->ViewObject = obj;
     viewObject->Trans = obj;

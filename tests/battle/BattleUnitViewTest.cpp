@@ -160,6 +160,26 @@ TEST_F(BattleUnitViewTest, ADyingUnitPlaysItsDeathClipToTheEndAndItsObjectGoesBa
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// The pool hands a fallen soldier's object to the next soldier: it must stand up again, not lie in the death
+// clip nor carry the fallen one's motion.
+TEST_F(BattleUnitViewTest, ASoldierOnAFallenSoldiersPooledObjectStartsAfresh) {
+    Ref<BattleUnit> fallen = Soldier();
+    eng::Node* obj = ViewObject(fallen.get());
+    ASSERT_NE(obj, nullptr);
+    eng::Animator* animator = fallen->GetComponent<BattleAnimationComponent>()->animator.Get();
+    const std::string start = animator->CurrentState();
+    BattleAnimationComponentSystem::PlayRun(fallen->GetComponent<BattleAnimationComponent>(), 1);
+    BattleUnitHelper::Dead(game_, fallen->Id);
+    driver_->Step(40);
+    ASSERT_TRUE(fallen->IsDisposed());
+
+    Ref<BattleUnit> next = Soldier();
+    ASSERT_EQ(ViewObject(next.get()), obj) << "the pool hands out the fallen soldier's object";
+    ASSERT_EQ(next->GetComponent<BattleAnimationComponent>()->animator.Get(), animator);
+    EXPECT_EQ(animator->CurrentState(), start);
+    EXPECT_TRUE(animator->Calls().empty()) << animator->Calls().front();
+}
+
 TEST_F(BattleUnitViewTest, ASecondHitRestartsTheFlashAndTheFirstOneEnds) {
     Ref<BattleUnit> soldier = Soldier();
     auto* view = soldier->GetComponent<BattleUnitView>();
