@@ -157,6 +157,10 @@ CoTask<> ESBarracksBloodBarSystem::OnRemove(Ref<ESBarracksBloodBar> self) {
     view = self->View();
     eng::Ref<eng::Node> obj = view ? view->uiTransform : eng::Ref<eng::Node>();
     ViewServices::Recycle(self, obj);
+    // The bar stays until its chapter goes, but lets go of the object: the pool hands it to the next bar,
+    // which this one must no longer draw into, frame after frame.
+    self->isSet = false;
+    self->RemoveComponent<ESBarracksBloodBarViewComponent>();
 }
 
 // --- the chapter's bars ----------------------------------------------------------------------------------

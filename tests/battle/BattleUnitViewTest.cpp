@@ -306,6 +306,10 @@ TEST_F(BattleUnitViewTest, TheStageWonClearsThePlayersSoldiersAndFadesEveryBar) 
         EXPECT_TRUE(Entity::Cast<ESBarracksBloodBar>(child.get())->isRemoving) << id;
     driver_->Step(25);
     EXPECT_FALSE(soldierBar->ActiveSelf()) << "back in its pool";
+    for (auto& [id, child] : bars->Children()) {
+        auto* bar = Entity::Cast<ESBarracksBloodBar>(child.get());
+        EXPECT_FALSE(bar->View() || bar->isSet) << id << ": a faded bar keeps drawing into a pooled object";
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
