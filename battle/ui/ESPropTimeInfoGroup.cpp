@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/model/BattleUnit.h"
+#include "battle/ui/PooledWidget.h"
 #include "game/model/GameTables.h"
 #include "game/model/TimeFormat.h"
 #include "runtime/core/Log.h"
@@ -71,25 +72,8 @@ void ESPropTimeInfoGroupSystem::Remove(ESPropTimeInfoGroup* self, ESPropsTimeInf
 }
 
 CoTask<Ref<ESPropsTimeInfo>> ESPropsTimeInfoHelper::Create(Ref<Entity> parent, eng::Node* parentNode) {
-    Ref<ESPropsTimeInfo> row = parent->AddChild<ESPropsTimeInfo>();
-    eng::Ref<eng::Node> obj;
-    try {
-        if (ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance)
-            obj = co_await ViewObjectPoolContainerSystem::FetchAsync(pools, std::string(kEffectRowTemplate),
-                                                                     parentNode);
-    } catch (const std::exception& e) {
-        Log::Error(e);
-    }
-    eng::Node* node = obj.Get();
-    if (!node || row->IsDisposed()) {
-        if (node && ViewObjectPoolContainer::Instance)
-            ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer::Instance, node);
-        if (!row->IsDisposed()) row->Dispose();
-        co_return Ref<ESPropsTimeInfo>();
-    }
-    node->SetActive(true);
-    row->AddComponent<ESPropsTimeInfoViewComponent>(node);
-    co_return row;
+    return CreatePooledWidget<ESPropsTimeInfo, ESPropsTimeInfoViewComponent>(
+        std::move(parent), std::string(kEffectRowTemplate), parentNode);
 }
 
 void ESPropsTimeInfoHelper::Dispose(ESPropsTimeInfo* row) {

@@ -8,6 +8,7 @@
 
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleUnit.h"
+#include "battle/ui/PooledWidget.h"
 #include "game/model/GameTables.h"
 #include "runtime/core/Log.h"
 #include "runtime/entity/LiveEntity.h"
@@ -107,25 +108,8 @@ void ESPropsGroupSystem::OnUse(ESPropsGroup* self, ESBattlefieldProps* button) {
 }
 
 CoTask<Ref<ESBattlefieldProps>> ESBattlefieldPropsHelper::Create(Ref<Entity> parent, eng::Node* parentNode) {
-    Ref<ESBattlefieldProps> button = parent->AddChild<ESBattlefieldProps>();
-    eng::Ref<eng::Node> obj;
-    try {
-        if (ViewObjectPoolContainer* pools = ViewObjectPoolContainer::Instance)
-            obj = co_await ViewObjectPoolContainerSystem::FetchAsync(pools, std::string(kPropButtonTemplate),
-                                                                     parentNode);
-    } catch (const std::exception& e) {
-        Log::Error(e);
-    }
-    eng::Node* node = obj.Get();
-    if (!node || button->IsDisposed()) {
-        if (node && ViewObjectPoolContainer::Instance)
-            ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer::Instance, node);
-        if (!button->IsDisposed()) button->Dispose();
-        co_return Ref<ESBattlefieldProps>();
-    }
-    node->SetActive(true);
-    button->AddComponent<ESBattlefieldPropsViewComponent>(node);
-    co_return button;
+    return CreatePooledWidget<ESBattlefieldProps, ESBattlefieldPropsViewComponent>(
+        std::move(parent), std::string(kPropButtonTemplate), parentNode);
 }
 
 void ESBattlefieldPropsHelper::Dispose(ESBattlefieldProps* button) {
