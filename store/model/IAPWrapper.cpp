@@ -1,5 +1,7 @@
 #include "store/model/IAPWrapper.h"
 
+#include <functional>
+
 #include "platform/services/Services.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
@@ -67,33 +69,53 @@ void IAPWrapper::AddIAPData() {
 void IAPWrapper::Init(Scene* scene) {
     AddIAPData();
     const int64_t sceneId = scene ? scene->InstanceId() : 0;
-    eng::PurchaseNotifications n;
-    n.pending = [sceneId](const std::string& id) { PublishOnStoreScene(sceneId, IAPPurchasePendingEvent{id}); };
-    n.stateChanged = [sceneId] { PublishOnStoreScene(sceneId, IAPRefreshPurchViewEvent{}); };
-    n.success = [sceneId](const eng::StoreTransaction& t) {
-        PublishOnStoreScene(sceneId, IAPTransactionEvent{t.transactionId, t.productId, t.quantity});
+    kit::QZIAPManager& kit = kit::QZIAPManager::Instance();
+    // One subscription of each at a time: a second Init replaces the first's.
+    static std::vector<std::function<void()>> unsubscribe;
+    for (const auto& leave : unsubscribe) leave();
+    unsubscribe.clear();
+    const auto keep = [&](auto& event, int id) {
+        unsubscribe.push_back([&event, id] { event.Unsubscribe(id); });
     };
-    n.failed = [sceneId](const std::string& id) { PublishOnStoreScene(sceneId, IAPPurchaseFailEvent{id}); };
-    n.restoreResult = [sceneId](bool result) { PublishOnStoreScene(sceneId, IAPPurchaseRestoreResultEvent{result}); };
-    eng::Purchases().SetNotifications(std::move(n));
+    keep(kit.PurchasePendingEvent, kit.PurchasePendingEvent.Subscribe([sceneId](const std::string& id) {
+        PublishOnStoreScene(sceneId, IAPPurchasePendingEvent{id});
+    }));
+    keep(kit.PurchaseStateChangeEvent, kit.PurchaseStateChangeEvent.Subscribe([sceneId] {
+        PublishOnStoreScene(sceneId, IAPRefreshPurchViewEvent{});
+    }));
+    // The units go on with the transaction: a purchase of N is granted N times.
+    keep(kit.PurchaseSuccessEvent,
+         kit.PurchaseSuccessEvent.Subscribe(
+             [sceneId](const std::string& id, int32_t count, const std::string& transactionId) {
+                 PublishOnStoreScene(sceneId, IAPTransactionEvent{transactionId, id, count});
+             }));
+    keep(kit.PurchaseFailedEvent, kit.PurchaseFailedEvent.Subscribe([sceneId](const std::string& id) {
+        PublishOnStoreScene(sceneId, IAPPurchaseFailEvent{id});
+    }));
+    keep(kit.PurchaseRestoreResultEvent, kit.PurchaseRestoreResultEvent.Subscribe([sceneId](bool result) {
+        PublishOnStoreScene(sceneId, IAPPurchaseRestoreResultEvent{result});
+    }));
     if (scene && !scene->GetComponent<IAPPumpComponent>()) scene->AddComponent<IAPPumpComponent>();
-    std::vector<eng::StoreProduct> products;
-    for (const IAPData& d : IAPList())
-        products.push_back({d.id, d.productType == IAPData::ProductType::NonConsumable ? eng::ProductKind::NonConsumable
-                                                                                       : eng::ProductKind::Consumable});
-    eng::Purchases().Init(products);
+    kit.Init(IAPList());
 }
 
-void IAPWrapper::Purchase(const std::string& id) { eng::Purchases().Purchase(id); }
-void IAPWrapper::RestorePurchase() { eng::Purchases().Restore(); }
-void IAPWrapper::Finish(const std::string& transactionId) { eng::Purchases().Finish(transactionId); }
+void IAPWrapper::Purchase(const std::string& id) {
+    kit::QZIAPManager::Instance().Purchase(id);
+}
+void IAPWrapper::RestorePurchase() {
+    kit::QZIAPManager::Instance().RestorePurchase();
+}
+void IAPWrapper::Finish(const std::string& transactionId) {
+    kit::QZIAPManager::Instance().ConfirmPendingPurchase(transactionId);
+}
 
 const IAPData* IAPWrapper::GetIAPData(const std::string& id) {
-    for (const IAPData& d : IAPList())
-        if (d.id == id) return &d;
-    return nullptr;
+    return kit::QZIAPManager::Instance().GetIAPData(id);
 }
 
-const std::vector<IAPData>& IAPWrapper::GetDataList() { return IAPList(); }
+// The kit's: the catalogue it was first handed, with the store's price texts.
+const std::vector<IAPData>& IAPWrapper::GetDataList() {
+    return kit::QZIAPManager::Instance().IAPList();
+}
 
 }  // namespace forge

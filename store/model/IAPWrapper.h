@@ -1,7 +1,8 @@
 #pragma once
-// The game's one door to store purchases (eng::Purchases()). Init builds the fixed catalogue of twenty
-// products, registers it with the store and turns the store's notifications into events on the client scene,
-// delivered from the frame pump (IAPPumpComponent, added by Init):
+// The game's one door to store purchases, through the publisher kit's purchase manager (kit::QZIAPManager),
+// which stands over the platform store (eng::Purchases()). Init builds the fixed catalogue of twenty
+// products, hands it to the kit and turns the kit's notifications into events on the client scene, delivered
+// from the store's frame pump (IAPPumpComponent, added by Init):
 //
 //   pending(id)             -> IAPPurchasePendingEvent
 //   state changed           -> IAPRefreshPurchViewEvent
@@ -17,23 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "publisher/iap/QZIAPManager.h"
 #include "runtime/entity/Entity.h"
 
 namespace forge {
 
 class Scene;
 
-struct IAPData {
-    enum class ProductType { Consumable = 0, NonConsumable = 1 };
-    std::string id;
-    ProductType productType = ProductType::Consumable;
-    float defaultPrice = 0;
-    // "$" and the price.
-    std::string desc;
-    std::string rewardType;
-    int32_t rewardNum = 0;
-    std::string iconStr;
-};
+// One product of the catalogue; its desc is "$" and the price until the store gives its own price text.
+using IAPData = kit::IAPData;
 
 // The store reports the purchase as pending (deferred).
 struct IAPPurchasePendingEvent {
@@ -67,8 +60,8 @@ class IAPPumpComponent final : public Entity, public IUpdate {
 
 class IAPWrapper {
 public:
-    // Builds the catalogue, sets the store's notifications (replacing earlier ones) to publish on `scene`,
-    // and starts the store (which does nothing when it has started already).
+    // Builds the catalogue, subscribes to the kit's notifications (in place of earlier ones) to publish on
+    // `scene`, and starts the kit's store (which does nothing when it has started already).
     static void Init(Scene* scene);
     // Empties the catalogue and fills it with the twenty products, in order.
     static void AddIAPData();
@@ -77,7 +70,7 @@ public:
     // The owned non-consumables come again as transactions, then IAPPurchaseRestoreResultEvent; false at once
     // before the store is ready.
     static void RestorePurchase();
-    // Tells the store that the transaction is recorded in the save.
+    // Tells the store, through the kit, that the transaction is recorded in the save.
     static void Finish(const std::string& transactionId);
     static const IAPData* GetIAPData(const std::string& id);
     static const std::vector<IAPData>& GetDataList();

@@ -8,6 +8,8 @@
 
 #include "game/save/SaveComponentSystem.h"
 #include "live/model/DailyForgeComponent.h"
+#include "publisher/analytics/AnalyticsManager.h"
+#include "publisher/analytics/ServiceManagers.h"
 #include "store/model/AdComponent.h"
 #include "store/windows/StoreProductLabel.h"
 #include "tests/store/StoreFixture.h"
@@ -189,6 +191,31 @@ TEST_F(StorePurchaseTest, AQuantityOfThreeGrantsThreeUnits) {
     EXPECT_EQ(Diamonds(), diamonds + 100 + 50 + 50) << "only the first unit of a pack's first purchase is doubled";
     EXPECT_EQ(Heard().successes, (std::vector<std::string>{"tarnvok_iap15 x3", "tarnvok_iap1 x3"}));
     EXPECT_EQ(StorePurchases::RunCounters().unitsGranted, 6);
+}
+
+// The game's purchases go through the publisher kit: the store's price text reaches the catalogue, and each
+// unit bought is reported to the kit's analytics (kept there until the services start).
+TEST_F(StorePurchaseTest, ThePurchasesGoThroughTheKit) {
+    kit::ResetKitAnalytics();
+    eng::SimulatedStoreConfig priced;
+    priced.metadata["tarnvok_iap15"] = {"0,99 €", "0.99", "EUR"};
+    InstallStore(priced);
+    StartWithStore();
+    EXPECT_EQ(IAPWrapper::GetIAPData("tarnvok_iap15")->desc, "0,99 €");
+    EXPECT_EQ(IAPWrapper::GetIAPData("tarnvok_iap16")->desc, "$4.99");
+    store_->ScriptPurchases({{eng::PurchaseOutcome::Success, 2}});
+    Buy("tarnvok_iap15");
+    EXPECT_EQ(Heard().successes, std::vector<std::string>{"tarnvok_iap15 x2"});
+    int bought = 0, reports = 0;
+    for (const kit::CachedGAEvent& e : kit::AnalyticsManager::CachedEvents()) {
+        bought += e.EventName == "UserPurchase:tarnvok_iap15";
+        reports += e.EventType == kit::GAEventType::Business && e.Currency == "EUR";
+    }
+    EXPECT_EQ(bought, 2);
+    EXPECT_EQ(reports, 2);
+    // The kit keeps the first catalogue for the process: the next test's starts from the game's own.
+    kit::QZIAPManager::Instance().Reset();
+    kit::ResetKitAnalytics();
 }
 
 TEST_F(StorePurchaseTest, PendingThenSettledAndTheOtherAnswers) {

@@ -205,7 +205,8 @@ std::optional<StoreTransaction> SimulatedStore::Charge(const std::string& produc
                        " failed: the store's account has used up its transaction numbers");
         return std::nullopt;
     }
-    StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity};
+    StoreTransaction t{"sim-" + accountTag_ + "-" + std::to_string(nextTransaction_++), productId, quantity,
+                       "", false};
     unfinished_.push_back(t);
     const StoreProduct* product = Find(productId);
     bool newlyOwned = false;
@@ -268,10 +269,17 @@ void SimulatedStore::Restore() {
     Later(
         [this] {
             const std::vector<Owned> owned = owned_;
-            for (const Owned& o : owned) Deliver({o.transactionId, o.productId, 1});
+            for (const Owned& o : owned) Deliver({o.transactionId, o.productId, 1, "", true});
             if (notify_.restoreResult) notify_.restoreResult(true);
         },
         config_.latencyMs);
+}
+
+std::optional<StoreProductMetadata> SimulatedStore::Metadata(const std::string& productId) const {
+    if (!initialized_ || !Find(productId)) return std::nullopt;
+    const auto it = config_.metadata.find(productId);
+    if (it == config_.metadata.end()) return std::nullopt;
+    return it->second;
 }
 
 void SimulatedStore::Finish(const std::string& transactionId) {

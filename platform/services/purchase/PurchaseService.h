@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,23 @@ struct StoreTransaction {
     std::string transactionId;
     std::string productId;
     int32_t quantity = 1;
+    // The store's receipt as it hands it over ("" when it gives none, as the simulated store does). The game
+    // has no key or server to check a receipt's signature with: it is read, never trusted as proof of
+    // payment.
+    std::string receipt;
+    // Delivered again by a restore: a payment made earlier, not a new one.
+    bool restored = false;
 };
+
+// What the store says of a product it sells, once it has initialised.
+struct StoreProductMetadata {
+    std::string localizedPriceString;  // as the store shows it ("$1.99")
+    std::string localizedPrice;        // an exact decimal ("1.99")
+    std::string currency;              // ISO code ("USD")
+};
+
+// The store a build talks to; the receipts and the restore on start differ by platform.
+enum class StorePlatform { Other, GooglePlay, AppStore };
 
 struct PurchaseNotifications {
     std::function<void(const std::string& productId)> pending;
@@ -65,6 +82,11 @@ public:
     virtual void Finish(const std::string& transactionId) = 0;
     // Delivers what has come due.
     virtual void Pump() = 0;
+    // The store's data of a registered product, once initialised; none when it has none.
+    virtual std::optional<StoreProductMetadata> Metadata(const std::string& productId) const = 0;
+    virtual StorePlatform Platform() const { return StorePlatform::Other; }
+    // Google Play: the transaction awaits its payment (a deferred purchase delivered before it was paid).
+    virtual bool IsDeferred(const StoreTransaction&) const { return false; }
 };
 
 enum class PurchaseOutcome {
@@ -90,6 +112,9 @@ struct SimulatedStoreConfig {
     bool askPlayer = false;
     // Where the account is kept; none: in memory only.
     std::shared_ptr<FileStore> files;
+    // The store's data of the products it prices; a product without an entry has none (the game keeps its own
+    // price text).
+    std::map<std::string, StoreProductMetadata> metadata;
 };
 
 class SimulatedStore final : public IPurchaseService {
@@ -110,6 +135,7 @@ public:
     void Restore() override;
     void Finish(const std::string& transactionId) override;
     void Pump() override;
+    std::optional<StoreProductMetadata> Metadata(const std::string& productId) const override;
 
     // The next purchases take these outcomes in order; once used up, success of one unit (or, when the store
     // asks the player, the sheet).
