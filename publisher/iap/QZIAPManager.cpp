@@ -217,8 +217,10 @@ QZIAPManager::ProcessResult QZIAPManager::ProcessPurchase(const eng::StoreTransa
                 }
                 count = *quantity;
             }
-        } catch (const std::exception& e) {
-            LogE(e.what());
+        } catch (const std::exception&) {
+            // Not the reader's message: it quotes the receipt, whose purchase token and order id stay out of
+            // the log.
+            LogE("the receipt of " + purchase.productId + " could not be read");
         }
     }
     for (int32_t i = 0; i < count; ++i)

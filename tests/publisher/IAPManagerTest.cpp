@@ -212,10 +212,15 @@ TEST_F(IAPManagerTest, AGooglePlayReceiptGivesTheAgeAndTheQuantity) {
     }
     EXPECT_TRUE(LogMentions("[QZ_IAP]Invalid receipt quantity, order paused: gems_small"));
 
-    // A receipt that cannot be read: the purchase goes on as the store counted it.
+    // A receipt that cannot be read: the purchase goes on as the store counted it, and the log says so
+    // without quoting the receipt.
     heard_.clear();
-    QZIAPManager::Instance().ProcessPurchase({"t", "gems_small", 2, "{not json", false});
+    const nlohmann::json cut = {{"json", "{\"purchaseToken\": \"tok-7f3a9c"}};
+    QZIAPManager::Instance().ProcessPurchase(
+        {"t", "gems_small", 2, nlohmann::json{{"Payload", cut.dump()}}.dump(), false});
     EXPECT_EQ(heard_.back(), "success gems_small x2 t");
+    EXPECT_TRUE(LogMentions("[QZ_IAP]the receipt of gems_small could not be read"));
+    EXPECT_FALSE(LogMentions("tok-7f3a9c"));
     // Awaiting its payment: pending, not granted.
     heard_.clear();
     store_->deferredId = "t-d";
