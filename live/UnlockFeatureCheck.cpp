@@ -164,18 +164,24 @@ bool OpenVillageAndBattleGates(Scene* scene, int32_t t, int32_t l) {
         ADSdkWrapper::TrackCustomEvent(kTavernFeatureUnlock);
         WithMain(scene, UIMainSystem::RefreshVillage);
     }
-    // 25-27: the battle field, its warehouse and its war grids. stand-in: the battlefield window is not
-    // built yet, so the warehouse and a grid refresh nothing when they open; battle mode adds the window's
-    // RefreshWareHouse and RefreshGrid here.
+    // 25-27: the battle field, its warehouse and its war grids. The battlefield window sits above this
+    // check, so it hears of an opened warehouse or grid by an event and refreshes its bag or that grid.
     auto* field = SceneComponent<BattleFieldComponent>(scene);
     if (field && BattleFieldComponentSystem::CheckUnlock(field, t, l)) {
         opened = true;
         ADSdkWrapper::TrackCustomEvent(kBattleFieldComponentFeatureUnlock);
         WithMain(scene, UIMainSystem::RefreshBattleField);
     }
-    opened |= GateOpens(field ? field->GetComponent<BattleWareHouseComponent>() : nullptr, t, l);
+    if (GateOpens(field ? field->GetComponent<BattleWareHouseComponent>() : nullptr, t, l)) {
+        opened = true;
+        EventSystem::Instance()->Publish(scene, BattleWareHouseGateOpenEvent{});
+    }
     if (auto* grids = field ? field->GetComponent<BattleGridComponent>() : nullptr) {
-        for (auto& [id, grid] : grids->battleGridDict) opened |= GateOpens(grid.get(), t, l);
+        for (auto& [id, grid] : grids->battleGridDict) {
+            if (!GateOpens(grid.get(), t, l)) continue;
+            opened = true;
+            EventSystem::Instance()->Publish(scene, BattleGridGateOpenEvent{grid.get()});
+        }
     }
     return opened;
 }

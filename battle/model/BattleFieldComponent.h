@@ -166,5 +166,11 @@ struct BattleWareHouseUnSelectItemEvent {
 };
 // Delivered weapons reached the war grids (whether or not a grid took them).
 struct WareHouseItemArriveEvent {};
+// The warehouse's feature gate opened on a table bought or levelled up.
+struct BattleWareHouseGateOpenEvent {};
+// The feature gate of the war grid `data` opened on a table bought or levelled up.
+struct BattleGridGateOpenEvent {
+    BattleGrid* data = nullptr;
+};
 
 }  // namespace forge

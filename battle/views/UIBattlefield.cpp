@@ -290,6 +290,17 @@ FORGE_EVENT(BattleGridUnlockEventUIRefresh, SceneType::Client, BattleGridUnlockE
     co_return;
 }
 
+FORGE_EVENT(BattleGridGateOpenEventUIRefresh, SceneType::Client, BattleGridGateOpenEvent) {
+    UIBattlefield* window = BattlefieldWindow(scene);
+    if (window && a.data) UIBattlefieldSystem::RefreshGrid(window, a.data->configId);
+    co_return;
+}
+
+FORGE_EVENT(BattleWareHouseGateOpenEventUIRefresh, SceneType::Client, BattleWareHouseGateOpenEvent) {
+    if (UIBattlefield* window = BattlefieldWindow(scene)) UIBattlefieldSystem::RefreshWareHouse(window);
+    co_return;
+}
+
 FORGE_EVENT(BattleStageCompleteEventUIRefresh, SceneType::Client, BattleStageCompleteEvent) {
     BattleStageViewHelper::CheckOpenCompleteUI(scene).StartDetached();
     co_return;

@@ -16,6 +16,9 @@
 #include "battle/views/UIWeaponWareHouse.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
+#include "game/model/ForgingTableComponentSystem.h"
+#include "live/UnlockFeatureViewComponent.h"
+#include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/Analytics.h"
@@ -231,17 +234,22 @@ TEST_F(UIBattlefieldTest, TheBagFingerWaitsInsideTheHiddenBagUntilTheFirstOpenin
     EXPECT_FALSE(SelfActive(kBagFinger));
 }
 
-TEST_F(UIBattlefieldTest, AClosedWareHouseGateKeepsTheBagHiddenUntilItOpens) {
+TEST_F(UIBattlefieldTest, TheUnlockCheckThatOpensTheWareHouseGateRedrawsTheBag) {
+    // The warehouse on grid 2's gate row (table 101 at level 2), opened by a level-up.
     SetWareHouseGate(false);
+    House()->GetComponent<FeatureComponent>()->configId = 8;
     field_->hasAddItemToGridByMove = true;
     Open<UIBattlefield>();
     EventSystem::Instance()->Publish(client_.get(), WareHouseItemArriveEvent{});
     Step();
     EXPECT_FALSE(Shown(kBag));
 
-    // The gate opens (a table's level-up) and the bag is redrawn.
-    SetWareHouseGate(true);
-    UIBattlefieldSystem::RefreshWareHouse(Window());
+    Ref<UnlockFeatureViewComponent> check =
+        client_->AddComponent<UnlockFeatureComponent>()->AddComponent<UnlockFeatureViewComponent>();
+    ForgingTable* table = ForgingTableHelper::Get(client_.get(), 101);
+    table->level = 2;
+    UnlockFeatureViewComponentSystem::CheckUnlock(check.get(), table);
+    Step();
     EXPECT_TRUE(Shown(kBag));
     EXPECT_TRUE(Shown(kBagFinger));
 }
