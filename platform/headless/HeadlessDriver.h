@@ -78,6 +78,11 @@ public:
     void Click(Node& node);
     // Click, or false (and no tap) where Click would throw: for a player that looks whether it can tap.
     bool TryClick(Node& node);
+    // Presses the button's centre as Click would, keeps the finger still there for `frames` frames and lifts
+    // it: for buttons that act while held. Throws as Click does.
+    void Hold(Node& node, int frames);
+    // Hold, or false (and no press) where Hold would throw.
+    bool TryHold(Node& node, int frames);
     // The screen point Click would tap, or none where Click would throw; nothing is tapped.
     std::optional<Vec2> ClickPoint(Node& node);
     // The absolute path "Root/a/b" of a node, as Click takes it.

@@ -89,6 +89,26 @@ bool HeadlessDriver::TryClick(Node& target) {
     return true;
 }
 
+void HeadlessDriver::Hold(Node& target, int frames) {
+    Vec2 centre;
+    Node* cover = nullptr;
+    if (const char* why = Unclickable(target, centre, cover)) {
+        std::string what = "cannot hold \"" + PathOf(target) + "\": " + why;
+        if (cover) what += " \"" + PathOf(*cover) + "\"";
+        throw DriverError(what);
+    }
+    Fingers().Down(0, centre);
+    Step(frames < 1 ? 1 : frames);
+    Fingers().Up(0, centre);
+    Step();
+}
+
+bool HeadlessDriver::TryHold(Node& target, int frames) {
+    if (!ClickPoint(target)) return false;
+    Hold(target, frames);
+    return true;
+}
+
 std::optional<Vec2> HeadlessDriver::ClickPoint(Node& target) {
     Vec2 centre;
     Node* cover = nullptr;

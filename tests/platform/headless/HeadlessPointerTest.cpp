@@ -7,6 +7,7 @@
 
 #include "platform/engine/template/Template.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -95,6 +96,36 @@ TEST_F(HeadlessPointerTest, ClickReachesANestedButtonAndRefusesWhatAPlayerCouldN
     driver.Tap({540, 960});
     ASSERT_EQ(clicks.size(), clicked + 1) << "only the label's tap reaches a button";
     EXPECT_EQ(clicks.back(), "Global/UIRoot/Panel/Group/E_YesButton");
+}
+
+// Beside a button, as a button that acts while held: the frames between its press and its release.
+class PressFrames : public Behaviour, public PointerHandler {
+public:
+    uint32_t PointerEvents() const override { return pointer_event::kDown | pointer_event::kUp; }
+    void OnPointerDown(PointerEventData&) override { down = frames; }
+    void OnPointerUp(PointerEventData&) override { up = frames; }
+    void Update() override { ++frames; }
+    int frames = 0;
+    int down = -1;
+    int up = -1;
+};
+
+TEST_F(HeadlessPointerTest, HoldKeepsTheFingerDownForTheFramesAndRefusesAsClickDoes) {
+    World& w = driver.GetWorld();
+    Node* yes = w.Find("Global/UIRoot/Panel/Group/E_YesButton");
+    auto* held = yes->Add<PressFrames>();
+    driver.Step();
+    driver.Hold(*yes, 30);
+    ASSERT_GE(held->down, 0);
+    EXPECT_GE(held->up - held->down, 30) << "released before the frames ran";
+    EXPECT_LE(held->up - held->down, 31);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Global/UIRoot/Panel/Group/E_YesButton"})
+        << "lifted on the button: one click";
+
+    EXPECT_FALSE(driver.TryHold(*w.Find("Global/UIRoot/Panel/E_Covered"), 10));
+    EXPECT_FALSE(driver.TryHold(*w.Find("Global/UIRoot/Panel/Locked/E_Buy"), 10));
+    EXPECT_THROW(driver.Hold(*w.Find("Global/UIRoot/Panel/E_Hidden"), 10), DriverError);
+    EXPECT_EQ(clicks.size(), 1u) << "a refused hold presses nothing";
 }
 
 TEST_F(HeadlessPointerTest, DragScrollsAListAndItsLayoutPlacesTheCells) {
