@@ -1,5 +1,6 @@
 #include "battle/views/BattleFieldViews.h"
 
+#include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattleUnit.h"
 #include "battle/views/BattleBloodBarViewComponent.h"
@@ -12,6 +13,8 @@
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/events/SystemTypes.h"
+#include "runtime/tasks/CoTaskHelper.h"
+#include "shops/racks/RackCustomerViews.h"
 #include "ui/audio/AudioViewComponent.h"
 #include "ui/camera/CameraComponent.h"
 #include "ui/camera/CameraTouchMove.h"
@@ -178,6 +181,22 @@ FORGE_EVENT(EnterBattleChapterEventShow, SceneType::Client, EnterBattleChapterEv
     BattleFieldComponentView* field = BattleFieldComponentViewSystem::Of(scene);
     CoTask<> shown = BattleChapterViewSystem::Show(view, field ? field->templateObjTransform.Get() : nullptr);
     co_await shown;
+}
+
+// A customer carrying weapons to the battle stage walks from the current chapter's start point to its end
+// point; the first walk that ends uncancelled marks that weapons came by customers.
+FORGE_EVENT(RackCustomerToBattleStageEventWalk, SceneType::Client, RackCustomerToBattleStageEvent) {
+    Ref<WeaponRackCustomerViewComponent> customer = a.customer;
+    BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
+    auto* view = chapter ? chapter->GetComponent<BattleChapterView>() : nullptr;
+    if (!customer || customer->IsDisposed() || !view || !view->hasLoaded || !view->startPoint ||
+        !view->endPoint)
+        co_return;
+    if (eng::Node* obj = customer->templateObjTransform.Get()) obj->SetPosition(view->startPoint->Position());
+    const eng::Vec3 end = view->endPoint->Position();
+    co_await WeaponRackCustomerViewComponentSystem::MoveTo(customer, end.x, end.y, end.z);
+    if (customer->IsDisposed() || CoTaskHelper::IsCancel(customer->cancellationToken1)) co_return;
+    if (auto* field = scene->GetComponent<BattleFieldComponent>()) field->hasAddItemToGridByMove = true;
 }
 
 }  // namespace forge

@@ -11,6 +11,7 @@
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/tween/NodeTweens.h"
 #include "runtime/entity/Scene.h"
+#include "runtime/events/EventSystem.h"
 #include "runtime/events/SystemTypes.h"
 #include "runtime/tasks/CoTaskHelper.h"
 #include "runtime/util/Numeric.h"
@@ -345,8 +346,13 @@ CoTask<> WeaponRackCustomerViewComponentSystem::MoveToBattleField(Ref<WeaponRack
     World* first = worlds ? WorldComponentSystem::GetFirstWorld(worlds) : nullptr;
     if (!world || !first || world->configId != first->configId) co_return;
     if (!BattleWareHouseHelper::CanAddItemToStage(scene)) co_return;
-    // The walk to the battle stage needs the battle field's chapter view, and so does its mark
-    // (hasAddItemToGridByMove); until the view exists the weapons go to the stage from the exit, unmarked.
+    // The walk across the chapter (and the first walk's mark) is the battle views'; without a loaded
+    // chapter view the weapons go to the stage from the exit.
+    if (EventSystem* events = EventSystem::Instance()) {
+        CoTask<> walk = events->PublishAsync(scene, RackCustomerToBattleStageEvent{self.get()});
+        co_await walk;
+        if (Stopped(self)) co_return;
+    }
     std::vector<Ref<ForgingTableItem>> items = self->forgingTableItems;
     for (Ref<ForgingTableItem>& item : items) BattleWareHouseHelper::AddItemToStage(scene, item, 1);
 }

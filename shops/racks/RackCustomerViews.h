@@ -28,6 +28,12 @@ inline constexpr const char* kCustomerExitName = "客人退出位置";
 
 class WeaponRackCustomerViewComponent;
 
+// A customer of the first world leaving with weapons while the battle stage takes them: the battle field's
+// views walk it across the current chapter, awaited before the weapons are handed over.
+struct RackCustomerToBattleStageEvent {
+    WeaponRackCustomerViewComponent* customer = nullptr;
+};
+
 // Published at the start of every customer walk, before the customer moves.
 struct CustomerMoveFinishedEvent {};
 // Published when a customer heads for the exit, with or without items.
