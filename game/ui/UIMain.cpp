@@ -754,9 +754,9 @@ void UIMainSystem::RefreshVillage(UIMain* self) {
     Ext::SetActive(view->E_VillageRedDotImageImage(), open && VillageComponentSystem::HasRedDot(village));
     Ext::SetActive(view->E_VillageBlueDotImageImage(), open && VillageComponentSystem::HasBlueDot(village));
 }
-// stand-in: the battlefield window is not built yet, so the battle button, red dot, finger and unlock tip
-// stay hidden, even once the battle field's gate is open, and the button does nothing (OnBattleField);
-// replaced by the battlefield window.
+// stand-in: the battle mode is built, but the scripted player and the whole-game tests do not play it yet,
+// so the battle button, red dot, finger and unlock tip stay hidden, even once the battle field's gate is
+// open, and the button does nothing (OnBattleField); replaced by the main screen's way into battle mode.
 void UIMainSystem::RefreshBattleField(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) {
         Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), false);
