@@ -3,9 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleProgress.h"
 #include "boosts/model/BoostOfferEvents.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
+#include "game/model/BattleFieldSystem.h"
+#include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableEvents.h"
 #include "game/model/NumberUnitConversion.h"
@@ -13,8 +17,8 @@
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/QuestSystem.h"
 #include "game/model/ResearchSystem.h"
-#include "game/model/VillageSystem.h"
 #include "game/model/TimeFormat.h"
+#include "game/model/VillageSystem.h"
 #include "game/model/WorldComponentSystem.h"
 #include "game/model/WorldEvents.h"
 #include "game/save/PlayerInfoComponentSystem.h"
@@ -23,10 +27,9 @@
 #include "game/views/ProductionLineViews.h"
 #include "game/views/ViewServices.h"
 #include "game/views/WorldViews.h"
-#include "live/model/TutorialComponent.h"
-#include "game/model/FeatureComponent.h"
 #include "live/model/DailyForgeComponent.h"
 #include "live/model/LoginComponent.h"
+#include "live/model/TutorialComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "live/model/WheelComponent.h"
 #include "platform/engine/anim/Animator.h"
@@ -38,7 +41,9 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/time/TimeScaleComponent.h"
+#include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
+#include "store/model/AdNames.h"
 #include "store/model/AdViewComponent.h"
 #include "store/model/InGameStoreComponent.h"
 #include "ui/assets/AddressableContainerComponent.h"
@@ -530,7 +535,18 @@ void UIMainSystem::OnStore(UIMain* self) {
 void UIMainSystem::OnVillage(UIMain* self) {
     if (Scene* scene = SceneHelper::DomainScene(self)) EventSystem::Instance()->Publish(scene, OpenVillageEvent{});
 }
-void UIMainSystem::OnBattleField(UIMain*) {}
+void UIMainSystem::OnBattleField(UIMain* self) {
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* field = scene ? scene->GetComponent<BattleFieldComponent>() : nullptr;
+    if (!field) return;
+    if (!field->isOpenGuideComplete) {
+        field->isOpenGuideComplete = true;
+        if (UIMainViewComponent* view = self->View())
+            Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), false);
+        ADSdkWrapper::TrackCustomEvent(CustomEventType::BattleFieldEnter);
+    }
+    BattleFieldComponentSystem::Enter(field).StartDetached();
+}
 
 void UIMainSystem::OnNewProductionLineUnlockLocate(UIMain* self) {
     if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_NewProductionLineUnlockButtonButton(), false);
@@ -754,19 +770,28 @@ void UIMainSystem::RefreshVillage(UIMain* self) {
     Ext::SetActive(view->E_VillageRedDotImageImage(), open && VillageComponentSystem::HasRedDot(village));
     Ext::SetActive(view->E_VillageBlueDotImageImage(), open && VillageComponentSystem::HasBlueDot(village));
 }
-// stand-in: the battle mode is built, but the scripted player and the whole-game tests do not play it yet,
-// so the battle button, red dot, finger and unlock tip stay hidden, even once the battle field's gate is
-// open, and the button does nothing (OnBattleField); replaced by the main screen's way into battle mode.
 void UIMainSystem::RefreshBattleField(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) {
-        Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), false);
-        Ext::SetActive(view->E_BattlefieldButtonButton(), false);
-        Ext::SetActive(view->E_BattlefieldRedDotImage(), false);
-    }
+    UIMainViewComponent* view = self->View();
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* field = scene ? scene->GetComponent<BattleFieldComponent>() : nullptr;
+    if (!view || !field) return;
+    const bool open = FeatureComponentSystem::IsUnlockOf(field);
+    Ext::SetActiveEx(view->ES_GuideFingerBattleFieldRoot(), open && !field->isOpenGuideComplete);
+    Ext::SetActive(view->E_BattlefieldButtonButton(), open);
+    BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
+    BattleStage* stage = BattleStageHelper::GetCurrent(scene);
+    const bool stagePaysNow = chapter && chapter->isInBattle && stage && stage->isComplete;
+    Ext::SetActive(view->E_BattlefieldRedDotImage(), BattleGridHelper::IsGridsMax(scene) || stagePaysNow);
     RefreshBattleFieldUnlockTip(self);
 }
 void UIMainSystem::RefreshBattleFieldUnlockTip(UIMain* self) {
-    if (UIMainViewComponent* view = self->View()) Ext::SetActive(view->E_BattleFieldUnlockTipBtnButton(), false);
+    UIMainViewComponent* view = self->View();
+    Scene* scene = SceneHelper::DomainScene(self);
+    auto* field = scene ? scene->GetComponent<BattleFieldComponent>() : nullptr;
+    if (!view || !field) return;
+    const bool show = FeatureComponentSystem::IsUnlockOf(field) && !field->hasOpenGuideTipShow;
+    if (show) field->hasOpenGuideTipShow = true;
+    Ext::SetActive(view->E_BattleFieldUnlockTipBtnButton(), show);
 }
 
 void UIMainSystem::RefreshNewProductionLineUnlock(UIMain* self) {
@@ -933,6 +958,14 @@ FORGE_UIMAIN_HANDLER_(ClockInEnvironmentActionStartEventUIMainRefresh, ClockInEn
                       UIMainSystem::RefreshPerSecondTotalIncome(self))
 FORGE_UIMAIN_HANDLER_(ClockInEnvironmentActionStopEventUIMainRefresh, ClockInEnvironmentActionStopEvent,
                       UIMainSystem::RefreshPerSecondTotalIncome(self))
+FORGE_UIMAIN_HANDLER_(BattleStageCompleteEventUIMainRefresh, BattleStageCompleteEvent,
+                      UIMainSystem::RefreshBattleField(self))
+FORGE_UIMAIN_HANDLER_(BattleStageReceiveRewardEventUIMainRefresh, BattleStageReceiveRewardEvent,
+                      UIMainSystem::RefreshBattleField(self))
+FORGE_UIMAIN_HANDLER_(BattleWareHouseCreateItemEventUIMain, BattleWareHouseCreateEvent,
+                      UIMainSystem::RefreshBattleField(self))
+FORGE_UIMAIN_HANDLER_(WareHouseItemArriveEventUIMainRefresh, WareHouseItemArriveEvent,
+                      UIMainSystem::RefreshBattleField(self))
 FORGE_UIMAIN_HANDLER_(WorldUnlockEventUIMainRefresh, WorldUnlockEvent, UIMainSystem::RefreshSwitchWorldButton(self);
                       UIMainSystem::ShowNextWorldGuide(self))
 
