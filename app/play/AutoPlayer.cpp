@@ -87,6 +87,10 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     if (BoostTurn()) return;
     if (ChosenBoostTurn()) return;
     if (VisitTurn()) return;
+    if (BattleTurn()) {
+        idleLooks_ = 0;
+        return;
+    }
     if (VillageTurn()) {
         idleLooks_ = 0;
         return;
@@ -104,7 +108,9 @@ void AutoPlayer::AfterFrame(int64_t framesLeft) {
     }
     if (LoginWheelTurn()) return;
     constexpr int kIdleLooksBeforePan = 12;
-    if (!Act().empty() && !lastTapBrowsed_) {
+    const bool tapped = !Act().empty();
+    forgeWaits_ = !tapped || lastTapBrowsed_;
+    if (tapped && !lastTapBrowsed_) {
         idleLooks_ = 0;
         // Levels bought look after look with no priced lock sign in reach (out of view, or under the upgrade
         // panel the levels are bought in): a player with money to spare still looks along the floors now and
@@ -294,10 +300,7 @@ bool ListedOnScreen(eng::Button& b) {
 
 }  // namespace
 
-std::string AutoPlayer::Act() {
-    // The buttons are taken from the live buttons of each move's name, not from a walk of the scene with its
-    // racks of items and carts; the matches of a move are weighed in tree order.
-    // The cheapest table or line still to buy, as its lock sign says.
+std::optional<double> AutoPlayer::LookAtLockSigns() {
     std::optional<double> cheapestSign;
     signInReach_ = false;
     for (eng::Button* b : ButtonsNamed("解锁按钮")) {
@@ -307,6 +310,14 @@ std::string AutoPlayer::Act() {
         if (!cheapestSign || *price < *cheapestSign) cheapestSign = price;
         if (!signInReach_) signInReach_ = driver_.ClickPoint(b->GetNode()).has_value();
     }
+    return cheapestSign;
+}
+
+std::string AutoPlayer::Act() {
+    // The buttons are taken from the live buttons of each move's name, not from a walk of the scene with its
+    // racks of items and carts; the matches of a move are weighed in tree order.
+    // The cheapest table or line still to buy, as its lock sign says.
+    const std::optional<double> cheapestSign = LookAtLockSigns();
 
     std::vector<std::pair<std::vector<int>, eng::Node*>> found;
     for (size_t m = 0; m < moves_.size(); ++m) {

@@ -264,6 +264,40 @@ public:
     int64_t CasksClaimed() const { return casksClaimed_; }
     int64_t ClocksClaimed() const { return clocksClaimed_; }
 
+    // Battle mode (AutoPlayBattle.cpp), a side activity: goes to battle by the main screen's button when its
+    // finger or red dot calls or kBattleEveryFrames after the last visit, plays the stage through taps (start
+    // on the map, the bag and the weapons' equip, the set-out button held while soldiers wait, a prop now and
+    // then, the reward window of a won stage) and goes back to the main screen after kBattleStayFrames, soon
+    // after a reward is claimed, or once it has had nothing to do for kBattleIdleLooks.
+    // False when there is nothing to do with battle now.
+    bool BattleTurn();
+    struct BattleCounts {
+        int64_t visits = 0;
+        int64_t setOuts = 0;
+        int64_t stageRewardsClaimed = 0;
+        int64_t weaponsEquipped = 0;
+        int64_t propsUsed = 0;
+    };
+    const BattleCounts& BattleStats() const { return battleStats_; }
+    // Ten minutes: a player away in battle buys nothing meanwhile, and visits every five minutes cost the
+    // forge about a quarter of its levels in a half-hour game.
+    static constexpr int64_t kBattleEveryFrames = 30000;
+    static constexpr int64_t kBattleStayFrames = 2500;
+    static constexpr int64_t kBattleAfterRewardFrames = 300;
+    // Looks that wait for the stage's banner or the battle scene before the visit is given up.
+    static constexpr int kBattleWaitLooks = 100;
+    static constexpr int kBattlePropEveryLooks = 40;
+    static constexpr int kBattleRowsPerBag = 3;
+    static constexpr int kSetOutHoldFrames = 35;
+    // The pans at most that look for the next lock sign after a visit.
+    static constexpr int kBattlePanBackLooks = 20;
+    // The frames a visit may run past its stay: the stage's loads, the way back and the pans.
+    static constexpr int64_t kBattleBackFrames = 1000;
+    // Looks in the battlefield with nothing to do (no soldier waits, nothing to equip or claim) after which
+    // the player goes back to the forge before its stay is over: the soldiers sent out have had a while to
+    // fight, and a stage won meanwhile waits with its reward.
+    static constexpr int kBattleIdleLooks = 25;
+
 private:
     // A button looked for as a Move names it, the texts only viewed: a look asks for many of them, and a
     // Sought holds nothing of its own (it lives no longer than the call it is made for).
@@ -330,6 +364,8 @@ private:
     bool DragListToward(eng::Node& row);
     // One vertical drag across the middle of the screen; turns round when the view no longer moves.
     void Pan();
+    // The cheapest priced lock sign of a table or line still to buy; sets whether one is in a finger's reach.
+    std::optional<double> LookAtLockSigns();
     // The main screen's button of that name when a finger can reach it (found once, then kept), or null.
     eng::Node* WorldButton(eng::Ref<eng::Node>& kept, const char* name);
 
@@ -348,6 +384,9 @@ private:
     bool signInReach_ = false;
     int buyingLooksOutOfSight_ = 0;
     bool lastTapBrowsed_ = false;
+    // Whether the last buying look found nothing to buy in sight (nothing to tap, or only a table's panel to
+    // open): a battle visit starts only then, as a player turns to it while the forge saves up.
+    bool forgeWaits_ = false;
     float panDirection_ = 1.0f;
     eng::Ref<eng::Node> nextWorldButton_;
     eng::Ref<eng::Node> preWorldButton_;
@@ -455,6 +494,17 @@ private:
     // The frame of the last look that saw an ad on screen, and the toast that none is ready, once found.
     int64_t lastAdFrame_ = -kAdReloadFrames;
     eng::Ref<eng::Node> adToast_;
+
+    BattleCounts battleStats_;
+    bool inBattle_ = false;
+    bool bagOpened_ = false;
+    int64_t nextBattleFrame_ = 0;
+    int64_t battleLeaveFrame_ = 0;
+    int battleLooks_ = 0;
+    int battlePropLooks_ = 0;
+    int battleIdleLooks_ = 0;
+    int warehouseRowsTried_ = 0;
+    int panBackLooks_ = 0;
 
 public:
     // The store's other doors (AutoPlayStore.cpp): the main screen's free-diamond button, the store's free

@@ -116,6 +116,15 @@ RunReport HeadlessSession::Report() const {
     report.autoplaySettingsSwitches = player_ ? player_->SettingsSwitches() : 0;
     report.autoplayLanguageSwitches = player_ ? player_->LanguageSwitches() : 0;
     report.villageBuildingAdTaps = player_ ? player_->BuildingAdAsks() : 0;
+    report.ReadBattle(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
+    if (player_) {
+        const AutoPlayer::BattleCounts& battle = player_->BattleStats();
+        report.battleVisits = battle.visits;
+        report.battleSetOuts = battle.setOuts;
+        report.battleStageRewardsClaimed = battle.stageRewardsClaimed;
+        report.battleWeaponsEquipped = battle.weaponsEquipped;
+        report.battlePropsUsed = battle.propsUsed;
+    }
     report.ReadLive(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTutorialTaps = player_ ? player_->TutorialTaps() : 0;
     report.autoplayQuestClaims = player_ ? player_->QuestClaims() : 0;

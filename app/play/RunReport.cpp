@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
 #include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponent.h"
@@ -120,6 +122,21 @@ FORGE_EVENT(DailyLoginClaimRewardEventRunCount, SceneType::Client, DailyLoginCla
 FORGE_EVENT(ShowWindowEventRunCount, SceneType::Client, ShowWindowEvent) {
     if (a.data && a.data->WindowId) ++RunCounters::WindowsOpened()[a.data->WindowId->shortName];
     co_return;
+}
+
+void RunReport::ReadBattle(Scene* scene) {
+    auto* field = scene ? scene->GetComponent<BattleFieldComponent>() : nullptr;
+    auto* maps = field ? field->GetComponent<BattleMapComponent>() : nullptr;
+    if (!maps) return;
+    for (auto& [mapId, map] : maps->dict) {
+        auto* chapters = map ? map->GetComponent<BattleChapterComponent>() : nullptr;
+        if (!chapters) continue;
+        for (auto& [chapterId, chapter] : chapters->dict) {
+            auto* stages = chapter ? chapter->GetComponent<BattleStageComponent>() : nullptr;
+            if (!stages) continue;
+            for (auto& [stageId, stage] : stages->dict) battleStagesWon += stage && stage->isComplete;
+        }
+    }
 }
 
 void RunReport::ReadVillage() {
@@ -270,6 +287,12 @@ std::string RunReport::ToJson() const {
     j["weaponShopResearchBought"] = weaponShopResearchBought;
     j["tavernResearchBought"] = tavernResearchBought;
     j["repairShopResearchBought"] = repairShopResearchBought;
+    j["battleVisits"] = battleVisits;
+    j["battleSetOuts"] = battleSetOuts;
+    j["battleStagesWon"] = battleStagesWon;
+    j["battleStageRewardsClaimed"] = battleStageRewardsClaimed;
+    j["battleWeaponsEquipped"] = battleWeaponsEquipped;
+    j["battlePropsUsed"] = battlePropsUsed;
     j["adsAsked"] = adsAsked;
     j["rewardedAdsWatched"] = rewardedAdsWatched;
     j["interstitialsShown"] = interstitialsShown;

@@ -287,6 +287,26 @@ TEST_F(WholeGameTest, DiamondsToSpareSkipALinesCountdownNowAndThen) {
     EXPECT_GE(run.worldResets, 1) << "and the world was still reset";
 }
 
+// Battle mode as a player reaches it: once the battle gate opens (a table of the first world bought), the
+// scripted player taps the main screen's battle button, the map's start, the weapons' equip in the bag and
+// the set-out button, until a stage is won and its reward claimed; a second launch loads the won stage.
+TEST_F(WholeGameTest, TheBattleIsReachedByTapsAndAWonStageStaysWonInTheSave) {
+    const RunReport first = Play(1800, 1);
+    EXPECT_EQ(first.errorsLogged, 0);
+    EXPECT_GE(first.battleVisits, 1) << "through the main screen's battle button";
+    EXPECT_GE(Opened(first, "UIMap"), first.battleVisits);
+    EXPECT_GE(Opened(first, "UIBattlefield"), 1) << "through the map's start";
+    EXPECT_GE(first.battleWeaponsEquipped, 1) << "from the bag, through the weapon info window";
+    EXPECT_GE(first.battleSetOuts, 1) << "soldiers waited in the grid and set out";
+    EXPECT_GE(first.battleStagesWon, 1);
+    EXPECT_GE(first.battleStageRewardsClaimed, 1) << "the reward window of a won stage was taken";
+    EXPECT_EQ(Opened(first, "UIGetProps"), first.battleStageRewardsClaimed);
+
+    const RunReport second = Play(20, 6);
+    EXPECT_EQ(second.errorsLogged, 0);
+    EXPECT_GE(second.battleStagesWon, first.battleStagesWon) << "the won stages came back with the save";
+}
+
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
 // than a quit of a half-started game that has nothing to save.
 TEST_F(WholeGameTest, AQuitSignalDuringTheStartUpWaitsForItsEndAndTheQuitSaves) {
