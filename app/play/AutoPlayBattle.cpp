@@ -55,6 +55,15 @@ bool AutoPlayer::BattleTurn() {
         return true;
     }
     if (!inBattle_) {
+        // Battle mode entered by another tap (a pickup's tap in the world that landed on the battle button
+        // over it): back to the forge, as from a visit that is over.
+        if (FindShownButton({"E_BackBtn", "UI_Map", ""}) ||
+            FindShownButton({"E_BackBtn", "ES_Battlefield_BackToMainBtn", ""})) {
+            inBattle_ = true;
+            battleLeaveFrame_ = now;
+            battleLooks_ = 0;
+            return true;
+        }
         // Back from battle the view stands at the world's start: look along the floors for the lock sign
         // of the next table again, as a person scrolls back to where they were.
         if (panBackLooks_ > 0) {

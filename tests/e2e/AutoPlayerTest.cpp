@@ -8,7 +8,11 @@
 #include <utility>
 
 #include "app/play/AutoPlayer.h"
+#include "battle/model/BattleFieldComponent.h"
+#include "battle/views/BattleMapViews.h"
+#include "battle/views/ESMapCastle.h"
 #include "boosts/model/DoubleIncomeComponent.h"
+#include "game/model/FeatureComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/NumericalCalculationComponent.h"
@@ -569,6 +573,35 @@ INSTANTIATE_TEST_SUITE_P(NotReadyOrFailing, AutoPlayerLostStoreAdTest,
                              return info.param.outcome == eng::AdOutcome::NotReady ? "NotReady"
                                                                                    : "FailsToShow";
                          });
+
+// A tap meant for the world (a cask's) that lands on the battle button over it opens the battle map outside a
+// visit: the player finds the map up and goes back to the forge, rather than waiting for the main screen for
+// the rest of the game.
+TEST_F(AutoPlayerInGameTest, GoesBackFromABattleMapItDidNotOpen) {
+    OpenGame(5, true);
+    if (HasFatalFailure()) return;
+    FinishTutorial();
+    auto* field = game_->GetComponent<BattleFieldComponent>();
+    ASSERT_TRUE(field);
+    field->GetComponent<FeatureComponent>()->unlock = true;
+    field->isOpenGuideComplete = true;
+    UIMainSystem::RefreshBattleField(UIComponentSystem::GetWindow<UIMain>(Ui()));
+    eng::Node* button =
+        Driver().GetWorld().Find("Global/UIRoot/NormalRoot/UI_Main/Panel/E_BottomGroup/E_BattlefieldButton");
+    ASSERT_TRUE(button);
+    const auto onMap = [&] { return UIComponentSystem::IsWindowInVisible<UIMap>(Ui()); };
+    const auto onMain = [&] { return button->ActiveInHierarchy() && !onMap(); };
+    // The player's own first visit, and back on the main screen for a while: its next visit is minutes away.
+    ASSERT_TRUE(PlayUntil(onMap, 60));
+    int quiet = 0;
+    ASSERT_TRUE(PlayUntil([&] { return (quiet = onMain() ? quiet + 1 : 0) > 250; }, 120));
+    ASSERT_EQ(session_->Report().battleVisits, 1);
+    // The stray tap, whatever lies over the button meanwhile.
+    button->Get<eng::Button>()->onClick.Invoke();
+    ASSERT_TRUE(PlayUntil(onMap, 5));
+    EXPECT_TRUE(PlayUntil(onMain, 20)) << "back on the main screen";
+    EXPECT_EQ(session_->Report().battleVisits, 1) << "with no visit counted";
+}
 
 }  // namespace
 }  // namespace forge
