@@ -1,0 +1,79 @@
+#pragma once
+// What the game's ad wrapper calls: readiness checks, a rewarded ad for a placement with its caller's
+// success and failure actions, an interstitial under the kit's pacing (the open cool-down of a launch and
+// the interval between interstitials), the banner, and the stored ad counters. It drives AdsHandler.
+//
+// Init is called once by the kit's start-up after consent; Tick once a frame with the frame's real time.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "publisher/support/Singleton.h"
+
+namespace forge::kit {
+
+class AdManager final : public Singleton<AdManager> {
+public:
+    static constexpr const char* TAG = "[AdManager]";
+    static constexpr const char* REWARD_AD_COUNT = "PLAYER_AD_COUNT";
+    static constexpr const char* INTERSTITIAL_AD_COUNT = "PLAYER_INTERSTITIAL_AD_COUNT";
+    static constexpr const char* AD_IS_FIRST_OPEN = "AD_IS_FIRST_OPEN";
+    static constexpr const char* REMOVE_AD_KEY = "REMOVE_NO_KEY";
+    static constexpr float delayRewardTime = 0.1f;
+    static inline const std::vector<int> adCountList{1, 5, 10, 15, 20};
+
+    void Init();
+    bool IsInited() const { return inited_; }
+    // One frame of `seconds` real time.
+    void Tick(float seconds);
+
+    bool IsRewardADReady() const;
+    void ShowRewardAD(const std::string& placement, std::function<void()> done,
+                      std::function<void()> failed = {});
+    bool IsInterstitialADReady() const;
+    bool IsInterstitialCanShow() const;
+    void ShowInterstitialAD(const std::string& placement = {});
+    bool IsBannerADReady() const;
+    void ShowBannerAD();
+    void HideBannerAD();
+    void DestoryannerAD();
+    float GetBannerHeigh() const;
+    [[deprecated("the game removes ads on its own side")]] void RemoveAds();
+    void ResetInterTime();
+    float GetCurrentInterstitialInterval() const;
+
+    int RewardAdCount() const { return m_rewardAdCount; }
+    void SetRewardAdCount(int value);
+    int InterstitialAdCount() const { return m_intertitialAdCount; }
+    void SetInterstitialAdCount(int value);
+    bool IsFirstOpen() const { return m_isFirstOpen; }
+    void SetIsFirstOpen(bool value);
+    bool IsRemoveAD() const { return m_isRemoveAD; }
+    void SetIsRemoveAD(bool value);
+
+    bool IsPlayingAD = false;
+    bool isReadyInterTime = false;
+    float curInterTime = 0.0f;
+    float interIntervalTime = 0.0f;
+    float cutdownOpenTime = 0.0f;
+
+    // Forgets all state (a new process, in tests).
+    void Reset();
+
+private:
+    friend class Singleton<AdManager>;
+    friend std::default_delete<AdManager>;
+    AdManager() = default;
+
+    bool inited_ = false;
+    int m_rewardAdCount = 0;
+    int m_intertitialAdCount = 0;
+    bool m_isFirstOpen = true;
+    bool m_isRemoveAD = false;
+    bool waitToShowBanner = false;
+    float curWaitBannerTime = 0.0f;
+};
+
+}  // namespace forge::kit
