@@ -30,7 +30,53 @@ std::shared_ptr<IPurchaseService>& InstalledPurchases() {
     return store;
 }
 
+std::shared_ptr<IConsentService>& InstalledConsent() {
+    static std::shared_ptr<IConsentService> consent = std::make_shared<SimulatedConsentService>();
+    return consent;
+}
+
+std::shared_ptr<ITrackingPermissionService>& InstalledTracking() {
+    static std::shared_ptr<ITrackingPermissionService> prompt = std::make_shared<NoTrackingPrompt>();
+    return prompt;
+}
+
+std::shared_ptr<IAgeSignalsService>& InstalledAgeSignals() {
+    static std::shared_ptr<IAgeSignalsService> signals = std::make_shared<DesktopAgeSignals>();
+    return signals;
+}
+
 }  // namespace
+
+IConsentService& Consent() {
+    return *InstalledConsent();
+}
+
+std::shared_ptr<IConsentService> SetConsent(std::shared_ptr<IConsentService> consent) {
+    auto previous = InstalledConsent();
+    InstalledConsent() = consent ? std::move(consent) : std::make_shared<SimulatedConsentService>();
+    return previous;
+}
+
+ITrackingPermissionService& TrackingPermission() {
+    return *InstalledTracking();
+}
+
+std::shared_ptr<ITrackingPermissionService> SetTrackingPermission(
+    std::shared_ptr<ITrackingPermissionService> prompt) {
+    auto previous = InstalledTracking();
+    InstalledTracking() = prompt ? std::move(prompt) : std::make_shared<NoTrackingPrompt>();
+    return previous;
+}
+
+IAgeSignalsService& AgeSignals() {
+    return *InstalledAgeSignals();
+}
+
+std::shared_ptr<IAgeSignalsService> SetAgeSignals(std::shared_ptr<IAgeSignalsService> signals) {
+    auto previous = InstalledAgeSignals();
+    InstalledAgeSignals() = signals ? std::move(signals) : std::make_shared<DesktopAgeSignals>();
+    return previous;
+}
 
 IPurchaseService& Purchases() { return *InstalledPurchases(); }
 

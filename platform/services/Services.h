@@ -10,6 +10,7 @@
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/kit/KitServices.h"
+#include "platform/services/kit/PrivacyServices.h"
 #include "platform/services/kit/RemoteConfig.h"
 #include "platform/services/prefs/Preferences.h"
 #include "platform/services/purchase/PurchaseService.h"
@@ -44,5 +45,20 @@ std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads);
 IPurchaseService& Purchases();
 // Installs `store` (null puts a fresh simulated store back); returns the one it replaced.
 std::shared_ptr<IPurchaseService> SetPurchases(std::shared_ptr<IPurchaseService> store);
+
+// The consent-management service; a SimulatedConsentService keeping nothing (outside the EEA) until another
+// is installed.
+IConsentService& Consent();
+// Installs `consent` (null puts a fresh simulated one back); returns the one it replaced.
+std::shared_ptr<IConsentService> SetConsent(std::shared_ptr<IConsentService> consent);
+
+// The tracking-permission prompt; none on this platform until another is installed.
+ITrackingPermissionService& TrackingPermission();
+std::shared_ptr<ITrackingPermissionService> SetTrackingPermission(
+    std::shared_ptr<ITrackingPermissionService> prompt);
+
+// The store's age signals; the desktop's (no store) until another is installed.
+IAgeSignalsService& AgeSignals();
+std::shared_ptr<IAgeSignalsService> SetAgeSignals(std::shared_ptr<IAgeSignalsService> signals);
 
 }  // namespace forge::eng
