@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/services/purchase/PurchaseService.h"
+#include "publisher/support/KitEvent.h"
 #include "publisher/support/Singleton.h"
 
 namespace forge::kit {
@@ -30,29 +31,6 @@ struct IAPData {
     std::string rewardType;
     int32_t rewardNum = 0;
     std::string iconStr;
-};
-
-// A notification with any number of subscribers, raised in the order they subscribed.
-template <class... Args>
-class KitEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    int Subscribe(Handler handler) {
-        handlers_.emplace_back(++lastId_, std::move(handler));
-        return lastId_;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
-    }
-    void Raise(Args... args) const {
-        const auto handlers = handlers_;  // a handler may subscribe or leave
-        for (const auto& h : handlers) h.second(args...);
-    }
-    void Clear() { handlers_.clear(); }
-
-private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int lastId_ = 0;
 };
 
 class QZIAPManager final : public Singleton<QZIAPManager> {

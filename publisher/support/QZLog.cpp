@@ -34,4 +34,17 @@ void QZLog::LogE(std::string_view tag, std::string_view message) {
     if (enabled_ && AtLeast(_logLevel, QZLogLevel::ERROR)) eng::EngineLogError(Format(tag, message));
 }
 
+void QZLog::Direct(std::string_view message) {
+    if (enabled_ && _logLevel == QZLogLevel::DEBUG)
+        eng::EngineLog(eng::LogLevel::Plain, std::string(message));
+}
+
+void QZLog::DirectW(std::string_view message) {
+    if (enabled_ && AtLeast(_logLevel, QZLogLevel::WARNING)) eng::EngineLogWarning(std::string(message));
+}
+
+void QZLog::DirectE(std::string_view message) {
+    if (enabled_ && AtLeast(_logLevel, QZLogLevel::ERROR)) eng::EngineLogError(std::string(message));
+}
+
 }  // namespace forge::kit

@@ -22,6 +22,12 @@ public:
     static void LogW(std::string_view tag, std::string_view message);  // WARNING and up
     static void LogE(std::string_view tag, std::string_view message);  // ERROR and up
 
+    // The lines of the managers that write to the platform log directly, with their own prefix in the
+    // message (the consent manager, the tracking permission), under the same level.
+    static void Direct(std::string_view message);   // only at DEBUG
+    static void DirectW(std::string_view message);  // WARNING and up
+    static void DirectE(std::string_view message);  // ERROR and up
+
     static void EnableLogs() { enabled_ = true; }
     static void DisableLogs() { enabled_ = false; }
     static bool IsLogsEnabled() { return enabled_; }
