@@ -34,9 +34,8 @@
 #include "live/WheelRules.h"
 #include "live/model/LiveSaveComponents.h"
 #include "platform/engine/time/DeviceClock.h"
-#include "publisher/SDKBundle.h"
+#include "publisher/startup/QZSDKBundleBehaviour.h"
 #include "publisher/support/MainThreadDispatcher.h"
-#include "publisher/support/QZLog.h"
 #include "runtime/core/EntryEvents.h"
 #include "runtime/core/Game.h"
 #include "runtime/entity/Scene.h"
@@ -143,9 +142,10 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     game->AddComponent<AudioViewComponent>();
     game->AddComponent<L10NEvent>();
     // The publisher's kit: its queue for the platform's callbacks is drained every frame from here on, and
-    // its settings are read once. Without them the game plays on, without the kit's services.
+    // its start-up object joins the engine's scene, where it reads the settings and, once the player's
+    // consent is known, starts the kit's services. Without settings the game plays on, without them.
     kit::MainThreadDispatcher::Instance();
-    if (std::string why; !kit::SDKBundle::SDKSettings(&why)) kit::QZLog::LogW(kit::QZLog::TAG, why);
+    kit::QZSDKBundleBehaviour::Place();
 
     // 3.
     AddressableContainerComponent* assets = Need<AddressableContainerComponent>(game.get());
@@ -286,6 +286,17 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // the first pause.
     SaveFileIOComponentSytsem::StartUpFinished(io);
     SaveFileIOComponentSytsem::StartTimer(io);
+}
+
+}  // namespace forge
+
+namespace forge {
+
+// The kit hears the game's pause and resume (a resume tells its analytics).
+FORGE_EVENT(AppPauseEventKit, SceneType::Client, AppPauseEvent) {
+    if (kit::QZSDKBundleBehaviour* bundle = kit::QZSDKBundleBehaviour::Instance())
+        bundle->OnApplicationPause(a.isPause);
+    co_return;
 }
 
 }  // namespace forge

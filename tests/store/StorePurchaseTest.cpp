@@ -194,9 +194,12 @@ TEST_F(StorePurchaseTest, AQuantityOfThreeGrantsThreeUnits) {
 }
 
 // The game's purchases go through the publisher kit: the store's price text reaches the catalogue, and each
-// unit bought is reported to the kit's analytics (kept there until the services start).
+// unit bought is reported to the kit's game analytics (kept by the kit until that service has started, then
+// sent to it).
 TEST_F(StorePurchaseTest, ThePurchasesGoThroughTheKit) {
     kit::ResetKitAnalytics();
+    auto analytics = std::make_shared<eng::RecordingKitService>();
+    const auto previousPort = eng::SetKitServicePort(eng::KitService::GameAnalytics, analytics);
     eng::SimulatedStoreConfig priced;
     priced.metadata["tarnvok_iap15"] = {"0,99 €", "0.99", "EUR"};
     InstallStore(priced);
@@ -211,8 +214,13 @@ TEST_F(StorePurchaseTest, ThePurchasesGoThroughTheKit) {
         bought += e.EventName == "UserPurchase:tarnvok_iap15";
         reports += e.EventType == kit::GAEventType::Business && e.Currency == "EUR";
     }
+    for (const eng::KitServiceCall& call : analytics->Calls()) {
+        bought += call.kind == "event" && call.name == "UserPurchase:tarnvok_iap15";
+        reports += call.kind == "purchase" && !call.params.empty() && call.params[0].second == "EUR";
+    }
     EXPECT_EQ(bought, 2);
     EXPECT_EQ(reports, 2);
+    eng::SetKitServicePort(eng::KitService::GameAnalytics, previousPort);
     // The kit keeps the first catalogue for the process: the next test's starts from the game's own.
     kit::QZIAPManager::Instance().Reset();
     kit::ResetKitAnalytics();
