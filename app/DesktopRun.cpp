@@ -93,6 +93,11 @@ int RunInWindow(const Options& o) {
         // It holds what was paid for and not yet granted: left as it is, and the game does not start.
         return Fail(std::string("the store's account cannot be read: ") + e.what());
     }
+    // The consent service keeps the player's answer in the data folder; its form, when the geography calls
+    // for one, is the driver's consent sheet.
+    eng::SimulatedConsentConfig consent;
+    consent.files = eng::InstalledFileStore();
+    eng::SetConsent(std::make_shared<eng::SimulatedConsentService>(consent));
     // The sheet names a product as the store window does; one no row sells, by its id and catalogue price.
     driver->GetPurchaseOverlay().SetProductText([](const std::string& id) {
         auto* scenes = ClientSceneManagerComponent::Instance;

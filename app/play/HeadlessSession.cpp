@@ -51,6 +51,12 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
         problem = std::string("the store's account cannot be read: ") + e.what();
         return nullptr;
     }
+    // The run's consent service keeps the answer in the data folder; a form that consent.json's geography
+    // calls for is declined by the scripted player, which leaves personalised ads off.
+    eng::SimulatedConsentConfig consent;
+    consent.files = eng::InstalledFileStore();
+    consent.scriptedChoice = false;
+    eng::SetConsent(std::make_shared<eng::SimulatedConsentService>(consent));
     return session;
 }
 
@@ -61,6 +67,7 @@ HeadlessSession::~HeadlessSession() {
     // perhaps still showing, goes with it too, so that nothing after it in this process starts mid-ad.
     eng::SetPurchases(nullptr);
     eng::SetAds(nullptr);
+    eng::SetConsent(nullptr);
 }
 
 bool HeadlessSession::StartUp(int64_t limitFrames, std::string& problem) {

@@ -10,9 +10,10 @@
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/log/EngineLog.h"
 #include "platform/sdl/AdOverlay.h"
-#include "platform/sdl/PurchaseOverlay.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/AudioBackend.h"
+#include "platform/sdl/ConsentOverlay.h"
+#include "platform/sdl/PurchaseOverlay.h"
 
 namespace forge::sdl {
 
@@ -46,12 +47,14 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
     d->renderer_ = std::make_unique<SceneRenderer>(d->window_->painter());
     d->adOverlay_ = std::make_unique<AdOverlay>(d->window_->painter());
     d->purchaseOverlay_ = std::make_unique<PurchaseOverlay>(d->window_->painter());
+    d->consentOverlay_ = std::make_unique<ConsentOverlay>(d->window_->painter());
     DesktopDriver* self = d.get();
     d->engine_->Loop().AddHook(eng::FramePhase::Draw, [self] {
         if (!self->drawing_) return;
         self->renderer_->Draw();
         self->adOverlay_->Draw();
         self->purchaseOverlay_->Draw();
+        self->consentOverlay_->Draw();
     });
 
     WindowCallbacks callbacks;
@@ -59,7 +62,8 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
     callbacks.pause = [self](bool paused) { self->Loop().Pause(paused); };
     callbacks.quit = [self] { self->Loop().Quit(); };
     callbacks.pointer = [self](const PointerEvent& e) {
-        // A purchase sheet or an ad on screen takes the touches.
+        // The consent form, a purchase sheet or an ad on screen takes the touches.
+        if (self->consentOverlay_->OnPointer(e)) return;
         if (self->purchaseOverlay_->OnPointer(e)) return;
         if (self->adOverlay_->OnPointer(e)) return;
         const eng::FingerPhase phase = e.phase == PointerEvent::Phase::Down   ? eng::FingerPhase::Down
@@ -74,7 +78,9 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
         }
     };
     callbacks.wheel = [self](const WheelEvent& e) {
-        if (self->purchaseOverlay_->Showing() || self->adOverlay_->Showing()) return;
+        if (self->consentOverlay_->Showing() || self->purchaseOverlay_->Showing() ||
+            self->adOverlay_->Showing())
+            return;
         // Wheel up shows what lies above, as a finger dragged down does.
         eng::Fingers().Scroll({e.position, e.steps * -kWheelStepPixels});
     };
@@ -83,6 +89,7 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
 }
 
 DesktopDriver::~DesktopDriver() {
+    consentOverlay_.reset();
     purchaseOverlay_.reset();
     adOverlay_.reset();
     renderer_.reset();
@@ -100,7 +107,8 @@ void DesktopDriver::SetFocus(bool focus) {
 }
 
 void DesktopDriver::LiftGameFingerUnderASheet() {
-    if (!gameFinger_ || !(adOverlay_->Showing() || purchaseOverlay_->Showing())) return;
+    if (!gameFinger_ || !(adOverlay_->Showing() || purchaseOverlay_->Showing() || consentOverlay_->Showing()))
+        return;
     eng::Fingers().Push({eng::FingerPhase::Up, 0, *gameFinger_});
     gameFinger_.reset();
 }

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/sdl/AdOverlay.h"
+#include "platform/sdl/ConsentOverlay.h"
 #include "platform/sdl/PurchaseOverlay.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Window.h"
@@ -58,6 +59,7 @@ public:
     SceneRenderer& Renderer() { return *renderer_; }
     AdOverlay& GetAdOverlay() { return *adOverlay_; }
     PurchaseOverlay& GetPurchaseOverlay() { return *purchaseOverlay_; }
+    ConsentOverlay& GetConsentOverlay() { return *consentOverlay_; }
 
     // One pass: the window's events, then (unless paused) one engine frame, drawn and shown. The first pass
     // tells the frame loop that the window has the focus. False once the run is over: the window was closed
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<AdOverlay> adOverlay_;
     std::unique_ptr<PurchaseOverlay> purchaseOverlay_;
+    std::unique_ptr<ConsentOverlay> consentOverlay_;
     bool drawing_ = false;  // inside a window frame: the draw hook may paint
     bool started_ = false;
     bool focused_ = false;

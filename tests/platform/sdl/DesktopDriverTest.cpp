@@ -316,6 +316,58 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     eng::SetPurchases(previous);
 }
 
+// Where the geography calls for consent, the consent form covers the game and takes the touches; its answer
+// reaches the consent service. Elsewhere no form shows at all.
+TEST_F(DesktopTest, TheConsentFormShowsOnlyWhenRequiredAndTakesTheTouches) {
+    int64_t now = 1000000;
+    auto consent =
+        std::make_shared<eng::SimulatedConsentService>(eng::SimulatedConsentConfig{}, [&now] { return now; });
+    std::shared_ptr<eng::IConsentService> previous = eng::SetConsent(consent);
+    eng::Node::Create("EventSystem")->Add<eng::PointerDispatcher>();
+    eng::Node* button = Box("Play", Canvas("UI"), {0, -500}, {400, 140}, {0.2f, 0.6f, 0.3f, 1});
+    int clicks = 0;
+    button->Add<eng::Button>()->onClick.AddListener([&] { ++clicks; });
+    Window& w = driver_->GetWindow();
+    auto tap = [&](Vec2 logical) {
+        const Vec2 at = WindowPoint(logical);
+        w.Inject({K::MouseDown, at.x, at.y});
+        Frame();
+        w.Inject({K::MouseUp, at.x, at.y});
+        Frame();
+    };
+    auto centre = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+    ConsentOverlay& sheet = driver_->GetConsentOverlay();
+    std::vector<std::string> heard;
+
+    for (const char* geography : {"", "EEA"}) {
+        SCOPED_TRACE(geography);
+        eng::ConsentRequest request;
+        request.debugGeography = geography;
+        consent->RequestInfoUpdate(request, [](const std::optional<std::string>&) {});
+        consent->Pump();
+        consent->LoadAndShowFormIfRequired([&](const std::optional<std::string>& error) {
+            heard.push_back(error ? *error : eng::ConsentStatusName(consent->Status()));
+        });
+        consent->Pump();
+        static_assert(25 * 0.02 > ConsentOverlay::kSettleSeconds);
+        for (int i = 0; i < 25; ++i) Frame();
+        EXPECT_EQ(sheet.Showing(), std::string(geography) == "EEA");
+    }
+    std::string error;
+    Image shot = w.ReadFrame(error);
+    ASSERT_FALSE(shot.Empty()) << error;
+    const Rect accept = sheet.ButtonOf(ConsentOverlay::Choice::Accept);
+    EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(accept.x + 4), static_cast<int>(accept.y + 4)),
+                     ConsentOverlay::kAccept));
+    tap({540, 1800});
+    EXPECT_EQ(clicks, 0) << "the game under the form gets no touch";
+    tap(centre(sheet.ButtonOf(ConsentOverlay::Choice::Decline)));
+    EXPECT_FALSE(sheet.Showing());
+    EXPECT_EQ(heard, (std::vector<std::string>{"NotRequired", "Obtained"}));
+    EXPECT_EQ(consent->Choice(), std::optional<bool>(false));
+    eng::SetConsent(previous);
+}
+
 // The store's id of the product stands small at the sheet's foot, under its buttons: all of it on the sheet,
 // with a margin to the sheet's edge and to the last button.
 TEST_F(DesktopTest, ThePurchaseSheetShowsTheProductIdClearOfItsFootAndButtons) {
