@@ -1,11 +1,14 @@
 #include "publisher/startup/QZSDKBundleBehaviour.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include "platform/engine/core/Node.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/time/FrameTime.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "publisher/SDKBundle.h"
 #include "publisher/ads/AdManager.h"
@@ -55,6 +58,58 @@ void QZSDKBundleBehaviour::Awake() {
     if (SDKBundle::GetFirstAppVersion().empty()) SDKBundle::SetFirstAppVersion(eng::App().version);
     SetupManualBuildVersion();
     InitializeBaseComponents();
+    const SDKBundleSettings& settings = SDKBundle::Settings();
+    if (settings.enableFPS || settings.enableDevMode) MakeOverlay();
+}
+
+void QZSDKBundleBehaviour::MakeOverlay() {
+    eng::World& world = GetNode().GetWorld();
+    eng::Node* canvas = world.CreateNode("QZSDKBundleOverlay", &GetNode());
+    canvas->EnsureRect();
+    eng::Canvas* c = canvas->Add<eng::Canvas>();
+    c->sortingOrder = 32000;
+    c->overrideSorting = true;
+    const char* names[] = {"FPS", "Dev", "Age"};
+    for (int i = 0; i < 3; ++i) {
+        eng::Node* line = world.CreateNode(names[i], canvas);
+        eng::SetAnchors(*line, {0.0f, 1.0f}, {0.0f, 1.0f});
+        eng::SetPivot(*line, {0.0f, 1.0f});
+        eng::SetAnchoredPosition(*line, {16.0f, -16.0f - 50.0f * static_cast<float>(i)});
+        eng::SetSizeDelta(*line, {900.0f, 50.0f});
+        eng::Text* text = line->Add<eng::Text>();
+        text->fontSize = 40.0f;
+        text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        text->alignment = eng::Alignment::UpperLeft;
+        text->richText = false;
+        text->wordWrap = false;
+        text->raycastTarget = false;
+        if (i == 0) fpsLabel_ = text;
+        if (i == 1) text->SetText("Dev Test");
+        if (i == 2) {
+            ageLabel_ = text;
+            text->SetText("Age: " + AgeSignalsMgr::Instance().GetAgeRangeDescription());
+        }
+    }
+}
+
+void QZSDKBundleBehaviour::UpdateOverlay(float seconds) {
+    ++intervalFrameCount;
+    elapsedIntervalTime += seconds;
+    if (elapsedIntervalTime >= updateInterval) {
+        fps = std::round(static_cast<float>(intervalFrameCount) / elapsedIntervalTime * 100.0f) / 100.0f;
+        frameMS =
+            std::round(elapsedIntervalTime * 1000.0f / static_cast<float>(intervalFrameCount) * 100.0f) /
+            100.0f;
+        char text[64];
+        std::snprintf(text, sizeof text, "FPS: %.2f (%.2f ms)", static_cast<double>(fps),
+                      static_cast<double>(frameMS));
+        fpsText = text;
+        elapsedIntervalTime = 0.0f;
+        intervalFrameCount = 0;
+    }
+    if (eng::Text* label = fpsLabel_.Get()) label->SetText(fpsText);
+    if (eng::Text* label = ageLabel_.Get())
+        label->SetText("Age: " + AgeSignalsMgr::Instance().GetAgeRangeDescription());
 }
 
 void QZSDKBundleBehaviour::InitializeBaseComponents() {
@@ -266,6 +321,7 @@ void QZSDKBundleBehaviour::InitSDK() {
 void QZSDKBundleBehaviour::Update() {
     eng::Consent().Pump();
     HandleCallbackTimeout(eng::Time().unscaledDeltaTime);
+    if (fpsLabel_) UpdateOverlay(eng::Time().unscaledDeltaTime);
 }
 
 void QZSDKBundleBehaviour::HandleCallbackTimeout(float seconds) {

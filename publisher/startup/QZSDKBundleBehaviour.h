@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/ui/Graphic.h"
 #include "publisher/startup/AgeSignalsMgr.h"
 #include "publisher/support/QZLog.h"
 
@@ -58,6 +60,9 @@ public:
     bool AttCompleted() const { return _attCompleted; }
     bool AgeSignalsCompleted() const { return _ageSignalsCompleted; }
 
+    // The frame-rate overlay's first line ("FPS: 59.98 (16.67 ms)"); empty while the overlay is off.
+    const std::string& FpsText() const { return fpsText; }
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -88,6 +93,10 @@ private:
     void InitSDK();
     void HandleTimeout();
     void Unsubscribe();
+    // The developer overlay at the top left: frame rate, "Dev Test" and the age band, when the settings ask
+    // for the frame rate or developer mode.
+    void MakeOverlay();
+    void UpdateOverlay(float seconds);
 
     static inline QZSDKBundleBehaviour* _instance = nullptr;
     static inline bool personalisedAds_ = false;
@@ -104,6 +113,15 @@ private:
     int consentSub_ = 0;
     int trackingSub_ = 0;
     int ageSub_ = 0;
+
+    static constexpr float updateInterval = 0.5f;
+    float fps = 0.0f;
+    std::string fpsText;
+    float frameMS = 0.0f;
+    float elapsedIntervalTime = 0.0f;
+    int intervalFrameCount = 0;
+    eng::Ref<eng::Text> fpsLabel_;
+    eng::Ref<eng::Text> ageLabel_;
 };
 
 }  // namespace forge::kit

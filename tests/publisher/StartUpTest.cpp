@@ -238,6 +238,23 @@ TEST_F(StartUpTest, OnlyOneKitObjectAtTheRootStarts) {
     EXPECT_EQ(consent_->requests.size(), 1u);
 }
 
+// The developer overlay counts frames over half-second windows of real time, and only when asked for.
+TEST_F(StartUpTest, TheFrameRateOverlayShowsOnlyWhenTheSettingsAskForIt) {
+    QZSDKBundleBehaviour* quiet = Boot();
+    Run(1.0f);
+    EXPECT_EQ(quiet->FpsText(), "");
+    EXPECT_EQ(quiet->GetNode().ChildCount(), 0);
+    world_.Destroy(&quiet->GetNode());
+    loop_.RunFrame(kFrame);
+
+    settings_.enableFPS = true;
+    Restart();
+    QZSDKBundleBehaviour::Reset();
+    QZSDKBundleBehaviour* shown = Boot();
+    Run(1.0f);
+    EXPECT_EQ(shown->FpsText(), "FPS: 4.00 (250.00 ms)");
+}
+
 class AgeSignalsTest : public StartUpTest {
 protected:
     AgeSignalsMgr& Mgr() { return AgeSignalsMgr::Instance(); }
