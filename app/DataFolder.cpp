@@ -70,12 +70,13 @@ std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::str
     const std::filesystem::path root = Resolved(folder);
     if (report.empty() || root.empty()) return {};
     bool over = false;
-    // The save's folder and the store's hold the game's files alone; beside them lie three more.
+    // The save's folder and the store's hold the game's files alone; beside them lie four more.
     for (const char* own : {"Save", "Store"}) {
         const std::filesystem::path inside = Resolved(root / own);
         over = over || (!inside.empty() && Within(report, inside));
     }
-    for (const char* name : {kPreferencesFile, kLockFile, kAnalyticsFile})
+    for (const char* name :
+         {kPreferencesFile, kLockFile, kAnalyticsFile, eng::SimulatedConsentService::kStateFile})
         over = over || report == Resolved(root / name);
     if (!over) return {};
     return "--report " + reportFile + " would be written over the game's own files in " + folder.string() +
