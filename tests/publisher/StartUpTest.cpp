@@ -238,6 +238,23 @@ TEST_F(StartUpTest, OnlyOneKitObjectAtTheRootStarts) {
     EXPECT_EQ(consent_->requests.size(), 1u);
 }
 
+// A resume tells analytics, which starts again what failed to start (the social service here); a pause
+// does not.
+TEST_F(StartUpTest, AResumeRetriesTheServicesThatFailedToStart) {
+    consent_->status = ConsentStatus::NotRequired;
+    ages_->Script({Status(0), {}});
+    Port(eng::KitService::SocialEvents).failing = true;
+    QZSDKBundleBehaviour* bundle = Boot();
+    Run(1.0f);
+    ASSERT_EQ(bundle->IsInitialized(), std::optional<bool>(true));
+    Port(eng::KitService::SocialEvents).failing = false;
+    bundle->OnApplicationPause(true);
+    EXPECT_TRUE(Port(eng::KitService::SocialEvents).Calls().empty());
+    bundle->OnApplicationPause(false);
+    ASSERT_FALSE(Port(eng::KitService::SocialEvents).Calls().empty());
+    EXPECT_EQ(Port(eng::KitService::SocialEvents).Calls().front().kind, "start");
+}
+
 // The developer overlay counts frames over half-second windows of real time, and only when asked for.
 TEST_F(StartUpTest, TheFrameRateOverlayShowsOnlyWhenTheSettingsAskForIt) {
     QZSDKBundleBehaviour* quiet = Boot();
