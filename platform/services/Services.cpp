@@ -89,6 +89,9 @@ std::shared_ptr<IPurchaseService> SetPurchases(std::shared_ptr<IPurchaseService>
 std::shared_ptr<FileStore> InstalledFileStore() { return InstalledFiles(); }
 
 IAdService& Ads() { return *InstalledAds(); }
+std::shared_ptr<IAdService> InstalledAdService() {
+    return InstalledAds();
+}
 
 std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads) {
     auto previous = InstalledAds();

@@ -37,6 +37,8 @@ std::shared_ptr<IAnalytics> SetAnalytics(std::shared_ptr<IAnalytics> analytics);
 
 // The ad network; a SimulatedAdNetwork on the device clock until another is installed.
 IAdService& Ads();
+// The installed network itself, for those that must tell a network installed in its place.
+std::shared_ptr<IAdService> InstalledAdService();
 // Installs `ads` (null puts a fresh simulated network back); returns the one it replaced.
 std::shared_ptr<IAdService> SetAds(std::shared_ptr<IAdService> ads);
 

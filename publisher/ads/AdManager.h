@@ -3,13 +3,21 @@
 // success and failure actions, an interstitial under the kit's pacing (the open cool-down of a launch and
 // the interval between interstitials), the banner, and the stored ad counters. It drives AdsHandler.
 //
-// Init is called once by the kit's start-up after consent; Tick once a frame with the frame's real time.
+// Init is called by the kit's start-up after consent (a second call does nothing); Update once a frame,
+// after the network's pump: it moves the pacing on by the real time since the last frame.
+//
+// Every rewarded request ends in exactly one of its caller's actions: the success once the reward was
+// earned, or the failure when nothing could be shown, the ad failed to show or closed without the reward.
+// While one request is under way a second gets its failure at once, and the first keeps its actions.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "publisher/iap/QZIAPManager.h"  // KitEvent
 #include "publisher/support/Singleton.h"
 
 namespace forge::kit {
@@ -26,15 +34,15 @@ public:
 
     void Init();
     bool IsInited() const { return inited_; }
-    // One frame of `seconds` real time.
-    void Tick(float seconds);
+    void Update();
 
     bool IsRewardADReady() const;
     void ShowRewardAD(const std::string& placement, std::function<void()> done,
                       std::function<void()> failed = {});
     bool IsInterstitialADReady() const;
     bool IsInterstitialCanShow() const;
-    void ShowInterstitialAD(const std::string& placement = {});
+    // True when the interstitial was asked of the network (and not skipped by it).
+    bool ShowInterstitialAD(const std::string& placement = {});
     bool IsBannerADReady() const;
     void ShowBannerAD();
     void HideBannerAD();
@@ -67,7 +75,30 @@ private:
     friend std::default_delete<AdManager>;
     AdManager() = default;
 
+    struct Request {
+        std::string placement;
+        std::function<void()> done, failed;
+    };
+    struct PendingReward {
+        int64_t atMs;
+        std::function<void()> done;
+    };
+    void Tick(float seconds);
+    void OnInterClose();
+    void OnInterFailedToShow();
+    void OnRVClose();
+    void OnRVRewardUser();
+    void OnRVFailedToShow();
+    void RunPendingRewards(bool all);
+    void Fail(const char* why);
+    void LogAdCount(const char* kind, int count);
+    void TrackShowed(const std::string& kind);
+
     bool inited_ = false;
+    int64_t lastUpdateMs_ = 0;
+    std::optional<Request> request_;
+    std::vector<PendingReward> pendingRewards_;
+    std::vector<std::pair<KitEvent<>*, int>> subscriptions_;
     int m_rewardAdCount = 0;
     int m_intertitialAdCount = 0;
     bool m_isFirstOpen = true;
@@ -75,5 +106,9 @@ private:
     bool waitToShowBanner = false;
     float curWaitBannerTime = 0.0f;
 };
+
+// A new process for the kit's ads: the manager and the handler forget all they held (every subscriber
+// too); the next Init starts them again.
+void ResetKitAds();
 
 }  // namespace forge::kit

@@ -1,17 +1,26 @@
 #pragma once
-// The kit's side of the ad network (eng::Ads()): it starts the network with the age-restriction flags, loads
-// and reloads the rewarded ad, the interstitial and the banner, shows them (an interstitial may stand in for
-// a rewarded ad), raises the notifications the game subscribes to and reports every shown ad to analytics.
+// The kit's side of the ad network (eng::Ads()): it starts the network with the age-restriction and consent
+// flags, loads and reloads the rewarded ad, the interstitial and the banner, shows them (an interstitial may
+// stand in for a rewarded ad), raises the notifications the game subscribes to and reports every shown ad to
+// analytics. A network installed in place of the one it started (a new run, a test) is started again at the
+// next call or frame.
 //
-// The age restriction comes through one seam, `AgeSignalsSource`, which the kit's start-up behaviour fills
-// before it calls AdManager::Init (tests set it directly). Left empty, or giving none, the handler logs that
-// there is no age data and starts with the default ad settings (not restricted).
+// Two seams are filled by the kit's start-up behaviour before it calls AdManager::Init (tests set them
+// directly):
+// - `AgeSignalsSource`: the current age signals, or none when there is no result (then the handler logs
+//   that there is no age data and uses the default ad settings: not restricted);
+// - `PersonalisedAdsAllowed`: whether the player's consent allows personalised ads; false after a consent
+//   error or the start-up guard. Left empty it counts as false.
+// Delays (the reload after a close, the load retries) run on the device clock, moved on by Update.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/services/ads/AdService.h"
 #include "publisher/iap/QZIAPManager.h"  // KitEvent
 #include "publisher/support/Singleton.h"
 
@@ -36,14 +45,16 @@ public:
 
     enum class RewardShowType { None = 0, Reward = 1, NotReady = 2, HighEcpm = 3 };
 
-    // Filled by the kit's start-up behaviour: the current age signals, or none when there is no result.
     static inline std::function<std::optional<AdAgeSignals>()> AgeSignalsSource;
+    static inline std::function<bool()> PersonalisedAdsAllowed;
 
     KitEvent<> OnInterLoadEvent, OnInterLoadFailEvent, OnInterLoadSucceedEvent, OnInterShownEvent,
         OnInterFailedToShowEvent, OnInterCloseEvent, OnInterClickEventEvent, OnInterRewardUserEvent;
     KitEvent<> OnRVLoadSucceedEvent, OnRVLoadFailedEvent, OnRVShownEvent, OnRVCloseEvent, OnRVStartEvent,
         OnRVEndEvent, OnRVRewardUserEvent, OnRVFailedToShowEvent, OnRVClickEevent;
     KitEvent<> OnBannerLoadEvent, OnBannerLoadFailEvent, OnBannerClickEvent;
+    // The app is quitting and no frame follows: what waits for a later frame must happen now.
+    KitEvent<> OnQuitEvent;
 
     bool IsBannerLoad = false;
     bool IsSetBannerBG = false;
@@ -52,17 +63,22 @@ public:
     bool BannerInitialize = false;
 
     void Init();
-    bool IsRewardReady() const;
-    bool IsInterstitialReady() const;
-    void ShowRewardAD();
-    void ShowInterstitialAD();
-    void ShowInterstitialAsReward(RewardShowType type);
+    // One frame: runs the delays that came due, and starts a network installed in place of the old one.
+    void Update();
+    bool IsRewardReady();
+    bool IsInterstitialReady();
+    // False when nothing was asked of the network (not started, or it skipped the show).
+    bool ShowRewardAD(const std::string& placement = {});
+    bool ShowInterstitialAD(const std::string& placement = {});
+    bool ShowInterstitialAsReward(RewardShowType type, const std::string& placement = {});
     bool ShouldUseInterForHighEcpm() const;
     void ShowBanner();
     void HideBanner();
     void DestroyBanner();
-    float GetBannerHeight() const;
+    // The banner's height in canvas units (the last good one, or 0, when the network gives none).
+    float GetBannerHeight();
     bool IsAgeRestricted() const { return isAgeRestricted_; }
+    RewardShowType CurrentRewardShowType() const { return currentRewardShowType_; }
 
     // Forgets every subscriber and all state (a new process, in tests).
     void Reset();
@@ -72,7 +88,40 @@ private:
     friend std::default_delete<AdsHandler>;
     AdsHandler() = default;
 
+    struct Delayed {
+        int64_t atMs;
+        eng::AdFormat format;
+    };
+
+    // The network the handler started, started again when another was installed.
+    eng::IAdService& Network();
+    void StartNetwork();
+    void OnEvent(const eng::AdEvent& event);
+    void OnInitialized();
+    void OnInterstitialEvent(const eng::AdEvent& event);
+    void OnRewardedEvent(const eng::AdEvent& event);
+    void OnBannerEvent(const eng::AdEvent& event);
+    void LoadInterstitial();
+    void LoadRewardedAd();
+    void LoadLater(eng::AdFormat format, int64_t delayMs);
+    void ClearSubstitute();
+    void ReportShown(const std::string& name, bool rewarded);
+    void TrackAdPlayDuration(const std::string& format, int64_t startMs, const eng::MediationAdInfo& info);
+    void OnClicked(const eng::AdEvent& event);
+
     bool isAgeRestricted_ = false;
+    bool started_ = false;
+    std::weak_ptr<eng::IAdService> network_;
+    int listenId_ = 0;
+    RewardShowType currentRewardShowType_ = RewardShowType::None;
+    bool interAsRewardDisplayed_ = false;
+    std::string rewardPlacement_;  // of the rewarded request shown, for a fallback
+    std::optional<eng::MediationAdInfo> lastRewardAdInfo_, lastInterstitialAdInfo_;
+    int64_t interstitialDisplayStartMs_ = 0, rewardedDisplayStartMs_ = 0;
+    int retryAttempt_ = 0, retryRVAttempt_ = 0;
+    float lastValidBannerHeight_ = 0.0f;
+    bool hasValidBannerHeight_ = false;
+    std::vector<Delayed> delayed_;
 };
 
 }  // namespace forge::kit

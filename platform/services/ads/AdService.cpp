@@ -88,11 +88,13 @@ void SimulatedAdNetwork::StartLoad(bool rewarded, int64_t atMs) {
             s.scripts.pop_front();
             s.failures = std::min(s.failures + 1, kMaxRetryShift);
             Notify(rewarded ? AdNotice::RewardLoadFailed : AdNotice::InterstitialLoadFailed);
+            Emit(AdEventKind::LoadFailed, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, -1);
             StartLoad(rewarded, Now() + (int64_t{1000} << s.failures));
             return;
         }
         s.failures = 0;
         s.loaded = true;
+        Emit(AdEventKind::Loaded, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial);
     });
 }
 
@@ -116,27 +118,41 @@ bool SimulatedAdNetwork::IsInterstitialReady() {
 
 void SimulatedAdNetwork::ShowReward(const std::string& placement, std::function<void()> success,
                                     std::function<void()> fail) {
+    ShowRewarded(placement, std::move(success), std::move(fail), false);
+}
+
+bool SimulatedAdNetwork::ShowRewarded(const std::string& placement, std::function<void()> success,
+                                      std::function<void()> fail, bool viaEvents) {
     Begin();
     calls_.push_back("reward " + placement);
     if (!rewarded_.loaded || show_) {
-        if (fail) fail();
-        return;
+        if (viaEvents) {
+            Later(Now(), [this] { Emit(AdEventKind::DisplayFailed, AdFormat::Rewarded, -2); });
+        } else if (fail) {
+            fail();
+        }
+        return true;
     }
     const AdScript script = Next(rewarded_);
     const int64_t now = Now();
     if (script.outcome == AdOutcome::FailToShow || script.outcome == AdOutcome::Skip) {
         Later(now, [this, fail] {
             Notify(AdNotice::RewardFailedToShow);
+            Emit(AdEventKind::DisplayFailed, AdFormat::Rewarded, -1);
             if (fail) fail();
         });
-        return;
+        return true;
     }
     rewarded_.loaded = false;
     const bool early = script.outcome == AdOutcome::CloseEarly;
     const int64_t length = early ? std::min(script.closeAfterMs, config_.rewardedMs) : config_.rewardedMs;
     show_ = Show{true, placement, now, config_.rewardedMs, std::move(success), ++showToken_};
     const uint64_t token = show_->endToken;
-    Later(now, [this] { Notify(AdNotice::RewardShown); });
+    Later(now, [this] {
+        Notify(AdNotice::RewardShown);
+        Emit(AdEventKind::Displayed, AdFormat::Rewarded);
+        Emit(AdEventKind::RevenuePaid, AdFormat::Rewarded);
+    });
     const bool hang = script.outcome == AdOutcome::Hang;
     Later(now + length, [this, token, early, hang] {
         if (!show_ || show_->endToken != token) return;
@@ -147,6 +163,7 @@ void SimulatedAdNetwork::ShowReward(const std::string& placement, std::function<
         }
         End(!early);
     });
+    return true;
 }
 
 bool SimulatedAdNetwork::ShowInterstitial() {
@@ -158,6 +175,16 @@ bool SimulatedAdNetwork::ShowInterstitial() {
         calls_.emplace_back("skip");
         return false;
     }
+    return ShowInterstitialNow(false);
+}
+
+bool SimulatedAdNetwork::ShowInterstitialNow(bool viaEvents) {
+    const int64_t now = Now();
+    if (!interstitial_.loaded || show_) {
+        calls_.emplace_back("skip");
+        if (viaEvents) Later(now, [this] { Emit(AdEventKind::DisplayFailed, AdFormat::Interstitial, -2); });
+        return viaEvents;
+    }
     const AdScript script = Next(interstitial_);
     if (script.outcome == AdOutcome::Skip) {
         calls_.emplace_back("skip");
@@ -165,7 +192,10 @@ bool SimulatedAdNetwork::ShowInterstitial() {
     }
     calls_.emplace_back("interstitial");
     if (script.outcome == AdOutcome::FailToShow) {
-        Later(now, [this] { Notify(AdNotice::InterstitialFailedToShow); });
+        Later(now, [this] {
+            Notify(AdNotice::InterstitialFailedToShow);
+            Emit(AdEventKind::DisplayFailed, AdFormat::Interstitial, -1);
+        });
         return true;
     }
     interstitial_.loaded = false;
@@ -174,7 +204,11 @@ bool SimulatedAdNetwork::ShowInterstitial() {
     const int64_t length = early ? std::min(script.closeAfterMs, config_.interstitialMs) : config_.interstitialMs;
     show_ = Show{false, {}, now, config_.interstitialMs, {}, ++showToken_};
     const uint64_t token = show_->endToken;
-    Later(now, [this] { Notify(AdNotice::InterstitialShown); });
+    Later(now, [this] {
+        Notify(AdNotice::InterstitialShown);
+        Emit(AdEventKind::Displayed, AdFormat::Interstitial);
+        Emit(AdEventKind::RevenuePaid, AdFormat::Interstitial);
+    });
     const bool hang = script.outcome == AdOutcome::Hang;
     Later(now + length, [this, token, hang] {
         if (!show_ || show_->endToken != token) return;
@@ -188,11 +222,60 @@ bool SimulatedAdNetwork::ShowInterstitial() {
     return true;
 }
 
-void SimulatedAdNetwork::End(bool earned) {
+void SimulatedAdNetwork::Initialize(const std::string& sdkKey) {
+    (void)sdkKey;  // the stand-in takes any key, and keeps none
+    initialized_ = true;
+    Later(Now(), [this] { Emit(AdEventKind::Initialized, AdFormat::Rewarded); });
+}
+
+int SimulatedAdNetwork::Listen(std::function<void(const AdEvent&)> listener) {
+    const int id = nextId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SimulatedAdNetwork::Unlisten(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void SimulatedAdNetwork::Load(AdFormat format) {
+    if (format == AdFormat::Banner) return;
+    Begin();
+    StartLoad(format == AdFormat::Rewarded, Now());
+}
+
+bool SimulatedAdNetwork::ShowAd(AdFormat format, const std::string& placement) {
+    if (format == AdFormat::Banner) return false;
+    if (format == AdFormat::Rewarded) return ShowRewarded(placement, {}, {}, true);
+    Begin();
+    return ShowInterstitialNow(true);
+}
+
+MediationAdInfo SimulatedAdNetwork::InfoOf(AdFormat format, const std::string& placement) const {
+    MediationAdInfo info;
+    info.adUnitId = format == AdFormat::Rewarded ? "sim-rewarded" : "sim-interstitial";
+    info.networkName = "Simulated";
+    info.placement = placement;
+    info.creativeId = "sim-creative";
+    info.revenue = format == AdFormat::Rewarded ? rewardedRevenue_ : interstitialRevenue_;
+    return info;
+}
+
+void SimulatedAdNetwork::Emit(AdEventKind kind, AdFormat format, int errorCode, bool atQuit) {
+    if (listeners_.empty()) return;
+    AdEvent event{kind, format, InfoOf(format, show_ ? show_->placement : std::string()), errorCode, atQuit};
+    const auto listeners = listeners_;  // a listener may leave
+    for (const auto& l : listeners)
+        if (l.second) l.second(event);
+}
+
+void SimulatedAdNetwork::End(bool earned, bool atQuit) {
     const bool rewarded = show_->rewarded;
     std::function<void()> success = std::move(show_->success);
+    if (rewarded && earned) Emit(AdEventKind::RewardReceived, AdFormat::Rewarded, 0, atQuit);
     show_.reset();
     const int64_t now = Now();
+    Emit(AdEventKind::Hidden, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, 0, atQuit);
     if (rewarded) {
         Notify(AdNotice::RewardClosed);
         if (earned) {
@@ -253,9 +336,10 @@ void SimulatedAdNetwork::CloseForQuit() {
     if (!firstPumpMs_) return;
     // First what a frame would deliver now: an ad that has run its length closes there, with its reward.
     Pump();
-    if (show_) End(show_->rewarded && Now() >= show_->shownAtMs + show_->lengthMs);
+    if (show_) End(show_->rewarded && Now() >= show_->shownAtMs + show_->lengthMs, true);
     // The rewards on their way come now, in their order: no frame follows to deliver them.
     while (std::optional<Due> due = TakeDue(std::numeric_limits<int64_t>::max(), true)) due->action();
+    Emit(AdEventKind::Quitting, AdFormat::Rewarded, 0, true);
 }
 
 }  // namespace forge::eng

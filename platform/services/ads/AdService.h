@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forge::eng {
@@ -30,6 +31,38 @@ enum class AdNotice {
     BannerLoadFailed,
 };
 const char* AdNoticeName(AdNotice notice);
+
+// The mediation side of the network, as the publisher kit drives it: formats, the info of a loaded or shown
+// ad, and the events of each (delivered from `Pump`, like the notices).
+enum class AdFormat { Rewarded, Interstitial, Banner };
+struct MediationAdInfo {
+    std::string adUnitId;
+    std::string networkName;
+    std::string placement;
+    std::string creativeId;
+    double revenue = -1.0;  // negative: the network reports none
+};
+enum class AdEventKind {
+    Initialized,
+    Loaded,
+    LoadFailed,
+    Displayed,
+    DisplayFailed,
+    Clicked,
+    Hidden,
+    RewardReceived,
+    RevenuePaid,
+    // The app is quitting and no frame follows (after the ad on screen, if any, closed).
+    Quitting,
+};
+struct AdEvent {
+    AdEventKind kind = AdEventKind::Initialized;
+    AdFormat format = AdFormat::Rewarded;
+    MediationAdInfo info;
+    int errorCode = 0;
+    // The event comes while the app quits: nothing that waits for a later frame will run.
+    bool atQuit = false;
+};
 
 class IAdService {
 public:
@@ -59,6 +92,41 @@ public:
     virtual void CloseForQuit() {}
     // The longest an ad stays on screen, in milliseconds of real time.
     virtual int64_t LongestAdMs() const = 0;
+
+    // The mediation side. Start with the app's key: `Initialized` follows. The consent flags go to the
+    // networks' requests.
+    virtual void Initialize(const std::string& sdkKey) { (void)sdkKey; }
+    virtual void SetHasUserConsent(bool consent) { (void)consent; }
+    virtual void SetDoNotSell(bool doNotSell) { (void)doNotSell; }
+    // Adds a listener of every mediation event; returns an id for `Unlisten`.
+    virtual int Listen(std::function<void(const AdEvent&)> listener) {
+        (void)listener;
+        return 0;
+    }
+    virtual void Unlisten(int id) { (void)id; }
+    // Loads an ad of the format unless one is loaded or loading.
+    virtual void Load(AdFormat format) { (void)format; }
+    // Shows the loaded ad of the format, under no pacing of the network's own: what follows comes as
+    // events. False when the network skipped it (nothing follows then).
+    virtual bool ShowAd(AdFormat format, const std::string& placement) {
+        (void)format;
+        (void)placement;
+        return false;
+    }
+    // The banner at the bottom centre: created once, then shown, hidden or destroyed.
+    virtual void CreateBanner(const std::string& unit) { (void)unit; }
+    virtual void DestroyBanner() {}
+    virtual void SetBannerBackground(float r, float g, float b, float a) {
+        (void)r, (void)g, (void)b, (void)a;
+    }
+    // The banner's layout height in density-independent units (0: none), the adaptive banner height for a
+    // screen width in the same units, and the screen's pixels per unit.
+    virtual float BannerLayoutHeight() { return 0.0f; }
+    virtual float AdaptiveBannerHeight(float screenWidthUnits) {
+        (void)screenWidthUnits;
+        return 50.0f;
+    }
+    virtual float ScreenDensity() { return 1.0f; }
 };
 
 // What a scripted show of one kind of ad does.
@@ -109,6 +177,21 @@ public:
     void Pump() override;
     void CloseForQuit() override;
     int64_t LongestAdMs() const override;
+
+    void Initialize(const std::string& sdkKey) override;
+    void SetHasUserConsent(bool consent) override { hasUserConsent_ = consent; }
+    void SetDoNotSell(bool doNotSell) override { doNotSell_ = doNotSell; }
+    int Listen(std::function<void(const AdEvent&)> listener) override;
+    void Unlisten(int id) override;
+    void Load(AdFormat format) override;
+    bool ShowAd(AdFormat format, const std::string& placement) override;
+    bool Initialized() const { return initialized_; }
+    bool HasUserConsent() const { return hasUserConsent_; }
+    bool DoNotSell() const { return doNotSell_; }
+    // The revenue each loaded ad reports (negative: none), per format.
+    void SetRevenue(AdFormat format, double revenue) {
+        (format == AdFormat::Rewarded ? rewardedRevenue_ : interstitialRevenue_) = revenue;
+    }
 
     // The next shows of each kind take these outcomes in order; once the list is used up, `Complete`.
     void ScriptRewarded(std::vector<AdScript> scripts);
@@ -166,7 +249,12 @@ private:
     std::optional<Due> TakeDue(int64_t now, bool rewardsOnly);
     void Notify(AdNotice notice);
     void StartLoad(bool rewarded, int64_t atMs);
-    void End(bool earned);
+    void End(bool earned, bool atQuit = false);
+    void Emit(AdEventKind kind, AdFormat format, int errorCode = 0, bool atQuit = false);
+    MediationAdInfo InfoOf(AdFormat format, const std::string& placement = {}) const;
+    bool ShowRewarded(const std::string& placement, std::function<void()> success, std::function<void()> fail,
+                      bool viaEvents);
+    bool ShowInterstitialNow(bool viaEvents);
 
     SimulatedAdConfig config_;
     Clock clock_;
@@ -184,7 +272,13 @@ private:
         std::function<void()> callback;
     };
     std::vector<Subscriber> subscribers_;
+    std::vector<std::pair<int, std::function<void(const AdEvent&)>>> listeners_;
     int nextId_ = 1;
+    bool initialized_ = false;
+    bool hasUserConsent_ = false;
+    bool doNotSell_ = false;
+    double rewardedRevenue_ = -1.0;
+    double interstitialRevenue_ = -1.0;
     std::vector<std::string> calls_;
     std::vector<std::string> delivered_;
     int64_t rewardedCompleted_ = 0;
