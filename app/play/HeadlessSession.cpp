@@ -7,6 +7,7 @@
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/engine/time/FrameTime.h"
 #include "platform/services/Services.h"
+#include "publisher/ads/AdManager.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
 #include "runtime/entity/Scene.h"
@@ -38,8 +39,10 @@ std::unique_ptr<HeadlessSession> HeadlessSession::Open(const Options& o, std::st
     if (!problem.empty()) return nullptr;
     if (o.seed) RandomGenerator::Seed(*o.seed);
     RunCounters::Reset();
-    // The run's own ad network, on the device clock that moves with the frames.
+    // The run's own ad network, on the device clock that moves with the frames, and the kit's ad manager
+    // afresh for it (the game's start-up starts it).
     eng::SetAds(nullptr);
+    kit::ResetKitAds();
     // The run's own store, its account in the data folder: a transaction left open by a killed run comes
     // again at the next start. The scripted player's purchases are confirmed by the store at once.
     eng::SimulatedStoreConfig store;

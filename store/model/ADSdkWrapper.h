@@ -1,6 +1,7 @@
 #pragma once
-// The game's one door to the ad network and to analytics (eng::Ads(), eng::Analytics()); it adds nothing of
-// its own. The views of the game may also send analytics through eng::Analytics() directly.
+// The game's one door to ads, through the publisher kit's ad manager (kit::AdManager, which paces and reports
+// them, and kit::AdsHandler's notifications), and to analytics (eng::Analytics()); it adds nothing of its
+// own. The views of the game may also send analytics through eng::Analytics() directly.
 
 #include <cstdint>
 #include <functional>
@@ -11,11 +12,11 @@ namespace forge {
 
 class ADSdkWrapper {
 public:
-    // The ad network (eng::Ads()): each call forwards to one call of it.
+    // The kit's ad manager: each call forwards to one call of it.
     static bool IsRewardADReady();
     static void ShowRewardAD(const std::string& eventName, std::function<void()> success, std::function<void()> fail);
     static bool IsInterstitialADReady();
-    // False when the network refused or skipped it (no notification follows).
+    // False when the kit or the network skipped it (no notification follows).
     static bool ShowInterstitialAD();
     static bool IsBannerADReady();
     static void ShowBannerAD();
@@ -23,7 +24,10 @@ public:
     // The banner's height in screen units; the network is not asked.
     static float GetBannerHeight() { return 160.0f; }
 
-    // Subscriptions to the network's notifications; earlier subscribers stay. Each returns an id for
+    // Once a frame: the network delivers what came due, then the kit moves its pacing and rewards on.
+    static void Pump();
+
+    // Subscriptions to the kit's ad notifications; earlier subscribers stay. Each returns an id for
     // Unsubscribe.
     static int OnRewardShownEvent(std::function<void()> callback);
     static int OnRewardCloseEvent(std::function<void()> callback);

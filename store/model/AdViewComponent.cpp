@@ -69,7 +69,7 @@ void AdViewComponentSystem::Destroy(AdViewComponent* self) {
 
 void AdViewComponentSystem::Update(AdViewComponent* self) {
     const int64_t id = self->InstanceId();
-    eng::Ads().Pump();
+    ADSdkWrapper::Pump();
     self = FindLive<AdViewComponent>(id);
     if (!self || self->pausedAtMs == 0) return;
     const int64_t waited = eng::DeviceClock().UtcNowMs() - self->pausedAtMs;

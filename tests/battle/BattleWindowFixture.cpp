@@ -16,9 +16,15 @@
 
 namespace forge::test {
 
+void BattleWindowTest::TearDown() {
+    UiTest::TearDown();
+    StopKitAds();
+}
+
 void BattleWindowTest::SetUp() {
     UiTest::SetUp();
     eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
+    StartKitAds();
     files_ = GameTableFiles();
     AddBattleTables(files_);
     ConfigComponent* config = ConfigComponent::Instance();

@@ -21,6 +21,7 @@ namespace forge::test {
 class BattleWindowTest : public UiTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
     // The fixture weapons' icons.
     std::vector<std::filesystem::path> ExtraCatalogs() const override;
 

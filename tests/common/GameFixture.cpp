@@ -1,6 +1,8 @@
 #include "tests/common/GameFixture.h"
 
 #include "platform/services/Services.h"
+#include "publisher/SDKBundle.h"
+#include "publisher/ads/AdManager.h"
 
 namespace forge::test {
 
@@ -218,9 +220,28 @@ testing::TableFiles GameTableFiles() {
     return files;
 }
 
+void StartKitAds() {
+    kit::SDKBundleSettings settings;
+    settings.enableAndroidInterstitialAsReward = false;
+    kit::SDKBundle::UseSettings(settings);
+    kit::ResetKitAds();
+    kit::AdManager::Instance().Init();
+}
+
+void StopKitAds() {
+    kit::ResetKitAds();
+    kit::SDKBundle::UseSettings(std::nullopt);
+}
+
+void GameTest::TearDown() {
+    RuntimeTest::TearDown();
+    StopKitAds();
+}
+
 void GameTest::SetUp() {
     RuntimeTest::SetUp();
     eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
+    StartKitAds();
     files_ = GameTableFiles();
     ConfigComponent* config = Game::AddSingleton<ConfigComponent>();
     config->tables = std::make_unique<Tables>(testing::LoaderOver(files_));

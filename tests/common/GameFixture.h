@@ -37,9 +37,16 @@ testing::TableFiles GameTableFiles();
 
 // The runtime, the fixture configuration and a client scene "Game" with its time scale and formulas. The
 // wallet and the worlds are added by NewGame(), as a new game adds them.
+// Starts the kit's ad manager afresh on the installed ad network, with the game's own ad settings (no
+// interstitial standing in for a rewarded ad), as the game's start-up would start it; StopKitAds puts the
+// kit's ads and settings back as they were before.
+void StartKitAds();
+void StopKitAds();
+
 class GameTest : public RuntimeTest {
 public:
     void SetUp() override;
+    void TearDown() override;
 
     void NewGame();
 

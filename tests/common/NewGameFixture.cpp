@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "publisher/ads/AdManager.h"
+
 namespace forge::test {
 
 bool GameStartUpFixture::BuiltTables() const { return true; }
@@ -11,6 +13,7 @@ bool GameStartUpFixture::BuiltTables() const { return true; }
 void GameStartUpFixture::SetUp() {
     eng::SetFiles(std::make_shared<eng::FileStore>(folder_.Path()));
     eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
+    kit::ResetKitAds();    // and the kit's ad manager, started by the game's start-up
     StartUpTest::SetUp();
 }
 

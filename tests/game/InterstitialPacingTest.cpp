@@ -6,10 +6,12 @@
 
 #include <memory>
 
+#include "boosts/model/BoostOfferEvents.h"
 #include "config/ConfigComponent.h"
 #include "platform/services/Services.h"
+#include "publisher/SDKBundle.h"
+#include "publisher/ads/AdManager.h"
 #include "runtime/events/AEvent.h"
-#include "boosts/model/BoostOfferEvents.h"
 #include "store/AdInterstitial.h"
 #include "store/StoreStartUp.h"
 #include "store/model/AdViewComponent.h"
@@ -58,6 +60,14 @@ protected:
         config.interstitialIntervalMs = 0;
         network_ = std::make_shared<eng::SimulatedAdNetwork>(config);
         eng::SetAds(network_);
+        // Nor does the kit pace them here: the game's own pacing is under test.
+        kit::SDKBundleSettings settings;
+        settings.enableAndroidInterstitialAsReward = false;
+        settings.enableOpenIntervalTime = false;
+        settings.interstitialIntervalTime = 0;
+        kit::SDKBundle::UseSettings(settings);
+        kit::ResetKitAds();
+        kit::AdManager::Instance().Init();
         ads_->AddComponent<AdViewComponent>();
         flags_->isInterstitialLoopUnlock = true;
         counter_ = ads_->AddComponent<AdInterstitialCounterComponent>();

@@ -3,9 +3,15 @@
 
 namespace forge::test {
 
+void WindowTest::TearDown() {
+    UiTest::TearDown();
+    StopKitAds();
+}
+
 void WindowTest::SetUp() {
     UiTest::SetUp();
     eng::SetAds(nullptr);  // a fresh ad network: nothing loaded, nothing scripted
+    StartKitAds();
     files_ = GameTableFiles();
     EditTables(files_);
     ConfigComponent* config = ConfigComponent::Instance();

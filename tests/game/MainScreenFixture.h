@@ -30,6 +30,7 @@ namespace forge::test {
 class WindowTest : public UiTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     bool CameraCanMove();
 
