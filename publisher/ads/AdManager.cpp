@@ -5,7 +5,9 @@
 #include "platform/engine/time/DeviceClock.h"
 #include "platform/services/Services.h"
 #include "publisher/SDKBundle.h"
+#include "publisher/ads/AdBehaviorScoreService.h"
 #include "publisher/ads/AdsHandler.h"
+
 #include "publisher/analytics/KitTypes.h"
 #include "publisher/analytics/ServiceManagers.h"
 #include "publisher/support/QZLog.h"
@@ -28,6 +30,7 @@ void AdManager::Init() {
     m_isRemoveAD = prefs.GetInt(REMOVE_AD_KEY, -1) == 1;
     m_isFirstOpen = prefs.GetInt(AD_IS_FIRST_OPEN, 1) == 1;
     const SDKBundleSettings& settings = SDKBundle::Settings();
+    if (AdBehaviorScoreService::IsEnabled()) AdBehaviorScoreService::Instance().OnColdStart();
     if (settings.enableOpenIntervalTime) {
         const float open = m_isFirstOpen ? settings.firstOpenInterstitialIntervalTime
                                          : settings.OpenInterstitialIntervalTime;
@@ -115,6 +118,8 @@ void AdManager::ShowRewardAD(const std::string& placement, std::function<void()>
     const bool interReady =
         SDKBundle::Settings().enableAndroidInterstitialAsReward && handler.IsInterstitialReady();
     request_ = Request{placement, std::move(done), std::move(failed)};
+    if ((rvReady || interReady) && AdBehaviorScoreService::IsEnabled())
+        AdBehaviorScoreService::Instance().AddLivingDaysAdRecord(LivingDaysAdActionType::ClickRewardAdBtn);
     bool asked = false;
     if (rvReady && interReady && handler.ShouldUseInterForHighEcpm()) {
         TrackShowed("Reward");
@@ -186,6 +191,10 @@ void AdManager::OnRVRewardUser() {
     pendingRewards_.push_back(
         {ManagerNowMs() + static_cast<int64_t>(delayRewardTime * 1000), std::move(request->done)});
     SetRewardAdCount(m_rewardAdCount + 1);
+    if (AdBehaviorScoreService::IsEnabled()) {
+        AdBehaviorScoreService::Instance().AddLivingDaysAdRecord(LivingDaysAdActionType::GainRewardAd);
+        AdBehaviorScoreService::Instance().RecordAdCompleted();
+    }
     ResetInterTime();
 }
 
@@ -227,6 +236,10 @@ void AdManager::OnInterFailedToShow() {
 
 void AdManager::OnInterClose() {
     IsPlayingAD = false;
+    if (AdBehaviorScoreService::IsEnabled()) {
+        AdBehaviorScoreService::Instance().AddLivingDaysAdRecord(LivingDaysAdActionType::ClosedInterAd);
+        AdBehaviorScoreService::Instance().RecordAdCompleted();
+    }
     ResetInterTime();
 }
 
@@ -237,6 +250,8 @@ void AdManager::ResetInterTime() {
 }
 
 float AdManager::GetCurrentInterstitialInterval() const {
+    if (AdBehaviorScoreService::IsEnabled())
+        return AdBehaviorScoreService::Instance().GetCurrentInterstitialCooldown();
     return SDKBundle::Settings().interstitialIntervalTime;
 }
 
@@ -321,6 +336,7 @@ void AdManager::Reset() {
 void ResetKitAds() {
     AdManager::Instance().Reset();
     AdsHandler::Instance().Reset();
+    AdBehaviorScoreService::Instance().Reset();
 }
 
 }  // namespace forge::kit

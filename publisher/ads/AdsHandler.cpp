@@ -8,7 +8,9 @@
 #include "platform/services/Services.h"
 #include "platform/services/kit/KitServices.h"
 #include "publisher/SDKBundle.h"
+#include "publisher/ads/AdBehaviorScoreService.h"
 #include "publisher/analytics/AnalyticsManager.h"
+
 #include "publisher/analytics/ServiceManagers.h"
 #include "publisher/support/QZLog.h"
 
@@ -229,6 +231,7 @@ void AdsHandler::OnInterstitialEvent(const eng::AdEvent& event) {
             LoadLater(AdFormat::Interstitial, int64_t{1000} << std::min(kAdLoadRetryShiftMax, retryAttempt_));
             break;
         case AdEventKind::Displayed:
+            if (AdBehaviorScoreService::IsEnabled()) AdBehaviorScoreService::Instance().RecordAdPlay();
             if (substitute) {
                 const RewardShowType type = currentRewardShowType_;
                 if (!interAsRewardDisplayed_) {
@@ -247,6 +250,8 @@ void AdsHandler::OnInterstitialEvent(const eng::AdEvent& event) {
                 OnInterShownEvent.Raise();
                 ReportShown("ad_Total_Interstitial_Showed", false);
                 MaxEventTracker::TrackAdView();
+                if (AdBehaviorScoreService::IsEnabled())
+                    AdBehaviorScoreService::Instance().OnInterstitialShown();
                 QZLog::Log(TAG, "OnInterSucceedShownEvent");
             }
             break;
@@ -314,6 +319,7 @@ void AdsHandler::OnRewardedEvent(const eng::AdEvent& event) {
             LoadLater(AdFormat::Rewarded, int64_t{1000} << std::min(kAdLoadRetryShiftMax, retryRVAttempt_));
             break;
         case AdEventKind::Displayed:
+            if (AdBehaviorScoreService::IsEnabled()) AdBehaviorScoreService::Instance().RecordAdPlay();
             OnRVShownEvent.Raise();
             ReportShown("ad_Total_Reward_Showed", true);
             QZLog::Log(TAG, "OnRewardedAdDisplayedEvent");
@@ -384,8 +390,13 @@ void AdsHandler::OnBannerEvent(const eng::AdEvent& event) {
     }
 }
 
-void AdsHandler::OnClicked(const eng::AdEvent&) {
+void AdsHandler::OnClicked(const eng::AdEvent& event) {
     MaxEventTracker::TrackAdClicked();
+    if (!AdBehaviorScoreService::IsEnabled()) return;
+    AdBehaviorScoreService& score = AdBehaviorScoreService::Instance();
+    score.AddLivingDaysAdRecord(LivingDaysAdActionType::ClickAd);
+    score.OnAdClicked(event.format == AdFormat::Rewarded ? "REWARDED" : "INTER", event.info.adUnitId,
+                      event.info.networkName, event.info.placement, event.info.creativeId);
 }
 
 void AdsHandler::ReportShown(const std::string& name, bool rewarded) {

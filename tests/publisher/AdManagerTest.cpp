@@ -11,6 +11,7 @@
 
 #include "platform/services/Services.h"
 #include "platform/services/ads/AdService.h"
+#include "publisher/ads/AdBehaviorScoreService.h"
 #include "publisher/ads/AdManager.h"
 #include "publisher/ads/AdsHandler.h"
 #include "tests/publisher/KitFixture.h"
@@ -272,6 +273,84 @@ TEST_F(AdManagerTest, TheFifthCompletedRewardedAdIsCountedAndStored) {
     }
     EXPECT_EQ(done_, 6);
     EXPECT_EQ(eng::Prefs().GetInt(AdManager::REWARD_AD_COUNT, 0), 6);
+}
+
+}  // namespace
+}  // namespace forge::kit
+
+namespace forge::kit {
+namespace {
+
+class AdBehaviorScoreTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        settings_.enableAndroidAdBehaviorScoreTiering = true;
+        settings_.interstitialIntervalTime = 60;
+        SDKBundle::UseSettings(settings_);
+        ResetKitAds();
+    }
+    void TearDown() override {
+        ResetKitAds();
+        KitFixture::TearDown();
+    }
+    AdBehaviorScoreService& Score() { return AdBehaviorScoreService::Instance(); }
+    void Add(LivingDaysAdActionType action, int times) {
+        for (int i = 0; i < times; ++i) Score().AddLivingDaysAdRecord(action);
+    }
+};
+
+TEST_F(AdBehaviorScoreTest, TheScoreCountsFromTheSixthRecordAndPicksTheCoolDownTier) {
+    Add(LivingDaysAdActionType::ClosedInterAd, 5);
+    EXPECT_EQ(Score().Profile().livingDaysAdActionScore, 0);
+    EXPECT_EQ(Score().GetCurrentInterstitialCooldown(), 180.0f) << "VeryLow: x3.0";
+    Add(LivingDaysAdActionType::ClosedInterAd, 1);
+    EXPECT_EQ(Score().Profile().livingDaysAdActionScore, 162);
+    // High, staged: x2.0 before the fifth interstitial of the launch, x1.5 before the tenth.
+    EXPECT_EQ(Score().GetCurrentInterstitialCooldown(), 120.0f);
+    for (int i = 0; i < 5; ++i) Score().OnInterstitialShown();
+    EXPECT_EQ(Score().GetCurrentInterstitialCooldown(), 90.0f);
+}
+
+TEST_F(AdBehaviorScoreTest, ActionScoresFollowTheDaysBandsAndTheActionsFactor) {
+    struct Case {
+        LivingDaysAdActionType action;
+        int days;
+        int score;
+    };
+    for (const Case& c :
+         {Case{LivingDaysAdActionType::ClickRewardAdBtn, 0, 6},
+          Case{LivingDaysAdActionType::ClickRewardAdBtn, 2000, 1},
+          Case{LivingDaysAdActionType::GainRewardAd, 150, 9}, Case{LivingDaysAdActionType::ClickAd, 400, 14},
+          Case{LivingDaysAdActionType::AdQuitGame, 1250, 12},
+          Case{LivingDaysAdActionType::AdLeaveGame, 0, 0}})
+        EXPECT_EQ(AdBehaviorScoreService::ActionScore(c.action, c.days), c.score)
+            << static_cast<int>(c.action) << " on day " << c.days;
+}
+
+TEST_F(AdBehaviorScoreTest, AnAdLeftUnfinishedLowersTheCompletionRateAndStretchesTheCoolDown) {
+    Score().RecordAdPlay();
+    Score().RecordAdCompleted();
+    EXPECT_EQ(Score().Profile().adCompletedRate, 1.0f);
+    Score().RecordAdPlay();
+    EXPECT_EQ(Score().Profile().adCompletedRate, 0.5f);
+    EXPECT_EQ(Score().GetCurrentInterstitialCooldown(), 216.0f) << "x3.0 x1.2, under the x3.6 cap";
+}
+
+TEST_F(AdBehaviorScoreTest, AClickThatLeftTheGameIsResolvedAtTheNextColdStart) {
+    Score().RecordAdPlay();
+    Score().OnAdClicked("INTER", "unit", "net", "p", "c");
+    clock_->Advance(500);
+    Score().OnNativeBackground();
+    // The game was killed in the background: the next launch reads the profile back.
+    Score().Reset();
+    Score().OnColdStart();
+    const AdBehaviorProfileData& p = Score().Profile();
+    EXPECT_FALSE(p.pendingAdClickJump);
+    ASSERT_EQ(p.livingDaysAdRecords.size(), 1u);
+    EXPECT_EQ(p.livingDaysAdRecords.back().actionType, LivingDaysAdActionType::AdQuitGame);
+    EXPECT_TRUE(p.adCompletedSamples.back().lockedIncomplete);
+    EXPECT_TRUE(LogMentions("ResolvePendingAdClickJump: confidence=High"));
 }
 
 }  // namespace
