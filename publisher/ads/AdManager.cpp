@@ -62,6 +62,10 @@ void AdManager::Update() {
     const float seconds = static_cast<float>(std::max<int64_t>(0, now - lastUpdateMs_)) / 1000.0f;
     lastUpdateMs_ = now;
     RunPendingRewards(false);
+    if (request_ && now - request_->askedAtMs > eng::Ads().LongestAdMs() + kRequestMarginMs) {
+        IsPlayingAD = false;
+        Fail("ShowRewardAD -> Failed, the network never ended the ad");
+    }
     Tick(seconds);
 }
 
@@ -117,7 +121,7 @@ void AdManager::ShowRewardAD(const std::string& placement, std::function<void()>
     const bool rvReady = handler.IsRewardReady();
     const bool interReady =
         SDKBundle::Settings().enableAndroidInterstitialAsReward && handler.IsInterstitialReady();
-    request_ = Request{placement, std::move(done), std::move(failed)};
+    request_ = Request{placement, std::move(done), std::move(failed), ManagerNowMs()};
     if ((rvReady || interReady) && AdBehaviorScoreService::IsEnabled())
         AdBehaviorScoreService::Instance().AddLivingDaysAdRecord(LivingDaysAdActionType::ClickRewardAdBtn);
     bool asked = false;

@@ -8,7 +8,9 @@
 //
 // Every rewarded request ends in exactly one of its caller's actions: the success once the reward was
 // earned, or the failure when nothing could be shown, the ad failed to show or closed without the reward.
-// While one request is under way a second gets its failure at once, and the first keeps its actions.
+// While one request is under way a second gets its failure at once, and the first keeps its actions; a
+// request the network never ends (its close lost) fails once the longest ad would have closed, plus a
+// margin, so that later requests are served again.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +53,8 @@ public:
     [[deprecated("the game removes ads on its own side")]] void RemoveAds();
     void ResetInterTime();
     float GetCurrentInterstitialInterval() const;
+    // Beyond the network's longest ad: how long a rewarded request may wait for its end.
+    static constexpr int64_t kRequestMarginMs = 5000;
 
     int RewardAdCount() const { return m_rewardAdCount; }
     void SetRewardAdCount(int value);
@@ -78,6 +82,7 @@ private:
     struct Request {
         std::string placement;
         std::function<void()> done, failed;
+        int64_t askedAtMs = 0;
     };
     struct PendingReward {
         int64_t atMs;

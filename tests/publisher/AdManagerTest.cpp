@@ -161,6 +161,22 @@ TEST_F(AdManagerTest, EveryRewardedRequestEndsInExactlyOneOfItsCallersActions) {
     }
 }
 
+TEST_F(AdManagerTest, ARequestTheNetworkNeverEndsFailsAfterTheLongestAdAndTheNextIsServed) {
+    Start();
+    network_->ScriptRewarded({{eng::AdOutcome::Hang}});
+    ShowReward();
+    Run(network_->LongestAdMs() + AdManager::kRequestMarginMs - 1000);
+    EXPECT_EQ(failed_, 0);
+    Run(2000);
+    EXPECT_EQ(failed_, 1);
+    EXPECT_FALSE(Ads().IsPlayingAD);
+    Run(network_->Config().loadMs);
+    ShowReward();
+    Run(network_->Config().rewardedMs + 1000);
+    EXPECT_EQ(done_, 1);
+    EXPECT_EQ(failed_, 1);
+}
+
 TEST_F(AdManagerTest, ASecondRequestWhileOneIsUnderWayFailsAndTheFirstKeepsItsActions) {
     Start();
     ShowReward();
