@@ -11,6 +11,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "publisher/SDKBundle.h"
+#include "publisher/ads/AdBehaviorScoreService.h"
 #include "publisher/ads/AdManager.h"
 #include "publisher/ads/AdsHandler.h"
 #include "publisher/analytics/AnalyticsManager.h"
@@ -302,6 +303,7 @@ void QZSDKBundleBehaviour::InitSDK() {
             return AdAgeSignals{ages.ShouldRestrictAds(), status ? VerificationStatusName(*status) : "null",
                                 ages.GetAgeRangeDescription()};
         };
+        AdsHandler::PersonalisedAdsAllowed = [] { return personalisedAds_; };
         if (startAds) {
             startAds();
         } else {
@@ -373,9 +375,14 @@ void QZSDKBundleBehaviour::HandleTimeout() {
 }
 
 void QZSDKBundleBehaviour::OnApplicationPause(bool paused) {
-    if (_instance != this || paused) return;
+    if (_instance != this) return;
+    if (paused) {
+        if (AdBehaviorScoreService::IsEnabled()) AdBehaviorScoreService::Instance().OnEnginePause();
+        return;
+    }
     QZLog::Log(TAG, "应用恢复前台，触发Analytics恢复事件");
     AnalyticsManager::OnApplicationResume();
+    if (AdBehaviorScoreService::IsEnabled()) AdBehaviorScoreService::Instance().OnEngineResume();
 }
 
 void QZSDKBundleBehaviour::Unsubscribe() {

@@ -132,6 +132,8 @@ TEST_F(StartUpTest, TheConsentFlowsEndDecidesWhatStarts) {
         EXPECT_EQ(adsStarted_, 1);
         EXPECT_EQ(Port(eng::KitService::AppAnalytics).Calls().front().kind, "start");
         EXPECT_EQ(QZSDKBundleBehaviour::CanPersonaliseAds(), c.personalised);
+        ASSERT_TRUE(AdsHandler::PersonalisedAdsAllowed) << "the ad handler hears it";
+        EXPECT_EQ(AdsHandler::PersonalisedAdsAllowed(), c.personalised);
         EXPECT_FALSE(AnalyticsManager::IsAdvertiserTrackingAllowed());
         EXPECT_TRUE(QZSDKBundleBehaviour::IsUserAdult());
 
