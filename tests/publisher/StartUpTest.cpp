@@ -423,5 +423,49 @@ TEST(SimulatedConsentServiceTest, TheFormShowsOnlyWhereConsentIsNeededAndTheAnsw
     std::filesystem::remove_all(folder);
 }
 
+// A consent.json of the wrong shape counts as nothing chosen, and a latency too large for the clock holds
+// the answer back for good, as a large one does, instead of wrapping round to an answer at once.
+TEST(SimulatedConsentServiceTest, ADamagedOrOddStateFileIsReadSafely) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("forge-consent-odd-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto files = std::make_shared<eng::FileStore>(folder);
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool answers;  // within a day
+    };
+    const std::vector<Case> cases = {
+        {"largest latency", R"({"latencyMs": 9223372036854775807})", false},
+        {"latency beyond the clock", R"({"latencyMs": 18446744073709551615})", false},
+        {"negative latency", R"({"latencyMs": -5})", true},
+        {"not an object", "[1, 2]", true},
+        {"wrong types", R"({"geography": 5, "choice": true, "latencyMs": "9", "error": 1})", true},
+        {"not JSON", "\x01{choice", true},
+        {"too large", "{\"choice\": \"accept\", \"pad\": \"" + std::string(70 * 1024, 'x') + "\"}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files->Write(eng::SimulatedConsentService::kStateFile,
+                     std::span(reinterpret_cast<const uint8_t*>(c.contents.data()), c.contents.size()));
+        eng::SimulatedConsentConfig config;
+        config.files = files;
+        int64_t now = 1000;
+        eng::SimulatedConsentService service(config, [&now] { return now; });
+        EXPECT_EQ(service.Status(), ConsentStatus::Unknown);
+        EXPECT_FALSE(service.Choice());
+        bool answered = false;
+        service.RequestInfoUpdate({}, [&answered](const std::optional<std::string>& error) {
+            EXPECT_FALSE(error);
+            answered = true;
+        });
+        service.Pump();
+        now += 24 * 3600 * 1000;
+        service.Pump();
+        EXPECT_EQ(answered, c.answers);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace forge::kit

@@ -1,6 +1,7 @@
 #include "platform/services/kit/PrivacyServices.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
@@ -77,8 +78,9 @@ SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, 
             return;
         }
         if (auto it = json.find("geography"); it != json.end() && it->is_string()) geography_ = *it;
-        if (auto it = json.find("latencyMs"); it != json.end() && it->is_number_integer())
-            latencyMs_ = std::max<int64_t>(0, it->get<int64_t>());
+        if (auto it = json.find("latencyMs"); it != json.end() && it->is_number_unsigned())
+            latencyMs_ = static_cast<int64_t>(
+                std::min<uint64_t>(it->get<uint64_t>(), std::numeric_limits<int64_t>::max()));
         if (auto it = json.find("error"); it != json.end() && it->is_string()) failWith_ = *it;
         if (auto it = json.find("choice"); it != json.end() && it->is_string()) {
             if (*it == "accept") choice_ = true;
@@ -95,7 +97,12 @@ int64_t SimulatedConsentService::Now() const {
 }
 
 void SimulatedConsentService::Later(std::function<void()> action) {
-    due_.push_back({Now() + latencyMs_, std::move(action)});
+    // A latency beyond the clock's range means never, not a sum that wraps round to the past.
+    const int64_t now = Now();
+    const int64_t at = now > std::numeric_limits<int64_t>::max() - latencyMs_
+                           ? std::numeric_limits<int64_t>::max()
+                           : now + latencyMs_;
+    due_.push_back({at, std::move(action)});
 }
 
 void SimulatedConsentService::Pump() {
