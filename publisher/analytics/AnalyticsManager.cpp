@@ -45,6 +45,10 @@ void AnalyticsManager::OnApplicationResume() {
 
 void AnalyticsManager::InstantiateGameAnalytics() {
     SDKBundle::BeforeGameAnalyticsInitialize();
+    if (gaBuildHeld_) {
+        gaBuildHeld_ = false;
+        GAPort().SetUserProperty("build", gaBuild_);
+    }
     if (!GAPort().Start()) {
         QZLog::LogE(TAG, "GameAnalytics初始化失败: the service did not start");
         return;
@@ -59,6 +63,12 @@ void AnalyticsManager::InstantiateGameAnalytics() {
 void AnalyticsManager::SetGABuildNumber(const std::string& build) {
     QZLog::Log(TAG, "SetGABuildNumber: " + build);
     gaBuild_ = build;
+    // The local A/B build is drawn at start-up, before the player's consent is known: the service hears of
+    // it only when it starts, just before its start.
+    if (!isGAInitialized_) {
+        gaBuildHeld_ = true;
+        return;
+    }
     GAPort().SetUserProperty("build", build);
 }
 
@@ -279,6 +289,7 @@ void AnalyticsManager::Reset() {
     trackingAllowed_ = false;
     cacheFullWarned_ = false;
     gaBuild_.clear();
+    gaBuildHeld_ = false;
     cachedGAEvents_.clear();
 }
 

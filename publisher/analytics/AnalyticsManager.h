@@ -50,6 +50,7 @@ public:
     // Starts the game-analytics service and sends what was kept.
     static void InstantiateGameAnalytics();
     static bool IsGAInitialized() { return isGAInitialized_; }
+    // Given to the service at once once it has started; before, kept for its start.
     static void SetGABuildNumber(const std::string& build);
     static const std::string& GABuildNumber() { return gaBuild_; }
 
@@ -104,6 +105,7 @@ private:
     static inline bool trackingAllowed_ = false;
     static inline bool cacheFullWarned_ = false;
     static inline std::string gaBuild_;
+    static inline bool gaBuildHeld_ = false;  // set before the service started: given to it at its start
     static inline std::deque<CachedGAEvent> cachedGAEvents_;
 };
 

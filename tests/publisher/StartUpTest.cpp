@@ -223,6 +223,26 @@ TEST_F(StartUpTest, AgeSignalsThatNeverAnswerTimeOutAfterFiveSeconds) {
     EXPECT_FALSE(QZSDKBundleBehaviour::ShouldRestrictAds());
 }
 
+// The local A/B test draws its build at start-up, before consent: game analytics hears of it only once it
+// starts, and then before its start, as a build is given.
+TEST_F(StartUpTest, TheLocalBuildReachesGameAnalyticsOnlyWhenItStarts) {
+    settings_.enableAutoBuildNumber = false;
+    settings_.manualBuilds = {"a"};
+    Restart();
+    ages_->Script({Status(0), {}});
+    Boot();
+    Run(1.0f);
+    EXPECT_EQ(AnalyticsManager::GABuildNumber(), "1.2.0a");
+    EXPECT_TRUE(Port(eng::KitService::GameAnalytics).Calls().empty())
+        << "before the consent service answered";
+    consent_->AnswerUpdate(ConsentStatus::NotRequired);
+    Run(1.0f);
+    const auto& calls = Port(eng::KitService::GameAnalytics).Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (eng::KitServiceCall{"user_property", "build", {{"value", "1.2.0a"}}}));
+    EXPECT_EQ(calls[1].kind, "start");
+}
+
 // A second kit object, or one that is not at the root, starts nothing.
 TEST_F(StartUpTest, OnlyOneKitObjectAtTheRootStarts) {
     world_.CreateNode("Child", world_.CreateNode("Parent"))->Add<QZSDKBundleBehaviour>();
