@@ -359,7 +359,7 @@ TEST_F(DesktopTest, TheConsentFormShowsOnlyWhenRequiredAndTakesTheTouches) {
     const Rect accept = sheet.ButtonOf(ConsentOverlay::Choice::Accept);
     EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(accept.x + 4), static_cast<int>(accept.y + 4)),
                      ConsentOverlay::kAccept));
-    tap({540, 1800});
+    tap({540, 460});  // on the game's button
     EXPECT_EQ(clicks, 0) << "the game under the form gets no touch";
     tap(centre(sheet.ButtonOf(ConsentOverlay::Choice::Decline)));
     EXPECT_FALSE(sheet.Showing());
