@@ -293,7 +293,7 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
     EXPECT_TRUE(store->Asking()) << "a press as the sheet appears answers nothing";
     settle();
-    tap({540, 1800});
+    tap({540, 400});  // on the game's button, between two of the sheet's
     EXPECT_EQ(clicks, 0) << "the game under the sheet gets no touch";
     EXPECT_TRUE(store->Asking());
     tap(centre(buy));
