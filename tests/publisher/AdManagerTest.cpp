@@ -14,6 +14,7 @@
 #include "publisher/ads/AdBehaviorScoreService.h"
 #include "publisher/ads/AdManager.h"
 #include "publisher/ads/AdsHandler.h"
+#include "publisher/analytics/AnalyticsManager.h"
 #include "tests/publisher/KitFixture.h"
 
 namespace forge::kit {
@@ -282,6 +283,7 @@ TEST_F(AdManagerTest, ANetworkInstalledInPlaceOfTheFirstIsStartedAndServesTheNex
 }
 
 TEST_F(AdManagerTest, TheFifthCompletedRewardedAdIsCountedAndStored) {
+    AnalyticsManager::Initialize();
     Start();
     for (int i = 0; i < 6; ++i) {
         ShowReward();
@@ -289,6 +291,15 @@ TEST_F(AdManagerTest, TheFifthCompletedRewardedAdIsCountedAndStored) {
     }
     EXPECT_EQ(done_, 6);
     EXPECT_EQ(eng::Prefs().GetInt(AdManager::REWARD_AD_COUNT, 0), 6);
+    // The 1st and the 5th send their count event to app analytics and the second attribution service;
+    // the 6th sends none.
+    for (const auto service : {eng::KitService::AppAnalytics, eng::KitService::Singular}) {
+        std::vector<std::string> counts;
+        for (const std::string& name : Port(service).EventNames())
+            if (name.starts_with("ad_Reward_Count_")) counts.push_back(name);
+        EXPECT_EQ(counts, (std::vector<std::string>{"ad_Reward_Count_1", "ad_Reward_Count_5"}))
+            << eng::KitServiceName(service);
+    }
 }
 
 }  // namespace
