@@ -229,8 +229,11 @@ void AdManager::OnRVFailedToShow() {
 
 void AdManager::OnRVClose() {
     IsPlayingAD = false;
-    // Closed without the reward: the caller hears it was not watched.
-    if (request_) Fail("OnRVClose -> closed without the reward");
+    // Closed without the reward: the request ends with neither of its caller's actions (the ad was shown,
+    // so it did not fail to show).
+    if (!request_) return;
+    request_.reset();
+    QZLog::Log(TAG, "OnRVClose -> closed without the reward");
 }
 
 void AdManager::OnInterFailedToShow() {

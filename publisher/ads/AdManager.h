@@ -6,11 +6,11 @@
 // Init is called by the kit's start-up after consent (a second call does nothing); Update once a frame,
 // after the network's pump: it moves the pacing on by the real time since the last frame.
 //
-// Every rewarded request ends in exactly one of its caller's actions: the success once the reward was
-// earned, or the failure when nothing could be shown, the ad failed to show or closed without the reward.
-// While one request is under way a second gets its failure at once, and the first keeps its actions; a
-// request the network never ends (its close lost) fails once the longest ad would have closed, plus a
-// margin, so that later requests are served again.
+// Every rewarded request runs at most one of its caller's actions: the success once the reward was earned,
+// the failure when nothing could be shown or the ad failed to show; an ad closed without the reward runs
+// neither. While one request is under way a second gets its failure at once, and the first keeps its
+// actions; a request the network never ends (its close lost) fails once the longest ad would have closed,
+// plus a margin, so that later requests are served again.
 
 #include <cstdint>
 #include <functional>

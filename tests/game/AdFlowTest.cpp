@@ -96,8 +96,8 @@ TEST_F(AdFlowTest, OtherOutcomesGrantNothing) {
         int fails;
         bool toast;
     };
-    // An ad closed before its reward tells the caller it was not watched.
-    for (const Case& c : {Case{"closed early", eng::AdOutcome::CloseEarly, 1, false},
+    // An ad closed before its reward runs neither of the caller's actions.
+    for (const Case& c : {Case{"closed early", eng::AdOutcome::CloseEarly, 0, false},
                           Case{"failed to show", eng::AdOutcome::FailToShow, 1, false},
                           Case{"not ready", eng::AdOutcome::NotReady, 0, true}}) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
 // The kit's ad manager over the simulated network, on a pinned clock: the interstitial pacing of a launch,
-// the rewarded flow (each request ends in exactly one of its caller's actions), the interstitial standing in
+// the rewarded flow (each request runs at most one of its caller's actions), the interstitial standing in
 // for a rewarded ad, the consent flags the network is started with, and a network installed in place of
 // the first.
 
@@ -123,7 +123,7 @@ TEST_F(AdManagerTest, AShownInterstitialAndACompletedRewardedAdEachRestartTheCoo
     EXPECT_EQ(eng::Prefs().GetInt(AdManager::INTERSTITIAL_AD_COUNT, 0), 2);
 }
 
-TEST_F(AdManagerTest, EveryRewardedRequestEndsInExactlyOneOfItsCallersActions) {
+TEST_F(AdManagerTest, EveryRewardedRequestRunsAtMostOneOfItsCallersActions) {
     struct Case {
         const char* name;
         eng::AdOutcome outcome;
@@ -131,7 +131,7 @@ TEST_F(AdManagerTest, EveryRewardedRequestEndsInExactlyOneOfItsCallersActions) {
         int failed;
     };
     for (const Case& c : {Case{"complete", eng::AdOutcome::Complete, 1, 0},
-                          Case{"closed early", eng::AdOutcome::CloseEarly, 0, 1},
+                          Case{"closed early", eng::AdOutcome::CloseEarly, 0, 0},
                           Case{"failed to show", eng::AdOutcome::FailToShow, 0, 1},
                           Case{"not ready", eng::AdOutcome::NotReady, 0, 1}}) {
         SCOPED_TRACE(c.name);
