@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/Painter.h"
 #include "platform/services/Services.h"
 
@@ -44,16 +43,6 @@ Rect ConsentOverlay::SheetRect() const {
     return {40.0f, h * 0.30f - 260.0f, w - 80.0f, h * 0.40f + 260.0f};
 }
 
-bool ConsentOverlay::Settled(bool asking) {
-    const double now = eng::Time().unscaledTime;
-    if (!asking) {
-        askedSince_ = -1.0;
-        return false;
-    }
-    if (askedSince_ < 0.0) askedSince_ = now;
-    return now - askedSince_ >= kSettleSeconds;
-}
-
 bool ConsentOverlay::Showing() const {
     eng::SimulatedConsentService* service = FormService();
     return service && service->Asking();
@@ -61,7 +50,7 @@ bool ConsentOverlay::Showing() const {
 
 void ConsentOverlay::Draw() {
     const bool asking = Showing();
-    Settled(asking);
+    settle_.Settled(asking);
     if (!asking) return;
     const auto w = static_cast<float>(painter_.Width());
     const auto h = static_cast<float>(painter_.Height());
@@ -89,15 +78,15 @@ void ConsentOverlay::Draw() {
 bool ConsentOverlay::OnPointer(const PointerEvent& event) {
     eng::SimulatedConsentService* service = FormService();
     if (!service || !service->Asking()) {
-        Settled(false);
+        settle_.Settled(false);
         return false;
     }
-    if (!Settled(true) || event.phase != PointerEvent::Phase::Down) return true;
+    if (!settle_.Settled(true) || event.phase != PointerEvent::Phase::Down) return true;
     std::optional<bool> accept;
     if (FormHit(ButtonOf(Choice::Accept), event.position)) accept = true;
     if (FormHit(ButtonOf(Choice::Decline), event.position)) accept = false;
     if (accept) {
-        Settled(false);
+        settle_.Settled(false);
         service->AnswerForm(*accept);
     }
     return true;

@@ -5,6 +5,7 @@
 // sheet takes every touch while it shows.
 
 #include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/SheetSettle.h"
 #include "platform/sdl/Window.h"
 
 namespace forge::sdl {
@@ -32,10 +33,8 @@ public:
     static constexpr double kSettleSeconds = 0.4;
 
 private:
-    bool Settled(bool asking);
-
     Painter& painter_;
-    double askedSince_ = -1.0;
+    SheetSettle settle_{kSettleSeconds};
 };
 
 }  // namespace forge::sdl

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/engine/time/FrameTime.h"
 #include "platform/sdl/Painter.h"
 #include "platform/services/Services.h"
 
@@ -43,20 +42,10 @@ Rect PurchaseOverlay::SheetRect() const {
     return {40.0f, h * 0.30f - 400.0f, w - 80.0f, h * 0.40f + 400.0f};
 }
 
-bool PurchaseOverlay::Settled(bool asking) {
-    const double now = eng::Time().unscaledTime;
-    if (!asking) {
-        askedSince_ = -1.0;
-        return false;
-    }
-    if (askedSince_ < 0.0) askedSince_ = now;
-    return now - askedSince_ >= kSettleSeconds;
-}
-
 void PurchaseOverlay::Draw() {
     eng::SimulatedStore* store = SheetStore();
     const auto asking = store ? store->Asking() : std::nullopt;
-    Settled(asking.has_value());
+    settle_.Settled(asking.has_value());
     if (!asking) return;
     const auto w = static_cast<float>(painter_.Width());
     const auto h = static_cast<float>(painter_.Height());
@@ -98,10 +87,10 @@ bool PurchaseOverlay::Showing() const {
 bool PurchaseOverlay::OnPointer(const PointerEvent& event) {
     eng::SimulatedStore* store = SheetStore();
     if (!store || !store->Asking()) {
-        Settled(false);
+        settle_.Settled(false);
         return false;
     }
-    if (!Settled(true) || event.phase != PointerEvent::Phase::Down) return true;
+    if (!settle_.Settled(true) || event.phase != PointerEvent::Phase::Down) return true;
     std::optional<eng::SimulatedStore::Answer> answer;
     if (SheetHit(ButtonOf(Choice::Buy), event.position))
         answer = eng::SimulatedStore::Answer::Buy;
@@ -111,7 +100,7 @@ bool PurchaseOverlay::OnPointer(const PointerEvent& event) {
         answer = eng::SimulatedStore::Answer::Cancel;
     if (answer) {
         // The next purchase's sheet is a new one, even when it opens before another frame is drawn.
-        Settled(false);
+        settle_.Settled(false);
         store->AnswerSheet(*answer);
     }
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/DrawTypes.h"
+#include "platform/sdl/SheetSettle.h"
 #include "platform/sdl/Window.h"
 
 namespace forge::sdl {
@@ -52,12 +53,8 @@ public:
     static constexpr double kSettleSeconds = 0.4;
 
 private:
-    // Whether the waiting purchase's sheet has been up long enough to take an answer; starts the wait when
-    // the sheet is new.
-    bool Settled(bool asking);
-
     Painter& painter_;
-    double askedSince_ = -1.0;  // frame time the sheet appeared; negative while none shows
+    SheetSettle settle_{kSettleSeconds};
     std::function<ProductText(const std::string&)> textOf_;
 };
 
