@@ -267,13 +267,6 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     int clicks = 0;
     button->Add<eng::Button>()->onClick.AddListener([&] { ++clicks; });
     Window& w = driver_->GetWindow();
-    auto tap = [&](Vec2 logical) {
-        const Vec2 at = WindowPoint(logical);
-        w.Inject({K::MouseDown, at.x, at.y});
-        Frame();
-        w.Inject({K::MouseUp, at.x, at.y});
-        Frame();
-    };
     auto centre = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
     // A sheet takes answers once it has been up a moment (frames of 0.02 s).
     auto settle = [&] {
@@ -290,23 +283,23 @@ TEST_F(DesktopTest, APurchaseAsksOnASheetThatTakesTheTouchesAndAnswersTheStore) 
     const Rect buy = sheet.ButtonOf(PurchaseOverlay::Choice::Buy);
     EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(buy.x + 4), static_cast<int>(buy.y + 4)), PurchaseOverlay::kBuy));
     // The second click of a double click on the game's buy button lands on the sheet that it opened.
-    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
+    Tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
     EXPECT_TRUE(store->Asking()) << "a press as the sheet appears answers nothing";
     settle();
-    tap({540, 400});  // on the game's button, between two of the sheet's
+    Tap({540, 400});  // on the game's button, between two of the sheet's
     EXPECT_EQ(clicks, 0) << "the game under the sheet gets no touch";
     EXPECT_TRUE(store->Asking());
-    tap(centre(buy));
+    Tap(centre(buy));
     now += config.latencyMs;
     store->Pump();
     EXPECT_FALSE(store->Asking());
 
     store->Purchase("tarnvok_iap1");
     settle();
-    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Defer)));
+    Tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Defer)));
     store->Purchase("tarnvok_iap1");
     settle();
-    tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
+    Tap(centre(sheet.ButtonOf(PurchaseOverlay::Choice::Cancel)));
     now += config.latencyMs;
     store->Pump();
     EXPECT_EQ(heard, (std::vector<std::string>{"success tarnvok_iap1", "pending tarnvok_iap1", "failed tarnvok_iap1"}));
@@ -328,13 +321,6 @@ TEST_F(DesktopTest, TheConsentFormShowsOnlyWhenRequiredAndTakesTheTouches) {
     int clicks = 0;
     button->Add<eng::Button>()->onClick.AddListener([&] { ++clicks; });
     Window& w = driver_->GetWindow();
-    auto tap = [&](Vec2 logical) {
-        const Vec2 at = WindowPoint(logical);
-        w.Inject({K::MouseDown, at.x, at.y});
-        Frame();
-        w.Inject({K::MouseUp, at.x, at.y});
-        Frame();
-    };
     auto centre = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
     ConsentOverlay& sheet = driver_->GetConsentOverlay();
     std::vector<std::string> heard;
@@ -359,9 +345,9 @@ TEST_F(DesktopTest, TheConsentFormShowsOnlyWhenRequiredAndTakesTheTouches) {
     const Rect accept = sheet.ButtonOf(ConsentOverlay::Choice::Accept);
     EXPECT_TRUE(Near(shot.AtLogical(static_cast<int>(accept.x + 4), static_cast<int>(accept.y + 4)),
                      ConsentOverlay::kAccept));
-    tap({540, 460});  // on the game's button
+    Tap({540, 460});  // on the game's button
     EXPECT_EQ(clicks, 0) << "the game under the form gets no touch";
-    tap(centre(sheet.ButtonOf(ConsentOverlay::Choice::Decline)));
+    Tap(centre(sheet.ButtonOf(ConsentOverlay::Choice::Decline)));
     EXPECT_FALSE(sheet.Showing());
     EXPECT_EQ(heard, (std::vector<std::string>{"NotRequired", "Obtained"}));
     EXPECT_EQ(consent->Choice(), std::optional<bool>(false));

@@ -99,6 +99,15 @@ Vec2 DesktopTest::WindowPoint(Vec2 logical) const {
             box.y + (w.LogicalHeight() - logical.y) * box.h / w.LogicalHeight()};
 }
 
+void DesktopTest::Tap(Vec2 logical) {
+    Window& w = driver_->GetWindow();
+    const Vec2 at = WindowPoint(logical);
+    w.Inject({SyntheticInput::Kind::MouseDown, at.x, at.y});
+    Frame();
+    w.Inject({SyntheticInput::Kind::MouseUp, at.x, at.y});
+    Frame();
+}
+
 std::string WritePng(const TempDir& dir, const std::string& name, int width, int height,
                      const std::function<Pixel(int x, int row)>& at) {
     Image picture;

@@ -62,6 +62,8 @@ protected:
     eng::Node* Box(const std::string& name, eng::Node* parent, Vec2 centre, Vec2 size, Color color);
     // Window pixels over a logical point.
     Vec2 WindowPoint(Vec2 logical) const;
+    // A mouse press and release on a logical point, each followed by a frame.
+    void Tap(Vec2 logical);
 
     std::vector<std::filesystem::path> catalogs;
     std::unique_ptr<DesktopDriver> driver_;
