@@ -45,11 +45,7 @@ std::string Trimmed(const std::string& text) {
 
 void StoreFacadeText(const char* key, const std::string& value) {
     eng::Prefs().SetString(key, value);
-    try {
-        eng::Prefs().Save();
-    } catch (const std::exception& e) {
-        QZLog::LogW(kFacadeTag, std::string("Saving preferences failed: ") + e.what());
-    }
+    SaveKitPrefs(kFacadeTag);
 }
 
 }  // namespace

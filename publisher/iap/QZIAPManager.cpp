@@ -246,11 +246,7 @@ void QZIAPManager::PurchaseSuccess(const eng::StoreTransaction& purchase, bool i
                 SDKBundle::TrackPurchaseEvent(product, entry.defaultPrice, entry.rewardType,
                                               entry.rewardType);
         }
-        try {
-            eng::Prefs().Save();
-        } catch (const std::exception& e) {
-            LogW(std::string("the preferences could not be saved: ") + e.what());
-        }
+        SaveKitPrefs(TAG);
     }
     PurchaseSuccessEvent.Raise(purchase.productId, count, purchase.transactionId);
 }
