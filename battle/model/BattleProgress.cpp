@@ -56,6 +56,21 @@ CoTask<> PublishAwaited(Ref<Scene> scene, E event) {
     co_await handled;
 }
 
+// Every saved stage of the chapter has paid its reward (read from the children: the stage index may not be
+// rebuilt yet).
+bool AllStagesRewarded(Entity* chapter) {
+    auto* stages = chapter->GetComponent<BattleStageComponent>();
+    if (!stages) return false;
+    bool any = false;
+    for (auto& [id, child] : stages->Children()) {
+        if (auto* stage = Entity::Cast<BattleStage>(child.get())) {
+            if (!stage->hasReveicedReward) return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 // --- creation and load
@@ -103,6 +118,13 @@ FORGE_AWAKE_SYSTEM(BattleChapterAwakeSystem, BattleChapter, int32_t configId) {
 // The units are not saved: the barracks come back into a new container when the chapter is entered.
 FORGE_DESERIALIZE_SYSTEM(BattleChapterDeserializeSystem, BattleChapter) {
     if (!self->GetComponent<BattleUnitComponent>()) self->AddComponent<BattleUnitComponent>();
+    // Saved after the last reward was paid but before its window closed: nothing is left to play in the
+    // chapter and nothing would ever hand it back to the map, so it is left now, as closing the window
+    // leaves it (its units are gone with the restart).
+    if (self->isComplete && self->isInBattle && AllStagesRewarded(self)) {
+        self->isInBattle = false;
+        self->playerBarrackId = -1;
+    }
 }
 
 FORGE_AWAKE_SYSTEM(BattleStageComponentAwakeSystem, BattleStageComponent, int32_t startId) {

@@ -18,6 +18,8 @@
 #include "game/model/BattleFieldSystem.h"
 #include "game/model/NumberUnitConversion.h"
 #include "game/save/PlayerInfoComponentSystem.h"
+#include "game/save/SaveComponent.h"
+#include "game/save/SaveComponentSystem.h"
 #include "game/ui/UIMain.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/Analytics.h"
@@ -245,6 +247,37 @@ TEST_F(BattleMapTest, AClearedChapterLeadsIntoTheNextAndTheLastHidesTheStart) {
     ClearChapter(2, 6, 10);
     ShowMapAgain();
     EXPECT_FALSE(Shown(Enter()->uiTransform.Get())) << "no chapter is left to play";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The reward window pays as it opens; the game is closed (and saved) before the window is.
+TEST_F(BattleMapTest, AGameClosedOverTheLastRewardGoesOnWithTheNextChapter) {
+    // Stages 1 to 4 won and paid, the play moved on to stage 5; then stage 5 is won.
+    auto* stages = ChapterOf(1)->GetComponent<BattleStageComponent>();
+    for (int id = 1; id <= 4; ++id) {
+        BattleStageSystem::Complete(StageOf(1, id));
+        ASSERT_TRUE(BattleStageSystem::ReceiveReward(StageOf(1, id)));
+        BattleStageComponentSystem::SetTmpToCurrent(stages);
+    }
+    EnterBattle();
+    PressStart();
+    BattleStageSystem::Complete(StageOf(1, 5));
+    ASSERT_TRUE(ChapterOf(1)->isComplete);
+    ASSERT_TRUE(
+        driver_->RunUntil([&] { return UIComponentSystem::IsWindowInVisible<UIGetProps>(Windows()); }, 20));
+    ASSERT_TRUE(StageOf(1, 5)->hasReveicedReward);
+    SaveFileIOComponentSytsem::Save(SaveComponentSystem::FileIO(game_), 1);
+    NewGameTest::TearDown();
+    NewGameTest::SetUp();
+    StartGame();
+    field_ = game_->GetComponent<BattleFieldComponent>();
+
+    EnterBattle();
+    ASSERT_TRUE(Shown(Enter()->uiTransform.Get()));
+    EXPECT_EQ(StartText(), "2-1") << "chapter 1 was left";
+    PressStart();
+    ASSERT_EQ(BattleChapterHelper::GetCurrent(game_), ChapterOf(2));
+    EXPECT_GT(StageOf(2, 6)->stageBarrackId, 0) << "its first stage is fought";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

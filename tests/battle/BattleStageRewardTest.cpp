@@ -95,5 +95,32 @@ TEST_F(BattleStageRewardTest, TheLastRewardAndTheWindowsCloseLeaveTheChapterForT
     EXPECT_EQ(BattleTrace(), (Trace{"EnterBattleChapterEvent 1"})) << "a complete chapter loads no barrack";
 }
 
+TEST_F(BattleStageRewardTest, AGameClosedOverTheLastRewardLeavesTheChapterOnTheNextStart) {
+    // The reward window pays when it opens; the game closes before the window does.
+    BattleChapter* chapter = Chapter(1);
+    Await(BattleChapterHelper::EnterChapter(chapter));
+    BattleStageSystem::Complete(Stage(1, 11));
+    ASSERT_TRUE(BattleStageSystem::ReceiveReward(Stage(1, 11)));
+    Restart();
+    chapter = Chapter(1);
+    EXPECT_TRUE(chapter->isComplete);
+    EXPECT_FALSE(chapter->isInBattle) << "left, so the map's start leads into the next chapter";
+    EXPECT_EQ(chapter->playerBarrackId, -1);
+
+    // Complete but not paid, the chapter stays in battle: its reward is still offered.
+    BattleChapter* second = SecondChapter();
+    BattleChapterSystem::EnterBattle(second);
+    Await(BattleChapterHelper::EnterChapter(second));
+    BattleStageSystem::Complete(Stage(2, 21));
+    ASSERT_TRUE(BattleStageSystem::ReceiveReward(Stage(2, 21)));
+    Await(BattleStageSystem::Enter(Stage(2, 22), 2));
+    BattleStageSystem::Complete(Stage(2, 22));
+    ASSERT_TRUE(second->isComplete);
+    Restart();
+    EXPECT_TRUE(Chapter(2)->isComplete);
+    EXPECT_TRUE(Chapter(2)->isInBattle);
+    EXPECT_GT(Chapter(2)->playerBarrackId, 0);
+}
+
 }  // namespace
 }  // namespace forge
