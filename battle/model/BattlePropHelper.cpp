@@ -1,5 +1,7 @@
 #include "battle/model/BattlePropHelper.h"
 
+#include <vector>
+
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleUnit.h"
 #include "config/ConfigComponent.h"
@@ -67,13 +69,20 @@ BattleProp* BattlePropFactory::CreateProp(BattlePropComponent* component, int32_
 
 void BattlePropComponentSystem::Index(BattlePropComponent* self) {
     self->childMap.clear();
+    std::vector<Ref<BattleProp>> spent;
     for (auto& [id, child] : self->Children()) {
         auto* prop = dynamic_cast<BattleProp*>(child.get());
         if (!prop) continue;
-        // A prop read without its counter (a damaged save) owns none until granted again.
-        if (!prop->GetComponent<BattlePropCountComponent>()) prop->AddComponent<BattlePropCountComponent>();
+        // A prop is owned while its count is above 0. One read at none or fewer, or without its counter (a
+        // damaged or edited save), is gone: kept, it would show on the props bar and could be used once more.
+        auto* counter = prop->GetComponent<BattlePropCountComponent>();
+        if (!counter || BattlePropCountComponentSystem::IsEmpty(counter)) {
+            spent.emplace_back(prop);
+            continue;
+        }
         self->childMap[prop->configId] = prop;
     }
+    for (const Ref<BattleProp>& prop : spent) prop->Dispose();
 }
 
 void BattlePropComponentSystem::Add(BattlePropComponent* self, int32_t configId, int32_t count) {

@@ -498,5 +498,22 @@ TEST_F(BattleEffectFightTest, APropIsUsedOnceForTheBarrackAndTheLastOneGoes) {
     EXPECT_EQ(Hp(EnemyBarrack().get()), 150);
 }
 
+TEST_F(BattleEffectFightTest, APropASaveHoldsAtNoneIsNotOwnedAfterARestart) {
+    BattlePropComponent* owned = BattlePropHelper::Of(scene_);
+    for (int id : {1, 2, 3}) BattlePropHelper::Get(scene_, id, 2);
+    // Edited or damaged: none of row 1 left, fewer than none of row 3, and row 2 without its counter.
+    BattlePropComponentSystem::Get(owned, 1)->GetComponent<BattlePropCountComponent>()->count = 0;
+    BattlePropComponentSystem::Get(owned, 3)->GetComponent<BattlePropCountComponent>()->count = -4;
+    BattlePropComponentSystem::Get(owned, 2)->RemoveComponent<BattlePropCountComponent>();
+    BattlePropHelper::Get(scene_, 9, 1);
+    Restart();
+    owned = BattlePropHelper::Of(scene_);
+    for (int id : {1, 2, 3}) EXPECT_EQ(BattlePropComponentSystem::Get(owned, id), nullptr) << "row " << id;
+    EXPECT_EQ(owned->Children().Count(), 1u) << "the props bar shows the children: only row 9 is left";
+    EXPECT_EQ(BattlePropComponentSystem::Count(owned, 9), 1);
+    BattlePropHelper::Use(scene_, 1, nullptr);
+    EXPECT_TRUE(analytics_->Sent().empty()) << "nothing to use";
+}
+
 }  // namespace
 }  // namespace forge
