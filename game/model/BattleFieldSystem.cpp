@@ -2,6 +2,8 @@
 
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
+#include "game/model/BattleGridSystem.h"
+#include "game/model/BattleWareHouseSystem.h"
 #include "game/model/FeatureComponent.h"
 #include "game/model/GameTables.h"
 #include "runtime/entity/Scene.h"
@@ -22,6 +24,32 @@ void FillIn(BattleFieldComponent* self) {
     if (!self->GetComponent<BattleWareHouseComponent>()) self->AddComponent<BattleWareHouseComponent>();
 }
 
+// A kind's place in a grid is saved on both sides: the entry names its grid and the grid its kind. Where a
+// save (edited or damaged) has them disagree, or holds fewer than no soldiers, the two would deliver one
+// kind's weapons into another kind's grid, or keep a grid with a kind no entry can take out again; such a
+// grid is emptied and such an entry unselected, as taking the kind out leaves them.
+void MendSelections(BattleFieldComponent* self) {
+    auto* grids = self->GetComponent<BattleGridComponent>();
+    auto* store = self->GetComponent<BattleWareHouseComponent>();
+    if (!grids || !store) return;
+    for (auto& [id, grid] : grids->battleGridDict) {
+        if (grid->currentCount < 0) grid->currentCount = 0;
+        if (BattleGridSystem::IsEmpty(grid.get())) continue;
+        WareHouseGrid* entry = WeaponWareHouseComponentSystem::Get(store, grid->wareHouseGridId);
+        auto* select = entry ? entry->GetComponent<WareHouseGridSelectComponent>() : nullptr;
+        if (grid->isUnlock && select && select->battleGridId == grid->configId) continue;
+        grid->currentCount = 0;
+        grid->wareHouseGridId = -1;
+    }
+    for (const Ref<WareHouseGrid>& entry : store->childList) {
+        auto* select = entry->GetComponent<WareHouseGridSelectComponent>();
+        if (!select) continue;
+        BattleGrid* grid = BattleGridComponentSystem::Get(grids, select->battleGridId);
+        if (!grid || grid->wareHouseGridId != entry->configId)
+            entry->RemoveComponent<WareHouseGridSelectComponent>();
+    }
+}
+
 }  // namespace
 
 FORGE_AWAKE_SYSTEM(BattleFieldComponentAwakeSystem, BattleFieldComponent) {
@@ -34,6 +62,7 @@ FORGE_DESERIALIZE_SYSTEM(BattleFieldComponentDeserializeSystem, BattleFieldCompo
     // out from it.
     if (!self->GetComponent<BattleMapComponent>()) self->isFirstSetOut = true;
     FillIn(self);
+    MendSelections(self);
 }
 
 bool BattleFieldComponentSystem::CheckUnlock(BattleFieldComponent* self, int32_t tableId, int32_t level) {

@@ -209,5 +209,24 @@ TEST_F(BattleWareHouseTest, DeliveriesCountOnlyWhileAStageIsFoughtAfterTheIntro)
     EXPECT_EQ(Grid(1)->currentCount, 1);
 }
 
+TEST_F(BattleWareHouseTest, ASaveWhoseGridAndEntryDisagreeEmptiesTheGridAndFreesTheKind) {
+    TwoKindsInGrids();  // 101 in grid 1, 102 in grid 2
+    // Edited or damaged: grid 1 names kind 102, whose entry names grid 2; grid 2 holds fewer than none.
+    Grid(1)->wareHouseGridId = 102;
+    Grid(1)->currentCount = 5;
+    Grid(2)->currentCount = -3;
+    Restart();
+    EXPECT_TRUE(BattleGridSystem::IsEmpty(Grid(1)));
+    EXPECT_EQ(Grid(1)->currentCount, 0);
+    EXPECT_EQ(WareHouse::GetBattleGrid(scene_, 101), nullptr) << "its grid holds it no more";
+    EXPECT_EQ(WareHouse::GetBattleGrid(scene_, 102), Grid(2)) << "both sides agree: kept";
+    EXPECT_EQ(Grid(2)->currentCount, 0);
+    // The kind goes back into a grid and its weapons reach it.
+    WareHouse::SelectItemToEmpty(scene_, 101);
+    EXPECT_EQ(WareHouse::GetBattleGrid(scene_, 101), Grid(1));
+    WareHouse::AddItemToGrid(scene_, 101, 3);
+    EXPECT_EQ(Grid(1)->currentCount, 1);
+}
+
 }  // namespace
 }  // namespace forge
