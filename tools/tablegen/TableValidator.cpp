@@ -63,6 +63,9 @@ const std::vector<ValidationRule> kRules = {
      "the tutorial reaches its money step (7, then 8), whose 150 coins buy the first level"},
     {"diamond-price", "no diamond price is negative"},
     {"line-price", "no line's price in coins (UnlockCost) is negative"},
+    {"battle-amount",
+     "no war grid's price (MoneyCost) and no stage or castle payout (RewardMoneyMul, MoneyRewardMul, "
+     "GemRewardValue) is negative"},
     {"template-path",
      "a template path that the game builds a view from names a template of the content catalogue"},
     {"l10n-key", "every text key that a record holds has a localisation row"},
@@ -146,6 +149,11 @@ private:
     template <class Table>
     void PositiveRow(const Table& table, const std::string& field, double value) {
         if (!(value > 0)) ReportRow("positive-interval", table, field, "must be above 0, is " + FormatShortest(value));
+    }
+    template <class Table>
+    void NotNegative(const Table& table, std::size_t row, const std::string& field, std::int64_t value) {
+        if (value < 0)
+            Report("battle-amount", table, row, field, "must not be negative, is " + std::to_string(value));
     }
     template <class Table>
     void CountRow(const Table& table, const std::string& field, std::int64_t value, std::int64_t least = 1) {
@@ -612,9 +620,17 @@ void Checker::Battle() {
         Ref(t_.TbBattleStage, i, "BattleCampId", s.BattleCampId, units);
         Ref(t_.TbBattleStage, i, "BattleCampId", s.BattleCampId, spawns);
         Rewards(t_.TbBattleStage, i, "Rewards", s.Rewards, Payer::Grant);
+        // A negative multiple would take money where the stage pays.
+        NotNegative(t_.TbBattleStage, i, "RewardMoneyMul", s.RewardMoneyMul);
     });
     Rows(t_.TbBattleIdle, [&](std::size_t i, const DocBattleIdle& idle) {
         Positive(t_.TbBattleIdle, i, "IdleDuration", double(idle.IdleDuration), true);
+        NotNegative(t_.TbBattleIdle, i, "MoneyRewardMul", idle.MoneyRewardMul);
+        NotNegative(t_.TbBattleIdle, i, "GemRewardValue", idle.GemRewardValue);
+    });
+    // A negative price would pay the player for buying the grid.
+    Rows(t_.TbBattleGrid, [&](std::size_t i, const DocBattleGrid& g) {
+        NotNegative(t_.TbBattleGrid, i, "MoneyCost", g.MoneyCost);
     });
     Rows(units, [&](std::size_t i, const DocBattleUnit& u) {
         if (!u.SkillIdList.empty()) Ref(units, i, "SkillIdList[0]", u.SkillIdList[0], t_.TbBattleSkill);
