@@ -80,7 +80,8 @@ private:
 };
 
 // Appends one JSON line per call to `path` ({"ms":..,"call":..,"name":..,"params":{..}}), opening the file
-// only at the first call. A file that would grow past `rotateAt` bytes is first moved to "<path>.1".
+// only at the first call. A file that would grow past `rotateAt` bytes is first moved to "<path>.1". A call
+// whose line the file does not take is lost, not failed; the first such says why in one warning.
 class JsonLinesKitService final : public IKitServicePort {
 public:
     static constexpr int64_t kRotateAt = 4 << 20;
@@ -101,9 +102,12 @@ private:
     bool Append(std::string_view kind, std::string_view name, const ServiceParams& params);
     bool Open(struct stat& info);
     void Close();
+    // Says once that the file cannot be written, and why.
+    void Unwritable(const std::string& why);
     std::string path_;
     int64_t rotateAt_;
     int fd_ = -1;
+    bool warned_ = false;
 };
 
 // The installed port of `service`; a RecordingKitService until another is installed.

@@ -2,14 +2,17 @@
 // read from the data folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/engine/log/EngineLog.h"
 #include "platform/services/kit/KitServices.h"
 #include "platform/services/kit/RemoteConfig.h"
 
@@ -49,12 +52,56 @@ TEST_F(KitServicesTest, EachCallIsOneJsonLineAndTheFileWaitsForTheFirst) {
     EXPECT_EQ(lines[0]["params"]["k"], "v\\");
     EXPECT_EQ(lines[1]["params"], (nlohmann::json{{"currency", "USD"}, {"amount", "0.5"}}));
     EXPECT_TRUE(lines[2]["params"].empty());
-    // A file removed meanwhile is made again; one that cannot be written makes the call fail.
+    // A file removed meanwhile is made again.
     std::filesystem::remove(path);
     EXPECT_TRUE(port.Start());
     EXPECT_EQ(ReadLines(path).size(), 1u);
-    JsonLinesKitService blocked((folder_ / "no-such-folder" / "x.jsonl").string());
-    EXPECT_FALSE(blocked.Event("e", {}));
+}
+
+TEST_F(KitServicesTest, AFileThatCannotBeWrittenLosesTheCallsSaidOnceButTheServiceStarts) {
+    // The service's start and calls go on as they would with no network: a refused start stopped the kit's
+    // start-up, and with it the game's.
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directory(dir / "kit.jsonl");
+             return dir / "kit.jsonl";
+         }},
+        {"its folder missing", [](const std::filesystem::path& dir) { return dir / "gone" / "kit.jsonl"; }},
+        {"a fifo with no reader",
+         [](const std::filesystem::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "kit.jsonl").c_str(), 0644), 0);
+             return dir / "kit.jsonl";
+         }},
+        {"a full disk",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_symlink("/dev/full", dir / "kit.jsonl");
+             return dir / "kit.jsonl";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = folder_ / "case";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path path = c.make(dir);
+        auto sink = std::make_shared<CapturingLogSink>();
+        auto previousSink = SetLogSink(sink);
+        {
+            JsonLinesKitService port(path.string());
+            EXPECT_TRUE(port.Start());
+            EXPECT_TRUE(port.Event("e", {}));
+            EXPECT_TRUE(port.Purchase("USD", 1.0, {}));
+        }
+        SetLogSink(previousSink);
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_EQ(sink->entries[0].level, LogLevel::Warning);
+        EXPECT_NE(sink->entries[0].text.find(path.string() + " cannot be written"), std::string::npos);
+    }
 }
 
 TEST_F(KitServicesTest, RemoteConfigurationReadsTheFolderFileAndFallsBackToItsDefaults) {
