@@ -52,6 +52,11 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
     return error ? std::filesystem::path() : resolved;
 }
 
+// The file in the data folder where the kit's stand-in of `service` keeps its calls.
+std::string KitServiceFile(eng::KitService service) {
+    return std::string("kit_") + eng::KitServiceName(service) + ".jsonl";
+}
+
 bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
@@ -70,14 +75,17 @@ std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::str
     const std::filesystem::path root = Resolved(folder);
     if (report.empty() || root.empty()) return {};
     bool over = false;
-    // The save's folder and the store's hold the game's files alone; beside them lie four more.
+    // The save's folder and the store's hold the game's files alone; beside them lie the others: the
+    // preferences, the lock, the logs, and the kit's consent, configuration and service logs.
     for (const char* own : {"Save", "Store"}) {
         const std::filesystem::path inside = Resolved(root / own);
         over = over || (!inside.empty() && Within(report, inside));
     }
-    for (const char* name :
-         {kPreferencesFile, kLockFile, kAnalyticsFile, eng::SimulatedConsentService::kStateFile})
-        over = over || report == Resolved(root / name);
+    std::vector<std::string> names = {kPreferencesFile, kLockFile, kAnalyticsFile,
+                                      eng::SimulatedConsentService::kStateFile, eng::FileRemoteConfig::kFile};
+    for (int i = 0; i < eng::kKitServiceCount; ++i)
+        names.push_back(KitServiceFile(static_cast<eng::KitService>(i)));
+    for (const std::string& name : names) over = over || report == Resolved(root / name);
     if (!over) return {};
     return "--report " + reportFile + " would be written over the game's own files in " + folder.string() +
            "; give it another file";
@@ -157,8 +165,7 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     for (int i = 0; i < eng::kKitServiceCount; ++i) {
         const auto service = static_cast<eng::KitService>(i);
         folder->previousKitPorts_[i] = eng::SetKitServicePort(
-            service, std::make_shared<eng::JsonLinesKitService>(
-                         (path / (std::string("kit_") + eng::KitServiceName(service) + ".jsonl")).string()));
+            service, std::make_shared<eng::JsonLinesKitService>((path / KitServiceFile(service)).string()));
     }
     folder->previousRemoteConfig_ = eng::SetRemoteConfig(std::make_shared<eng::FileRemoteConfig>(store));
     folder->installed_ = true;

@@ -27,7 +27,7 @@ public:
     static std::unique_ptr<DataFolder> Open(const std::string& dataDir, std::string& problem);
     // Why a run's --report file may not be `reportFile` with the data folder `dataDir` (empty: the default
     // one): it would be written over one of the game's own files there (the save, the store's account,
-    // which has no backup, the preferences), links followed. Empty when it may.
+    // which has no backup, the preferences, the logs, the kit's files), links followed. Empty when it may.
     static std::string WhyNotAReport(const std::string& dataDir, const std::string& reportFile);
     // Saves the preferences (a failure is logged), puts the services that were installed before back and
     // gives up the lock.

@@ -68,7 +68,7 @@ set(links "${DIR}-links")
 file(MAKE_DIRECTORY "${links}")
 file(CREATE_LINK "${DIR}/Store/SimulatedAccount.txt" "${links}/report.json" SYMBOLIC)
 foreach(report Store/SimulatedAccount.txt Save/SaveFile1.data.bak prefs.json Save/../prefs.json consent.json
-               ${links}/report.json)
+               remote_config.json kit_game_analytics.jsonl kit_video_ad_revenue.jsonl ${links}/report.json)
   if(NOT IS_ABSOLUTE "${report}")
     set(report "${DIR}/${report}")
   endif()

@@ -54,8 +54,8 @@ private:
 // the fetch (the reason names the file, never its contents).
 class FileRemoteConfig final : public IRemoteConfigService {
 public:
-    explicit FileRemoteConfig(std::shared_ptr<FileStore> store,
-                              std::string relativePath = "remote_config.json")
+    static constexpr const char* kFile = "remote_config.json";
+    explicit FileRemoteConfig(std::shared_ptr<FileStore> store, std::string relativePath = kFile)
         : store_(std::move(store)), path_(std::move(relativePath)) {}
     void SetDefaults(std::map<std::string, std::string> defaults) override {
         defaults_ = std::move(defaults);
