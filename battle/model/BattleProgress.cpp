@@ -1,5 +1,8 @@
 #include "battle/model/BattleProgress.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleUnit.h"
 #include "config/ConfigComponent.h"
@@ -84,8 +87,14 @@ FORGE_AWAKE_SYSTEM(BattleMapComponentAwakeSystem, BattleMapComponent) {
     }
     if (!maps.empty()) self->currentId = maps.front().Id;
 }
+// A save whose campaign lost some of its nodes (edited, or damaged in those lists alone) gains them back as a
+// new game has them; what it kept stays as it was.
 FORGE_DESERIALIZE_SYSTEM(BattleMapComponentDeserializeSystem, BattleMapComponent) {
     IndexChildren(self, self->dict);
+    for (const DocBattleMap& row : CampaignTables().TbBattleMap.DataList()) {
+        if (self->dict.ContainsKey(row.Id)) continue;
+        self->dict.Set(row.Id, Ref<BattleMap>(self->AddChild<BattleMap>(int32_t{row.Id}).get()));
+    }
 }
 
 FORGE_AWAKE_SYSTEM(BattleMapAwakeSystem, BattleMap, int32_t configId) {
@@ -108,6 +117,13 @@ FORGE_AWAKE_SYSTEM(BattleChapterComponentAwakeSystem, BattleChapterComponent,
 }
 FORGE_DESERIALIZE_SYSTEM(BattleChapterComponentDeserializeSystem, BattleChapterComponent) {
     IndexChildren(self, self->dict);
+    const BattleMap* map = self->GetParent<BattleMap>();
+    const DocBattleMap* row = map ? CampaignTables().TbBattleMap.GetOrDefault(map->configId) : nullptr;
+    if (!row) return;
+    for (int32_t id : row->BattleChapterIdList) {
+        if (self->dict.ContainsKey(id)) continue;
+        self->dict.Set(id, Ref<BattleChapter>(self->AddChild<BattleChapter>(int32_t{id}).get()));
+    }
 }
 
 FORGE_AWAKE_SYSTEM(BattleChapterAwakeSystem, BattleChapter, int32_t configId) {
@@ -140,6 +156,19 @@ FORGE_AWAKE_SYSTEM(BattleStageComponentAwakeSystem, BattleStageComponent, int32_
 }
 FORGE_DESERIALIZE_SYSTEM(BattleStageComponentDeserializeSystem, BattleStageComponent) {
     IndexChildren(self, self->dict);
+    const BattleChapter* chapter = self->GetParent<BattleChapter>();
+    const DocBattleChapter* chapterRow =
+        chapter ? CampaignTables().TbBattleChapter.GetOrDefault(chapter->configId) : nullptr;
+    const Tables& tables = CampaignTables();
+    std::vector<int32_t> walked;
+    for (const DocBattleStage* row =
+             chapterRow ? tables.TbBattleStage.GetOrDefault(chapterRow->BattleStageStartId) : nullptr;
+         row && std::find(walked.begin(), walked.end(), row->Id) == walked.end();
+         row = tables.TbBattleStage.GetOrDefault(row->NextId)) {
+        walked.push_back(row->Id);
+        if (!self->dict.ContainsKey(row->Id))
+            self->dict.Set(row->Id, Ref<BattleStage>(BattleStageFactory::Create(self, row->Id)));
+    }
     self->tmpCurrentConfigId = self->currentConfigId;
 }
 
