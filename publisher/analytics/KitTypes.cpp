@@ -66,10 +66,15 @@ std::string InvariantText(float value) {
 namespace forge::kit {
 
 void SaveKitPrefs(const char* tag) {
+    // The kit saves after each change it keeps: a preferences file that cannot be written (a folder in its
+    // place, a full disk) is said once, not at every ad and event, until a save goes through again.
+    static bool failing = false;
     try {
         eng::Prefs().Save();
+        failing = false;
     } catch (const std::exception& e) {
-        QZLog::LogW(tag, std::string("Saving preferences failed: ") + e.what());
+        if (!failing) QZLog::LogW(tag, std::string("Saving preferences failed: ") + e.what());
+        failing = true;
     }
 }
 

@@ -169,6 +169,29 @@ TEST_F(SDKBundleTest, BuildVersionTextsAreStoredAtOnceAndReadBackAfterARestart) 
     EXPECT_EQ(SDKBundle::GetLocalABLastVersion(), "1.1.0");
 }
 
+TEST_F(SDKBundleTest, PreferencesThatCannotBeSavedAreSaidOnceUntilASaveGoesThrough) {
+    UsePersistedPrefs();
+    const auto failures = [this] {
+        size_t n = 0;
+        for (const std::string& line : Lines(eng::LogLevel::Warning))
+            n += line.find("Saving preferences failed") != std::string::npos;
+        return n;
+    };
+    // A folder where the file goes: each of the kit's saves fails.
+    std::filesystem::create_directories(folder_ / "prefs.json");
+    for (const char* suffix : {"a", "b", "c"}) SDKBundle::SetBuildSuffix(suffix);
+    EXPECT_EQ(failures(), 1u);
+    std::filesystem::remove(folder_ / "prefs.json");
+    SDKBundle::SetBuildSuffix("d");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "prefs.json"));
+    std::filesystem::remove(folder_ / "prefs.json");
+    std::filesystem::create_directories(folder_ / "prefs.json");
+    SDKBundle::SetBuildSuffix("e");
+    EXPECT_EQ(failures(), 2u) << "a failure after a save that went through is said again";
+    std::filesystem::remove(folder_ / "prefs.json");
+    SDKBundle::SetBuildSuffix("f");
+}
+
 TEST_F(SDKBundleTest, DeveloperHooksOnlyWarnOutsideDeveloperMode) {
     SDKBundle::TestForceABGroup("b");
     EXPECT_FALSE(eng::Prefs().HasKey("AB_TEST_OVERRIDE_GROUP"));
