@@ -161,11 +161,13 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     // Analytics of this folder's runs, one JSON line per event.
     folder->previousAnalytics_ = eng::SetAnalytics(std::make_shared<eng::JsonLinesAnalytics>((path / kAnalyticsFile).string()));
     // The publisher kit's services, one JSON-lines file each, opened at their first call; its remote
-    // configuration from a file of the folder.
+    // configuration from a file of the folder. A folder that cannot hold their files says so once.
+    const auto said = std::make_shared<bool>(false);
     for (int i = 0; i < eng::kKitServiceCount; ++i) {
         const auto service = static_cast<eng::KitService>(i);
         folder->previousKitPorts_[i] = eng::SetKitServicePort(
-            service, std::make_shared<eng::JsonLinesKitService>((path / KitServiceFile(service)).string()));
+            service, std::make_shared<eng::JsonLinesKitService>((path / KitServiceFile(service)).string(),
+                                                                eng::JsonLinesKitService::kRotateAt, said));
     }
     folder->previousRemoteConfig_ = eng::SetRemoteConfig(std::make_shared<eng::FileRemoteConfig>(store));
     folder->installed_ = true;

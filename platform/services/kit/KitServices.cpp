@@ -164,10 +164,10 @@ bool JsonLinesKitService::Append(std::string_view kind, std::string_view name, c
 }
 
 void JsonLinesKitService::Unwritable(const std::string& why) {
-    if (warned_) return;
-    warned_ = true;
+    if (*said_) return;
+    *said_ = true;
     EngineLogWarning(path_ + " cannot be written (" + why +
-                     "); the kit's calls to that service are not kept");
+                     "); the kit's calls are not kept where their files cannot be written");
 }
 
 bool JsonLinesKitService::Open(struct stat& info) {

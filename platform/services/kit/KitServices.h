@@ -85,8 +85,12 @@ private:
 class JsonLinesKitService final : public IKitServicePort {
 public:
     static constexpr int64_t kRotateAt = 4 << 20;
-    explicit JsonLinesKitService(std::string path, int64_t rotateAt = kRotateAt)
-        : path_(std::move(path)), rotateAt_(rotateAt) {}
+    // Ports given the same `said` say a failure once between them (the services of one data folder, say).
+    explicit JsonLinesKitService(std::string path, int64_t rotateAt = kRotateAt,
+                                 std::shared_ptr<bool> said = nullptr)
+        : path_(std::move(path)),
+          rotateAt_(rotateAt),
+          said_(said ? std::move(said) : std::make_shared<bool>()) {}
     ~JsonLinesKitService() override;
     JsonLinesKitService(const JsonLinesKitService&) = delete;
     JsonLinesKitService& operator=(const JsonLinesKitService&) = delete;
@@ -107,7 +111,7 @@ private:
     std::string path_;
     int64_t rotateAt_;
     int fd_ = -1;
-    bool warned_ = false;
+    std::shared_ptr<bool> said_;
 };
 
 // The installed port of `service`; a RecordingKitService until another is installed.

@@ -102,6 +102,20 @@ TEST_F(KitServicesTest, AFileThatCannotBeWrittenLosesTheCallsSaidOnceButTheServi
         EXPECT_EQ(sink->entries[0].level, LogLevel::Warning);
         EXPECT_NE(sink->entries[0].text.find(path.string() + " cannot be written"), std::string::npos);
     }
+    // The ports of one folder say it once between them.
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previousSink = SetLogSink(sink);
+    {
+        const auto said = std::make_shared<bool>(false);
+        JsonLinesKitService first((folder_ / "gone" / "a.jsonl").string(), JsonLinesKitService::kRotateAt,
+                                  said);
+        JsonLinesKitService second((folder_ / "gone" / "b.jsonl").string(), JsonLinesKitService::kRotateAt,
+                                   said);
+        EXPECT_TRUE(first.Start());
+        EXPECT_TRUE(second.Start());
+    }
+    SetLogSink(previousSink);
+    EXPECT_EQ(sink->entries.size(), 1u);
 }
 
 TEST_F(KitServicesTest, RemoteConfigurationReadsTheFolderFileAndFallsBackToItsDefaults) {
