@@ -114,7 +114,16 @@ IPreferences& Prefs() {
     return *InstalledPrefs();
 }
 
+namespace {
+uint64_t prefsInstalls = 0;
+}  // namespace
+
+uint64_t PrefsInstalls() {
+    return prefsInstalls;
+}
+
 std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs) {
+    ++prefsInstalls;
     auto previous = InstalledPrefs();
     InstalledPrefs() = prefs ? std::move(prefs) : std::make_shared<Preferences>();
     return previous;

@@ -4,6 +4,7 @@
 // services and remote configuration in kit/) has an interface in its own folder
 // here and an accessor pair below; a further one gets the same.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/services/ads/AdService.h"
@@ -29,6 +30,8 @@ std::shared_ptr<FileStore> InstalledFileStore();
 IPreferences& Prefs();
 // Installs `prefs` (null puts a fresh in-memory one back); returns the one it replaced.
 std::shared_ptr<IPreferences> SetPrefs(std::shared_ptr<IPreferences> prefs);
+// Counts the preferences installed so far: tells the installed ones from any before them.
+uint64_t PrefsInstalls();
 
 // Where analytics events go; a RecordingAnalytics until another is installed.
 IAnalytics& Analytics();

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace forge::kit {
 
@@ -67,14 +68,16 @@ namespace forge::kit {
 
 void SaveKitPrefs(const char* tag) {
     // The kit saves after each change it keeps: a preferences file that cannot be written (a folder in its
-    // place, a full disk) is said once, not at every ad and event, until a save goes through again.
-    static bool failing = false;
+    // place, a full disk) is said once, not at every ad and event, until a save goes through again. The
+    // preferences installed afresh (another data folder) are said afresh too.
+    static std::optional<uint64_t> failing;  // which preferences, by their install
     try {
         eng::Prefs().Save();
-        failing = false;
+        failing.reset();
     } catch (const std::exception& e) {
-        if (!failing) QZLog::LogW(tag, std::string("Saving preferences failed: ") + e.what());
-        failing = true;
+        if (failing != eng::PrefsInstalls())
+            QZLog::LogW(tag, std::string("Saving preferences failed: ") + e.what());
+        failing = eng::PrefsInstalls();
     }
 }
 

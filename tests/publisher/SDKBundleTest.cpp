@@ -188,8 +188,12 @@ TEST_F(SDKBundleTest, PreferencesThatCannotBeSavedAreSaidOnceUntilASaveGoesThrou
     std::filesystem::create_directories(folder_ / "prefs.json");
     SDKBundle::SetBuildSuffix("e");
     EXPECT_EQ(failures(), 2u) << "a failure after a save that went through is said again";
-    std::filesystem::remove(folder_ / "prefs.json");
+    // Preferences installed afresh (the next data folder) say their own first failure.
+    eng::SetPrefs(std::make_shared<eng::Preferences>(std::make_shared<eng::FileStore>(folder_)));
     SDKBundle::SetBuildSuffix("f");
+    EXPECT_EQ(failures(), 3u) << "the next preferences' first failure is said";
+    std::filesystem::remove(folder_ / "prefs.json");
+    SDKBundle::SetBuildSuffix("g");
 }
 
 TEST_F(SDKBundleTest, DeveloperHooksOnlyWarnOutsideDeveloperMode) {
