@@ -89,5 +89,9 @@ int main(int argc, char** argv) {
         data = forge::app::DataFolder::Open(o.dataDir, problem);
     }
     if (!data) return Fail(problem);
-    return o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
+    const int rc = o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
+    // Giving the folder up saves the preferences; what that says reads like the run's lines too.
+    forge::app::LogSinkScope console(std::make_shared<forge::app::ConsoleLogSink>());
+    data.reset();
+    return rc;
 }

@@ -3,7 +3,8 @@
 #     what was kept aside, and the damaged file is kept whole.
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
 #     and both stay as they were.
-#   - With a damaged preferences file: the game plays on without it and exits 0, with one warning.
+#   - With a damaged preferences file: the game plays on without it and exits 0, with one warning; with one
+#     behind a link to a folder that is not there, it plays on and says so, at the exit too, as the game.
 #   - With a preferences file the game may not read (a loop of links; no permission): exit 2 and one line; the
 #     file stays.
 #   - With a store account that cannot be read: exit 2 and one line; the account stays as it was.
@@ -76,6 +77,23 @@ if(NOT rc EQUAL 0 OR NOT lines EQUAL 1 OR NOT err MATCHES
    "^forge: warning: the preferences file prefs.json cannot be read \\([^\n]*\\); started without it and kept it as prefs.json.unreadable-[0-9]+\n$")
   message(FATAL_ERROR "a damaged preferences file must play on with one warning")
 endif()
+
+# Preferences behind a link into a folder that is not there (a drive not mounted): the game plays, and what
+# it says of the saves that fail, the last one at its exit included, reads as its every other line.
+file(REMOVE "${DIR}/prefs.json")
+file(CREATE_LINK "${DIR}/not-mounted/prefs.json" "${DIR}/prefs.json" SYMBOLIC)
+run_forge()
+string(REGEX REPLACE "\n$" "" errLines "${err}")
+string(REPLACE "\n" ";" errLines "${errLines}")
+foreach(line IN LISTS errLines)
+  if(NOT line MATCHES "^forge: ")
+    message(FATAL_ERROR "a line of standard error is not the game's: ${line}")
+  endif()
+endforeach()
+if(NOT rc EQUAL 0 OR NOT err MATCHES "\nforge: error: the preferences could not be saved: [^\n]*not-mounted[^\n]*\n$")
+  message(FATAL_ERROR "preferences that cannot be saved must play on and say so at the exit")
+endif()
+file(REMOVE "${DIR}/prefs.json")
 
 # A store account that cannot be read (here: larger than any file the game reads): one error line, exit 2,
 # no crash, and the account left as it was.
