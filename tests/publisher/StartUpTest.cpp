@@ -454,15 +454,17 @@ TEST(SimulatedConsentServiceTest, ADamagedOrOddStateFileIsReadSafely) {
         const char* name;
         std::string contents;
         bool answers;  // within a day
+        bool asks;     // the form is needed: a file that cannot be read may have held a decline
     };
     const std::vector<Case> cases = {
-        {"largest latency", R"({"latencyMs": 9223372036854775807})", false},
-        {"latency beyond the clock", R"({"latencyMs": 18446744073709551615})", false},
-        {"negative latency", R"({"latencyMs": -5})", true},
-        {"not an object", "[1, 2]", true},
-        {"wrong types", R"({"geography": 5, "choice": true, "latencyMs": "9", "error": 1})", true},
-        {"not JSON", "\x01{choice", true},
-        {"too large", "{\"choice\": \"accept\", \"pad\": \"" + std::string(70 * 1024, 'x') + "\"}", true},
+        {"largest latency", R"({"latencyMs": 9223372036854775807})", false, false},
+        {"latency beyond the clock", R"({"latencyMs": 18446744073709551615})", false, false},
+        {"negative latency", R"({"latencyMs": -5})", true, false},
+        {"not an object", "[1, 2]", true, true},
+        {"wrong types", R"({"geography": 5, "choice": true, "latencyMs": "9", "error": 1})", true, false},
+        {"not JSON", "\x01{choice", true, true},
+        {"too large", "{\"choice\": \"accept\", \"pad\": \"" + std::string(70 * 1024, 'x') + "\"}", true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,6 +485,9 @@ TEST(SimulatedConsentServiceTest, ADamagedOrOddStateFileIsReadSafely) {
         now += 24 * 3600 * 1000;
         service.Pump();
         EXPECT_EQ(answered, c.answers);
+        if (answered) {
+            EXPECT_EQ(service.Status(), c.asks ? ConsentStatus::Required : ConsentStatus::NotRequired);
+        }
     }
     std::filesystem::remove_all(folder);
 }

@@ -75,6 +75,7 @@ SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, 
         const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (!json.is_object()) {
             EngineLogWarning(std::string(kStateFile) + " is no JSON object; consent is asked afresh");
+            unreadable_ = true;
             return;
         }
         if (auto it = json.find("geography"); it != json.end() && it->is_string()) geography_ = *it;
@@ -89,6 +90,7 @@ SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, 
         if (choice_) status_ = ConsentStatus::Obtained;
     } catch (const std::exception&) {
         EngineLogWarning(std::string(kStateFile) + " cannot be read; consent is asked afresh");
+        unreadable_ = true;
     }
 }
 
@@ -134,8 +136,10 @@ void SimulatedConsentService::RequestInfoUpdate(const ConsentRequest& request, C
             if (done) done(failWith_);
             return;
         }
+        // A file that cannot be read may have held a decline, and it hid where the player is: asked again.
         if (status_ != ConsentStatus::Obtained)
-            status_ = geography == "EEA" ? ConsentStatus::Required : ConsentStatus::NotRequired;
+            status_ =
+                geography == "EEA" || unreadable_ ? ConsentStatus::Required : ConsentStatus::NotRequired;
         if (done) done(std::nullopt);
     });
 }

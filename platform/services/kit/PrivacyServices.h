@@ -104,8 +104,8 @@ class SimulatedConsentService final : public IConsentService {
 public:
     static constexpr const char* kStateFile = "consent.json";
     using Clock = std::function<int64_t()>;
-    // Reads consent.json at once; a missing or damaged file counts as nothing chosen. `clock` in
-    // milliseconds; the device clock when empty.
+    // Reads consent.json at once; a missing or damaged file counts as nothing chosen, and a damaged one asks
+    // for consent again wherever the player is. `clock` in milliseconds; the device clock when empty.
     explicit SimulatedConsentService(SimulatedConsentConfig config = {}, Clock clock = {});
 
     void Reset() override;
@@ -130,6 +130,7 @@ private:
     Clock clock_;
     std::string geography_;
     std::string failWith_;  // the file's "error": every update fails with it
+    bool unreadable_ = false;  // consent.json is there but cannot be read
     int64_t latencyMs_ = 0;
     ConsentStatus status_ = ConsentStatus::Unknown;
     std::optional<bool> choice_;
