@@ -25,6 +25,7 @@
 #include "platform/services/analytics/Analytics.h"
 #include "tests/common/NewGameFixture.h"
 #include "ui/camera/CameraComponent.h"
+#include "ui/l10n/L10NEvent.h"
 #include "ui/window/UIComponent.h"
 
 namespace forge {
@@ -290,12 +291,20 @@ TEST_F(BattleMapTest, ACastleIsOccupiedFillsAndPaysItsIncome) {
     EXPECT_EQ(view->E_OccupyTextText()->text, "Occupy");
     EXPECT_TRUE(Shown(view->E_OccupyButtonButton()));
     EXPECT_FALSE(Shown(view->EG_PanelRectTransform()));
+    // The castles stay on the map through a language switch, so their words follow the switch.
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::German);
+    EXPECT_EQ(view->E_OccupyTextText()->text, "Erobern");
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
+    EXPECT_EQ(view->E_OccupyTextText()->text, "Occupy");
 
     view->E_OccupyButtonButton()->onClick.Invoke();
     EXPECT_TRUE(idle->isActivate);
     EXPECT_FALSE(Shown(view->E_OccupyButtonButton()));
     EXPECT_TRUE(Shown(view->EG_PanelRectTransform()));
     EXPECT_FALSE(Shown(view->E_CollectCastleIncomeBtnButton()));
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::German);
+    EXPECT_EQ(view->E_CastleIncomeTextText()->text, "Burgeinnahmen");
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
     driver_->Step(1);
     EXPECT_FLOAT_EQ(view->ES_Progress()->speed, 1.0f);
     EXPECT_FLOAT_EQ(view->ES_Progress()->max, 3600.0f);
@@ -312,6 +321,9 @@ TEST_F(BattleMapTest, ACastleIsOccupiedFillsAndPaysItsIncome) {
     BattleChapterIdleComponentSystem::SetReveice(idle);
     ASSERT_TRUE(driver_->RunUntil([&] { return castle->canReceive; }, 2000)) << "the bar reaches its end";
     EXPECT_TRUE(Shown(view->E_CollectCastleIncomeBtnButton()));
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::German);
+    EXPECT_EQ(view->E_CollectTextText()->text, "Einsammeln");
+    L10NEventSystem::ChangeLanguage(L10NEvent::Instance, LanguageType::English);
     const double income = BattleChapterIdleComponentSystem::GetMoneyRewardValue(idle);
     EXPECT_EQ(view->E_MoneyTextText()->text, NumberUnitConversion::ToUnit(income, 1000));
     EXPECT_EQ(view->E_GemTextText()->text, "5");
