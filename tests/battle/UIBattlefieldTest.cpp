@@ -11,6 +11,8 @@
 
 #include "battle/model/BattlePropHelper.h"
 #include "battle/model/BattleWareHouseHelper.h"
+#include "battle/model/StatusEffect.h"
+#include "battle/ui/ESPropTimeInfoGroup.h"
 #include "battle/ui/UIGetProps.h"
 #include "battle/views/UIBattlefield.h"
 #include "battle/views/UIWeaponWareHouse.h"
@@ -20,6 +22,7 @@
 #include "live/UnlockFeatureViewComponent.h"
 #include "live/model/UnlockFeatureComponent.h"
 #include "platform/engine/input/Fingers.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/services/Services.h"
 #include "platform/services/analytics/Analytics.h"
 #include "runtime/events/EventSystem.h"
@@ -302,6 +305,37 @@ TEST_F(UIBattlefieldTest, TheBackButtonsHideTheWindow) {
     Step(3);
     EXPECT_FALSE(Visible<UIBattlefield>());
     EXPECT_EQ(Sent(CustomEventType::BattleFieldStageReturnMain), 1);
+}
+
+// The effect-time rows in the window's column keep the row's own size, one under the other from the top:
+// one running effect is a small row, not a panel stretched over the column's whole height.
+TEST_F(UIBattlefieldTest, TheEffectTimeRowsKeepTheirSizeFromTheColumnsTop) {
+    Await(BattleChapterHelper::EnterChapter(Chapter(1)), 50);
+    BattleUnit* barrack = BattleChapterSystem::GetPlayerBarrack(Chapter(1));
+    ASSERT_TRUE(barrack);
+    Open<UIBattlefield>();
+    Ref<ESPropTimeInfoGroup> column = Window()->View()->ES_PropTimeInfoGroup();
+    ASSERT_TRUE(column);
+    std::vector<eng::Vec2> sizes;
+    for (int id : {3, 1}) {
+        StatusEffect* effect = StatusEffectFactory::CreateStatusEffect(barrack, id);
+        effect->GetComponent<StatusEffectTimerComponent>()->restTime = 10000;
+        ESPropTimeInfoGroupSystem::OnGet(column, effect).StartDetached();
+        Step(3);
+        ASSERT_EQ(column->childDict.count(id), 1u);
+        eng::Node& row = *column->childDict[id]->View()->uiTransform;
+        const eng::Vec2 size = eng::GetRectSize(row);
+        EXPECT_FLOAT_EQ(size.x, 220.0f) << "row " << id;
+        EXPECT_FLOAT_EQ(size.y, 80.0f) << "row " << id;
+    }
+    eng::Node& first = *column->childDict[3]->View()->uiTransform;
+    eng::Node& second = *column->childDict[1]->View()->uiTransform;
+    const eng::Vec3 top = eng::WorldRectPoint(*column->View()->EG_GroupRectTransform(), {0.0f, 1.0f});
+    EXPECT_NEAR(eng::WorldRectPoint(first, {0.0f, 1.0f}).y, top.y, 0.01f)
+        << "the first row starts at the top";
+    EXPECT_LT(eng::WorldRectPoint(second, {0.0f, 1.0f}).y, eng::WorldRectPoint(first, {0.0f, 0.0f}).y + 0.01f)
+        << "the second row lies under the first";
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace
