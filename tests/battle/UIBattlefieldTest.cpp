@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -335,6 +336,29 @@ TEST_F(UIBattlefieldTest, TheEffectTimeRowsKeepTheirSizeFromTheColumnsTop) {
         << "the first row starts at the top";
     EXPECT_LT(eng::WorldRectPoint(second, {0.0f, 1.0f}).y, eng::WorldRectPoint(first, {0.0f, 0.0f}).y + 0.01f)
         << "the second row lies under the first";
+    EXPECT_TRUE(Errors().empty());
+}
+
+// The props bar's buttons keep the button's own size, side by side in the bar's middle: a prop is a square
+// button to tap, not a strip that shares out the bar's whole width.
+TEST_F(UIBattlefieldTest, ThePropButtonsKeepTheirSizeInTheBarsMiddle) {
+    BattlePropHelper::Get(client_.get(), 1, 2);
+    BattlePropHelper::Get(client_.get(), 2, 1);
+    Open<UIBattlefield>();
+    ESPropsGroup* bar = Window()->View()->ES_PropsGroup();
+    ASSERT_EQ(bar->childDict.size(), 2u);
+    float left = 1e9f;
+    float right = -1e9f;
+    for (auto& [id, button] : bar->childDict) {
+        eng::Node& node = *button->View()->uiTransform;
+        const eng::Vec2 size = eng::GetRectSize(node);
+        EXPECT_FLOAT_EQ(size.x, 140.0f) << "prop " << id;
+        EXPECT_FLOAT_EQ(size.y, 140.0f) << "prop " << id;
+        left = std::min(left, eng::WorldRectPoint(node, {0.0f, 0.5f}).x);
+        right = std::max(right, eng::WorldRectPoint(node, {1.0f, 0.5f}).x);
+    }
+    const float middle = eng::WorldRectPoint(*bar->View()->EG_GroupRectTransform(), {0.5f, 0.5f}).x;
+    EXPECT_NEAR((left + right) / 2, middle, 0.01f) << "the buttons stand in the bar's middle";
     EXPECT_TRUE(Errors().empty());
 }
 
