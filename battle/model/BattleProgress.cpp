@@ -122,7 +122,11 @@ FORGE_DESERIALIZE_SYSTEM(BattleChapterComponentDeserializeSystem, BattleChapterC
     if (!row) return;
     for (int32_t id : row->BattleChapterIdList) {
         if (self->dict.ContainsKey(id)) continue;
-        self->dict.Set(id, Ref<BattleChapter>(self->AddChild<BattleChapter>(int32_t{id}).get()));
+        BattleChapter* chapter = self->AddChild<BattleChapter>(int32_t{id}).get();
+        self->dict.Set(id, Ref<BattleChapter>(chapter));
+        // The current chapter is the one in battle, as a new game has it: out of battle, nothing it delivers
+        // would count and no stage reward would open.
+        if (id == self->currentConfigId) BattleChapterSystem::EnterBattle(chapter);
     }
 }
 

@@ -126,16 +126,11 @@ TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
     ExpectWholeCampaign(written.get());
 }
 
-// A save whose campaign lists lost entries (the stages of the chapter in battle, the map's next chapter)
-// reads back whole: the missing nodes come back as a new game has them, and those it kept keep their state.
+// A save whose campaign lists lost entries (the stages of the chapter in battle, the map's next chapter, or
+// the chapter in battle itself) reads back whole: the missing nodes come back as a new game has them, the
+// current chapter in battle, and those it kept keep their state.
 TEST_F(BattleFieldStartUpTest, ASaveMissingSomeOfItsCampaignGainsItBack) {
     StartGame();
-    Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
-    ASSERT_TRUE(saved);
-    Ref<BattleFieldComponent> written;
-    for (const Ref<Entity>& e : saved->saveEntityHashset)
-        if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
-    ASSERT_TRUE(written);
     // The saved sets of the tree, as the reader filled them: the one entity of class T in `set`.
     const auto only = []<class T>(const std::unique_ptr<EntitySet>& set, T*) -> T* {
         if (!set) return nullptr;
@@ -143,36 +138,56 @@ TEST_F(BattleFieldStartUpTest, ASaveMissingSomeOfItsCampaignGainsItBack) {
             if (T* found = Entity::Cast<T>(e.get())) return found;
         return nullptr;
     };
-    auto* maps =
-        only(EntitySerializeAccess::ComponentsDB(*written), static_cast<BattleMapComponent*>(nullptr));
-    ASSERT_NE(maps, nullptr);
-    auto* map = only(EntitySerializeAccess::ChildrenDB(*maps), static_cast<BattleMap*>(nullptr));
-    ASSERT_NE(map, nullptr);
-    auto* chapters =
-        only(EntitySerializeAccess::ComponentsDB(*map), static_cast<BattleChapterComponent*>(nullptr));
-    ASSERT_NE(chapters, nullptr);
-    auto& chapterSet = EntitySerializeAccess::ChildrenDB(*chapters);
-    ASSERT_TRUE(chapterSet);
-    ASSERT_GE(chapterSet->Count(), 2u) << "the test needs a map of two chapters";
-    Ref<BattleChapter> inBattle, next;
-    for (const Ref<Entity>& e : *chapterSet) {
-        auto* chapter = Entity::Cast<BattleChapter>(e.get());
-        ASSERT_NE(chapter, nullptr);
-        (chapter->configId == chapters->currentConfigId ? inBattle : next) = chapter;
-    }
-    ASSERT_TRUE(inBattle && next);
-    chapterSet->Remove(Ref<Entity>(next.get()));
-    auto* stages =
-        only(EntitySerializeAccess::ComponentsDB(*inBattle), static_cast<BattleStageComponent*>(nullptr));
-    ASSERT_NE(stages, nullptr);
-    EntitySerializeAccess::ChildrenDB(*stages).reset();
-    const int32_t currentStage = stages->currentConfigId;
+    for (const bool loseTheChapterInBattle : {false, true}) {
+        SCOPED_TRACE(loseTheChapterInBattle ? "the chapter in battle lost" : "the next chapter lost");
+        Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
+        ASSERT_TRUE(saved);
+        Ref<BattleFieldComponent> written;
+        for (const Ref<Entity>& e : saved->saveEntityHashset)
+            if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
+        ASSERT_TRUE(written);
+        auto* maps =
+            only(EntitySerializeAccess::ComponentsDB(*written), static_cast<BattleMapComponent*>(nullptr));
+        ASSERT_NE(maps, nullptr);
+        auto* map = only(EntitySerializeAccess::ChildrenDB(*maps), static_cast<BattleMap*>(nullptr));
+        ASSERT_NE(map, nullptr);
+        auto* chapters =
+            only(EntitySerializeAccess::ComponentsDB(*map), static_cast<BattleChapterComponent*>(nullptr));
+        ASSERT_NE(chapters, nullptr);
+        auto& chapterSet = EntitySerializeAccess::ChildrenDB(*chapters);
+        ASSERT_TRUE(chapterSet);
+        ASSERT_GE(chapterSet->Count(), 2u) << "the test needs a map of two chapters";
+        Ref<BattleChapter> inBattle, next;
+        for (const Ref<Entity>& e : *chapterSet) {
+            auto* chapter = Entity::Cast<BattleChapter>(e.get());
+            ASSERT_NE(chapter, nullptr);
+            (chapter->configId == chapters->currentConfigId ? inBattle : next) = chapter;
+        }
+        ASSERT_TRUE(inBattle && next);
+        const int32_t currentChapter = chapters->currentConfigId;
+        BattleStageComponent* stages = nullptr;
+        int32_t currentStage = 0;
+        if (loseTheChapterInBattle) {
+            chapterSet->Remove(Ref<Entity>(inBattle.get()));
+        } else {
+            chapterSet->Remove(Ref<Entity>(next.get()));
+            stages = only(EntitySerializeAccess::ComponentsDB(*inBattle),
+                          static_cast<BattleStageComponent*>(nullptr));
+            ASSERT_NE(stages, nullptr);
+            EntitySerializeAccess::ChildrenDB(*stages).reset();
+            currentStage = stages->currentConfigId;
+        }
 
-    game_->RemoveComponent<BattleFieldComponent>();
-    game_->AddComponent(written.get());
-    ExpectWholeCampaign(written.get());
-    EXPECT_EQ(stages->currentConfigId, currentStage);
-    EXPECT_EQ(BattleChapterComponentSystem::GetCurrent(chapters), inBattle.get());
+        game_->RemoveComponent<BattleFieldComponent>();
+        game_->AddComponent(written.get());
+        ExpectWholeCampaign(written.get());
+        ASSERT_NE(BattleChapterComponentSystem::GetCurrent(chapters), nullptr);
+        EXPECT_EQ(BattleChapterComponentSystem::GetCurrent(chapters)->configId, currentChapter);
+        if (stages) {
+            EXPECT_EQ(stages->currentConfigId, currentStage);
+            EXPECT_EQ(BattleChapterComponentSystem::GetCurrent(chapters), inBattle.get());
+        }
+    }
 }
 
 TEST_F(BattleFieldStartUpTest, EveryAINodeSkillActionEffectAndPropOfTheTablesHasItsHandler) {
