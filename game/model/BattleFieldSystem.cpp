@@ -25,15 +25,15 @@ void FillIn(BattleFieldComponent* self) {
 }
 
 // A kind's place in a grid is saved on both sides: the entry names its grid and the grid its kind. Where a
-// save (edited or damaged) has them disagree, or holds fewer than no soldiers, the two would deliver one
-// kind's weapons into another kind's grid, or keep a grid with a kind no entry can take out again; such a
-// grid is emptied and such an entry unselected, as taking the kind out leaves them.
+// save (edited or damaged) has them disagree, the two would deliver one kind's weapons into another kind's
+// grid, or keep a grid with a kind no entry can take out again; such a grid is emptied and such an entry
+// unselected, as taking the kind out leaves them. Fewer soldiers than none, or soldiers of no kind, are none.
 void MendSelections(BattleFieldComponent* self) {
     auto* grids = self->GetComponent<BattleGridComponent>();
     auto* store = self->GetComponent<BattleWareHouseComponent>();
     if (!grids || !store) return;
     for (auto& [id, grid] : grids->battleGridDict) {
-        if (grid->currentCount < 0) grid->currentCount = 0;
+        if (grid->currentCount < 0 || BattleGridSystem::IsEmpty(grid.get())) grid->currentCount = 0;
         if (BattleGridSystem::IsEmpty(grid.get())) continue;
         WareHouseGrid* entry = WeaponWareHouseComponentSystem::Get(store, grid->wareHouseGridId);
         auto* select = entry ? entry->GetComponent<WareHouseGridSelectComponent>() : nullptr;

@@ -215,7 +215,11 @@ TEST_F(BattleWareHouseTest, ASaveWhoseGridAndEntryDisagreeEmptiesTheGridAndFrees
     Grid(1)->wareHouseGridId = 102;
     Grid(1)->currentCount = 5;
     Grid(2)->currentCount = -3;
+    // Grid 3 holds no kind, yet soldiers.
+    ASSERT_NE(Grid(3), nullptr);
+    Grid(3)->currentCount = 4;
     Restart();
+    EXPECT_EQ(Grid(3)->currentCount, 0) << "soldiers of no kind are none";
     EXPECT_TRUE(BattleGridSystem::IsEmpty(Grid(1)));
     EXPECT_EQ(Grid(1)->currentCount, 0);
     EXPECT_EQ(WareHouse::GetBattleGrid(scene_, 101), nullptr) << "its grid holds it no more";
