@@ -81,10 +81,17 @@ std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::str
         const std::filesystem::path inside = Resolved(root / own);
         over = over || (!inside.empty() && Within(report, inside));
     }
-    std::vector<std::string> names = {kPreferencesFile, kLockFile, kAnalyticsFile,
-                                      eng::SimulatedConsentService::kStateFile, eng::FileRemoteConfig::kFile};
-    for (int i = 0; i < eng::kKitServiceCount; ++i)
+    std::vector<std::string> names = {kPreferencesFile,
+                                      kLockFile,
+                                      kAnalyticsFile,
+                                      std::string(kAnalyticsFile) + ".1",
+                                      eng::SimulatedConsentService::kStateFile,
+                                      eng::FileRemoteConfig::kFile};
+    // Each log's older half, moved aside when it grew too large, is the log's too.
+    for (int i = 0; i < eng::kKitServiceCount; ++i) {
         names.push_back(KitServiceFile(static_cast<eng::KitService>(i)));
+        names.push_back(names.back() + ".1");
+    }
     for (const std::string& name : names) over = over || report == Resolved(root / name);
     if (!over) return {};
     return "--report " + reportFile + " would be written over the game's own files in " + folder.string() +

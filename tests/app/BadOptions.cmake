@@ -68,7 +68,8 @@ set(links "${DIR}-links")
 file(MAKE_DIRECTORY "${links}")
 file(CREATE_LINK "${DIR}/Store/SimulatedAccount.txt" "${links}/report.json" SYMBOLIC)
 foreach(report Store/SimulatedAccount.txt Save/SaveFile1.data.bak prefs.json Save/../prefs.json consent.json
-               remote_config.json kit_game_analytics.jsonl kit_video_ad_revenue.jsonl ${links}/report.json)
+               remote_config.json kit_game_analytics.jsonl kit_video_ad_revenue.jsonl analytics.jsonl.1
+               kit_game_analytics.jsonl.1 ${links}/report.json)
   if(NOT IS_ABSOLUTE "${report}")
     set(report "${DIR}/${report}")
   endif()
