@@ -2,8 +2,11 @@
 // read from the data folder.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +80,7 @@ TEST_F(KitServicesTest, AFileThatCannotBeWrittenLosesTheCallsSaidOnceButTheServi
              EXPECT_EQ(::mkfifo((dir / "kit.jsonl").c_str(), 0644), 0);
              return dir / "kit.jsonl";
          }},
-        {"a full disk",
+        {"a device in its place",
          [](const std::filesystem::path& dir) {
              std::filesystem::create_symlink("/dev/full", dir / "kit.jsonl");
              return dir / "kit.jsonl";
@@ -101,6 +104,35 @@ TEST_F(KitServicesTest, AFileThatCannotBeWrittenLosesTheCallsSaidOnceButTheServi
         ASSERT_EQ(sink->entries.size(), 1u);
         EXPECT_EQ(sink->entries[0].level, LogLevel::Warning);
         EXPECT_NE(sink->entries[0].text.find(path.string() + " cannot be written"), std::string::npos);
+    }
+    // A disk that fills while a line goes in (a file-size limit a few bytes past what the file holds): the
+    // part written is taken back, so the file keeps whole lines, and that is said once.
+    {
+        const auto path = folder_ / "filling.jsonl";
+        std::ofstream(path) << "{\"kept\":1}\n";
+        const auto size = std::filesystem::file_size(path);
+        struct sigaction ignore {};
+        struct sigaction previousAction {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction);
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = size + 5;
+        auto sink = std::make_shared<CapturingLogSink>();
+        auto previousSink = SetLogSink(sink);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        {
+            JsonLinesKitService port(path.string());
+            EXPECT_TRUE(port.Event("e", {}));
+            EXPECT_TRUE(port.Event("f", {}));
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::sigaction(SIGXFSZ, &previousAction, nullptr);
+        SetLogSink(previousSink);
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        ASSERT_EQ(sink->entries.size(), 1u);
+        EXPECT_NE(sink->entries[0].text.find("File too large"), std::string::npos) << sink->entries[0].text;
     }
     // The ports of one folder say it once between them.
     auto sink = std::make_shared<CapturingLogSink>();
