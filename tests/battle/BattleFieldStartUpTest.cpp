@@ -105,6 +105,15 @@ protected:
         EXPECT_FALSE(bought.empty());
         EXPECT_EQ(listed, bought);
     }
+    // The battle field of the save file on disk, read back on its own; none when it cannot be read.
+    static Ref<BattleFieldComponent> SavedField() {
+        Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
+        Ref<BattleFieldComponent> written;
+        if (!saved) return written;
+        for (const Ref<Entity>& e : saved->saveEntityHashset)
+            if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
+        return written;
+    }
 };
 
 TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
@@ -115,11 +124,7 @@ TEST_F(BattleFieldStartUpTest, ANewGameSavesTheWholeCampaignAtOnce) {
     EXPECT_FALSE(field->GetComponent<FeatureComponent>()->unlock);
 
     // The first save holds it: read back on its own, the field's tree is whole.
-    Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
-    ASSERT_TRUE(saved);
-    Ref<BattleFieldComponent> written;
-    for (const Ref<Entity>& e : saved->saveEntityHashset)
-        if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
+    Ref<BattleFieldComponent> written = SavedField();
     ASSERT_TRUE(written);
     game_->RemoveComponent<BattleFieldComponent>();
     game_->AddComponent(written.get());
@@ -140,11 +145,7 @@ TEST_F(BattleFieldStartUpTest, ASaveMissingSomeOfItsCampaignGainsItBack) {
     };
     for (const bool loseTheChapterInBattle : {false, true}) {
         SCOPED_TRACE(loseTheChapterInBattle ? "the chapter in battle lost" : "the next chapter lost");
-        Ref<Save> saved = BsonHelper2::Deserialize<Save>(eng::Files().Read("Save/SaveFile1.data"));
-        ASSERT_TRUE(saved);
-        Ref<BattleFieldComponent> written;
-        for (const Ref<Entity>& e : saved->saveEntityHashset)
-            if (auto* f = Entity::Cast<BattleFieldComponent>(e.get())) written = f;
+        Ref<BattleFieldComponent> written = SavedField();
         ASSERT_TRUE(written);
         auto* maps =
             only(EntitySerializeAccess::ComponentsDB(*written), static_cast<BattleMapComponent*>(nullptr));
