@@ -5,7 +5,7 @@
 // sheet takes every touch while it shows.
 
 #include "platform/sdl/DrawTypes.h"
-#include "platform/sdl/SheetSettle.h"
+#include "platform/sdl/Sheet.h"
 #include "platform/sdl/Window.h"
 
 namespace forge::sdl {

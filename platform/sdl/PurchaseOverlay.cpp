@@ -10,18 +10,6 @@ namespace {
 
 eng::SimulatedStore* SheetStore() { return dynamic_cast<eng::SimulatedStore*>(&eng::Purchases()); }
 
-void SheetText(Painter& painter, const std::string& text, Rect box, float size, Color color = {0.1f, 0.1f, 0.12f, 1.0f}) {
-    TextDraw t;
-    t.text = text;
-    t.box = box;
-    t.size = size;
-    t.color = color;
-    t.markup = false;
-    painter.DrawText(t);
-}
-
-bool SheetHit(const Rect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
-
 }  // namespace
 
 Rect PurchaseOverlay::ButtonOf(Choice choice) const {

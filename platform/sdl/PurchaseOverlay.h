@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/sdl/DrawTypes.h"
-#include "platform/sdl/SheetSettle.h"
+#include "platform/sdl/Sheet.h"
 #include "platform/sdl/Window.h"
 
 namespace forge::sdl {
