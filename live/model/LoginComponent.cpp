@@ -64,6 +64,14 @@ FORGE_DESERIALIZE_SYSTEM(DailyLoginComponentDeserializeSystem, DailyLoginCompone
         if (day && LoginTables().TbDailyLogin.GetOrDefault(day->configId)) self->childDict[day->configId] = day;
     }
     if (self->childDict.empty()) MakeChain(self);
+    // A current day the chain does not hold (a save edited by hand, or days whose rows have changed since)
+    // would leave nothing to claim and nothing to move the chain on, for good: the chain starts again at its
+    // first day, as after its last.
+    if (!self->childDict.count(self->currentDailyLoginReward)) {
+        for (auto& [id, day] : self->childDict) DailyLoginSystem::Reset(day.get());
+        self->currentDailyLoginReward = DailyLoginComponentSystem::Config().DailyLoginStartId;
+        if (!self->childDict.count(self->currentDailyLoginReward)) MakeChain(self);
+    }
 }
 
 FORGE_TIMER(DailyLoginActionTimer, TimerInvokeType::DailyLoginAction, DailyLogin) {

@@ -421,6 +421,25 @@ TEST_F(WheelLoginModelTest, AWeekAwayMovesTheChainOnByOneDayAndTheLastDayStartsI
     EXPECT_EQ(WheelLoginEventsSeen()["finish"], 0) << "the last day names no next day";
 }
 
+// A save whose current day is none of the chain's would have nothing to claim and nothing to end, for good.
+TEST_F(WheelLoginModelTest, ASavedCurrentDayTheChainDoesNotHoldStartsTheChainAgain) {
+    At(kWheelTuesday + 10 * kWheelHourMs);
+    DailyLoginHelper::ClaimReward(Day(11));
+    DailyLoginSystem::FinishAction(Day(11));
+    DailyLoginHelper::ClaimReward(Day(12));
+    Chain()->currentDailyLoginReward = 99;
+    chain_ = SaveAndLoad(chain_);
+    DailyLoginHelper::CheckChildExpired(Chain());
+    EXPECT_EQ(Chain()->currentDailyLoginReward, 11);
+    EXPECT_TRUE(DailyLoginComponentSystem::HasRedDot(Chain()));
+    EXPECT_EQ(DailyLoginComponentSystem::GetProgress(Chain()), 0.0f);
+    const double money = wallet_->money;
+    DailyLoginHelper::ClaimReward(DailyLoginComponentSystem::Current(Chain()));
+    EXPECT_DOUBLE_EQ(wallet_->money - money, 500);
+    At(Day(11)->expiredTimeStamp);
+    EXPECT_EQ(Chain()->currentDailyLoginReward, 12);
+}
+
 TEST_F(WheelLoginModelTest, TheChainPaysItsOwnRuleAndAFailedClaimPaysNothingEvenWhenRetried) {
     const double money = wallet_->money, diamonds = wallet_->diamond;
     DailyLoginHelper::ClaimReward(Day(11));
