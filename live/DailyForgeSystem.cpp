@@ -104,6 +104,21 @@ void SettleLevels(DailyForgingBattlePassComponent* self) {
     self->currentId = (current ? current : levels.back())->configId;
 }
 
+// A saved current id the chain does not hold (a save edited by hand, or rows changed since) would take no
+// strike or point, for good: the chain goes on at its first entry still to complete, or stays on its last
+// when all are complete, as it would have been had it come there by itself.
+template <class Owner>
+void KeepCurrentInChain(Owner* self) {
+    if (self->childDict.ContainsKey(self->currentId)) return;
+    int32_t current = 0;
+    for (auto& [id, entry] : self->childDict) {
+        if (!entry) continue;
+        current = id;
+        if (!entry->isCompleted) break;
+    }
+    if (current != 0) self->currentId = current;
+}
+
 template <class T, class... A>
 void AddForgePartIfMissing(Entity* owner, A... args) {
     if (!owner->GetComponent<T>()) owner->AddComponent<T>(args...);
@@ -143,6 +158,7 @@ FORGE_DESERIALIZE_SYSTEM(DailyForgingComponentDeserializeSystem, DailyForgingCom
         self->currentId = ForgeConfig().DailyForgingStartId;
     }
     for (auto& [id, item] : self->childDict) item->totalProgress = DailyForgingModel::DocData(item.get()).Progress;
+    KeepCurrentInChain(self);
     self->currentInterval = 0;
     self->actionTimerId = 0;
 }
@@ -174,6 +190,7 @@ FORGE_DESERIALIZE_SYSTEM(DailyForgingBattlePassComponentDeserializeSystem, Daily
     }
     for (auto& [id, level] : self->childDict) level->totalExp = DailyForgingModel::DocData(level.get()).Exp;
     SettleLevels(self);
+    KeepCurrentInChain(self);
 }
 
 FORGE_AWAKE_SYSTEM(DailyForgingBattlePassAwakeSystem, DailyForgingBattlePass, int32_t configId) {

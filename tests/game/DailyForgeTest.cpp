@@ -336,6 +336,42 @@ TEST_F(DailyForgeTest, TheLoadSpreadsPointsALevelHoldsBeyondItsNeedAsTheyWouldHa
     }
 }
 
+// A save whose current item or pass level is none of the chain's would take no strike or point, for good.
+TEST_F(DailyForgeTest, ASavedCurrentIdTheChainDoesNotHoldGoesOnAtTheFirstEntryStillToComplete) {
+    const struct {
+        const char* what;
+        int completedItems;
+        int32_t loadedItem;
+        int completedLevels;
+        int32_t loadedLevel;
+    } cases[] = {
+        {"nothing completed: the first", 0, 1, 0, 1},
+        {"the first completed: the second", 1, 2, 1, 2},
+        {"all completed: the last stays current", 3, 3, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int id : {1, 2, 3}) Item(id)->isCompleted = id <= c.completedItems;
+        for (int id : {1, 2}) Level(id)->isCompleted = id <= c.completedLevels;
+        forge_->currentId = 99;
+        Pass()->currentId = 99;
+        Reload();
+        EXPECT_EQ(forge_->currentId, c.loadedItem);
+        EXPECT_EQ(Pass()->currentId, c.loadedLevel);
+    }
+    // The chain takes strikes and points again.
+    for (int id : {1, 2, 3}) Item(id)->isCompleted = false;
+    for (int id : {1, 2}) Level(id)->isCompleted = false, Level(id)->currentExp = 0;
+    forge_->currentId = 99;
+    Pass()->currentId = 99;
+    Reload();
+    ASSERT_NE(DailyForgingModel::GetCurrent(forge_.get()), nullptr);
+    Strike(10);
+    EXPECT_TRUE(Item(1)->isCompleted);
+    DailyForgingBattlePassComponentSystem::AddExp(Pass(), 1);
+    EXPECT_FLOAT_EQ(Level(1)->currentExp, 1);
+}
+
 TEST_F(DailyForgeTest, ARewardListThatCannotBePaidPaysNothingAndARetryDoesNotPayTwice) {
     Strike(10);
     Strike(20);
