@@ -33,6 +33,8 @@ const std::vector<ValidationRule> kRules = {
     {"store-product", "a store row sells a product of the purchase catalogue at its catalogue price"},
     {"store-product-owned", "every catalogue product is sold by exactly one store row"},
     {"store-rows", "the store rows that the store asks for by id or position exist"},
+    {"store-amount",
+     "no diamonds that the store pays (the permanent ad removal's bonus, the free diamonds) are negative"},
     {"quality-row", "a forging-quality row for every medal a table can reach, a reset-quality row per medal"},
     {"speed-row", "a speed row for every level up to the highest MaxLevel"},
     {"level-row", "a hammer level-progress row for every level up to ForgingHammerMaxLevel"},
@@ -876,7 +878,17 @@ void Checker::Store() {
     fixed(removeAd, 2, "tarnvok_noads2");
     Rows(removeAd, [&](std::size_t i, const s::DocRemoveAd& r) {
         product(removeAd, i, r.ProductId, r.Price);
-        if (r.RewardValueList.empty()) Report("list-length", removeAd, i, "RewardValueList", "the first value is used");
+        if (r.RewardValueList.empty()) {
+            Report("list-length", removeAd, i, "RewardValueList", "the first value is used");
+        } else if (r.Id == 1) {
+            // The seconds one purchase removes ads for: none would be paid for nothing, and fewer than none
+            // would shorten the period a purchase is meant to extend.
+            Positive(removeAd, i, "RewardValueList[0]", r.RewardValueList.front(), true);
+        } else if (r.Id == 2 && r.RewardValueList.front() < 0) {
+            // The bonus diamonds of the permanent removal: fewer than none would take diamonds for the money.
+            Report("store-amount", removeAd, i, "RewardValueList[0]",
+                   "must not be negative, is " + std::to_string(r.RewardValueList.front()));
+        }
         TextKey(removeAd, i, "DescText", r.DescText, true);
     });
     const auto& forge = t_.TbDailyForgePurchase;
@@ -919,6 +931,10 @@ void Checker::Store() {
     if (!t_.TbDiamondAd.GetOrDefault(1)) ReportRow("store-rows", t_.TbDiamondAd, "Id", "the free diamonds read row 1");
     Rows(t_.TbDiamondAd, [&](std::size_t i, const s::DocDiamondAd& r) {
         if (r.MaxTimes < 1) Report("positive-count", t_.TbDiamondAd, i, "MaxTimes", "must be at least 1");
+        if (r.RewardValue < 0) {
+            Report("store-amount", t_.TbDiamondAd, i, "RewardValue",
+                   "must not be negative, is " + std::to_string(r.RewardValue));
+        }
         TextKey(t_.TbDiamondAd, i, "DescText", r.DescText, true);
     });
     const auto& box = t_.TbStorePropBox;
