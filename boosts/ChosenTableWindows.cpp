@@ -142,6 +142,11 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
     self->claimed = false;
     self->showing += 1;
     const int32_t showing = self->showing;
+    // The buttons wait for the pictures: none of an earlier showing may be tapped meanwhile (its decline
+    // was revealed, and a claim before the choice of tables would be refused).
+    for (eng::Button* b : {view->E_AdButton(), view->E_GemButtonButton(), view->E_GemGrayButtonButton(),
+                           view->E_NoThanksButton()})
+        OfferWindowSetActive(b, false);
     typename T::Boost* boost = ChosenWindowBoost<T>(self.get());
     if (!boost) co_return;
     Ref<typename T::Boost> keepBoost = boost;

@@ -251,6 +251,54 @@ TEST_F(ChosenTableWindowsTest, TheExtensionOfferKeepsTheTablesAndItsDeclineStart
     EXPECT_TRUE(crazy_->selectedItemInfos.empty());
 }
 
+// The show sequence loads pictures before it sets the buttons: until then none of an earlier showing may be
+// tapped, neither its revealed decline nor its claim buttons.
+TEST_F(ChosenTableWindowsTest, ANewShowingOffersNothingOfTheLastOneWhileItsPicturesLoad) {
+    struct Case {
+        const char* root;
+        bool reduce;
+        bool adsRemoved;
+    };
+    for (const Case& c : {Case{kCrazyRoot, false, false}, Case{kReduceRoot, true, false},
+                          Case{kCrazyRoot, false, true}, Case{kReduceRoot, true, true}}) {
+        SCOPED_TRACE(std::string(c.root) + (c.adsRemoved ? " ads bought off" : " with ads"));
+        ads_->isRemoveAll = c.adsRemoved;
+        wallet_->diamond = 10;
+        auto show = [&] {
+            if (c.reduce) {
+                Await(UIComponentSystem::ShowWindow<UIReduceTimes>(UI(), WorldOf(1)));
+            } else {
+                Await(UIComponentSystem::ShowWindow<UICrazyForging>(UI(), WorldOf(1)));
+            }
+        };
+        show();
+        Step(140);
+        if (!c.adsRemoved) {
+            ASSERT_TRUE(Tappable(c.root, "E_NoThanks"));
+        }
+        if (c.reduce) {
+            UIReduceTimesSystem::OnClose(UIComponentSystem::GetWindow<UIReduceTimes>(UI()));
+        } else {
+            UICrazyForgingSystem::OnClose(UIComponentSystem::GetWindow<UICrazyForging>(UI()));
+        }
+
+        show();
+        for (const char* button : {"E_NoThanks", "E_Ad", "E_GemButton", "E_GemGrayButton"})
+            EXPECT_FALSE(Tappable(c.root, button)) << button;
+        if (Tappable(c.root, "E_NoThanks")) Tap(c.root, "E_NoThanks");
+        EXPECT_EQ(counter_->currentCount, 0) << "no decline counted";
+        EXPECT_TRUE(c.reduce ? Visible<UIReduceTimes>() : Visible<UICrazyForging>());
+        Step(3);
+        EXPECT_EQ(ShownAt(c.root, "E_Ad"), !c.adsRemoved) << "the buttons come with the pictures";
+        EXPECT_EQ(ShownAt(c.root, "E_GemButton"), c.adsRemoved);
+        if (c.reduce) {
+            UIReduceTimesSystem::OnClose(UIComponentSystem::GetWindow<UIReduceTimes>(UI()));
+        } else {
+            UICrazyForgingSystem::OnClose(UIComponentSystem::GetWindow<UICrazyForging>(UI()));
+        }
+    }
+}
+
 TEST_F(ChosenTableWindowsTest, NothingShownInEitherOfferLiesOverAnother) {
     // The elements read together, from the title down to the decline button (the turning glow behind the
     // big picture is backdrop); whichever of a pair the show sequence leaves hidden is skipped.
