@@ -151,10 +151,18 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
     if (!boost) co_return;
     Ref<typename T::Boost> keepBoost = boost;
     const bool extension = boost->isContinuance;
+    // The boost gone while a picture loaded (its world reset): the offer has nothing left to claim or to
+    // decline, and would stand there without a button.
+    auto gone = [&self, &keepBoost, showing] {
+        if (self->IsDisposed() || self->showing != showing || self->claimed) return true;
+        if (!keepBoost->IsDisposed()) return false;
+        T::Sys::OnClose(self.get());
+        return true;
+    };
     if (const char* picture = T::Picture(extension)) {
         CoTask<> loaded = ChosenWindowLoad<T>(self, view->E_BigImageImage(), picture);
         co_await loaded;
-        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
+        if (gone()) co_return;
     }
     OfferWindowSetActive(view->E_DescContinuanceText(), extension);
     OfferWindowSetActive(view->E_DescText(), !extension);
@@ -179,7 +187,7 @@ CoTask<> ChosenWindowShow(Ref<typename T::Window> self, Ref<World> world) {
         if (!item) continue;
         CoTask<> loaded = ChosenWindowLoad<T>(self, self->images[i], item->TemplatePath);
         co_await loaded;
-        if (self->IsDisposed() || keepBoost->IsDisposed() || self->showing != showing || self->claimed) co_return;
+        if (gone()) co_return;
     }
     OfferWindowStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self.get(), false);

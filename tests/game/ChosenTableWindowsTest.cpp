@@ -299,6 +299,24 @@ TEST_F(ChosenTableWindowsTest, ANewShowingOffersNothingOfTheLastOneWhileItsPictu
     }
 }
 
+TEST_F(ChosenTableWindowsTest, AnOfferWhoseBoostGoesWhileItsPicturesLoadCloses) {
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce times" : "crazy forging");
+        WorldSystem::UnlockFirst(WorldOf(1));  // a table to choose, so that its picture loads
+        if (reduce) {
+            Await(UIComponentSystem::ShowWindow<UIReduceTimes>(UI(), WorldOf(1)));
+        } else {
+            Await(UIComponentSystem::ShowWindow<UICrazyForging>(UI(), WorldOf(1)));
+        }
+        // The world is reset meanwhile: its boosts are made anew.
+        WorldSystem::RemoveComponents(WorldOf(1));
+        WorldSystem::AddComponents(WorldOf(1));
+        Step(3);
+        EXPECT_FALSE(reduce ? Visible<UIReduceTimes>() : Visible<UICrazyForging>());
+        EXPECT_TRUE(CameraCanMove());
+    }
+}
+
 TEST_F(ChosenTableWindowsTest, NothingShownInEitherOfferLiesOverAnother) {
     // The elements read together, from the title down to the decline button (the turning glow behind the
     // big picture is backdrop); whichever of a pair the show sequence leaves hidden is skipped.
