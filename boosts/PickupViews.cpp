@@ -1,5 +1,6 @@
 #include "boosts/PickupViews.h"
 
+#include <algorithm>
 #include <string>
 
 #include "boosts/PickupWindows.h"
@@ -46,12 +47,17 @@ void TakePoints(const eng::Ref<eng::Node>& points, std::vector<eng::Ref<eng::Nod
     }
 }
 
-// The point a restored pickup goes to: its saved index when the template has it, else a free one (logged).
+// The point a restored pickup goes to: its saved index when the template has it and no pickup restored
+// before it took it, else a free one (logged). Two can say the same point: one that spawned before the view
+// had its points (a wait that ran out during the start) says point 0.
 int32_t RestoredPoint(int32_t saved, const std::vector<eng::Ref<eng::Node>>& spawnPoints, std::vector<int32_t>& freeList,
                       const char* what) {
-    if (saved >= 0 && static_cast<size_t>(saved) < spawnPoints.size()) return saved;
-    Log::Warning(std::string(what) + ": saved spawn point " + std::to_string(saved) + " is outside the " +
-                 std::to_string(spawnPoints.size()) + " points; placed on a free one");
+    if (saved < 0 || static_cast<size_t>(saved) >= spawnPoints.size()) {
+        Log::Warning(std::string(what) + ": saved spawn point " + std::to_string(saved) + " is outside the " +
+                     std::to_string(spawnPoints.size()) + " points; placed on a free one");
+    } else if (std::find(freeList.begin(), freeList.end(), saved) != freeList.end()) {
+        return saved;
+    }
     return PickupViewsSystem::ChoiceSpawnPoint(freeList, what);
 }
 

@@ -164,6 +164,48 @@ TEST_F(PickupsInWorldTest, ATapOnACaskAndOnAClockOpensTheirWindowsAndEachClaimPa
     EXPECT_NE(clocks->spawnTimerId, 0) << "the next clock cycle";
 }
 
+// Two casks that say the same point, as a game saved with a cask on point 0 and the next one a second away
+// leaves them: at the next start that one spawns before the world's view has its points, so it says point 0
+// too. At the start after, the view places them on points of their own, and neither point is handed out
+// again while they float.
+TEST_F(PickupsInWorldTest, CasksThatSayTheSamePointAreRestoredOnPointsOfTheirOwn) {
+    auto moneyOf = [&] {
+        World* world = game_->GetComponent<WorldComponent>()->currentWorld.get();
+        return CaskCurrencyInEnvironmentComponentSystem::GetInfo(
+            world->GetComponent<CaskCurrencyInEnvironmentComponent>(), CaskCurrencyType::Money);
+    };
+    CaskCurrencyInEnvironmentInfo* money = moneyOf();
+    ASSERT_NE(money, nullptr);
+    money->GetComponent<FeatureComponent>()->unlock = true;
+    CaskCurrencyInEnvironmentInfoSystem::SpawnFinish(money);
+    CaskCurrencyInEnvironmentInfoSystem::SpawnFinish(money);
+    ASSERT_EQ(money->caskCurrencyInEnvironments.size(), 2u);
+    for (const auto& cask : money->caskCurrencyInEnvironments) cask->pointIndex = 0;
+    session_.reset();
+
+    OpenGame(5);
+    ASSERT_FALSE(HasFatalFailure());
+    money = moneyOf();
+    ASSERT_EQ(money->caskCurrencyInEnvironments.size(), 2u);
+    std::vector<int32_t> points;
+    for (const auto& cask : money->caskCurrencyInEnvironments) points.push_back(cask->pointIndex);
+    EXPECT_NE(points[0], points[1]);
+    for (int32_t point : points) {
+        EXPECT_EQ(
+            std::count(money->cacheSpawnPointIndexList.begin(), money->cacheSpawnPointIndexList.end(), point),
+            0)
+            << "point " << point << " is taken";
+    }
+    // Claiming one gives back its point only.
+    CaskCurrencyInEnvironmentInfoSystem::RemoveOne(money, money->caskCurrencyInEnvironments.front().get());
+    EXPECT_EQ(
+        std::count(money->cacheSpawnPointIndexList.begin(), money->cacheSpawnPointIndexList.end(), points[0]),
+        1);
+    EXPECT_EQ(
+        std::count(money->cacheSpawnPointIndexList.begin(), money->cacheSpawnPointIndexList.end(), points[1]),
+        0);
+}
+
 // A cask floating out of sight: the scripted player takes the main screen's shortcut to it and claims it.
 class PickupsAutoplayTest : public test::GameSessionTest {};
 
