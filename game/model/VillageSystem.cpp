@@ -36,6 +36,14 @@ void PayDiamonds(Entity* building, int32_t cost) {
     PlayerInfoComponentSystem::AddDiamond(PlayerInfoComponentSystem::Get(building), -cost);
 }
 
+// A payout into a till, which holds at most the largest amount: the tavern pays from the whole income per
+// second, which grows without bound with the world resets, and a till of no finite amount could not be read
+// back from the save.
+void IntoTill(double& till, double amount) {
+    if (std::isnan(amount)) return;
+    till = std::min(till + amount, std::numeric_limits<double>::max());
+}
+
 // The till of a village building into the wallet.
 template <class Building>
 bool CollectTillMoney(Building* self) {
@@ -193,7 +201,7 @@ double WeaponShopComponentSystem::GetMoney(WeaponShopComponent* self) {
     const float factor = 1.0f + WeaponShopResearchComponentSystem::GetTypeValueSum(
                                     Research(self), static_cast<int32_t>(WeaponShopResearchType::IncomeIncrease));
     const double income = static_cast<double>(ShopConfig().IncomeBase()) * static_cast<double>(factor);
-    self->money += income;
+    IntoTill(self->money, income);
     return income;
 }
 
@@ -341,7 +349,7 @@ double TavernComponentSystem::GetMoney(TavernComponent* self) {
     const float factor = 1.0f + TavernResearchComponentSystem::GetTypeValueSum(
                                     Research(self), static_cast<int32_t>(TavernResearchType::TastyWines));
     const double amount = perSecond * static_cast<double>(TavernRow().IncomeMul) * static_cast<double>(factor);
-    self->money += amount;
+    IntoTill(self->money, amount);
     return amount;
 }
 
@@ -410,7 +418,7 @@ double RepairShopComponentSystem::GetRepairIncome(RepairShopComponent* self) {
     const float factor = 1.0f + RepairShopResearchComponentSystem::GetTypeValueSum(
                                     Research(self), static_cast<int32_t>(RepairShopResearchType::Income));
     const double income = static_cast<double>(RepairRow().RepairIncomeBase) * static_cast<double>(factor);
-    self->money += income;
+    IntoTill(self->money, income);
     return income;
 }
 

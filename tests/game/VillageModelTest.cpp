@@ -14,6 +14,7 @@
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/GameTables.h"
 #include "game/model/VillageSystem.h"
+#include "game/model/WorldComponentSystem.h"
 #include "game/save/PlayerInfoComponentSystem.h"
 #include "runtime/events/AEvent.h"
 #include "runtime/serialize/BsonHelper.h"
@@ -63,6 +64,7 @@ protected:
         DocTavernConfig tavern{};
         tavern.UnlockCost = 80, tavern.FirstFenceUnlockCost = 40, tavern.SecondFenceUnlockCost = 60;
         tavern.MaxCustomer = 3, tavern.CustomerStayTime = 20, tavern.CustomerSpawnIntervalBase = 2.9f;
+        tavern.IncomeMul = 5;
         files_[std::string(TbTavernConfig::kFileKey)] = testing::SingleRowFile(tavern);
         DocRepairShopConfig repair{};
         repair.RepairShopUnlockGemCost = 100, repair.RepairIncomeBase = 150, repair.RepairSpeedBase = 2;
@@ -270,6 +272,21 @@ TEST_F(VillageModelTest, TheStayBarNeverLeavesItsRangeAndTheSeatsPrintShortest) 
     EXPECT_FALSE(TavernComponentSystem::IsNoSeat(tavern));
     tavern->customereCount = 3;
     EXPECT_TRUE(TavernComponentSystem::IsNoSeat(tavern));
+}
+
+// The tavern pays from the whole income per second, which a world reset far enough grows without bound: the
+// till then holds the largest amount rather than one no save can be read back with.
+TEST_F(VillageModelTest, ATavernPayoutBeyondAnyAmountFillsTheTillToItsTop) {
+    village_ = scene_->AddComponent<VillageComponent>();
+    TavernComponent* tavern = Tavern(village_.get());
+    WorldSystem::UnlockFirst(WorldOf(1));
+    WorldOf(1)->resetTimes = 1000;
+    TavernComponentSystem::CalculateIncome(tavern);
+    EXPECT_EQ(tavern->money, std::numeric_limits<double>::max());
+    TavernComponentSystem::CalculateIncome(tavern);
+    EXPECT_EQ(tavern->money, std::numeric_limits<double>::max());
+    EXPECT_EQ(TavernComponentSystem::Collect(tavern), (std::pair<bool, bool>{true, false}));
+    EXPECT_EQ(wallet_->money, std::numeric_limits<double>::max());
 }
 
 // A repair pays RepairIncomeBase; a diamond chance of 1 wins every draw and one of 0 (practically) none.
