@@ -127,6 +127,8 @@ FORGE_AWAKE_SYSTEM(TavernComponentAwakeSystem, TavernComponent) {
 // A tavern saved while it held nothing of its own (earlier builds) gains its gate and tree here.
 FORGE_DESERIALIZE_SYSTEM(TavernComponentDeserializeSystem, TavernComponent) {
     self->customereCount = 0;
+    // Earlier builds let a payout beyond any amount make the till endless: it reads back full.
+    if (self->money > std::numeric_limits<double>::max()) self->money = std::numeric_limits<double>::max();
     AddGateIfMissing(self, TavernRow().TavernFeatureId);
     AddBuildingIfMissing<TavernResearchComponent>(self);
 }

@@ -20,6 +20,7 @@
 #include "runtime/entity/Scene.h"
 #include "shops/model/BuildingResearch.h"
 #include "shops/model/ResearchComponent.h"
+#include "shops/model/VillageComponent.h"
 #include "store/model/AdComponent.h"
 #include "store/model/InGameStoreComponent.h"
 
@@ -214,6 +215,18 @@ void RowOf(Entity* e, const Table& table, const char* kind) {
     }
 }
 
+// A village building's till only ever grows by its earnings and empties when collected: one below 0 or not
+// a number would swallow every later earning. An endless one is what earlier builds wrote once the
+// tavern's payouts went beyond any amount; it is read as full.
+template <class Building>
+void Till(Entity* e, const char* name) {
+    if (auto* building = dynamic_cast<Building*>(e)) {
+        Require(building->money >= 0,
+                std::string("the ") + name + "'s money is " + Number(building->money) + ", not an amount");
+        Count(building->gem, std::string("the ") + name + "'s diamonds");
+    }
+}
+
 void CheckRows(Entity* e, int depth) {
     const Tables& t = GameTables();
     RowOf<ResearchPage>(e, t.TbResearchPage, "research page");
@@ -223,6 +236,9 @@ void CheckRows(Entity* e, int depth) {
     RowOf<RepairShopResearch>(e, t.TbRepairShopResearch, "repair shop research");
     RowOf<DailyForgingItem>(e, t.TbDailyForging, "daily forging item");
     RowOf<DailyForgingBattlePass>(e, t.TbDailyForgingBattlePass, "daily forging pass level");
+    Till<WeaponShopComponent>(e, "weapon shop");
+    Till<TavernComponent>(e, "tavern");
+    Till<RepairShopComponent>(e, "repair shop");
     if (auto* cask = dynamic_cast<CaskCurrencyInEnvironmentInfo*>(e)) {
         Within(cask->currencyType, static_cast<int32_t>(CaskCurrencyType::Money),
                static_cast<int32_t>(CaskCurrencyType::Diamond), "a cask's currencyType");

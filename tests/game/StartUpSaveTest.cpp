@@ -35,6 +35,7 @@
 #include "runtime/time/TimeScaleComponent.h"
 #include "shops/model/BuildingResearch.h"
 #include "shops/model/ResearchComponent.h"
+#include "shops/model/VillageComponent.h"
 #include "store/StoreStartUp.h"
 #include "store/StoreTrades.h"
 #include "store/model/AdComponent.h"
@@ -424,6 +425,9 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         {"a research with no row", [](Save& s) { FirstSaved<Research>(s)->configId = 999999; }},
         {"a research page with no row", [](Save& s) { FirstSaved<ResearchPage>(s)->configId = 999999; }},
         {"a tavern research with no row", [](Save& s) { FirstSaved<TavernResearch>(s)->configId = 999999; }},
+        {"a tavern till that is not a number", [nan](Save& s) { FirstSaved<TavernComponent>(s)->money = nan; }},
+        {"a weapon shop till below 0", [](Save& s) { FirstSaved<WeaponShopComponent>(s)->money = -1e12; }},
+        {"repair shop diamonds below 0", [](Save& s) { FirstSaved<RepairShopComponent>(s)->gem = -3; }},
         {"a daily forging item with no row", [](Save& s) { FirstSaved<DailyForgingItem>(s)->configId = -1; }},
         {"a daily pass level with no row", [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->configId = 0; }},
         {"a cask of no kind", [](Save& s) { FirstSaved<CaskCurrencyInEnvironmentInfo>(s)->currencyType = 2; }},
@@ -468,6 +472,16 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         game_ = nullptr;
         EXPECT_EQ(SavedTypes().size(), 17u);
     }
+}
+
+// An endless tavern till, which earlier builds wrote once its payouts went beyond any amount, loads full.
+TEST_F(DamagedSaveTest, AnEndlessTavernTillOfAnEarlierBuildLoadsFull) {
+    const double inf = std::numeric_limits<double>::infinity();
+    LaunchOver(Damaged([inf](Save& s) { FirstSaved<TavernComponent>(s)->money = inf; }), goodBackup_);
+    EXPECT_TRUE(Kept().empty());
+    EXPECT_DOUBLE_EQ(PlayerInfoComponentSystem::Get(game_)->money, 2222);
+    EXPECT_EQ(game_->GetComponent<VillageComponent>()->GetComponent<TavernComponent>()->money,
+              std::numeric_limits<double>::max());
 }
 
 // A save that lacks the line of the tables the fixed unlock rules name is still one the game starts from:
