@@ -227,6 +227,35 @@ void Till(Entity* e, const char* name) {
     }
 }
 
+// The start-up indexes these children by their row and refuses a second one of a row: the load would fail
+// after the file was taken. Research items are summed and offered by row, so one held twice would count
+// twice.
+template <class Owner, class Node>
+void OncePerRow(Entity* e, const char* owner, const char* kind) {
+    if (!dynamic_cast<Owner*>(e)) return;
+    std::set<int32_t> ids;
+    for (Entity* child : ChildrenOf(*e)) {
+        if (auto* node = dynamic_cast<Node*>(child))
+            Require(ids.insert(node->configId).second,
+                    std::string(owner) + " holds " + kind + " " + std::to_string(node->configId) + " twice");
+    }
+}
+
+// A world's research holds one page of each kind.
+void OnePagePerType(Entity* e) {
+    if (!dynamic_cast<ResearchComponent*>(e)) return;
+    std::set<int32_t> types;
+    for (Entity* child : ChildrenOf(*e)) {
+        auto* page = dynamic_cast<ResearchPage*>(child);
+        const DocResearchPage* row =
+            page ? GameTables().TbResearchPage.GetOrDefault(page->configId) : nullptr;
+        if (row)
+            Require(types.insert(static_cast<int32_t>(row->Type)).second,
+                    "a world's research holds two pages of type " +
+                        std::to_string(static_cast<int32_t>(row->Type)));
+    }
+}
+
 void CheckRows(Entity* e, int depth) {
     const Tables& t = GameTables();
     RowOf<ResearchPage>(e, t.TbResearchPage, "research page");
@@ -239,6 +268,11 @@ void CheckRows(Entity* e, int depth) {
     Till<WeaponShopComponent>(e, "weapon shop");
     Till<TavernComponent>(e, "tavern");
     Till<RepairShopComponent>(e, "repair shop");
+    OnePagePerType(e);
+    OncePerRow<ResearchPage, Research>(e, "a research page", "research");
+    OncePerRow<WeaponShopResearchComponent, WeaponShopResearch>(e, "the weapon shop's upgrades", "row");
+    OncePerRow<TavernResearchComponent, TavernResearch>(e, "the tavern's upgrades", "row");
+    OncePerRow<RepairShopResearchComponent, RepairShopResearch>(e, "the repair shop's upgrades", "row");
     if (auto* cask = dynamic_cast<CaskCurrencyInEnvironmentInfo*>(e)) {
         Within(cask->currencyType, static_cast<int32_t>(CaskCurrencyType::Money),
                static_cast<int32_t>(CaskCurrencyType::Diamond), "a cask's currencyType");

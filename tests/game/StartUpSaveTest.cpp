@@ -31,6 +31,7 @@
 #include "live/model/DailyForgeComponent.h"
 #include "live/model/LiveSaveComponents.h"
 #include "platform/services/Services.h"
+#include "runtime/entity/IdGenerater.h"
 #include "runtime/serialize/BsonHelper.h"
 #include "runtime/time/TimeScaleComponent.h"
 #include "shops/model/BuildingResearch.h"
@@ -428,6 +429,21 @@ TEST_F(DamagedSaveTest, ASaveTheGameCannotStartFromIsKeptAsideAndTheBackupLoads)
         {"a tavern till that is not a number", [nan](Save& s) { FirstSaved<TavernComponent>(s)->money = nan; }},
         {"a weapon shop till below 0", [](Save& s) { FirstSaved<WeaponShopComponent>(s)->money = -1e12; }},
         {"repair shop diamonds below 0", [](Save& s) { FirstSaved<RepairShopComponent>(s)->gem = -3; }},
+        {"a research twice", [](Save& s) {
+             std::vector<Entity*> items = SavedChildren(FirstSaved<ResearchPage>(s));
+             dynamic_cast<Research*>(items[1])->configId = dynamic_cast<Research*>(items[0])->configId;
+         }},
+        {"a tavern upgrade twice", [](Save& s) {
+             std::vector<Entity*> nodes = SavedChildren(FirstSaved<TavernResearchComponent>(s));
+             auto* first = dynamic_cast<TavernResearch*>(nodes[0]);
+             dynamic_cast<TavernResearch*>(nodes[1])->configId = first->configId;
+         }},
+        {"two research pages of one type", [](Save& s) {
+             auto& pages = EntitySerializeAccess::ChildrenDB(*FirstSaved<ResearchComponent>(s));
+             Ref<Entity> copy = BsonHelper::Clone(*FirstSaved<ResearchPage>(s));
+             copy->Id = IdGenerater::Instance()->GenerateId();
+             pages->Add(copy);
+         }},
         {"a daily forging item with no row", [](Save& s) { FirstSaved<DailyForgingItem>(s)->configId = -1; }},
         {"a daily pass level with no row", [](Save& s) { FirstSaved<DailyForgingBattlePass>(s)->configId = 0; }},
         {"a cask of no kind", [](Save& s) { FirstSaved<CaskCurrencyInEnvironmentInfo>(s)->currencyType = 2; }},
