@@ -266,16 +266,24 @@ public:
         return GetTypeValueSum(self, static_cast<int32_t>(type));
     }
 
-    // After a purchase: the bought node leaves the current list and its line's next row takes its place, so
-    // the list keeps its order of types; without a next row the type drops out.
+    // After a purchase: the bought node leaves the current list and its line's first row not yet bought takes
+    // its place, as when the tree is built, so the list keeps its order of types; with every row bought the
+    // type drops out. That row is the bought one's NextId, unless an update put the bought row into a line
+    // whose later rows a save already holds bought.
     static void Advance(Tree* self, Node* bought) {
         auto& list = self->childToUpgradeList;
         size_t at = 0;
         while (at < list.size() && list[at].get() != bought) ++at;
         if (at == list.size()) return;
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-        if (Node* next = GetChild(self, DocData(bought).NextId))
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Ref<Node>(next));
+        const std::vector<Ref<Node>>* line =
+            self->childTypeDict.Find(static_cast<int32_t>(DocData(bought).Type));
+        if (!line) return;
+        for (const Ref<Node>& node : *line) {
+            if (node->isUpgrade) continue;
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
+            return;
+        }
     }
 };
 

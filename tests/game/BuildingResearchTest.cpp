@@ -140,6 +140,24 @@ TEST_F(BuildingResearchTest, ALineMovesOnInPlaceAndItsLastRowStaysAndIsNeverBoug
                                               "KDV_Ad_Reward_12 101"}));
 }
 
+// A game update that puts a new step into a line the player has gone past: the saved steps stay bought, the
+// new one is on offer, and buying it moves the line on to its first step not yet bought, not to one bought
+// before the update.
+TEST_F(BuildingResearchTest, AStepAddedInsideABoughtLineLeadsOnToTheFirstStepNotBought) {
+    wallet_->diamond = 100;
+    ASSERT_TRUE(Buy(101));
+    ASSERT_TRUE(Buy(102));
+    std::vector<DocWeaponShopResearch> updated = ShopSteps();
+    updated[0].NextId = 104;
+    updated.insert(updated.begin() + 1, ShopStep(104, 102, kIncome, 5, 0.1f));
+    UseShopSteps(updated);
+    Restart();
+    EXPECT_EQ(Current(), (std::vector<int32_t>{104, 111}));
+    ASSERT_TRUE(Buy(104));
+    EXPECT_EQ(Current(), (std::vector<int32_t>{103, 111})) << "the line is complete: its last row shows";
+    EXPECT_FLOAT_EQ(WeaponShopResearchComponentSystem::GetTypeValueSum(Tree(), kIncome), 0.85f);
+}
+
 // What the shop reads from the sums: the income factor and the customer interval, which never falls below
 // its floor however far the bought steps would shorten it.
 TEST_F(BuildingResearchTest, TheSumsCountOnlyBoughtRowsPerType) {
