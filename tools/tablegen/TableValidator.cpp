@@ -153,9 +153,9 @@ private:
         if (!(value > 0)) ReportRow("positive-interval", table, field, "must be above 0, is " + FormatShortest(value));
     }
     template <class Table>
-    void NotNegative(const Table& table, std::size_t row, const std::string& field, std::int64_t value) {
-        if (value < 0)
-            Report("battle-amount", table, row, field, "must not be negative, is " + std::to_string(value));
+    void NotNegative(const Table& table, std::size_t row, const std::string& field, std::int64_t value,
+                     const char* rule = "battle-amount") {
+        if (value < 0) Report(rule, table, row, field, "must not be negative, is " + std::to_string(value));
     }
     template <class Table>
     void CountRow(const Table& table, const std::string& field, std::int64_t value, std::int64_t least = 1) {
@@ -884,10 +884,9 @@ void Checker::Store() {
             // The seconds one purchase removes ads for: none would be paid for nothing, and fewer than none
             // would shorten the period a purchase is meant to extend.
             Positive(removeAd, i, "RewardValueList[0]", r.RewardValueList.front(), true);
-        } else if (r.Id == 2 && r.RewardValueList.front() < 0) {
+        } else if (r.Id == 2) {
             // The bonus diamonds of the permanent removal: fewer than none would take diamonds for the money.
-            Report("store-amount", removeAd, i, "RewardValueList[0]",
-                   "must not be negative, is " + std::to_string(r.RewardValueList.front()));
+            NotNegative(removeAd, i, "RewardValueList[0]", r.RewardValueList.front(), "store-amount");
         }
         TextKey(removeAd, i, "DescText", r.DescText, true);
     });
@@ -931,10 +930,7 @@ void Checker::Store() {
     if (!t_.TbDiamondAd.GetOrDefault(1)) ReportRow("store-rows", t_.TbDiamondAd, "Id", "the free diamonds read row 1");
     Rows(t_.TbDiamondAd, [&](std::size_t i, const s::DocDiamondAd& r) {
         if (r.MaxTimes < 1) Report("positive-count", t_.TbDiamondAd, i, "MaxTimes", "must be at least 1");
-        if (r.RewardValue < 0) {
-            Report("store-amount", t_.TbDiamondAd, i, "RewardValue",
-                   "must not be negative, is " + std::to_string(r.RewardValue));
-        }
+        NotNegative(t_.TbDiamondAd, i, "RewardValue", r.RewardValue, "store-amount");
         TextKey(t_.TbDiamondAd, i, "DescText", r.DescText, true);
     });
     const auto& box = t_.TbStorePropBox;
