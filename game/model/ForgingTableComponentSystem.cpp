@@ -1,5 +1,9 @@
 #include "game/model/ForgingTableComponentSystem.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "boosts/model/ChooseItemComponents.h"
 
 #include "game/model/ChildChain.h"
@@ -267,7 +271,11 @@ bool ForgingTableSystem::ResetUpgrade(ForgingTable* table) {
 }
 
 int32_t ForgingTableSystem::GetModifyToRareCost(const ForgingTable* table) {
-    return UniversalConfigTable().RareItemModifyGemCostBase() * table->rareModifyTimes;
+    // Multiplied wide and held at the top: a count read from an edited save could otherwise wrap the price
+    // below 0, and paying it would add diamonds.
+    const int64_t cost = int64_t{UniversalConfigTable().RareItemModifyGemCostBase()} * table->rareModifyTimes;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(cost, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool ForgingTableSystem::CanModifyToRare(ForgingTable* table, ForgingTableItem*) {
@@ -291,7 +299,7 @@ void ForgingTableSystem::DoModifyToRare(ForgingTable* table, ForgingTableItem* i
     table->itemId = item->configId;
     if (auto* rare = item->GetComponent<ForgingTableItemRareComponent>())
         table->itemPriceMul += rare->itemPriceMulAdd;
-    table->rareModifyTimes += 1;
+    if (table->rareModifyTimes < std::numeric_limits<int32_t>::max()) table->rareModifyTimes += 1;
     if (auto* producing = table->GetComponent<ForgingTableProducingComponent>()) {
         ForgingTableProducingComponentSystem::StopForging(producing);
         ForgingTableProducingComponentSystem::StartNewForging(producing);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,29 @@ TEST_F(TableTest, SwitchingToARareItemIsFreeOnceThenCostsMoreEachTime) {
     EXPECT_EQ(test::EventTrace().back(), "ForgeTableModifyRareEvent 21 22");
     ASSERT_TRUE(producing->CurrentItem);
     EXPECT_EQ(producing->CurrentItem->configId, 22);
+}
+
+// A count of switches read from an edited save may stand anywhere up to the top of its range: the price
+// grows with it and stops at the largest diamond count, never wrapping to a price that pays the player.
+TEST_F(TableTest, ARareSwitchCountAtTheTopOfItsRangeCostsTheMostAndStaysThere) {
+    ForgingTable* table = Table(101);
+    auto* producing = table->GetComponent<ForgingTableProducingComponent>();
+    Ref<ForgingTableItem> rare = producing->AddChild<ForgingTableItem>(int32_t{20});
+    rare->AddComponent<ForgingTableItemRareComponent>()->itemPriceMulAdd = 0.15f;
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    table->isFirstRareItemModify = false;
+    table->rareModifyTimes = 300000000;  // ten diamonds each: 3e9, past the 32-bit range
+    EXPECT_EQ(TableOps::GetModifyToRareCost(table), top);
+    wallet_->diamond = 1000;
+    EXPECT_FALSE(TableOps::ModifyToRare(table, rare));
+    EXPECT_EQ(wallet_->diamond, 1000);
+
+    // The free first switch of a count already at the top leaves the count there.
+    table->isFirstRareItemModify = true;
+    table->rareModifyTimes = top;
+    EXPECT_TRUE(TableOps::ModifyToRare(table, rare));
+    EXPECT_EQ(table->rareModifyTimes, top);
+    EXPECT_EQ(TableOps::GetModifyToRareCost(table), top);
 }
 
 TEST_F(TableTest, LinesOpenOnceAndTheSecondOneIsAnnounced) {
