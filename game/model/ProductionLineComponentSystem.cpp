@@ -1,6 +1,9 @@
 #include "game/model/ProductionLineComponentSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "game/model/ChildChain.h"
 #include "game/model/ForgingTableComponentSystem.h"
@@ -164,8 +167,10 @@ bool ProductionLineSystem::CheckUnlockGemNumber(ProductionLine* line) {
         SaturateCast<int32_t>((static_cast<float>(doc.UnlockCostTime) - line->unlockCostTime) / 60.0f);
     int64_t price = static_cast<int64_t>(doc.UnlockCostDiamond) -
                     static_cast<int64_t>(minutes) * static_cast<int64_t>(doc.UnlockCostDiamondReduce);
-    // A price below 0 would pay the player diamonds for skipping.
-    int32_t gem = price > 0 ? static_cast<int32_t>(price) : 0;
+    // A price below 0 would pay the player diamonds for skipping. A countdown longer than the configured one
+    // (read from a save) makes the minutes negative and the price rise; it is held at the largest count
+    // rather than cut to 32 bits, which could wrap it below 0.
+    int32_t gem = static_cast<int32_t>(std::clamp<int64_t>(price, 0, std::numeric_limits<int32_t>::max()));
     if (gem == line->unlockCostGem) return false;
     line->unlockCostGem = gem;
     return true;

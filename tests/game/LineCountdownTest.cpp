@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,30 @@ TEST_F(LineCountdownTest, TheDiamondSkipNeverPaysThePlayer) {
     // An ad reward that arrives after the line opened does not count it twice.
     Lines::DoUnlock(line_);
     EXPECT_EQ(line_->GetParent<ProductionLineComponent>()->UnlockChildIndex, 2);
+}
+
+// A countdown read from a save may hold more seconds than the line's configured one (an edited file, or
+// a later build that shortened it): the minutes "elapsed" are then negative and the price rises above the
+// full one, but it stops at the largest diamond count instead of wrapping below 0.
+TEST_F(LineCountdownTest, ACountdownLongerThanConfiguredNeverPaysThePlayer) {
+    struct Case {
+        float secondsLeft;
+        int32_t price;
+    };
+    const std::vector<Case> cases = {
+        {300 + 120, 10 + 2 * 3},
+        {1e30f, std::numeric_limits<int32_t>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        line_->unlockCostTime = c.secondsLeft;
+        Lines::CheckUnlockGemNumber(line_);
+        EXPECT_EQ(line_->unlockCostGem, c.price);
+    }
+    wallet_->diamond = 1000;
+    EXPECT_FALSE(Lines::UnlockByGem(line_));
+    EXPECT_EQ(wallet_->diamond, 1000);
+    EXPECT_FALSE(line_->isUnlock);
 }
 
 TEST_F(LineCountdownTest, SkippingWithDiamondsPaysThePriceOfTheRest) {
