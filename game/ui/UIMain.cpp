@@ -225,15 +225,36 @@ CoTask<> PlaySaleVfxTask(Ref<UIMain> self) {
     if (vfx && ViewObjectPoolContainer::Instance) ViewObjectPoolContainerSystem::Recycle(ViewObjectPoolContainer::Instance, vfx.Get());
 }
 
-CoTask<> SetNextWorldSprite(Ref<UIMain> self, std::string address) {
+// Puts the sprite on the next-world button once it is loaded, unless a later show or stop of the guide has
+// been asked for meanwhile.
+CoTask<> SetNextWorldSprite(Ref<UIMain> self, std::string address, uint64_t turn) {
     auto* assets = SceneComponent<AddressableContainerComponent>(self.get());
     if (!assets) co_return;
     auto* window = self->GetParent<UIWindow>();
     const int64_t owner = window ? window->Id : self->Id;
     std::shared_ptr<eng::Sprite> sprite =
         co_await AddressableContainerComponentSystem::LoadAsset<eng::Sprite>(assets, owner, std::move(address));
-    if (self->IsDisposed() || !self->View()) co_return;
+    if (self->IsDisposed() || !self->View() || self->nextWorldGuideTurn != turn) co_return;
     if (eng::Image* image = self->View()->E_NextWorldButtonImage()) image->sprite = sprite;
+}
+
+// Ends the button's pulse and puts its scale back at rest.
+void EndNextWorldPulse(UIMain* self) {
+    if (self->nextWorldGuidePulse.IsActive()) {
+        self->nextWorldGuidePulse.Rewind();
+        self->nextWorldGuidePulse.Kill();
+    }
+    self->nextWorldGuidePulse = eng::Tween();
+}
+
+// Puts the button back at rest: its own sprite, its scale at rest and no pulse.
+CoTask<> RestNextWorldButtonTask(Ref<UIMain> self) {
+    const uint64_t turn = ++self->nextWorldGuideTurn;
+    self->nextWorldGuideShowWaits = false;
+    co_await SetNextWorldSprite(self, kNextWorldSprite, turn);
+    if (self->IsDisposed() || !self->View() || self->nextWorldGuideTurn != turn) co_return;
+    if (eng::Button* button = self->View()->E_NextWorldButtonButton()) eng::RewindTweens(button->GetNode());
+    EndNextWorldPulse(self.get());
 }
 
 CoTask<> ShowNextWorldGuideTask(Ref<UIMain> self) {
@@ -241,16 +262,26 @@ CoTask<> ShowNextWorldGuideTask(Ref<UIMain> self) {
     auto* worlds = SceneComponent<WorldComponent>(self.get());
     World* current = UIMainSystem::CurrentWorld(self.get());
     World* next = worlds && current ? WorldComponentSystem::GetNextWorld(worlds, current) : nullptr;
-    if (!next) co_return;
-    if (next->isUnlock) {
+    bool wanted = next != nullptr;
+    if (next && next->isUnlock) {
         auto* lines = next->GetComponent<ProductionLineComponent>();
         ProductionLine* first = lines ? ProductionLineComponentSystem::GetFirst(lines) : nullptr;
-        if (first && first->isUnlock) co_return;
+        if (first && first->isUnlock) wanted = false;
     }
-    co_await SetNextWorldSprite(self, kNextWorldGlowSprite);
-    if (self->IsDisposed() || !self->View()) co_return;
+    if (!wanted) {
+        // An earlier show still waiting for its sprite would light the button up after this one.
+        if (self->nextWorldGuideShowWaits) RestNextWorldButtonTask(self).StartDetached();
+        co_return;
+    }
+    const uint64_t turn = ++self->nextWorldGuideTurn;
+    self->nextWorldGuideShowWaits = true;
+    co_await SetNextWorldSprite(self, kNextWorldGlowSprite, turn);
+    if (self->IsDisposed() || !self->View() || self->nextWorldGuideTurn != turn) co_return;
+    self->nextWorldGuideShowWaits = false;
     if (eng::Button* button = self->View()->E_NextWorldButtonButton()) {
-        eng::PunchScale(button->GetNode(), {0.3f, 0.3f, 0.3f}, 0.7f, 2, 1.0f).SetLoops(-1);
+        EndNextWorldPulse(self.get());
+        self->nextWorldGuidePulse =
+            eng::PunchScale(button->GetNode(), {0.3f, 0.3f, 0.3f}, 0.7f, 2, 1.0f).SetLoops(-1);
     }
     self->isShowNextWorldGuide = true;
 }
@@ -258,9 +289,7 @@ CoTask<> ShowNextWorldGuideTask(Ref<UIMain> self) {
 CoTask<> StopNextWorldGuideTask(Ref<UIMain> self) {
     if (!self->isShowNextWorldGuide) co_return;
     self->isShowNextWorldGuide = false;
-    co_await SetNextWorldSprite(self, kNextWorldSprite);
-    if (self->IsDisposed() || !self->View()) co_return;
-    if (eng::Button* button = self->View()->E_NextWorldButtonButton()) eng::RewindTweens(button->GetNode());
+    co_await RestNextWorldButtonTask(self);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "game/ui/ESCurrency.h"
-#include "game/ui/ESTask.h"
 #include "game/ui/ESLogin7DayBtn.h"
+#include "game/ui/ESTask.h"
 #include "game/ui/UIMainPickupEvents.h"
+#include "platform/engine/tween/Tween.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "runtime/entity/Entity.h"
@@ -145,6 +146,13 @@ class UIMain final : public Entity, public IAwake<>, public IUpdate {
     std::vector<eng::Ref<eng::Text>> worldProgressRewardTextList;
     // The next-world button carries its glow and pulse.
     bool isShowNextWorldGuide = false;
+    // Counts the guide's shows and stops: each waits for its sprite, and only the latest one asked for may
+    // touch the button once its sprite is there.
+    uint64_t nextWorldGuideTurn = 0;
+    // The latest of them is a show still waiting for its sprite.
+    bool nextWorldGuideShowWaits = false;
+    // The pulse of the next-world button while the guide runs.
+    eng::Tween nextWorldGuidePulse;
     // The components the count-downs read in every frame, as found last time; each is used again only while
     // it is still a live component of its owner (see UIMainSystem::Update).
     struct CountDownSources {

@@ -13,6 +13,7 @@
 #include "game/model/TimeFormat.h"
 #include "game/ui/UIForgeTableUnlock.h"
 #include "game/ui/UIMain.h"
+#include "platform/engine/tween/NodeTweens.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "runtime/events/AEvent.h"
@@ -453,6 +454,51 @@ TEST_F(MainScreenTest, TheSwitchButtonsShowOnlyWhenASwitchIsPossible) {
     EXPECT_TRUE(Shown(View()->E_PreWorldButtonButton()));
     EXPECT_TRUE(Table(301)->isUnlock) << "the next world starts with its first table";
     Step(3);  // the next-world guide's sprite loads end
+}
+
+// The next world is still locked, so the next-world button glows and pulses; each show of the screen (back
+// from the village, after a world reset) runs the guide again, which stops the running one first.
+TEST_F(MainScreenTest, TheNextWorldGuideKeepsItsGlowAndOnePulseOverRepeatedShows) {
+    eng::Button* button = View()->E_NextWorldButtonButton();
+    ASSERT_NE(button, nullptr);
+    auto spriteName = [&] {
+        eng::Image* image = View()->E_NextWorldButtonImage();
+        return image && image->sprite ? image->sprite->Name() : std::string();
+    };
+    Step(3);
+    ASSERT_TRUE(main_->isShowNextWorldGuide);
+    ASSERT_EQ(spriteName(), "T_世界更换按钮发光");
+    for (int show = 1; show <= 3; ++show) {
+        UIMainSystem::ShowWindow(main_, nullptr);
+        Step(3);
+        EXPECT_TRUE(main_->isShowNextWorldGuide) << "show " << show;
+        EXPECT_EQ(spriteName(), "T_世界更换按钮发光") << "show " << show;
+        EXPECT_EQ(eng::Tweens().Count(eng::TweenTargetOf(button->GetNode()), true), 1) << "show " << show;
+        EXPECT_EQ(eng::Tweens().Count(eng::TweenTargetOf(button->GetNode())), 1) << "show " << show;
+    }
+}
+
+// A guide whose glow is still loading is out of date once the next world has been opened up: the button ends
+// at rest, without the glow arriving late.
+TEST_F(MainScreenTest, TheNextWorldGuideStillLoadingGivesWayToALaterRefreshThatWantsNone) {
+    Step(3);
+    ASSERT_TRUE(main_->isShowNextWorldGuide);
+    // The glow no longer loaded, so that the next show waits for it.
+    AddressableContainerComponent* assets = ClientAssets();
+    AddressableContainerComponentSystem::Release(assets, main_->GetParent<UIWindow>()->Id,
+                                                 "T_世界更换按钮发光");
+    UIMainSystem::ShowNextWorldGuide(main_);
+    WorldComponentSystem::UnlockWorld(worlds_.get(), 2);
+    ProductionLineSystem::DoUnlock(
+        ProductionLineComponentSystem::GetFirst(WorldOf(2)->GetComponent<ProductionLineComponent>()));
+    UIMainSystem::ShowNextWorldGuide(main_);
+    Step(3);
+    eng::Button* button = View()->E_NextWorldButtonButton();
+    eng::Image* image = View()->E_NextWorldButtonImage();
+    EXPECT_FALSE(main_->isShowNextWorldGuide);
+    ASSERT_TRUE(image && image->sprite);
+    EXPECT_EQ(image->sprite->Name(), "T_世界更换按钮");
+    EXPECT_EQ(eng::Tweens().Count(eng::TweenTargetOf(button->GetNode()), true), 0);
 }
 
 }  // namespace
