@@ -39,8 +39,13 @@ CoTask<> ConveyorViewComponentSystem::Load(ConveyorViewComponent* self, eng::Nod
     RefreshTransportConveyorsSpeed(keep);
 }
 
+// The belts of a hidden conveyor were passed over by every refresh since it was hidden: they take the cart
+// speed of this moment as they come on.
 void ConveyorViewComponentSystem::Show(ConveyorViewComponent* self) {
-    if (eng::Node* obj = self->templateObjTransform.Get()) obj->SetActive(true);
+    eng::Node* obj = self->templateObjTransform.Get();
+    if (!obj) return;
+    obj->SetActive(true);
+    RefreshTransportConveyorsSpeed(self);
 }
 
 void ConveyorViewComponentSystem::Hide(ConveyorViewComponent* self) {

@@ -282,7 +282,7 @@ TEST_F(WholeGameTest, APlayerWithMoneyToSpareStillBuysEveryTableAndResetsTheWorl
 // Diamonds beyond the reserve that the store's goods leave skip a line's countdown instead of its ad, now and
 // then: most games of the half hour have no such diamonds when a countdown starts, this one has.
 TEST_F(WholeGameTest, DiamondsToSpareSkipALinesCountdownNowAndThen) {
-    const RunReport run = Play(1800, 7);
+    const RunReport run = Play(1800, 8);
     EXPECT_GE(run.lineDiamondSkips, 1);
     EXPECT_GE(run.worldResets, 1) << "and the world was still reset";
 }

@@ -698,5 +698,47 @@ TEST_F(WorldViewsTest, EachWorldsBeltsFollowItsCartSpeedThroughResearchAndTheSpe
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// A floor opened after its world's belts were last refreshed runs at the cart speed of that moment: the
+// research bought while it was locked, and the speed-up while it runs.
+TEST_F(WorldViewsTest, AFloorOpenedLaterRunsItsBeltsAtTheCartSpeedOfThatMoment) {
+    StartGame();
+    auto belts = [&](int line) {
+        std::vector<float> speeds;
+        ConveyorViewComponent* conveyor = ConveyorViewComponentSystem::Of(Line(1, line));
+        eng::Node* point = conveyor ? conveyor->transportConveyorPoint.Get() : nullptr;
+        if (point)
+            for (Conveyor2D* belt : point->GetAllInChildren<Conveyor2D>(true)) speeds.push_back(belt->speed);
+        return speeds;
+    };
+    PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e12);
+    auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
+    Research* carts = nullptr;
+    for (const Ref<Research>& item :
+         ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
+        if (item->configId == 108) carts = item.get();
+    ASSERT_NE(carts, nullptr);
+    ASSERT_TRUE(ResearchSystem::Unlock(carts));
+    const float faster = UniversalConfigTable().TransportConveyorBaseSpeed() *
+                         (ResearchItemSystem::DocResearch(carts).AddValue + 1.0f);
+    const float twice = UniversalConfigTable().TransportSpeedUpMulValue();
+
+    ProductionLineSystem::DoUnlock(Line(1, 2));
+    driver_->Step(2);
+    ASSERT_FALSE(belts(2).empty());
+    for (float s : belts(2)) EXPECT_FLOAT_EQ(s, faster) << "opened after the research";
+
+    auto* speedUp = game_->GetComponent<TransportSpeedUpComponent>();
+    TransportSpeedUpComponentSystem::AddRestTime(speedUp, 2);
+    EventSystem::Instance()->Publish(game_, TransportSpeedUpClaimEvent{});
+    ProductionLineSystem::DoUnlock(Line(1, 3));
+    driver_->Step(2);
+    ASSERT_FALSE(belts(3).empty());
+    for (float s : belts(3)) EXPECT_FLOAT_EQ(s, faster * twice) << "opened while sped up";
+    ASSERT_TRUE(
+        driver_->RunUntil([&] { return !TransportSpeedUpComponentSystem::HasRestTime(speedUp); }, 500));
+    for (float s : belts(3)) EXPECT_FLOAT_EQ(s, faster) << "once the speed-up is over";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 }  // namespace
 }  // namespace forge
