@@ -139,6 +139,10 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
         ProductionLineComponentViewComponentSystem::Refresh(floors);
         ProductionLineComponentViewComponentSystem::Start(floors);
     }
+    // Money changes refresh only the panel of the world on screen: this one's faces date from when it was
+    // last shown.
+    if (ESUpdateFactory* panel = keep->esUpdateFactory.get(); panel && !panel->IsDisposed())
+        Panel::Refresh(panel);
     PublishEvent(keep.get(), WorldViewShowEvent{keep});
     if (keep->IsDisposed()) co_return;
     MoveCameraToWorld(keep);

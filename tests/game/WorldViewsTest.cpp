@@ -740,5 +740,43 @@ TEST_F(WorldViewsTest, AFloorOpenedLaterRunsItsBeltsAtTheCartSpeedOfThatMoment) 
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Money changes refresh only the reset panel of the world on screen: a world switched to shows its own panel
+// as it stands now, grey once the money went elsewhere, green once money earned elsewhere pays for its reset.
+TEST_F(WorldViewsTest, AWorldSwitchedToShowsItsResetButtonAsItStandsNow) {
+    StartGame();
+    World* first = WorldOf(1);
+    World* second = WorldOf(2);
+    PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(game_);
+    PlayerInfoComponentSystem::AddMoney(wallet, 1e30);
+    ASSERT_TRUE(WorldComponentSystem::UnlockWorld(worlds_, 2));
+    UnlockEverything(second);
+    driver_->Step(10);
+    auto face = [&] {
+        auto* view =
+            WorldViewComponentSystem::ResetPanelOf(second)->GetComponent<ESUpdateFactoryViewComponent>();
+        auto* image = view->E_UnlockBtn()->Get<eng::Image>();
+        return image && image->sprite ? image->sprite->Name() : std::string();
+    };
+    auto switchTo = [&](World* world) {
+        WorldViewComponentSystem::Hide(worlds_->currentWorld->GetComponent<WorldViewComponent>())
+            .StartDetached();
+        WorldComponentSystem::SetCurrentWorld(worlds_, world);
+        WorldViewComponentSystem::Show(world->GetComponent<WorldViewComponent>()).StartDetached();
+        driver_->Step(2);
+    };
+    ASSERT_EQ(face(), "T_按钮_绿");
+    // Spent while the first world is on screen.
+    PlayerInfoComponentSystem::AddMoney(wallet, -wallet->money);
+    ASSERT_FALSE(WorldSystem::CanReset(second));
+    switchTo(second);
+    EXPECT_EQ(face(), "T_按钮_绿_灰色") << "after the money was spent in the first world";
+    switchTo(first);
+    PlayerInfoComponentSystem::AddMoney(wallet, 1e30);
+    ASSERT_TRUE(WorldSystem::CanReset(second));
+    switchTo(second);
+    EXPECT_EQ(face(), "T_按钮_绿") << "after money was earned in the first world";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 }  // namespace
 }  // namespace forge
