@@ -127,6 +127,16 @@ protected:
         return car;
     }
 
+    // World 1's first cart-speed research; none when its first page has none.
+    Research* CartSpeedResearch() {
+        auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
+        for (const Ref<Research>& item :
+             ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
+            if (ResearchItemSystem::DocResearch(item.get()).Type == ResearchType::minecar_speed_up)
+                return item.get();
+        return nullptr;
+    }
+
     ForgingTableProducingComponent* producing_ = nullptr;
     ForgingTableProducingViewComponent* view_ = nullptr;
     MineCarComponentViewComponent* cars_ = nullptr;
@@ -677,13 +687,8 @@ TEST_F(WorldViewsTest, EachWorldsBeltsFollowItsCartSpeedThroughResearchAndTheSpe
 
     // Faster carts in world 1.
     PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e12);
-    auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
-    Research* carts = nullptr;
-    for (const Ref<Research>& item :
-         ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
-        if (item->configId == 108) carts = item.get();
+    Research* carts = CartSpeedResearch();
     ASSERT_NE(carts, nullptr);
-    ASSERT_EQ(ResearchItemSystem::DocResearch(carts).Type, ResearchType::minecar_speed_up);
     ASSERT_TRUE(ResearchSystem::Unlock(carts));
     const float faster = base * (ResearchItemSystem::DocResearch(carts).AddValue + 1.0f);
     expect("after the research", faster, base, base);
@@ -711,11 +716,7 @@ TEST_F(WorldViewsTest, AFloorOpenedLaterRunsItsBeltsAtTheCartSpeedOfThatMoment) 
         return speeds;
     };
     PlayerInfoComponentSystem::AddMoney(PlayerInfoComponentSystem::Get(game_), 1e12);
-    auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
-    Research* carts = nullptr;
-    for (const Ref<Research>& item :
-         ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
-        if (item->configId == 108) carts = item.get();
+    Research* carts = CartSpeedResearch();
     ASSERT_NE(carts, nullptr);
     ASSERT_TRUE(ResearchSystem::Unlock(carts));
     const float faster = UniversalConfigTable().TransportConveyorBaseSpeed() *
