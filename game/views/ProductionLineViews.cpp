@@ -265,8 +265,10 @@ void ProductionLineViewComponentSystem::ShowUnlockInfo(ProductionLineViewCompone
         ProductionLine* pre = lines && preId != 0 ? ProductionLineComponentSystem::GetChildFromDict(lines, preId) : nullptr;
         if (ConveyorViewComponent* below = ConveyorViewComponentSystem::Of(pre)) ConveyorViewComponentSystem::CloseCollider(below);
     }
-    if (auto* conveyor = self->GetComponent<ConveyorViewComponent>()) ConveyorViewComponentSystem::Show(conveyor);
+    // The floor first: its conveyor's belts lie under it and take their speed only once they are active.
     Show(self);
+    if (auto* conveyor = self->GetComponent<ConveyorViewComponent>())
+        ConveyorViewComponentSystem::Show(conveyor);
 }
 
 void ProductionLineViewComponentSystem::ShowLockInfo(ProductionLineViewComponent* self) {
