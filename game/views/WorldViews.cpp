@@ -141,8 +141,7 @@ CoTask<> WorldViewComponentSystem::Show(WorldViewComponent* self) {
     }
     // Money changes refresh only the panel of the world on screen: this one's faces date from when it was
     // last shown.
-    if (ESUpdateFactory* panel = keep->esUpdateFactory.get(); panel && !panel->IsDisposed())
-        Panel::Refresh(panel);
+    if (ESUpdateFactory* panel = ResetPanelOf(keep->ModelEntity())) Panel::Refresh(panel);
     PublishEvent(keep.get(), WorldViewShowEvent{keep});
     if (keep->IsDisposed()) co_return;
     MoveCameraToWorld(keep);
