@@ -68,6 +68,11 @@ T& Need(Entity& e, const std::string& owner) {
     return *found;
 }
 
+// No second child of `owner` with the config id `id`, `ids` holding those seen before.
+void OnceEach(std::set<int32_t>& ids, int32_t id, const std::string& owner, const char* kind) {
+    Require(ids.insert(id).second, owner + " holds " + kind + " " + std::to_string(id) + " twice");
+}
+
 // Every child is a T, each with its own config id.
 template <class T>
 std::vector<T*> ChildrenWithIds(Entity& e, const std::string& owner, const char* kind) {
@@ -76,8 +81,7 @@ std::vector<T*> ChildrenWithIds(Entity& e, const std::string& owner, const char*
     for (Entity* child : ChildrenOf(e)) {
         auto* typed = dynamic_cast<T*>(child);
         Require(typed != nullptr, owner + " holds a " + child->GetType().shortName + " among its " + kind + "s");
-        Require(ids.insert(typed->configId).second,
-                owner + " holds " + kind + " " + std::to_string(typed->configId) + " twice");
+        OnceEach(ids, typed->configId, owner, kind);
         out.push_back(typed);
     }
     return out;
@@ -235,9 +239,7 @@ void OncePerRow(Entity* e, const char* owner, const char* kind) {
     if (!dynamic_cast<Owner*>(e)) return;
     std::set<int32_t> ids;
     for (Entity* child : ChildrenOf(*e)) {
-        if (auto* node = dynamic_cast<Node*>(child))
-            Require(ids.insert(node->configId).second,
-                    std::string(owner) + " holds " + kind + " " + std::to_string(node->configId) + " twice");
+        if (auto* node = dynamic_cast<Node*>(child)) OnceEach(ids, node->configId, owner, kind);
     }
 }
 

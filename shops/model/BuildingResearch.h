@@ -235,14 +235,17 @@ public:
         self->childDict.Add(node->configId, Ref<Node>(node));
     }
 
+    // A line's first node not bought yet, or none when all are.
+    static Node* FirstNotBought(const std::vector<Ref<Node>>& line) {
+        for (const Ref<Node>& node : line)
+            if (!node->isUpgrade) return node.get();
+        return nullptr;
+    }
+
     static void PopulateToUpgradeList(Tree* self) {
         self->childToUpgradeList.clear();
         for (auto& [type, list] : self->childTypeDict) {
-            for (const Ref<Node>& node : list) {
-                if (node->isUpgrade) continue;
-                self->childToUpgradeList.push_back(node);
-                break;
-            }
+            if (Node* node = FirstNotBought(list)) self->childToUpgradeList.emplace_back(node);
         }
     }
 
@@ -278,12 +281,8 @@ public:
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
         const std::vector<Ref<Node>>* line =
             self->childTypeDict.Find(static_cast<int32_t>(DocData(bought).Type));
-        if (!line) return;
-        for (const Ref<Node>& node : *line) {
-            if (node->isUpgrade) continue;
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
-            return;
-        }
+        if (Node* next = line ? FirstNotBought(*line) : nullptr)
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Ref<Node>(next));
     }
 };
 
