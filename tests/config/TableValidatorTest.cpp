@@ -43,6 +43,15 @@ struct Broken {
 
 Json& Row(Sources& s, const char* key, std::size_t i) { return Rows(s[key])[i]; }
 
+// Writes `text` into every language of the localisation row of `key`.
+void SetText(Sources& s, const char* key, const char* text) {
+    for (Json& r : Rows(s["tbl10n"])) {
+        if (r["Key"] != key) continue;
+        for (auto& [column, cell] : r.items())
+            if (column != "Key" && column != "OriginText") cell = text;
+    }
+}
+
 const Broken kBroken[] = {
     {"ref-exists", "tbworld.json", "rows[0]", "ProductionLineId",
      [](Sources& s) { Row(s, "tbworld", 0)["ProductionLineId"] = 999; }},
@@ -209,6 +218,11 @@ const Broken kBroken[] = {
      [](Sources& s) { Row(s, "tbl10n", 61)["FR"] = "Tables {0}/{1:N0}} "; }},
     {"l10n-placeholders", "tbl10n.json", "rows[61]", "IT",
      [](Sources& s) { Row(s, "tbl10n", 61)["IT"] = "Banchi {{0}}/{1}"; }},
+    // The quest text is filled with progress, target and table; the hammer text with a level and a bonus.
+    {"l10n-arguments", "tbquest.json", "rows[0]", "Info",
+     [](Sources& s) { SetText(s, "任务/Upgrade", "Upgrade {1} times ({3})"); }},
+    {"l10n-arguments", "tbdailyforgingconfig.json", "", "ForgingHammerFormat",
+     [](Sources& s) { SetText(s, "锻造锤升级界面/描述", "+{0} (+{2:F1})"); }},
     {"origin-world", "tbworld.json", "rows[0]", "ProductionLineId",
      [](Sources& s) { Row(s, "tbworld", 0)["ProductionLineId"] = 2; }},
     {"origin-world", "tbproductionline.json", "rows[0]", "UnlockCost",

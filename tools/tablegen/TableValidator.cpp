@@ -74,6 +74,9 @@ const std::vector<ValidationRule> kRules = {
     {"l10n-text", "every localisation row has its text in each of the fifteen languages the game offers"},
     {"l10n-placeholders",
      "each language's text of a localisation row has the English text's placeholders ({0}, ...)"},
+    {"l10n-arguments",
+     "a text that the game fills with values (a quest's Info with 3, ForgingHammerFormat with 2) has no "
+     "placeholder beyond them"},
 };
 
 const std::set<std::string_view> kAiHandlers = {"BAI_PlayerBarrackUnit", "BAI_StageBarrackIdle",
@@ -148,6 +151,10 @@ private:
     void Reward(const Table& table, std::size_t row, const std::string& field, const DocReward& reward, Payer payer);
     template <class Table>
     void TextKey(const Table& table, std::size_t row, const std::string& field, const std::string& key, bool keyed);
+    // TextKey for a text that the game formats with `arguments` values.
+    template <class Table>
+    void FormatKey(const Table& table, std::size_t row, const std::string& field, const std::string& key,
+                   bool keyed, int arguments);
     template <class Table>
     void PositiveRow(const Table& table, const std::string& field, double value) {
         if (!(value > 0)) ReportRow("positive-interval", table, field, "must be above 0, is " + FormatShortest(value));
@@ -722,7 +729,7 @@ void Checker::Daily() {
     CountRow(cfg, "AutoForgeInterval", cfg.AutoForgeInterval());
     PositiveRow(cfg, "UIProgressSpeed", cfg.UIProgressSpeed());
     PositiveRow(cfg, "AutoForgeDuration", cfg.AutoForgeDuration());
-    TextKey(cfg, 0, "ForgingHammerFormat", cfg.ForgingHammerFormat(), false);
+    FormatKey(cfg, 0, "ForgingHammerFormat", cfg.ForgingHammerFormat(), false, 2);
     for (const auto& [id, fraction] : cfg.AutoForgeFeature()) {
         std::string at = "AutoForgeFeature[" + std::to_string(id) + "]";
         RowRef(cfg, at, id, items);
@@ -790,7 +797,7 @@ void Checker::Live() {
         }
         if (q.Count < 1) Report("positive-count", t_.TbQuest, i, "Count", "a quest needs a target of at least 1");
         Reward(t_.TbQuest, i, "Reward", q.Reward, Payer::Grant);
-        TextKey(t_.TbQuest, i, "Info", q.Info, true);
+        FormatKey(t_.TbQuest, i, "Info", q.Info, true, 3);
     });
 
     const auto& wheel = t_.TbTurntableConfig;
@@ -1002,6 +1009,33 @@ std::optional<std::multiset<std::string>> Placeholders(const std::string& text) 
 }
 
 }  // namespace
+
+// The game fills these texts with a fixed number of values: a placeholder beyond them fails the formatting
+// and leaves the text as it was before.
+template <class Table>
+void Checker::FormatKey(const Table& table, std::size_t row, const std::string& field, const std::string& key,
+                        bool keyed, int arguments) {
+    TextKey(table, row, field, key, keyed);
+    const DocL10N* l = t_.TbL10N.GetOrDefault(key);
+    if (!l) return;
+    for (const std::string* text : {&l->CN, &l->EN, &l->ZHTW, &l->DE, &l->ES, &l->FR, &l->ID, &l->IT, &l->JA,
+                                    &l->KO, &l->PT, &l->RU, &l->TH, &l->TR, &l->VI}) {
+        const auto found = Placeholders(*text);
+        if (!found) continue;  // l10n-placeholders reports it
+        for (const std::string& p : *found) {
+            const std::string index = p.substr(1, p.size() - 2);
+            if (index.size() < 10 && std::stoi(index) < arguments) continue;
+            const std::string msg = "\"" + key + "\" shows " + p + " in \"" + *text +
+                                    "\", but the game fills " + std::to_string(arguments) + " value(s) in";
+            if (keyed) {
+                Report("l10n-arguments", table, row, field, msg);
+            } else {
+                ReportRow("l10n-arguments", table, field, msg);
+            }
+            return;
+        }
+    }
+}
 
 // A language with an empty cell shows an empty text there, and a translation that lost a placeholder drops
 // the number it stood for.
