@@ -43,7 +43,7 @@ class UISetting final : public Entity, public IAwake<> {
 class UISettingSystem {
 public:
     static void RegisterUIEvent(UISetting* self);
-    // Locks panning, sets the switches as saved (without notifying) and hides the restore button.
+    // Locks panning, sets the switches as saved (without notifying) and shows the restore button.
     static void ShowWindow(UISetting* self, Entity* contextData);
     static void OnMusic(UISetting* self, bool on);
     static void OnSound(UISetting* self, bool on);
