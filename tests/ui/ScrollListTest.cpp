@@ -103,6 +103,33 @@ TEST_F(ScrollListTest, VerticalListRecyclesCellsAndKeepsEachEntryInItsCell) {
     EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f) << "the first entry springs back to the top";
 }
 
+// Dragged to its end, the list makes no cell past its last entry. When the viewport is a whole number of
+// cells tall (as in the research windows), one frame may both recycle the first cell and find the bottom
+// uncovered; the last entry must not then be followed by a cell for an entry that does not exist.
+TEST_F(ScrollListTest, DraggingToTheEndMakesNoCellPastTheLastEntry) {
+    for (float viewHeight : {600.0f, 900.0f, 1000.0f}) {
+        eng::SetSizeDelta(list_->GetNode(), {600.0f, viewHeight});
+        for (float perEvent : {7.0f, 13.0f, 50.0f}) {
+            for (int count = 4; count < 8; ++count) {
+                Refill(list_, count);
+                ASSERT_TRUE(list_->CanDrag());
+                eng::PointerEventData e;
+                list_->OnBeginDrag(e);
+                e.delta = {0.0f, perEvent};
+                for (int i = 0; i < 300 && list_->CellEndIndex() <= count; ++i) {
+                    list_->OnDrag(e);
+                    Step();
+                }
+                list_->OnEndDrag(e);
+                Step(120);
+                EXPECT_EQ(list_->CellEndIndex(), count)
+                    << "viewport " << viewHeight << ", " << perEvent << " per event, " << count << " entries";
+                ExpectCellsInOrder(list_);
+            }
+        }
+    }
+}
+
 TEST_F(ScrollListTest, DragEventsAreClampedAndTheTopEdgeHoldsTheContent) {
     Refill(list_, 20);
     eng::PointerEventData e;

@@ -105,7 +105,8 @@ void LoopVerticalScrollView::LateUpdate() {
                 MoveContent(-cell);
                 AddCellAtEnd();
             }
-            if (_viewBounds.min.y < _contentBounds.min.y) AddCellAtEnd();
+            // The recycling above may just have fetched the last entry: nothing follows it.
+            if (_viewBounds.min.y < _contentBounds.min.y && _cellEndIndex < itemCount) AddCellAtEnd();
         } else {
             RecomputeBottomTarget();
         }
