@@ -240,6 +240,31 @@ TEST_F(ScrollListTest, GridRecyclesWholeRowsAndKeepsItsColumns) {
     expectColumns("back at the top");
 }
 
+// Pushed past the last row it has made, the grid only stops at its end: a fast drag (more than its elastic
+// range of 30 in one event) must not stall it on a row in the middle, as in the warehouse, whose viewport
+// is not a whole number of rows tall.
+TEST_F(ScrollListTest, AFastDragScrollsTheGridToItsLastRow) {
+    grid_->GetNode().SetActive(true);
+    for (float viewHeight : {450.0f, 500.0f, 600.0f}) {
+        for (float perEvent : {7.0f, 40.0f, 50.0f}) {
+            eng::SetSizeDelta(grid_->GetNode(), {600.0f, viewHeight});
+            Refill(grid_, 30);
+            eng::PointerEventData e;
+            grid_->OnBeginDrag(e);
+            e.delta = {0.0f, perEvent};
+            for (int i = 0; i < 400 && grid_->CellEndIndex() < 30; ++i) {
+                grid_->OnDrag(e);
+                Step();
+            }
+            grid_->OnEndDrag(e);
+            Step(120);
+            EXPECT_EQ(grid_->CellEndIndex(), 30)
+                << "viewport " << viewHeight << ", " << perEvent << " per event";
+            ExpectCellsInOrder(grid_);
+        }
+    }
+}
+
 // A flick leaves the list coasting; refilled meanwhile with entries that all fit, it must stand at the top
 // with every cell in view, and a longer refill must scroll again.
 TEST_F(ScrollListTest, ARefillStopsAListThatIsStillCoasting) {

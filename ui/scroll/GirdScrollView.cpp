@@ -130,7 +130,8 @@ void GirdScrollView::Update() {
     const float y = ContentPosition().y;
     if (y <= top) return;
     if (_isDraging) {
-        if (y >= bottom + elasticrange) _dragDelta = 0.0f;
+        // Only the last row holds the drag: short of it, the late step makes the next row in time.
+        if (y >= bottom + elasticrange && EndRow() >= LastRow()) _dragDelta = 0.0f;
     } else if (y > bottom && EndRow() >= rows) {
         SpringTowards(_contentAnchorBottomTarget);
         _dragDelta = 0.0f;
