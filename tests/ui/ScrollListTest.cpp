@@ -155,6 +155,39 @@ TEST_F(ScrollListTest, DragEventsAreClampedAndTheTopEdgeHoldsTheContent) {
     EXPECT_NEAR(ContentY(list_), 0.0f, 0.5f);
 }
 
+// Pulled past an end as far as it goes, a list still follows the finger back towards its entries without
+// the finger lifting first.
+TEST_F(ScrollListTest, AListPulledPastAnEndFollowsTheFingerBack) {
+    grid_->GetNode().SetActive(true);
+    struct Case {
+        RecyclingScrollView* list;
+        float outwards;  // the drag that pulls past the end
+        bool atTheEnd;   // the far end (else the top)
+    };
+    for (const Case& c : {Case{list_, -20.0f, false}, Case{list_, 20.0f, true}, Case{grid_, -20.0f, false},
+                          Case{grid_, 20.0f, true}}) {
+        Refill(c.list, c.list == list_ ? 20 : 30);
+        eng::PointerEventData e;
+        c.list->OnBeginDrag(e);
+        e.delta = {0.0f, c.outwards};
+        for (int i = 0; i < 400; ++i) {
+            c.list->OnDrag(e);
+            Step();
+        }
+        ASSERT_EQ(c.list->CellEndIndex() == c.list->Count(), c.atTheEnd);
+        const float pulled = ContentY(c.list);
+        e.delta = {0.0f, -c.outwards};
+        for (int i = 0; i < 3; ++i) {
+            c.list->OnDrag(e);
+            Step();
+        }
+        EXPECT_NEAR(ContentY(c.list), pulled - 3.0f * c.outwards, 0.5f)
+            << (c.list == list_ ? "list" : "grid") << (c.atTheEnd ? " at its end" : " at its top");
+        c.list->OnEndDrag(e);
+        Step(120);
+    }
+}
+
 // Wheel steps over the list drag it as one drag while they come: near the top they add up instead of
 // springing back between steps, which the list does only once they rest; further down it stays where they
 // took it.

@@ -130,8 +130,9 @@ void GirdScrollView::Update() {
     const float y = ContentPosition().y;
     if (y <= top) return;
     if (_isDraging) {
-        // Only the last row holds the drag: short of it, the late step makes the next row in time.
-        if (y >= bottom + elasticrange && EndRow() >= LastRow()) _dragDelta = 0.0f;
+        // Only the last row holds the drag, and only one further up: short of it, the late step makes the
+        // next row in time, and a drag back down moves the content.
+        if (_dragDelta > 0.0f && y >= bottom + elasticrange && EndRow() >= LastRow()) _dragDelta = 0.0f;
     } else if (y > bottom && EndRow() >= rows) {
         SpringTowards(_contentAnchorBottomTarget);
         _dragDelta = 0.0f;

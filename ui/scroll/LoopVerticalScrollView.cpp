@@ -76,11 +76,12 @@ void LoopVerticalScrollView::Update() {
     _deltaTime = eng::Time().unscaledDeltaTime;
     if (_dragDelta != 0.0f) UpdateContentBounds();
     if (movementType != MovementType::Elastic) return;
+    // Held past either end, only a drag further out is dropped: one back towards the entries moves the list.
     if (_cellStartIndex == 0) {
         if (!_isDraging) {
             SpringTowards(_contentAnchorTopTarget);
             _dragDelta = 0.0f;
-        } else if (ContentPosition().y <= _contentAnchorTopTarget.y - kElasticRange) {
+        } else if (_dragDelta < 0.0f && ContentPosition().y <= _contentAnchorTopTarget.y - kElasticRange) {
             _dragDelta = 0.0f;
         }
     }
@@ -88,7 +89,7 @@ void LoopVerticalScrollView::Update() {
         if (!_isDraging) {
             SpringTowards(_contentAnchorBottomTarget);
             _dragDelta = 0.0f;
-        } else if (ContentPosition().y >= _contentAnchorBottomTarget.y + kElasticRange) {
+        } else if (_dragDelta > 0.0f && ContentPosition().y >= _contentAnchorBottomTarget.y + kElasticRange) {
             _dragDelta = 0.0f;
         }
     }
