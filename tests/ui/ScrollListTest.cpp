@@ -188,6 +188,29 @@ TEST_F(ScrollListTest, AListPulledPastAnEndFollowsTheFingerBack) {
     }
 }
 
+// Four entries of 300 in a viewport of 1000 have a cell each from the start, and the list scrolls by 200.
+// Released, it rests at the end nearer to where it was let go, never between them with both ends cut.
+TEST_F(ScrollListTest, AListWithACellForEveryEntryRestsAtAnEnd) {
+    struct Case {
+        float pull;
+        float rest;
+    };
+    for (const Case& c : {Case{40.0f, 0.0f}, Case{160.0f, 200.0f}}) {
+        Refill(list_, 4);
+        ASSERT_TRUE(list_->CanDrag());
+        eng::PointerEventData e;
+        list_->OnBeginDrag(e);
+        e.delta = {0.0f, 20.0f};
+        for (float moved = 0.0f; moved < c.pull; moved += 20.0f) {
+            list_->OnDrag(e);
+            Step();
+        }
+        list_->OnEndDrag(e);
+        Step(300);
+        EXPECT_NEAR(ContentY(list_), c.rest, 0.5f) << "let go " << c.pull << " from the top";
+    }
+}
+
 // Wheel steps over the list drag it as one drag while they come: near the top they add up instead of
 // springing back between steps, which the list does only once they rest; further down it stays where they
 // took it.

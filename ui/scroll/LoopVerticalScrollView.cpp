@@ -76,10 +76,19 @@ void LoopVerticalScrollView::Update() {
     _deltaTime = eng::Time().unscaledDeltaTime;
     if (_dragDelta != 0.0f) UpdateContentBounds();
     if (movementType != MovementType::Elastic) return;
+    bool springTop = _cellStartIndex == 0;
+    bool springBottom = _cellEndIndex >= itemCount;
+    if (springTop && springBottom && !_isDraging) {
+        // Every entry has its cell: springing to both ends would leave the list resting between them, the
+        // first and the last entry both cut. It goes to the nearer end.
+        const float y = ContentPosition().y;
+        springTop = y - _contentAnchorTopTarget.y <= _contentAnchorBottomTarget.y - y;
+        springBottom = !springTop;
+    }
     // Held past either end, only a drag further out is dropped: one back towards the entries moves the list.
     if (_cellStartIndex == 0) {
         if (!_isDraging) {
-            SpringTowards(_contentAnchorTopTarget);
+            if (springTop) SpringTowards(_contentAnchorTopTarget);
             _dragDelta = 0.0f;
         } else if (_dragDelta < 0.0f && ContentPosition().y <= _contentAnchorTopTarget.y - kElasticRange) {
             _dragDelta = 0.0f;
@@ -87,7 +96,7 @@ void LoopVerticalScrollView::Update() {
     }
     if (_cellEndIndex >= itemCount) {
         if (!_isDraging) {
-            SpringTowards(_contentAnchorBottomTarget);
+            if (springBottom) SpringTowards(_contentAnchorBottomTarget);
             _dragDelta = 0.0f;
         } else if (_dragDelta > 0.0f && ContentPosition().y >= _contentAnchorBottomTarget.y + kElasticRange) {
             _dragDelta = 0.0f;
