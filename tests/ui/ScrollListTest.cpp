@@ -211,6 +211,29 @@ TEST_F(ScrollListTest, AListWithACellForEveryEntryRestsAtAnEnd) {
     }
 }
 
+// A short list whose last entry's cell comes while it is dragged (five of 300 in a viewport of 1000): held or
+// let go in any frame, the list springs to a bottom that shows that entry on the viewport's bottom edge.
+TEST_F(ScrollListTest, TheLastEntryOfAShortListComesFullyIntoView) {
+    eng::Node* view = list_->viewRectTransform.Get();
+    for (float pull = 200.0f; pull <= 400.0f; pull += 20.0f) {
+        Refill(list_, 5);
+        eng::PointerEventData e;
+        list_->OnBeginDrag(e);
+        e.delta = {0.0f, 20.0f};
+        for (float moved = 0.0f; moved < pull; moved += 20.0f) {
+            list_->OnDrag(e);
+            Step();
+        }
+        list_->OnEndDrag(e);
+        Step(300);
+        if (ContentY(list_) < 0.5f) continue;  // it went back to the top
+        eng::Node* last = Content(list_)->GetChild(Content(list_)->ChildCount() - 1);
+        EXPECT_NEAR(eng::WorldRectPoint(*last, {0.5f, 0.0f}).y, eng::WorldRectPoint(*view, {0.5f, 0.0f}).y,
+                    0.5f)
+            << "let go after " << pull;
+    }
+}
+
 // Wheel steps over the list drag it as one drag while they come: near the top they add up instead of
 // springing back between steps, which the list does only once they rest; further down it stays where they
 // took it.

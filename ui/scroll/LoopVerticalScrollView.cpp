@@ -117,9 +117,10 @@ void LoopVerticalScrollView::LateUpdate() {
             }
             // The recycling above may just have fetched the last entry: nothing follows it.
             if (_viewBounds.min.y < _contentBounds.min.y && _cellEndIndex < itemCount) AddCellAtEnd();
-        } else {
-            RecomputeBottomTarget();
         }
+        // The bottom target counts the last entry's cell from the frame it comes: a release in that frame
+        // would otherwise spring the list to a bottom that leaves it out of view.
+        if (_cellEndIndex >= itemCount) RecomputeBottomTarget();
     }
     if (_dragDelta < 0.0f && _cellStartIndex > 0) {
         if (_contentBounds.min.y < _viewBounds.min.y - cell) RemoveCellAtEnd();
