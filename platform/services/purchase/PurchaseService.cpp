@@ -400,6 +400,23 @@ void SimulatedStore::LoadAccount() {
         throw FileStoreError(std::string(kAccountFile) +
                              " is damaged: it has no \"next\" line (the file was cut short)");
     }
+    // The next number is above every one this account has handed out: one at or below a number it still
+    // lists would hand that id out again, and the game, whose ledger holds it, would grant nothing for the
+    // new payment.
+    if (accountTag_.empty()) return;
+    const std::string ours = "sim-" + accountTag_ + "-";
+    const auto check = [&](const std::string& id) {
+        if (id.compare(0, ours.size(), ours) != 0) return;
+        int64_t number = 0;
+        std::istringstream digits(id.substr(ours.size()));
+        if (digits >> number && number >= nextTransaction_) {
+            throw FileStoreError(std::string(kAccountFile) + " is damaged: its next transaction number " +
+                                 std::to_string(nextTransaction_) + " is not above " + id +
+                                 ", which it holds");
+        }
+    };
+    for (const Owned& o : owned_) check(o.transactionId);
+    for (const StoreTransaction& t : unfinished_) check(t.transactionId);
 }
 
 void SimulatedStore::SaveAccount(bool flushFolder) {

@@ -266,7 +266,9 @@ TEST_F(PurchaseServiceTest, ADeferredPurchaseOfAProductNoLongerSoldFailsInsteadO
 // restart its ids or grant a quantity no store sells. So is one cut short before its next line (or to
 // nothing): its ids would start again at 1; one cut short inside a line that still reads, as the lines after
 // it are lost; and one with a byte no word of it can hold (an id not UTF-8 would be kept in the save's
-// ledger, which could then never be written). The file is left as it was.
+// ledger, which could then never be written); and one whose next number is not above an id it holds, which
+// its next charge would hand out again for a payment the game then takes for one it has granted. The file is
+// left as it was.
 TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     {
         auto store = Open();
@@ -280,7 +282,8 @@ TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
          {text + "unfinished sim-x-9 pack 2000000000\n", text + "unfinished sim-x-9 pack\n",
           text + "next many\n", text + "owed sim-x-9 pack 1\n", text + "owned forever\n",
           text + "unfinished sim-x-9 pack 0\n", text.substr(0, text.find("next ")), std::string(),
-          std::string(text).replace(text.find("sim-"), 4, "s\xffm-"), text + "owned forever sim-x"}) {
+          std::string(text).replace(text.find("sim-"), 4, "s\xffm-"), text + "owned forever sim-x",
+          std::string(text).replace(text.find("next 2"), 6, "next 1")}) {
         SCOPED_TRACE(damaged);
         files_->Write(SimulatedStore::kAccountFile,
                       std::span(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size()));
