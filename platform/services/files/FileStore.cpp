@@ -115,6 +115,19 @@ std::filesystem::path FileStore::Destination(const std::filesystem::path& path) 
     return to;
 }
 
+namespace {
+
+// A link whose far end is something other than a regular file (a device, a pipe, a folder) is never written
+// through: the rename would put a file in the place of /dev/zero, say, outside the data folder.
+std::string WhyNotReplaceable(IFileSystem& fs, const std::filesystem::path& path,
+                              const std::filesystem::path& to) {
+    if (to == path || !fs.IsPresent(to) || fs.IsFile(to)) return {};
+    return "cannot write " + path.string() + ": it is a link to " + to.string() +
+           ", which is no regular file; the link stays as it is";
+}
+
+}  // namespace
+
 std::string FileStore::WhyUnreachable(std::string_view relativePath) const {
     try {
         Destination(FullPath(relativePath));
@@ -161,12 +174,18 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
                                  const FileWriteOptions& options) {
     const std::filesystem::path named = FullPath(relativePath);
     const std::filesystem::path target = Destination(named);
+    if (std::string why = WhyNotReplaceable(*fs_, named, target); !why.empty()) throw FileStoreError(why);
     const std::filesystem::path folder = target.parent_path();
     FileWriteResult result;
     std::filesystem::path backup;
     if (options.keepBackup) {
         try {
-            backup = Destination(WithSuffix(named, ".bak"));
+            const std::filesystem::path backupNamed = WithSuffix(named, ".bak");
+            backup = Destination(backupNamed);
+            if (std::string why = WhyNotReplaceable(*fs_, backupNamed, backup); !why.empty()) {
+                backup.clear();
+                throw FileStoreError(why);
+            }
         } catch (const FileStoreError& e) {
             // The backup is a link onto a drive that is gone, say: the player's progress matters more than
             // its second copy, so the file is written without one and the link is left for when the drive is

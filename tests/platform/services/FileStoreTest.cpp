@@ -394,6 +394,42 @@ TEST(FileStore, ALinkThatLeadsNowhereIsWrittenThroughOnlyIntoAFolderThatExists) 
     EXPECT_TRUE(Temporaries(dir.Path()).empty());
 }
 
+// A link to something that is no regular file (a pipe, a device, a folder) is never replaced by the file:
+// that would put a file where /dev/zero stood. A file of that kind fails its write; a backup of that kind
+// leaves the write without its backup. The link and what it leads to stay as they were.
+TEST(FileStore, ALinkToWhatIsNoRegularFileIsNotWrittenThrough) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        TempFolder dir;
+        std::filesystem::create_directories(dir.Path() / "Save");
+        const std::filesystem::path end = dir.Path() / "elsewhere";
+        if (pipe)
+            ASSERT_EQ(::mkfifo(end.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(end);
+        const auto stays = [&] {
+            EXPECT_EQ(std::filesystem::is_fifo(end), pipe);
+            EXPECT_EQ(std::filesystem::is_directory(end), !pipe);
+        };
+        FileStore store(dir.Path());
+
+        std::filesystem::create_symlink(end, dir.Path() / "prefs.json");
+        EXPECT_THROW(store.Write("prefs.json", Bytes("{}")), FileStoreError);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "prefs.json"));
+        stays();
+
+        store.Write(kSave, Bytes("first"));
+        std::filesystem::create_symlink(end, dir.Path() / kBackup);
+        const FileWriteResult written = store.Write(kSave, Bytes("second"), {.keepBackup = true});
+        EXPECT_NE(written.backupNotKept.find("no regular file"), std::string::npos) << written.backupNotKept;
+        EXPECT_EQ(dir.ReadText(kSave), "second");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / kBackup));
+        stays();
+        EXPECT_TRUE(Temporaries(dir.Path()).empty());
+        EXPECT_TRUE(Temporaries(dir.Path() / "Save").empty());
+    }
+}
+
 // A file replaced whole keeps the permission bits it had, whatever the umask, and so does its backup when it
 // is a copy; a file that was not there gets the usual ones.
 TEST(FileStore, AReplacedFileKeepsItsPermissions) {
