@@ -188,8 +188,10 @@ TEST_F(SDKBundleTest, PreferencesThatCannotBeSavedAreSaidOnceUntilASaveGoesThrou
     std::filesystem::create_directories(folder_ / "prefs.json");
     SDKBundle::SetBuildSuffix("e");
     EXPECT_EQ(failures(), 2u) << "a failure after a save that went through is said again";
-    // Preferences installed afresh (the next data folder) say their own first failure.
+    // Preferences installed afresh (the next data folder) say their own first failure. They keep aside the
+    // folder they find in the file's place, so it is made again to fail their save.
     eng::SetPrefs(std::make_shared<eng::Preferences>(std::make_shared<eng::FileStore>(folder_)));
+    std::filesystem::create_directories(folder_ / "prefs.json");
     SDKBundle::SetBuildSuffix("f");
     EXPECT_EQ(failures(), 3u) << "the next preferences' first failure is said";
     std::filesystem::remove(folder_ / "prefs.json");

@@ -119,8 +119,8 @@ namespace {
 
 // A link whose far end is something other than a regular file (a device, a pipe, a folder) is never written
 // through: the rename would put a file in the place of /dev/zero, say, outside the data folder.
-std::string WhyNotReplaceable(IFileSystem& fs, const std::filesystem::path& path,
-                              const std::filesystem::path& to) {
+std::string WhyNotReplaceableAt(IFileSystem& fs, const std::filesystem::path& path,
+                                const std::filesystem::path& to) {
     if (to == path || !fs.IsPresent(to) || fs.IsFile(to)) return {};
     return "cannot write " + path.string() + ": it is a link to " + to.string() +
            ", which is no regular file; the link stays as it is";
@@ -134,6 +134,15 @@ std::string FileStore::WhyUnreachable(std::string_view relativePath) const {
         return {};
     } catch (const FileStoreError& e) {
         return e.what();
+    }
+}
+
+std::string FileStore::WhyNotReplaceable(std::string_view relativePath) const {
+    const std::filesystem::path named = FullPath(relativePath);
+    try {
+        return WhyNotReplaceableAt(*fs_, named, Destination(named));
+    } catch (const FileStoreError&) {
+        return {};
     }
 }
 
@@ -174,7 +183,7 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
                                  const FileWriteOptions& options) {
     const std::filesystem::path named = FullPath(relativePath);
     const std::filesystem::path target = Destination(named);
-    if (std::string why = WhyNotReplaceable(*fs_, named, target); !why.empty()) throw FileStoreError(why);
+    if (std::string why = WhyNotReplaceableAt(*fs_, named, target); !why.empty()) throw FileStoreError(why);
     const std::filesystem::path folder = target.parent_path();
     FileWriteResult result;
     std::filesystem::path backup;
@@ -182,7 +191,7 @@ FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const 
         try {
             const std::filesystem::path backupNamed = WithSuffix(named, ".bak");
             backup = Destination(backupNamed);
-            if (std::string why = WhyNotReplaceable(*fs_, backupNamed, backup); !why.empty()) {
+            if (std::string why = WhyNotReplaceableAt(*fs_, backupNamed, backup); !why.empty()) {
                 backup.clear();
                 throw FileStoreError(why);
             }

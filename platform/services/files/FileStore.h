@@ -86,6 +86,10 @@ public:
     // path may hold nothing yet). A backup's name in such a state only leaves the writes without their
     // backup.
     std::string WhyUnreachable(std::string_view relativePath) const;
+    // Why a write that can reach the place of the path would still not replace what is there: a link to
+    // something that is no regular file (a device, a pipe, a folder), which is never written through. Empty
+    // otherwise, and when the place cannot be reached (WhyUnreachable says why).
+    std::string WhyNotReplaceable(std::string_view relativePath) const;
     // Removes the temporary files that a killed run left for the file, as its first write in this run does:
     // for a file that a run reads and may never write (the store's account, the preferences). A place that
     // writes cannot reach is left as it is.

@@ -81,8 +81,10 @@ void Preferences::Load() {
         // holds: it is left as it is, for the player to mend, rather than taken for damage and replaced by
         // defaults.
         if (const auto* io = dynamic_cast<const FileStoreError*>(&e); io && io->AccessFailed()) throw;
-        // A folder, a pipe or a link that leads nowhere holds no settings and is no damaged file to keep.
-        if (!isFile) return;
+        // A pipe or a link that leads nowhere holds no settings and is no damaged file to keep. A folder (or
+        // a link to one, or to a device) is kept aside all the same: no write could replace it, so every save
+        // of the settings would fail, at every run.
+        if (!isFile && !store_->IsFolder(path_) && store_->WhyNotReplaceable(path_).empty()) return;
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
         // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -174,28 +176,60 @@ TEST(Preferences, AFileTheSystemWillNotReadIsLeftAsItIs) {
     }
 }
 
-// A folder or a link to a file that is not there holds no settings and is no damaged file: the start is
-// empty, quietly, and nothing is moved.
-TEST(Preferences, SomethingThereThatIsNoFileIsAnEmptyStart) {
+// A link to a file that is not there (on a drive not mounted) holds no settings and is no damaged file: the
+// start is empty, quietly, and nothing is moved.
+TEST(Preferences, ALinkToNothingIsAnEmptyStart) {
     auto sink = std::make_shared<CapturingLogSink>();
     auto previousSink = SetLogSink(sink);
-    for (const bool folder : {true, false}) {
-        SCOPED_TRACE(folder ? "a folder" : "a link to nothing");
-        TempFolder dir;
-        if (folder) {
-            std::filesystem::create_directory(dir.Path() / "prefs.json");
-        } else {
-            std::filesystem::create_symlink("gone.json", dir.Path() / "prefs.json");
-        }
-        auto fs = std::make_shared<FaultyFileSystem>();
-        Preferences prefs(StoreAt(dir, fs));
-        EXPECT_FALSE(prefs.HasKey("music"));
-        EXPECT_EQ(prefs.LoadError(), "");
-        EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
-    }
+    TempFolder dir;
+    std::filesystem::create_symlink("gone.json", dir.Path() / "prefs.json");
+    auto fs = std::make_shared<FaultyFileSystem>();
+    Preferences prefs(StoreAt(dir, fs));
+    EXPECT_FALSE(prefs.HasKey("music"));
+    EXPECT_EQ(prefs.LoadError(), "");
+    EXPECT_TRUE(fs->steps.empty()) << fs->steps.front();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     SetLogSink(previousSink);
     EXPECT_EQ(sink->Count(LogLevel::Warning) + sink->Count(LogLevel::Error), 0);
+}
+
+// A folder, or a link to a folder or a pipe, stands where no save of the settings could replace it: left
+// there, every save would fail at every run. It is kept aside with one warning, what it leads to stays, and
+// the settings are saved again.
+TEST(Preferences, WhatNoSaveCouldReplaceIsKeptAside) {
+    auto clock = std::make_shared<FakeDeviceClock>(1767225600000, "UTC0");
+    auto previousClock = SetDeviceClock(clock);
+    enum Kind { Folder, LinkToFolder, LinkToPipe };
+    for (const Kind kind : {Folder, LinkToFolder, LinkToPipe}) {
+        SCOPED_TRACE(kind);
+        auto sink = std::make_shared<CapturingLogSink>();
+        auto previousSink = SetLogSink(sink);
+        TempFolder dir;
+        const std::filesystem::path prefsPath = dir.Path() / "prefs.json";
+        const std::filesystem::path end = dir.Path() / "elsewhere";
+        if (kind == Folder) std::filesystem::create_directory(prefsPath);
+        if (kind == LinkToFolder) std::filesystem::create_directory(end);
+        if (kind == LinkToPipe) {
+            ASSERT_EQ(::mkfifo(end.c_str(), 0600), 0);
+        }
+        if (kind != Folder) std::filesystem::create_symlink(end, prefsPath);
+        {
+            Preferences prefs(StoreAt(dir));
+            EXPECT_NE(prefs.LoadError(), "");
+            prefs.SetInt("music", 0);
+            prefs.Save();
+        }
+        SetLogSink(previousSink);
+        EXPECT_EQ(Preferences(StoreAt(dir)).GetInt("music", 1), 0);
+        const std::filesystem::path aside = dir.Path() / "prefs.json.unreadable-1767225600";
+        EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(aside)), kind == Folder);
+        EXPECT_EQ(std::filesystem::is_symlink(aside), kind != Folder);
+        EXPECT_EQ(std::filesystem::is_directory(end), kind == LinkToFolder);
+        EXPECT_EQ(std::filesystem::is_fifo(end), kind == LinkToPipe);
+        EXPECT_EQ(sink->Count(LogLevel::Warning), 1);
+        EXPECT_EQ(sink->Count(LogLevel::Error), 0);
+    }
+    SetDeviceClock(previousClock);
 }
 
 // Two unreadable files in one second: the second is kept beside the first, never over it.
