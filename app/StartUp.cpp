@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/engine/assets/AssetSystem.h"
 #include "runtime/core/Entry.h"
@@ -45,11 +48,42 @@ void ConsoleLogSink::EndHoldBack(bool startUpFailed) {
     for (const auto& [level, line] : held) Show(level, line);
 }
 
+namespace {
+
+// The line as the comparison of lines shown sees it: the six letters and digits of each temporary file's name
+// (".tmp-" and a fresh draw for every write) left out, so that a write that fails again and again (every
+// purchase's write of the store account on a full disk) is the same line every time.
+std::string WithoutDrawnNames(const std::string& line) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kDrawn = 6;
+    std::string out;
+    out.reserve(line.size());
+    size_t from = 0;
+    for (size_t at = line.find(kMark); at != std::string::npos; at = line.find(kMark, from)) {
+        size_t end = at + kMark.size();
+        out.append(line, from, end - from);
+        const size_t drawnEnd = end + kDrawn;
+        if (drawnEnd <= line.size() &&
+            std::all_of(line.begin() + static_cast<std::ptrdiff_t>(end),
+                        line.begin() + static_cast<std::ptrdiff_t>(drawnEnd),
+                        [](unsigned char c) { return std::isalnum(c) != 0; }) &&
+            (drawnEnd == line.size() || std::isalnum(static_cast<unsigned char>(line[drawnEnd])) == 0)) {
+            end = drawnEnd;
+        }
+        from = end;
+    }
+    out.append(line, from, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 void ConsoleLogSink::Show(eng::LogLevel level, const std::string& line) {
     if (level != eng::LogLevel::Plain) {
-        if (shown_.contains(line)) return;
+        std::string seen = WithoutDrawnNames(line);
+        if (shown_.contains(seen)) return;
         // A run that logs ever new lines keeps only the first ones for the comparison, not all it ever showed.
-        if (shown_.size() < kMostRemembered) shown_.insert(line);
+        if (shown_.size() < kMostRemembered) shown_.insert(std::move(seen));
     }
     switch (level) {
         case eng::LogLevel::Plain:

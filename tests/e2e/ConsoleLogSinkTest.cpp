@@ -116,19 +116,28 @@ TEST(ConsoleLogSink, AFailedStartUpShowsOnlyItsLastError) {
     }
 }
 
-// A failure that comes again and again (the minute save on a full disk) is one line, not one a minute.
+// A failure that comes again and again (the minute save on a full disk) is one line, not one a minute; so
+// is one that names the temporary file of each write, whose name is drawn afresh every time.
 TEST(ConsoleLogSink, AWarningOrErrorThatComesAgainIsShownOnce) {
     ConsoleCapture console;
+    const char* drawn[] = {"a1B2c3", "Zz9yX8", "000000"};
     for (int i = 0; i < 3; ++i) {
         Log::Error(std::string("SaveToDisk IO cannot write Save/SaveFile1.data.tmp: No space left on device"));
         Log::Warning("the clock went back");
+        Log::Error("the purchase of pack failed (cannot write Store/SimulatedAccount.txt.tmp-" +
+                   std::string(drawn[i]) + ": No space left on device)");
         eng::EngineLog(eng::LogLevel::Plain, "plain");
     }
     Log::Error(std::string("another failure"));
-    EXPECT_EQ(console.Err(),
-              "forge: error: SaveToDisk IO cannot write Save/SaveFile1.data.tmp: No space left on device\n"
-              "forge: warning: the clock went back\n"
-              "forge: error: another failure\n");
+    Log::Error(std::string("cannot write Store/SimulatedAccount.txt.tmp-a1B2c3d: a longer name is another"));
+    EXPECT_EQ(
+        console.Err(),
+        "forge: error: SaveToDisk IO cannot write Save/SaveFile1.data.tmp: No space left on device\n"
+        "forge: warning: the clock went back\n"
+        "forge: error: the purchase of pack failed (cannot write Store/SimulatedAccount.txt.tmp-a1B2c3: "
+        "No space left on device)\n"
+        "forge: error: another failure\n"
+        "forge: error: cannot write Store/SimulatedAccount.txt.tmp-a1B2c3d: a longer name is another\n");
     EXPECT_EQ(console.Out(), "plain\nplain\nplain\n") << "plain lines are shown each time";
 }
 
