@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -76,9 +77,49 @@ std::string WithoutDrawnNames(const std::string& line) {
     return out;
 }
 
+// The line as the terminal may show it: a message can quote bytes of a damaged file (a key of a broken
+// preferences file, a class name of a broken save), and bytes that are no UTF-8, or control characters (an
+// escape sequence, the one-byte CSI of the C1 set), would garble the line or drive the terminal. Each one
+// becomes a '?'.
+std::string Printable(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        size_t length = c < 0x80             ? 1
+                        : (c & 0xE0) == 0xC0 ? 2
+                        : (c & 0xF0) == 0xE0 ? 3
+                        : (c & 0xF8) == 0xF0 ? 4
+                                             : 0;
+        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1Fu) : length == 3 ? (c & 0x0Fu) : (c & 0x07u);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = i + k < line.size() ? static_cast<unsigned char>(line[i + k]) : 0;
+            if ((next & 0xC0) != 0x80) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and numbers past Unicode are no UTF-8 either.
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool valid =
+            length != 0 && code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        const bool control = code < 0x20 ? code != '\t' : (code >= 0x7F && code <= 0x9F);
+        if (valid && !control) {
+            out.append(line, i, length);
+            i += length;
+        } else {
+            out += '?';
+            i += valid ? length : 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-void ConsoleLogSink::Show(eng::LogLevel level, const std::string& line) {
+void ConsoleLogSink::Show(eng::LogLevel level, const std::string& text) {
+    const std::string line = Printable(text);
     if (level != eng::LogLevel::Plain) {
         std::string seen = WithoutDrawnNames(line);
         if (shown_.contains(seen)) return;

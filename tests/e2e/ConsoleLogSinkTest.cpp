@@ -50,7 +50,8 @@ private:
 };
 
 // Every warning and error reaches standard error whole, once and on one line, however the text was put
-// together: a message that quotes a failure, a failure that wraps another, a message of several lines.
+// together: a message that quotes a failure, a failure that wraps another, a message of several lines; and
+// what the terminal could not show or would take for its commands is a '?'.
 TEST(ConsoleLogSink, ShowsEachMessageWholeOnOneLine) {
     IOException cause("the disk is full");
     cause.SetWhere("file Save/SaveFile1.data.tmp");
@@ -78,6 +79,12 @@ TEST(ConsoleLogSink, ShowsEachMessageWholeOnOneLine) {
              Log::Error(Exception("{\"Id\": 1}\nSystem.FormatException: no number"));
          },
          "forge: error: System.Exception: {\"Id\": 1} System.FormatException: no number\n"},
+        {"a message that quotes bytes of a damaged file: no UTF-8, an escape, a one-byte CSI, a surrogate",
+         [](const Exception&, const std::string&) {
+             Log::Warning(
+                 "last read: '\"PLAY\xc5R', '\x1b[2J', '\xc2\x9b' and '\xed\xa0\x80', not 'é' or '\t'");
+         },
+         "forge: warning: last read: '\"PLAY?R', '?[2J', '?' and '\?\?\?', not 'é' or '\t'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
