@@ -300,6 +300,9 @@ void Entity::Dispose() {
     if (instanceId_ == 0) return;
     // The steps below may drop the last outside hold on this entity (its parent's map, Root's registry).
     Ref<Entity> self(this);
+    // So may a destroy system on the parent, which it can dispose or have removed: the parent's memory stays
+    // while this entity still points at it and checks, before leaving it, whether it is gone.
+    Ref<Entity> parent(parent_);
     IsRegister(false);
     // From here on the components and children find their parent disposed and do not detach themselves,
     // so the walks below never see the maps change.

@@ -93,6 +93,37 @@ FORGE_DESTROY_SYSTEM(EtPartBDestroySystem, EtPartB) {
     RecordDestroy(self);
 }
 
+// An owner that notes, as its memory goes, whether an entity still points at it as its parent.
+class EtOwner : public Entity {
+    FORGE_ENTITY(EtOwner, Entity)
+    ~EtOwner() override;
+    static inline Entity* watched = nullptr;
+    static inline bool freedUnderWatched = false;
+};
+EtOwner::~EtOwner() {
+    if (watched && watched->Parent() == this) freedUnderWatched = true;
+}
+
+// A part whose destroy system takes its owner down with it, in either of the two ways game code can: by
+// disposing the owner, or by having the owner's own parent remove it.
+class EtOwnerBreaker : public Entity, public IAwake<int32_t>, public IDestroy {
+    FORGE_ENTITY(EtOwnerBreaker, Entity)
+    bool throughGrandparent = false;
+};
+
+FORGE_AWAKE_SYSTEM(EtOwnerBreakerAwakeSystem, EtOwnerBreaker, int32_t throughGrandparent) {
+    self->throughGrandparent = throughGrandparent != 0;
+}
+
+FORGE_DESTROY_SYSTEM(EtOwnerBreakerDestroySystem, EtOwnerBreaker) {
+    Entity* owner = self->Parent();
+    if (self->throughGrandparent) {
+        owner->Parent()->RemoveChild(owner->Id);
+    } else {
+        owner->Dispose();
+    }
+}
+
 class EntityTest : public test::RuntimeTest {
 protected:
     void SetUp() override {
@@ -336,6 +367,33 @@ TEST_F(EntityTest, DisposeTakesDownComponentsThenChildrenThenItself) {
     Destroyed().clear();
     top->Dispose();
     EXPECT_TRUE(Destroyed().empty());
+}
+
+TEST_F(EntityTest, ADestroySystemThatTakesDownItsOwnerLeavesNoDanglingParent) {
+    struct Case {
+        const char* name;
+        int32_t throughGrandparent;
+        bool asComponent;
+    };
+    for (const Case& c :
+         {Case{"child, owner disposed", 0, false}, Case{"child, owner removed", 1, false},
+          Case{"component, owner disposed", 0, true}, Case{"component, owner removed", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        // Only the tree holds the owner, as it holds any entity the game reaches by lookup.
+        EtOwner* owner = ProcessScene()->AddChild<EtOwner>().get();
+        int64_t ownerInstance = owner->InstanceId();
+        Ref<EtOwnerBreaker> part = c.asComponent ? owner->AddComponent<EtOwnerBreaker>(c.throughGrandparent)
+                                                 : owner->AddChild<EtOwnerBreaker>(c.throughGrandparent);
+        EtOwner::watched = part.get();
+        EtOwner::freedUnderWatched = false;
+
+        part->Dispose();
+        EXPECT_FALSE(EtOwner::freedUnderWatched);
+        EXPECT_TRUE(part->IsDisposed());
+        EXPECT_EQ(part->Parent(), nullptr);
+        EXPECT_EQ(Root::Instance()->Get(ownerInstance), nullptr);
+        EtOwner::watched = nullptr;
+    }
 }
 
 TEST_F(EntityTest, RemovingComponentsAndChildren) {
