@@ -55,6 +55,9 @@ std::string Scene::Describe() const {
 }
 
 void Scene::Dispose() {
+    // The disposal drops the holds of the parent's map and of Root; the closing note below still reads the
+    // scene.
+    Ref<Scene> self(this);
     Entity::Dispose();
     Log::Info("scene dispose: " + Describe());
 }

@@ -61,6 +61,17 @@ TEST_F(SceneTest, ProcessAndClientScenes) {
     EXPECT_EQ(game->Parent(), nullptr);
 }
 
+TEST_F(SceneTest, ASceneReachedByLookupCanBeDisposed) {
+    // Only its parent's child map and Root hold the scene: its disposal drops both, and the scene's own
+    // closing note must still find it.
+    Ref<ScA> manager = ProcessScene()->AddComponent<ScA>();
+    Scene* game = EntitySceneFactory::CreateScene(1, SceneType::Client, "Game", manager).get();
+    Ref<ScB> b = game->AddChild<ScB>();
+    manager->GetChild<Scene>(1)->Dispose();
+    EXPECT_EQ(manager->GetChild<Scene>(1), nullptr);
+    EXPECT_TRUE(b->IsDisposed());
+}
+
 TEST_F(SceneTest, RootRegistry) {
     Root* root = Root::Instance();
     EXPECT_EQ(root->Get(0), nullptr);
