@@ -242,6 +242,7 @@ Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
     Ref<Entity> component = Create(type, isFromPool);
     component->Id = Id;
     component->Attach(this, true);
+    Ref<Entity> self(this);  // for the step after the awake, which may have disposed this entity
     RunAwake(component);
     AfterAddComponent(component);
     return component;
@@ -250,6 +251,9 @@ Ref<Entity> Entity::AddComponent(const TypeInfo& type, bool isFromPool) {
 Entity* Entity::AddComponent(Entity* component) {
     ThrowIfHasComponent(component->ExactType());
     Ref<Entity> keep(component);
+    // A loaded component's deserialize systems run as it attaches and may dispose this entity. Held only
+    // once it is in a tree (a refused attach must not free an entity nobody counted).
+    Ref<Entity> self(domain_ ? this : nullptr);
     component->Attach(this, true);
     AfterAddComponent(component);
     return component;

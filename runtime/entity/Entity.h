@@ -318,6 +318,7 @@ private:
         Ref<Entity> component = Create(K::StaticType(), isFromPool);
         component->Id = Id;
         component->Attach(this, true);
+        Ref<Entity> keep(this);  // for the step after the awake, which may have disposed this entity
         RunAwake(component, std::move(p)...);
         AfterAddComponent(component);
         return StaticRefCast<K>(component);

@@ -572,5 +572,46 @@ TEST_F(EntityTest, ChildrenAddedAfterTheLastOneLeftKeepTheirOrder) {
     }
 }
 
+// Parts that dispose their owner while it is still adding them: from their awake system, or, read from a
+// save, from their deserialize system.
+class EtAwakeBreaker : public Entity, public IAwake<> {
+    FORGE_ENTITY(EtAwakeBreaker, Entity)
+};
+class EtLoadBreaker : public Entity, public IDeserialize {
+    FORGE_ENTITY(EtLoadBreaker, Entity)
+};
+FORGE_AWAKE_SYSTEM(EtAwakeBreakerAwakeSystem, EtAwakeBreaker) {
+    self->Parent()->Dispose();
+}
+FORGE_DESERIALIZE_SYSTEM(EtLoadBreakerDeserializeSystem, EtLoadBreaker) {
+    self->Parent()->Dispose();
+}
+
+TEST_F(EntityTest, APartThatDisposesItsOwnerWhileAddedEndsTheAddSafely) {
+    enum class Add { ByClass, ByClassRecord, Loaded };
+    for (Add how : {Add::ByClass, Add::ByClassRecord, Add::Loaded}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        // Only the tree holds the owner, as it holds any entity the game reaches by lookup.
+        EtOwner* owner = ProcessScene()->AddChild<EtOwner>().get();
+        int64_t ownerInstance = owner->InstanceId();
+        Ref<Entity> part;
+        switch (how) {
+            case Add::ByClass:
+                part = owner->AddComponent<EtAwakeBreaker>();
+                break;
+            case Add::ByClassRecord:
+                part = owner->AddComponent(EtAwakeBreaker::StaticType());
+                break;
+            case Add::Loaded:
+                part = ReadEntity(EtLoadBreaker::StaticType(), 30);
+                owner->AddComponent(part.get());
+                break;
+        }
+        EXPECT_TRUE(part->IsDisposed());
+        EXPECT_EQ(part->Parent(), nullptr);
+        EXPECT_EQ(Root::Instance()->Get(ownerInstance), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace forge
