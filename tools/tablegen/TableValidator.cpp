@@ -28,6 +28,7 @@ const std::vector<ValidationRule> kRules = {
     {"positive-interval", "intervals, durations and speeds that readers divide or wait by are above 0"},
     {"positive-count", "counts that readers loop or divide by are at least 1"},
     {"reward-type", "a reward's type is one its feature can pay (no hammer coins outside daily forging)"},
+    {"reward-amount", "no reward, wheel slot or world progress reward pays less than nothing"},
     {"list-length", "lists that readers index hold the elements they read"},
     {"weights", "weighted draws have no negative weight and a sum above 0"},
     {"store-product", "a store row sells a product of the purchase catalogue at its catalogue price"},
@@ -45,7 +46,9 @@ const std::vector<ValidationRule> kRules = {
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
-    {"economy-number", "the income and price factors of tbuniversalconfig and research values are not NaN"},
+    {"economy-number",
+     "the income and price factors of tbuniversalconfig are numbers not below 0, research values are not "
+     "NaN"},
     {"layout-number", "the offsets that place the lines and their tables are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
@@ -246,6 +249,11 @@ void Checker::Reward(const Table& table, std::size_t row, const std::string& fie
         Report("reward-type", table, row, field + ".Type", feature + " cannot pay a reward of type " + what);
         return;
     }
+    // Every feature pays a multiple of Count: a negative one takes from the wallet what it means to give.
+    if (reward.Count < 0) {
+        Report("reward-amount", table, row, field + ".Count",
+               "must not be negative, is " + std::to_string(reward.Count));
+    }
     if (payer != Payer::DailyForging && reward.Type == ERewardType::Prop && !t_.TbBattleProp.GetOrDefault(reward.Param)) {
         Report("ref-exists", table, row, field + ".Param",
                std::to_string(reward.Param) + " is not an id of tbbattleprop");
@@ -327,6 +335,12 @@ void Checker::Economy() {
             if (!rises || w.ProgressList[k] > w.NextWorldProgress) {
                 Report("world-progress", worlds, i, "ProgressList[" + std::to_string(k) + "]",
                        "thresholds must rise from above 0 to at most NextWorldProgress");
+            }
+        }
+        for (std::size_t k = 0; k < w.ProgressRewardList.size(); ++k) {
+            if (w.ProgressRewardList[k] < 0) {
+                Report("reward-amount", worlds, i, "ProgressRewardList[" + std::to_string(k) + "]",
+                       "diamonds must not be negative, are " + std::to_string(w.ProgressRewardList[k]));
             }
         }
         // 10^E must stay finite; the exponent is a 32-bit product.
@@ -450,14 +464,21 @@ void Checker::Universal() {
     PositiveRow(u, "InterstitialUIDuration", u.InterstitialUIDuration());
     PositiveRow(u, "AdInterstitialLoopSpawnDuration", u.AdInterstitialLoopSpawnDuration());
     PositiveRow(u, "RareItemHammerSpeedMul", u.RareItemHammerSpeedMul());
-    // Every income and price is a product of these: one NaN and no sale pays, or nothing is ever affordable.
+    // Every income and price is a product of these: one NaN and no sale pays, or nothing is ever affordable;
+    // one below 0 and a level or a table pays the player for buying it, or every sale takes money.
     const std::pair<const char*, double> factors[] = {
         {"BaseIncome", u.BaseIncome()},           {"LevelIncomeMul", u.LevelIncomeMul()},
+        {"BaseIncomeMul", u.BaseIncomeMul()},     {"FixIncome", u.FixIncome()},
         {"BaseUpgradeCost", u.BaseUpgradeCost()}, {"BaseUpgradeCostMul", u.BaseUpgradeCostMul()},
-        {"BaseUnlockCost", u.BaseUnlockCost()},
+        {"BaseUnlockCost", u.BaseUnlockCost()},   {"BaseUnlockCostMul", u.BaseUnlockCostMul()},
+        {"FloorBalanceMul", u.FloorBalanceMul()},
     };
     for (const auto& [field, value] : factors) {
-        if (std::isnan(value)) ReportRow("economy-number", u, field, "must be a number, is NaN");
+        if (std::isnan(value)) {
+            ReportRow("economy-number", u, field, "must be a number, is NaN");
+        } else if (value < 0) {
+            ReportRow("economy-number", u, field, "must not be below 0, is " + FormatShortest(value));
+        }
     }
     const IntList& want = u.CustomerWantItemCountRange();
     if (want.size() < 2 || want[0] < 1 || want[0] > want[1]) {
@@ -825,6 +846,11 @@ void Checker::Live() {
                 Report("reward-type", t_.TbTurntableReward, i, "Rewards[" + std::to_string(k) + "].Reward.Type",
                        "a wheel cannot pay this type");
             }
+            if (!(slot.Reward.Count >= 0)) {
+                Report("reward-amount", t_.TbTurntableReward, i,
+                       "Rewards[" + std::to_string(k) + "].Reward.Count",
+                       "must be a number not below 0, is " + FormatShortest(slot.Reward.Count));
+            }
         }
         if (negative || sum <= 0 || sum > std::numeric_limits<std::int32_t>::max()) {
             Report("weights", t_.TbTurntableReward, i, "Rewards", "weights must not be negative and must sum above 0");
@@ -1135,6 +1161,10 @@ void Checker::DiamondPrices() {
     keyed(t_.TbForgingQualityTable, "ResetCost", [](const auto& r) { return r.ResetCost; });
     keyed(t_.TbProductionLine, "UnlockCostDiamond", [](const auto& r) { return r.UnlockCostDiamond; });
     keyed(t_.TbResearch, "CostGem", [](const auto& r) { return r.CostGem; });
+    // The village buildings' upgrades are paid in diamonds.
+    keyed(t_.TbRepairShopResearch, "UpgradeCost", [](const auto& r) { return r.UpgradeCost; });
+    keyed(t_.TbWeaponShopResearch, "UpgradeCost", [](const auto& r) { return r.UpgradeCost; });
+    keyed(t_.TbTavernResearch, "UpgradeCost", [](const auto& r) { return r.UpgradeCost; });
     keyed(t_.TbTimeWrap, "Price", [](const auto& r) { return r.Price; });
     keyed(t_.TbProfitBoost, "Price", [](const auto& r) { return r.Price; });
 }
