@@ -28,7 +28,7 @@ const std::vector<ValidationRule> kRules = {
     {"positive-interval", "intervals, durations and speeds that readers divide or wait by are above 0"},
     {"positive-count", "counts that readers loop or divide by are at least 1"},
     {"reward-type", "a reward's type is one its feature can pay (no hammer coins outside daily forging)"},
-    {"reward-amount", "no reward, wheel slot or world progress reward pays less than nothing"},
+    {"reward-amount", "no reward, payout factor, wheel slot or world progress reward pays less than nothing"},
     {"list-length", "lists that readers index hold the elements they read"},
     {"weights", "weighted draws have no negative weight and a sum above 0"},
     {"store-product", "a store row sells a product of the purchase catalogue at its catalogue price"},
@@ -47,8 +47,8 @@ const std::vector<ValidationRule> kRules = {
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
     {"economy-number",
-     "the income and price factors of tbuniversalconfig are numbers not below 0, research values are not "
-     "NaN"},
+     "the income and price factors of tbuniversalconfig are numbers not below 0, a forging table's Floor is "
+     "at least 1, research values are not NaN"},
     {"layout-number", "the offsets that place the lines and their tables are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
@@ -395,6 +395,12 @@ void Checker::Economy() {
         Ref(tables, i, "OriginItemId", ft.OriginItemId, items);
         if (ft.MaxLevel < 1) Report("positive-count", tables, i, "MaxLevel", "must be at least 1");
         if (ft.HammerCount < 1) Report("positive-count", tables, i, "HammerCount", "must be at least 1");
+        // The exponent of the prices and incomes; the level price is also a multiple of it, so a Floor of 0
+        // sells every level for nothing and one below 0 pays the player for it.
+        if (ft.Floor < 1) {
+            Report("economy-number", tables, i, "Floor",
+                   "must be at least 1, is " + std::to_string(ft.Floor));
+        }
         maxLevel = std::max(maxLevel, ft.MaxLevel);
         // The village repair shop's table stands on no line and at no rack.
         if (ft.Id == t_.TbRepairShopConfig.RepairTableId()) return;
@@ -494,6 +500,35 @@ void Checker::Universal() {
     }
     const float2& cask = u.CaskMoneyInEnvironmentRewardMulRange();
     if (!(cask.x < cask.y)) ReportRow("cask-range", u, "CaskMoneyInEnvironmentRewardMulRange", "x must be below y");
+    // What the boosts, pickups, rare items and offline time pay: a multiple of the income, a number of
+    // diamonds or seconds of income. One below 0 takes from the player what the offer means to give.
+    const std::pair<const char*, double> payouts[] = {
+        {"RareItemIncomeMul", u.RareItemIncomeMul()},
+        {"OfflineIncomeMul", u.OfflineIncomeMul()},
+        {"OfflineIncomeAdMul", u.OfflineIncomeAdMul()},
+        {"DoubleIncomeMulValue", u.DoubleIncomeMulValue()},
+        {"ChooseItemDoubleIncomeMulValue", u.ChooseItemDoubleIncomeMulValue()},
+        {"CaskMoneyInEnvironmentRewardMulRange", cask.x},
+        {"CaskMoneyInEnvironmentAdRewardMulValue", u.CaskMoneyInEnvironmentAdRewardMulValue()},
+        {"CaskDiamondInEnvironmentRewardValue", u.CaskDiamondInEnvironmentRewardValue()},
+        {"CaskDiamondInEnvironmentAdRewardMulValue", u.CaskDiamondInEnvironmentAdRewardMulValue()},
+        {"ClockInEnvironmentRewardValue", u.ClockInEnvironmentRewardValue()},
+        {"ClockInEnvironmentAdRewardValue", u.ClockInEnvironmentAdRewardValue()},
+        {"ClockInEnvironmentContinuanceAdRewardValue", u.ClockInEnvironmentContinuanceAdRewardValue()},
+    };
+    for (const auto& [field, value] : payouts) {
+        if (!(value >= 0))
+            ReportRow("reward-amount", u, field, "must not be below 0, is " + FormatShortest(value));
+    }
+    // The watched cask pays the product in 32 bits.
+    if (std::int64_t(u.CaskDiamondInEnvironmentRewardValue()) * u.CaskDiamondInEnvironmentAdRewardMulValue() >
+        std::numeric_limits<std::int32_t>::max()) {
+        ReportRow("reward-amount", u, "CaskDiamondInEnvironmentAdRewardMulValue",
+                  "the watched cask's diamonds (value x factor) must stay below 2^31");
+    }
+    // Below 0 the belts run backwards while the speed-up lasts; a rare item of no strokes sells for nothing.
+    PositiveRow(u, "TransportSpeedUpMulValue", u.TransportSpeedUpMulValue());
+    CountRow(u, "RareItemHammerCountMul", u.RareItemHammerCountMul());
     if (u.RareItemRate() < 0 || u.RareItemRate() > 100) {
         ReportRow("percent", u, "RareItemRate", "a chance in percent lies in 0..100");
     }
