@@ -246,6 +246,8 @@ const Broken kBroken[] = {
      [](Sources& s) { s["tbuniversalconfig"]["FixIncome"] = -100; }},
     {"economy-number", "tbforgingtable.json", "rows[2] (Id 3)", "Floor",
      [](Sources& s) { Row(s, "tbforgingtable", 2)["Floor"] = 0; }},
+    {"economy-number", "tbresearch.json", "rows[0] (Id 101)", "AddValue",
+     [](Sources& s) { Row(s, "tbresearch", 0)["AddValue"] = -5.0; }},
     {"diamond-price", "tbweaponshopresearch.json", "rows[1]", "UpgradeCost",
      [](Sources& s) { Row(s, "tbweaponshopresearch", 1)["UpgradeCost"] = -20; }},
     {"reward-amount", "tbquest.json", "rows[1]", "Reward.Count",

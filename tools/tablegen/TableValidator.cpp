@@ -47,8 +47,8 @@ const std::vector<ValidationRule> kRules = {
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
     {"economy-number",
-     "the income and price factors of tbuniversalconfig are numbers not below 0, a forging table's Floor is "
-     "at least 1, research values are not NaN"},
+     "the income and price factors of tbuniversalconfig and research values are numbers not below 0, and a "
+     "forging table's Floor is at least 1"},
     {"layout-number", "the offsets that place the lines and their tables are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
@@ -651,9 +651,14 @@ void Checker::Research() {
             Report("research-condition", items, i, "Condition", "research for all lines has Condition 0");
         }
         if (r.Cost < 0 || !std::isfinite(r.Cost)) Report("positive-interval", items, i, "Cost", "must be finite and not below 0");
-        // A research value scales speeds and prices.
-        if (std::isnan(r.AddValue))
+        // A research value scales speeds and prices by 1 + the sum bought: below 0 it slows a line to a stop
+        // or past it (a negative speed forges without end), or makes its sales take money.
+        if (std::isnan(r.AddValue)) {
             Report("economy-number", items, i, "AddValue", "must be a number, is NaN");
+        } else if (r.AddValue < 0) {
+            Report("economy-number", items, i, "AddValue",
+                   "must not be below 0, is " + FormatShortest(r.AddValue));
+        }
         TextKey(items, i, "Title", r.Title, true);
         TextKey(items, i, "Desc", r.Desc, true);
     });
