@@ -44,6 +44,7 @@ const std::vector<ValidationRule> kRules = {
     {"number-units", "number-unit rows are ranks 0, 1, 2, ... and reach values of 1e300"},
     {"handler-name", "a handler field names one of the handler classes of its kind"},
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
+    {"unit-hp", "a battle unit has at least 1 hit point"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
     {"economy-number",
@@ -704,6 +705,9 @@ void Checker::Battle() {
     });
     Rows(units, [&](std::size_t i, const DocBattleUnit& u) {
         if (!u.SkillIdList.empty()) Ref(units, i, "SkillIdList[0]", u.SkillIdList[0], t_.TbBattleSkill);
+        // A unit of no hit points counts as dead: a stage's barrack of none completes its stage unfought and
+        // pays its rewards, the player's barrack of none stops the battle with an error.
+        if (u.Hp < 1) Report("unit-hp", units, i, "Hp", "must be at least 1, is " + std::to_string(u.Hp));
         TextKey(units, i, "Name", u.Name, true);
     });
     Rows(spawns, [&](std::size_t i, const DocBattleSpawn& s) {
