@@ -130,6 +130,17 @@ ProductionLine* LineOf(const ForgingTable* table) {
     return tables ? tables->GetParent<ProductionLine>() : nullptr;
 }
 
+// Levels per star. The table check keeps it above 0; table files made without the check fail here, with a
+// message that names the field, instead of dividing by 0.
+int32_t StarInterval() {
+    const int32_t interval = UniversalConfigTable().StarInterval();
+    if (interval <= 0) {
+        throw InvalidOperationException("StarInterval of tbuniversalconfig must be above 0, is " +
+                                        std::to_string(interval));
+    }
+    return interval;
+}
+
 }  // namespace
 
 const DocForgingTable& ForgingTableSystem::DocData(const ForgingTable* table) {
@@ -137,11 +148,11 @@ const DocForgingTable& ForgingTableSystem::DocData(const ForgingTable* table) {
 }
 
 int32_t ForgingTableSystem::Star(const ForgingTable* table) {
-    return table->level / UniversalConfigTable().StarInterval();
+    return table->level / StarInterval();
 }
 
 int32_t ForgingTableSystem::LevelSegment(const ForgingTable* table) {
-    return table->level % UniversalConfigTable().StarInterval();
+    return table->level % StarInterval();
 }
 
 World* ForgingTableSystem::GetWorld(ForgingTable* table) {
@@ -208,11 +219,12 @@ bool ForgingTableSystem::CanLevelUpgrade(ForgingTable* table) {
 
 ForgingTableLevelUpgradeEvent ForgingTableSystem::LevelUpgrade(ForgingTable* table) {
     if (!CanLevelUpgrade(table)) return ForgingTableLevelUpgradeEvent{};
+    const int32_t interval = StarInterval();
     PlayerInfoComponent* wallet = WalletOf(table);
     PlayerInfoComponentSystem::AddMoney(wallet, -GetLevelUpgradeCost(table));
     table->level += 1;
     bool star = false;
-    if (table->level % UniversalConfigTable().StarInterval() == 0) {
+    if (table->level % interval == 0) {
         if (table->isFirstReset) {
             World* world = GetWorld(table);
             if (auto* progress = world ? world->GetComponent<WorldProgressComponent>() : nullptr) {

@@ -99,6 +99,28 @@ TEST_F(TableTest, EveryTenthLevelIsAStarThatPaysADiamondAndWorldProgressUntilThe
     EXPECT_FALSE(TableOps::CanResetUpgrade(table));
 }
 
+// A table file made without the table check may hold a StarInterval of 0: the star readers fail with the
+// field named, rather than dividing by 0, and a level-up fails before it takes the money or the level.
+TEST_F(TableTest, AStarIntervalOfZeroFailsWithTheFieldNamedAndSellsNothing) {
+    UniversalConfig u = test::GameUniversalConfig();
+    u.StarInterval = 0;
+    files_[std::string(TbUniversalConfig::kFileKey)] = testing::SingleRowFile(u);
+    ConfigComponent::Instance()->tables = std::make_unique<Tables>(testing::LoaderOver(files_));
+    ForgingTable* table = Table(101);
+    table->level = 9;
+    wallet_->money = 1e6;
+    EXPECT_THROW(TableOps::Star(table), InvalidOperationException);
+    EXPECT_THROW(TableOps::LevelSegment(table), InvalidOperationException);
+    try {
+        TableOps::LevelUpgrade(table);
+        ADD_FAILURE() << "the level-up went through";
+    } catch (const InvalidOperationException& e) {
+        EXPECT_NE(std::string(e.what()).find("StarInterval"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(table->level, 9);
+    EXPECT_EQ(wallet_->money, 1e6);
+}
+
 TEST_F(TableTest, SwitchingToARareItemIsFreeOnceThenCostsMoreEachTime) {
     ForgingTable* table = Table(101);
     auto* producing = table->GetComponent<ForgingTableProducingComponent>();
