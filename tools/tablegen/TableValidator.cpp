@@ -551,6 +551,15 @@ void Checker::Village() {
     }
     RowRef(repair, "RepairTableId", repair.RepairTableId(), t_.TbForgingTable);
     PositiveRow(repair, "RepairSpeedBase", repair.RepairSpeedBase());
+    // What the buildings pay into their tills: below 0 a till only ever falls, and nothing is collected.
+    auto notNegative = [&](const auto& table, const char* name, double value) {
+        if (!(value >= 0))
+            ReportRow("reward-amount", table, name, "must not be below 0, is " + FormatShortest(value));
+    };
+    notNegative(repair, "RepairIncomeBase", repair.RepairIncomeBase());
+    notNegative(repair, "RepairGemBase", repair.RepairGemBase());
+    notNegative(shop, "IncomeBase", shop.IncomeBase());
+    notNegative(tavern, "IncomeMul", tavern.IncomeMul());
     if (repair.RepairGemProbabilityBase() < 0 || repair.RepairGemProbabilityBase() > 1) {
         ReportRow("percent", repair, "RepairGemProbabilityBase", "a chance lies in 0..1");
     }
@@ -593,6 +602,11 @@ void Checker::Village() {
         Chain(table, false);
         Rows(table, [&](std::size_t i, const auto& r) {
             if (!IsEnumMember(r.Type)) Report("enum-member", table, i, "Type", "must be 0, 1 or 2");
+            // A step adds its value to the building's income, chance or speed: below 0 it takes away.
+            if (!(r.Value >= 0)) {
+                Report("economy-number", table, i, "Value",
+                       "must be a number not below 0, is " + FormatShortest(r.Value));
+            }
             TextKey(table, i, "Name", r.Name, true);
             TextKey(table, i, "Desc", r.Desc, true);
             // One line per type: every later row of a type is the NextId of the row of that type before it.
@@ -1197,6 +1211,19 @@ void Checker::DiamondPrices() {
     if (repair.RepairShopUnlockGemCost() < 0) {
         ReportRow("diamond-price", repair, "RepairShopUnlockGemCost", "must not be negative");
     }
+    // The weapon shop and the tavern, and the tavern's fences, are bought with diamonds too.
+    const auto& shop = t_.TbWeaponShopConfig;
+    const auto& tavern = t_.TbTavernConfig;
+    const std::pair<const char*, std::int64_t> village[] = {
+        {"UnlockCost", tavern.UnlockCost()},
+        {"FirstFenceUnlockCost", tavern.FirstFenceUnlockCost()},
+        {"SecondFenceUnlockCost", tavern.SecondFenceUnlockCost()},
+    };
+    for (const auto& [name, price] : village) {
+        if (price < 0)
+            ReportRow("diamond-price", tavern, name, "must not be negative, is " + std::to_string(price));
+    }
+    if (shop.UnlockCost() < 0) ReportRow("diamond-price", shop, "UnlockCost", "must not be negative");
     auto keyed = [&](const auto& table, const std::string& field, auto price) {
         Rows(table, [&](std::size_t i, const auto& r) {
             if (price(r) < 0) Report("diamond-price", table, i, field, "must not be negative");
