@@ -95,7 +95,7 @@ public:
 
     // Reads the row count and that many records. The count is not trusted for allocation: a damaged file
     // fails when its bytes run out, never by asking for memory it cannot fill.
-    KeyedTable(TableReader* buf, std::string_view fileKey) {
+    KeyedTable(TableReader* buf, std::string_view fileKey) : fileKey_(fileKey) {
         TableReader& r = detail::RequireReader(buf, fileKey);
         std::int64_t row = -1;
         try {
@@ -133,7 +133,7 @@ public:
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : it->second;
     }
-    // The record with `key`; throws KeyNotFoundException when there is none.
+    // The record with `key`; throws KeyNotFoundException, which names the table, when there is none.
     const R& Get(const KeyType& key) const {
         if (const R* r = GetOrDefault(key)) [[likely]]
             return *r;
@@ -149,9 +149,12 @@ public:
     }
 
 private:
-    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowMissing(const KeyType& key) {
-        throw KeyNotFoundException("The given key '" + detail::KeyText(key) +
-                                   "' was not present in the dictionary.");
+    [[noreturn, gnu::noinline, gnu::cold]] void ThrowMissing(const KeyType& key) const {
+        KeyNotFoundException e("The given key '" + detail::KeyText(key) +
+                               "' was not present in the dictionary.");
+        // A table file may lack a row that another table or the game asks for: the log names the table.
+        e.SetWhere("table " + std::string(fileKey_));
+        throw e;
     }
 
     // Integer keys that lie close together, as the ids of most tables do, also get a list by their offset
@@ -171,6 +174,7 @@ private:
         firstKey_ = first;
     }
 
+    std::string_view fileKey_;  // the table's static file key
     std::deque<R> rows_;
     std::unordered_map<KeyType, const R*> index_;
     std::vector<const R*> byOffset_;  // empty: look keys up in index_

@@ -43,7 +43,15 @@ TEST(KeyedTable, KeepsFileOrderAndFindsByKey) {
     EXPECT_EQ(&table.Get(2), &table.DataList()[1]);
     EXPECT_EQ(&table[9], &table.DataList()[2]);
     EXPECT_EQ(table.GetOrDefault(3), nullptr);
-    EXPECT_THROW(table.Get(3), KeyNotFoundException);
+    // A row asked for and missing names its table in the log's line.
+    try {
+        table.Get(3);
+        ADD_FAILURE() << "no failure for a missing key";
+    } catch (const KeyNotFoundException& e) {
+        EXPECT_EQ(ExceptionText(e),
+                  "System.Collections.Generic.KeyNotFoundException: The given key '3' was not "
+                  "present in the dictionary. (table tbworld)");
+    }
 }
 
 // Close keys are found by their offset from the smallest, far-apart ones by hash: both must find exactly the
