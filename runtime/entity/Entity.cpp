@@ -233,7 +233,8 @@ void Entity::ThrowIfHasComponent(const TypeInfo& type) const {
 }
 
 void Entity::AfterAddComponent(Entity* component) {
-    if (!Carries(this, kAddComponentMarker)) return;
+    // The new part's awake or deserialize systems may have disposed this entity: a disposed one adds nothing.
+    if (IsDisposed() || !Carries(this, kAddComponentMarker)) return;
     if (EventSystem* es = EventSystem::Instance()) es->AddComponent(this, component);
 }
 

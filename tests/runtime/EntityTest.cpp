@@ -587,13 +587,24 @@ FORGE_DESERIALIZE_SYSTEM(EtLoadBreakerDeserializeSystem, EtLoadBreaker) {
     self->Parent()->Dispose();
 }
 
+// An owner whose AddComponent systems note each run that finds it disposed.
+class EtNotingOwner : public Entity, public IAddComponent {
+    FORGE_ENTITY(EtNotingOwner, Entity)
+public:
+    static inline int runsWhenDisposed = 0;
+};
+FORGE_ADD_COMPONENT_SYSTEM(EtNotingOwnerAddComponentSystem, EtNotingOwner) {
+    if (self->IsDisposed()) ++EtNotingOwner::runsWhenDisposed;
+}
+
 TEST_F(EntityTest, APartThatDisposesItsOwnerWhileAddedEndsTheAddSafely) {
     enum class Add { ByClass, ByClassRecord, Loaded };
     for (Add how : {Add::ByClass, Add::ByClassRecord, Add::Loaded}) {
         SCOPED_TRACE(static_cast<int>(how));
         // Only the tree holds the owner, as it holds any entity the game reaches by lookup.
-        EtOwner* owner = ProcessScene()->AddChild<EtOwner>().get();
+        EtNotingOwner* owner = ProcessScene()->AddChild<EtNotingOwner>().get();
         int64_t ownerInstance = owner->InstanceId();
+        EtNotingOwner::runsWhenDisposed = 0;
         Ref<Entity> part;
         switch (how) {
             case Add::ByClass:
@@ -610,6 +621,7 @@ TEST_F(EntityTest, APartThatDisposesItsOwnerWhileAddedEndsTheAddSafely) {
         EXPECT_TRUE(part->IsDisposed());
         EXPECT_EQ(part->Parent(), nullptr);
         EXPECT_EQ(Root::Instance()->Get(ownerInstance), nullptr);
+        EXPECT_EQ(EtNotingOwner::runsWhenDisposed, 0) << "the disposed owner's AddComponent systems ran";
     }
 }
 
