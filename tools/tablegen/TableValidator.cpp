@@ -527,7 +527,8 @@ void Checker::Universal() {
         ReportRow("reward-amount", u, "CaskDiamondInEnvironmentAdRewardMulValue",
                   "the watched cask's diamonds (value x factor) must stay below 2^31");
     }
-    // Below 0 the belts run backwards while the speed-up lasts; a rare item of no strokes sells for nothing.
+    // Below 0 the belts run backwards while the speed-up lasts; below 1 a rare item needs a single stroke
+    // (the strokes never fall below 1), however many its table asks.
     PositiveRow(u, "TransportSpeedUpMulValue", u.TransportSpeedUpMulValue());
     CountRow(u, "RareItemHammerCountMul", u.RareItemHammerCountMul());
     if (u.RareItemRate() < 0 || u.RareItemRate() > 100) {
