@@ -303,6 +303,23 @@ const Broken kBroken[] = {
      [](Sources& s) { Row(s, "store_tbremovead", 0)["RewardBigImageTemplatePath"] = "RewardBig_Gone"; }},
 };
 
+// Values a later table may well hold, which no rule may refuse.
+TEST(TableValidator, LetsThroughWhatASoundTableMayHold) {
+    const std::pair<const char*, std::function<void(Sources&)>> kSound[] = {
+        // An offset taken off every item's income that still leaves each one paying.
+        {"FixIncome -5", [](Sources& s) { s["tbuniversalconfig"]["FixIncome"] = -5; }},
+        // A soldier whose hit points all come from the forging table that makes its weapon.
+        {"soldier Hp 0", [](Sources& s) { Row(s, "tbbattleunit", 1)["Hp"] = 0; }},
+    };
+    const Sources clean = testing::LoadSources();
+    for (const auto& [what, edit] : kSound) {
+        SCOPED_TRACE(what);
+        Sources sources = clean;
+        edit(sources);
+        for (const auto& issue : Validate(sources)) ADD_FAILURE() << issue.ToString();
+    }
+}
+
 TEST(TableValidator, EachRuleFindsItsFaultWithFileRowAndField) {
     const Sources clean = testing::LoadSources();
     for (const Broken& c : kBroken) {

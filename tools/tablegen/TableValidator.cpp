@@ -44,12 +44,13 @@ const std::vector<ValidationRule> kRules = {
     {"number-units", "number-unit rows are ranks 0, 1, 2, ... and reach values of 1e300"},
     {"handler-name", "a handler field names one of the handler classes of its kind"},
     {"handler-params", "a handler's parameter lists hold the arguments it reads"},
-    {"unit-hp", "a battle unit has at least 1 hit point"},
+    {"unit-hp", "a battle unit has at least 1 hit point, or a forged weapon's table gives it its hit points"},
     {"nested-unique", "AI node names within one AI and action ids within one skill are distinct"},
     {"world-progress", "progress thresholds and rewards pair up, rise, and lie within reach"},
     {"economy-number",
-     "the income and price factors of tbuniversalconfig and research values are numbers not below 0, and a "
-     "forging table's Floor is at least 1"},
+     "the income and price factors of tbuniversalconfig and research values are numbers not below 0 "
+     "(FixIncome may be, while every table's item still pays at level 1), and a forging table's Floor is at "
+     "least 1"},
     {"layout-number", "the offsets that place the lines and their tables are not NaN"},
     {"want-range", "CustomerWantItemCountRange is [fewest, most], 1 <= fewest <= 2, fewest <= most < 2^31-1"},
     {"cask-range", "CaskMoneyInEnvironmentRewardMulRange has x below y"},
@@ -472,7 +473,8 @@ void Checker::Universal() {
     PositiveRow(u, "AdInterstitialLoopSpawnDuration", u.AdInterstitialLoopSpawnDuration());
     PositiveRow(u, "RareItemHammerSpeedMul", u.RareItemHammerSpeedMul());
     // Every income and price is a product of these: one NaN and no sale pays, or nothing is ever affordable;
-    // one below 0 and a level or a table pays the player for buying it, or every sale takes money.
+    // one below 0 and a level or a table pays the player for buying it, or every sale takes money. FixIncome
+    // is added to an income, not multiplied in: it may be below 0.
     const std::pair<const char*, double> factors[] = {
         {"BaseIncome", u.BaseIncome()},           {"LevelIncomeMul", u.LevelIncomeMul()},
         {"BaseIncomeMul", u.BaseIncomeMul()},     {"FixIncome", u.FixIncome()},
@@ -483,10 +485,24 @@ void Checker::Universal() {
     for (const auto& [field, value] : factors) {
         if (std::isnan(value)) {
             ReportRow("economy-number", u, field, "must be a number, is NaN");
-        } else if (value < 0) {
+        } else if (value < 0 && std::string_view(field) != "FixIncome") {
             ReportRow("economy-number", u, field, "must not be below 0, is " + FormatShortest(value));
         }
     }
+    // An item sells for the least at level 1; FixIncome below 0 may take that to nothing, and every sale of
+    // the table would then pay nothing or take money.
+    bool soldForNothing = false;
+    Rows(t_.TbForgingTable, [&](std::size_t, const DocForgingTable& ft) {
+        if (soldForNothing || u.FixIncome() >= 0 || ft.Id == t_.TbRepairShopConfig.RepairTableId()) return;
+        const double first = std::pow(double(u.BaseIncome()), double(ft.Floor - 1)) * double(u.BaseIncome()) *
+                                 double(u.BaseIncomeMul()) +
+                             double(u.FixIncome());
+        if (first > 0) return;
+        soldForNothing = true;
+        ReportRow(
+            "economy-number", u, "FixIncome",
+            "leaves an item of table " + std::to_string(ft.Id) + " at level 1 " + FormatShortest(first));
+    });
     const IntList& want = u.CustomerWantItemCountRange();
     if (want.size() < 2 || want[0] < 1 || want[0] > want[1]) {
         ReportRow("want-range", u, "CustomerWantItemCountRange", "needs [fewest, most] with 1 <= fewest <= most");
@@ -718,11 +734,18 @@ void Checker::Battle() {
     Rows(t_.TbBattleGrid, [&](std::size_t i, const DocBattleGrid& g) {
         NotNegative(t_.TbBattleGrid, i, "MoneyCost", g.MoneyCost);
     });
+    // A soldier a forged weapon marches out has its forging table's hit points on top of its own, which may
+    // then be none.
+    std::set<std::int32_t> soldiers;
+    Rows(t_.TbForgingItem,
+         [&](std::size_t, const DocForgingItem& item) { soldiers.insert(item.BattleUnitId); });
     Rows(units, [&](std::size_t i, const DocBattleUnit& u) {
         if (!u.SkillIdList.empty()) Ref(units, i, "SkillIdList[0]", u.SkillIdList[0], t_.TbBattleSkill);
         // A unit of no hit points counts as dead: a stage's barrack of none completes its stage unfought and
         // pays its rewards, the player's barrack of none stops the battle with an error.
-        if (u.Hp < 1) Report("unit-hp", units, i, "Hp", "must be at least 1, is " + std::to_string(u.Hp));
+        if (u.Hp < 1 && !soldiers.contains(u.Id)) {
+            Report("unit-hp", units, i, "Hp", "must be at least 1, is " + std::to_string(u.Hp));
+        }
         TextKey(units, i, "Name", u.Name, true);
     });
     Rows(spawns, [&](std::size_t i, const DocBattleSpawn& s) {
