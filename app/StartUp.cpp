@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "platform/engine/assets/AssetSystem.h"
 #include "runtime/core/Entry.h"
 #include "runtime/core/StackTrace.h"
+#include "runtime/util/ByteHelper.h"
 
 namespace forge::app {
 
@@ -82,36 +84,22 @@ std::string WithoutDrawnNames(const std::string& line) {
 // escape sequence, the one-byte CSI of the C1 set), would garble the line or drive the terminal. Each one
 // becomes a '?'.
 std::string Printable(const std::string& line) {
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
     std::string out;
     out.reserve(line.size());
-    for (size_t i = 0; i < line.size();) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        size_t length = c < 0x80             ? 1
-                        : (c & 0xE0) == 0xC0 ? 2
-                        : (c & 0xF0) == 0xE0 ? 3
-                        : (c & 0xF8) == 0xF0 ? 4
-                                             : 0;
-        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1Fu) : length == 3 ? (c & 0x0Fu) : (c & 0x07u);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = i + k < line.size() ? static_cast<unsigned char>(line[i + k]) : 0;
-            if ((next & 0xC0) != 0x80) {
-                length = 0;
-                break;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, surrogates and numbers past Unicode are no UTF-8 either.
-        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        const bool valid =
-            length != 0 && code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        const bool control = code < 0x20 ? code != '\t' : (code >= 0x7F && code <= 0x9F);
-        if (valid && !control) {
-            out.append(line, i, length);
-            i += length;
+    for (size_t i = 0; i < bytes.size();) {
+        const int length = Utf8Sequence(bytes, i);
+        const std::uint8_t b = bytes[i];
+        // The C0 set but the tab, DEL, and the C1 set (U+0080 to U+009F, written C2 80 to C2 9F).
+        const bool control = length == 1 ? (b < 0x20 && b != '\t') || b == 0x7F
+                                         : length == 2 && b == 0xC2 && bytes[i + 1] <= 0x9F;
+        if (length > 0 && !control) {
+            out.append(line, i, static_cast<size_t>(length));
         } else {
             out += '?';
-            i += valid ? length : 1;
         }
+        // Each byte of an ill-formed sequence is a '?' of its own.
+        i += length > 0 ? static_cast<size_t>(length) : 1;
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/util/ByteHelper.h"
+
 namespace forge {
 namespace {
 
@@ -40,36 +42,6 @@ T FromLittleEndian(const std::uint8_t* p) {
     return std::bit_cast<T>(bits);
 }
 
-// Length of the well-formed UTF-8 sequence at p (of n bytes left), or the negated length of its maximal
-// ill-formed prefix (at least 1) when it is not well formed.
-int Utf8Sequence(const std::uint8_t* p, std::size_t n) {
-    std::uint8_t b = p[0];
-    if (b < 0x80) return 1;
-    int need;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return -1;
-    }
-    int i = 1;
-    for (; i <= need; ++i) {
-        if (std::size_t(i) >= n) return -i;
-        std::uint8_t c = p[i];
-        std::uint8_t cl = i == 1 ? lo : 0x80, ch = i == 1 ? hi : 0xBF;
-        if (c < cl || c > ch) return -i;
-    }
-    return need + 1;
-}
-
 }  // namespace
 
 std::string SanitizeUtf8(std::span<const std::uint8_t> bytes) {
@@ -83,7 +55,7 @@ std::string SanitizeUtf8(std::span<const std::uint8_t> bytes) {
             ++i;
             continue;
         }
-        int len = Utf8Sequence(bytes.data() + i, bytes.size() - i);
+        int len = Utf8Sequence(bytes, i);
         if (len > 0) {
             i += std::size_t(len);
             continue;

@@ -28,50 +28,47 @@ std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
     static constexpr const char* kReplacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        std::uint8_t b = bytes[i];
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;  // no surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        std::size_t j = 1;
-        for (; j < static_cast<std::size_t>(length) && i + j < n; ++j) {
-            std::uint8_t c = bytes[i + j];
-            std::uint8_t lo = j == 1 ? low : 0x80, hi = j == 1 ? high : 0xBF;
-            if (c < lo || c > hi) break;
-        }
-        if (j == static_cast<std::size_t>(length)) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), j);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const int length = Utf8Sequence(bytes, i);
+        if (length > 0) {
+            out.append(reinterpret_cast<const char*>(bytes.data() + i), static_cast<std::size_t>(length));
         } else {
             out += kReplacement;
         }
-        i += j;
+        i += static_cast<std::size_t>(length > 0 ? length : -length);
     }
     return out;
 }
 
 }  // namespace
+
+int Utf8Sequence(std::span<const std::uint8_t> bytes, std::size_t at) {
+    const std::uint8_t* p = bytes.data() + at;
+    const std::size_t n = bytes.size() - at;
+    const std::uint8_t b = p[0];
+    if (b < 0x80) return 1;
+    int need;
+    std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i <= need; ++i) {
+        if (std::size_t(i) >= n) return -i;
+        const std::uint8_t c = p[i];
+        if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return -i;
+    }
+    return need + 1;
+}
 
 std::string ByteHelper::ToHex(std::uint8_t b) { return CsToString(b, "X2"); }
 

@@ -2,6 +2,7 @@
 // Bytes as hexadecimal or text, and little-endian integer writes. Ranges are checked: an offset or count
 // outside the array throws ArgumentOutOfRangeException.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,5 +33,10 @@ public:
     static void WriteTo(std::span<std::uint8_t> bytes, int offset, std::uint32_t num);
     static void WriteTo(std::span<std::uint8_t> bytes, int offset, std::int64_t num);
 };
+
+// Length of the well-formed UTF-8 sequence that starts at `at` (before the end of `bytes`), or the negated
+// length of its maximal ill-formed prefix (at least 1) when it is not well formed: no overlong forms,
+// surrogates or values past U+10FFFF.
+int Utf8Sequence(std::span<const std::uint8_t> bytes, std::size_t at);
 
 }  // namespace forge
