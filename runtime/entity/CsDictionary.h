@@ -59,6 +59,10 @@ public:
     bool Empty() const { return count_ == 0; }
     uint64_t Version() const { return version_; }
 
+    // The slots themselves, empty ones included: valid until the next change of the container.
+    const std::optional<Item>* SlotData() const { return slots_.data(); }
+    size_t SlotCount() const { return slots_.size(); }
+
     Item* FindItem(const Key& key) { return const_cast<Item*>(std::as_const(*this).FindItem(key)); }
     // Lookups run for every component and child asked for in every frame: the entry is found in one go,
     // without going through its slot number.
@@ -291,9 +295,13 @@ public:
     using value_type = std::pair<const K, V>;
     using iterator = typename Slots::iterator;
     using const_iterator = typename Slots::const_iterator;
+    using Slot = std::optional<value_type>;
 
     size_t Count() const { return slots_.Count(); }
     bool Empty() const { return slots_.Empty(); }
+    // See OrderedSlots::SlotData.
+    const Slot* SlotData() const { return slots_.SlotData(); }
+    size_t SlotCount() const { return slots_.SlotCount(); }
 
     // Adds a new entry; a key already present throws ArgumentException and leaves the entry in place.
     V& Add(const K& key, V value) {

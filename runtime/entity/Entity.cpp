@@ -39,8 +39,11 @@ ChildMap& Entity::Children() {
     return *children_;
 }
 
-ComponentMap& Entity::Components() {
-    if (!components_) components_ = FetchPooled<ComponentMap>();
+const ComponentMap& Entity::Components() {
+    if (!components_) {
+        components_ = FetchPooled<ComponentMap>();
+        SyncComponentSlots();
+    }
     return *components_;
 }
 
@@ -151,11 +154,14 @@ void Entity::SetDomain(Entity* domain) {
         IsRegister(true);
         // An entity read from a save rebuilds its maps from the saved sets.
         if (componentsDB_) {
+            ForgetComponentSlots();
+            if (!components_) components_ = FetchPooled<ComponentMap>();
             for (const Ref<Entity>& c : *componentsDB_) {
                 c->Set(EntityStatus::IsComponent, true);
-                Components().Add(&c->GetType(), c);
+                components_->Add(&c->GetType(), c);
                 c->parent_ = this;
             }
+            SyncComponentSlots();
         }
         if (childrenDB_) {
             for (const Ref<Entity>& c : *childrenDB_) {
@@ -217,11 +223,15 @@ void Entity::RemoveFromChildren(Entity* e) {
 }
 
 void Entity::AddToComponents(Entity* e) {
+    ForgetComponentSlots();
     AddTo(components_, componentsDB_, &e->ExactType(), e);
+    SyncComponentSlots();
 }
 
 void Entity::RemoveFromComponents(Entity* e) {
+    ForgetComponentSlots();
     RemoveFrom(components_, componentsDB_, &e->ExactType(), e, IsNew());
+    SyncComponentSlots();
 }
 
 // --- adding, finding, removing ---
@@ -264,6 +274,17 @@ Entity* Entity::AddChild(Entity* entity) {
     Ref<Entity> keep(entity);
     entity->Attach(this, false);
     return entity;
+}
+
+Entity* Entity::FindComponent(const TypeInfo& type) {
+    if (!components_) return nullptr;
+    std::atomic_ref<uint32_t> slot(type.componentSlot);
+    const uint32_t tried = slot.load(std::memory_order_relaxed);
+    uint32_t hint = tried;
+    Ref<Entity>* found = components_->Find(&type, hint);
+    if (!found) return nullptr;
+    if (hint != tried) slot.store(hint, std::memory_order_relaxed);
+    return NotifyGetComponent(found->get());
 }
 
 Entity* Entity::NotifyGetComponent(Entity* component) {
@@ -314,6 +335,7 @@ void Entity::Dispose() {
     instanceId_ = 0;
     if (components_) {
         for (auto& [type, component] : *components_) component->Dispose();
+        ForgetComponentSlots();
         components_->Clear();
         RecyclePooled(std::move(components_));
         if (componentsDB_) {

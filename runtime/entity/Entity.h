@@ -111,8 +111,9 @@ class Entity : public DisposeObject {
     EntityStatus Status() const { return status_; }
 
     // The child and component maps; reading one on an entity that has none attaches an empty pooled map.
+    // The component map changes only through this class, which keeps a view of its slots for the lookups.
     ChildMap& Children();
-    ComponentMap& Components();
+    const ComponentMap& Components();
 
     // GetType, remembered after the first call: an entity's class never changes, and the lookups of every
     // frame ask it often. Not for use while the entity is being constructed or destroyed.
@@ -213,22 +214,18 @@ class Entity : public DisposeObject {
         return static_cast<K*>(GetComponent(K::StaticType()));
     }
     // Inline: the game asks for components millions of times a run, and most of them are found at once in
-    // the slot where their class was found last (TypeInfo::componentSlot); only entities carrying
-    // IGetComponent go on to the event system.
+    // the slot where their class was found last (TypeInfo::componentSlot), read through this entity's own
+    // view of its map's slots; the rest, and entities carrying IGetComponent, take the call.
     Entity* GetComponent(const TypeInfo& type) {
-        if (!components_) return nullptr;
-        std::atomic_ref<uint32_t> slot(type.componentSlot);
-        const uint32_t tried = slot.load(std::memory_order_relaxed);
-        uint32_t hint = tried;
-        Ref<Entity>* found = components_->Find(&type, hint);
-        if (!found) return nullptr;
-        if (hint != tried) slot.store(hint, std::memory_order_relaxed);
-        Entity* component = found->get();
-        // A class already known to have no GetComponent systems, as nearly every one: answered without a
-        // call, so that the lookup needs no frame of its own.
-        if (exactType_ && !exactType_->HasMarkers(kGetComponentMarker)) [[likely]]
-            return component;
-        return NotifyGetComponent(component);
+        const uint32_t hint = std::atomic_ref<uint32_t>(type.componentSlot).load(std::memory_order_relaxed);
+        if (hint < componentSlotCount_) {
+            const ComponentMap::Slot& s = componentSlots_[hint];
+            // A class already known to have no GetComponent systems, as nearly every one: answered here.
+            if (s && s->first == &type && exactType_ && !exactType_->HasMarkers(kGetComponentMarker))
+                [[likely]]
+                return s->second.get();
+        }
+        return FindComponent(type);
     }
 
     template <typename K>
@@ -330,6 +327,18 @@ private:
     }
 
     void ThrowIfHasComponent(const TypeInfo& type) const;
+    // GetComponent past its first try: the whole lookup, then the GetComponent systems.
+    Entity* FindComponent(const TypeInfo& type);
+    // The view of the component map's slots that GetComponent reads: dropped before anything that changes
+    // the map (whose steps may run other code), taken again once the change is done.
+    void ForgetComponentSlots() {
+        componentSlots_ = nullptr;
+        componentSlotCount_ = 0;
+    }
+    void SyncComponentSlots() {
+        componentSlots_ = components_ ? components_->SlotData() : nullptr;
+        componentSlotCount_ = components_ ? static_cast<uint32_t>(components_->SlotCount()) : 0;
+    }
     // Runs the GetComponent systems of this entity's class, if it has any, for `component`; returns it.
     Entity* NotifyGetComponent(Entity* component);
     void AfterAddComponent(Entity* component);
@@ -346,6 +355,8 @@ private:
     int64_t instanceId_ = 0;
     // Its slot in the event system's registry of the per-frame queues, or -1.
     int32_t frameSlot_ = -1;
+    uint32_t componentSlotCount_ = 0;
+    const ComponentMap::Slot* componentSlots_ = nullptr;
     EntityStatus status_ = EntityStatus::None;
     Entity* parent_ = nullptr;
     Entity* domain_ = nullptr;

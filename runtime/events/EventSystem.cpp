@@ -78,7 +78,7 @@ void EventSystem::Add(const TypeTable& addTypes) {
     typeSystems_ = std::move(systems);
     // The registered entities run the systems of the new table from their next turn.
     for (Slot& slot : slots_) {
-        if (slot.entity) ResolveSystems(slot);
+        if (slot.entity) ResolveSystems(slot, typeSystems_->GetOneTypeSystems(slot.entity->GetType()));
     }
 
     allEvents_.Clear();
@@ -156,7 +156,7 @@ void EventSystem::RegisterSystem(Entity* component) {
     Slot& slot = slots_[index];
     slot.entity = component;
     component->frameSlot_ = static_cast<int32_t>(index);
-    ResolveSystems(slot);
+    ResolveSystems(slot, one);
     for (size_t i = 0; i < kQueues; ++i) {
         if (!one->QueueFlag[i]) continue;
         slot.queued[i] = true;
@@ -182,10 +182,14 @@ void EventSystem::UnregisterSystem(Entity* component) {
     freeSlots_.push_back(static_cast<uint32_t>(slot - slots_.data()));
 }
 
-void EventSystem::ResolveSystems(Slot& slot) {
+void EventSystem::ResolveSystems(Slot& slot, const OneTypeSystems* one) {
     static const std::array<std::type_index, kQueues> kinds{typeid(IUpdateSystem), typeid(ILateUpdateSystem),
                                                            typeid(ILoadSystem)};
-    for (size_t i = 0; i < kQueues; ++i) slot.systems[i] = typeSystems_->GetSystems(slot.entity->GetType(), kinds[i]);
+    for (size_t i = 0; i < kQueues; ++i) {
+        const std::vector<ISystemType*>* list = one ? one->Map[kinds[i]] : nullptr;
+        slot.systems[i] = list;
+        slot.sole[i] = list && list->size() == 1 ? list->front() : nullptr;
+    }
 }
 
 void EventSystem::Sleep(Entity* component, InstanceQueueIndex index) {
@@ -235,6 +239,14 @@ void EventSystem::RunPass(InstanceQueueIndex index) {
         // Keep the entity alive while its systems run, even if one of them disposes it. The slot is not
         // touched after the first run: a system may register entities, which moves the slots.
         Ref<Entity> keep(slot.entity);
+        if (ISystemType* sole = slot.sole[q]) {
+            try {
+                static_cast<Interface&>(*sole).Run(keep.get());
+            } catch (...) {
+                Report(std::current_exception());
+            }
+            continue;
+        }
         for (ISystemType* system : *list) {
             try {
                 static_cast<Interface&>(*system).Run(keep.get());

@@ -227,13 +227,16 @@ private:
         std::array<bool, kQueues> queued{};
         std::array<bool, kQueues> asleep{};
         std::array<const std::vector<ISystemType*>*, kQueues> systems{};
+        // Per queue, the one system when there is exactly one, as for nearly every class: run without
+        // reaching into the list.
+        std::array<ISystemType*, kQueues> sole{};
     };
     struct QueueEntry {
         uint32_t slot;
         uint32_t generation;
     };
     Slot* SlotOf(Entity* component);
-    void ResolveSystems(Slot& slot);
+    void ResolveSystems(Slot& slot, const OneTypeSystems* one);
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::array<Ring<QueueEntry>, kQueues> queues_;

@@ -279,6 +279,63 @@ TEST_F(EntityTest, ComponentLookupsAnswerEveryLayoutInTurn) {
     check();
 }
 
+// An owner without systems of its own: nothing it runs on dispose reads its maps again.
+class EtBareOwner : public Entity {
+    FORGE_ENTITY(EtBareOwner, Entity)
+};
+
+// The lookups read an entity's own view of its map's slots: it must follow the map as it grows, as it
+// goes back to the pool (when the last component leaves, and on dispose) and as another entity reuses it.
+TEST_F(EntityTest, ComponentLookupsFollowTheMapThroughGrowthAndReuse) {
+    Ref<EtBareOwner> node = ProcessScene()->AddChild<EtBareOwner>();
+    Ref<EtPartA> a = node->AddComponent<EtPartA>("a");
+    node->AddComponent<EtPartB>("b");
+    node->RemoveComponent<EtPartB>();
+    EXPECT_EQ(node->GetComponent<EtPartA>(), a.get());  // class A now looked up first in slot 0
+    // Growing past the searched slots moves the slots to new memory.
+    node->AddComponent<EtFiller0>();
+    node->AddComponent<EtFiller1>();
+    node->AddComponent<EtFiller2>();
+    node->AddComponent<EtFiller3>();
+    node->AddComponent<EtFiller4>();
+    node->AddComponent<EtFiller5>();
+    node->AddComponent<EtFiller6>();
+    node->AddComponent<EtFiller7>();
+    node->AddComponent<EtFiller8>();
+    EXPECT_EQ(node->GetComponent<EtPartA>(), a.get());
+    EXPECT_NE(node->GetComponent<EtFiller8>(), nullptr);
+
+    // The last component leaving gives the map back to the pool; the next owner of that map must not be
+    // answered through the entity that left it, nor that entity through it.
+    Ref<EtBareOwner> alone = ProcessScene()->AddChild<EtBareOwner>();
+    Ref<EtPartA> lone = alone->AddComponent<EtPartA>("lone");
+    EXPECT_EQ(alone->GetComponent<EtPartA>(), lone.get());
+    alone->RemoveComponent<EtPartA>();
+    EXPECT_EQ(alone->GetComponent<EtPartA>(), nullptr);
+    Ref<EtBareOwner> next = ProcessScene()->AddChild<EtBareOwner>();
+    Ref<EtPartA> taken = next->AddComponent<EtPartA>("taken");
+    EXPECT_EQ(alone->GetComponent<EtPartA>(), nullptr);
+    EXPECT_EQ(next->GetComponent<EtPartA>(), taken.get());
+
+    // So does disposing: a kept Ref to a disposed entity finds nothing, whoever holds its map now.
+    node->Dispose();
+    EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
+    EXPECT_EQ(node->GetComponent<EtFiller8>(), nullptr);
+    Ref<EtBareOwner> heir = ProcessScene()->AddChild<EtBareOwner>();
+    Ref<EtPartA> heirA = heir->AddComponent<EtPartA>("heir");
+    EXPECT_EQ(node->GetComponent<EtPartA>(), nullptr);
+    EXPECT_EQ(heir->GetComponent<EtPartA>(), heirA.get());
+
+    // A removed component in the middle leaves its slot empty; one of another class may take it.
+    Ref<EtPartB> b = heir->AddComponent<EtPartB>("b");
+    heir->RemoveComponent<EtPartA>();
+    EXPECT_EQ(heir->GetComponent<EtPartA>(), nullptr);
+    Ref<EtFiller0> filler = heir->AddComponent<EtFiller0>();  // into slot 0, where class A was found
+    EXPECT_EQ(heir->GetComponent<EtPartA>(), nullptr);
+    EXPECT_EQ(heir->GetComponent<EtFiller0>(), filler.get());
+    EXPECT_EQ(heir->GetComponent<EtPartB>(), b.get());
+}
+
 TEST_F(EntityTest, MisuseIsRefusedWithFixedMessagesBeforeAnyChange) {
     Ref<EtNode> node = ProcessScene()->AddChild<EtNode>();
     Ref<EtNode> detached(new EtNode());  // made but never attached: in no tree
