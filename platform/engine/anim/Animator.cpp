@@ -242,12 +242,12 @@ void Animator::TakeTrigger() {
 
 void TimedPlayback::Begin(float fromTime, bool resume) {
     if (!(resume && playing_)) ++plays_;
-    playing_ = true;
+    SetPlaying(true);
     time_ = fromTime;
 }
 
 void TimedPlayback::End(bool rewind) {
-    playing_ = false;
+    SetPlaying(false);
     if (rewind) time_ = 0.0f;
 }
 

@@ -122,16 +122,24 @@ public:
     int PlayCount() const { return plays_; }
 
     void OnEnable() override;
-    void OnDisable() override { playing_ = false; }
+    void OnDisable() override { SetPlaying(false); }
 
 protected:
-    TimedPlayback() { JoinAnimationStep(); }
+    TimedPlayback() {
+        JoinAnimationStep();
+        RestInAnimationStep(true);
+    }
     // Plays from `fromTime`; counts as a new play unless it was already playing and `resume` is set.
     void Begin(float fromTime, bool resume);
     void End(bool rewind);
     void Animate(float deltaTime) override;
 
 private:
+    // Only through SetPlaying: a playback that does not play rests in the animation step.
+    void SetPlaying(bool playing) {
+        playing_ = playing;
+        RestInAnimationStep(!playing);
+    }
     bool playing_ = false;
     float time_ = 0.0f;
     int plays_ = 0;

@@ -81,14 +81,14 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     if (!clip_ || !IsActiveAndEnabled()) return;
-    playing_ = true;
+    SetPlaying(true);
     time_ = 0.0f;
     AudioBackend().Play(*this);
 }
 
 void AudioSource::Stop() {
     if (!playing_) return;
-    playing_ = false;
+    SetPlaying(false);
     time_ = 0.0f;
     AudioBackend().Stop(*this);
 }
@@ -108,7 +108,7 @@ void AudioSource::Animate(float) {
     if (loop_ && length > 0.0f) {
         time_ = std::fmod(time_, length);
     } else {
-        playing_ = false;  // the backend's sound has ended on its own
+        SetPlaying(false);  // the backend's sound has ended on its own
         time_ = 0.0f;
     }
 }

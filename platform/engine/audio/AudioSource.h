@@ -59,7 +59,10 @@ IAudioBackend& AudioBackend();
 
 class AudioSource : public Behaviour {
 public:
-    AudioSource() { JoinAnimationStep(); }
+    AudioSource() {
+        JoinAnimationStep();
+        RestInAnimationStep(true);
+    }
 
     bool playOnAwake = false;  // plays each time the node is enabled
 
@@ -90,6 +93,11 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     float volume_ = 1.0f;
+    // Only through SetPlaying: a source that does not play rests in the animation step.
+    void SetPlaying(bool playing) {
+        playing_ = playing;
+        RestInAnimationStep(!playing);
+    }
     bool playing_ = false;
     float time_ = 0.0f;
     friend void ReadAudioSource(AudioSource&, class FieldReader&);

@@ -82,6 +82,7 @@ Behaviour::Behaviour(const Behaviour& other)
       kind_(other.kind_),
       enabled_(other.enabled_),
       animated_(other.animated_),
+      animateResting_(other.animateResting_),
       steps_(other.steps_) {}
 
 Behaviour::~Behaviour() {
@@ -93,6 +94,12 @@ Behaviour::~Behaviour() {
         w.Unregister(w.lateList_, lateIndex_);
         w.Unregister(w.animateList_, animateIndex_);
     }
+}
+
+void Behaviour::RestInAnimationStep(bool resting) {
+    if (animateResting_ == resting) return;
+    animateResting_ = resting;
+    if (animateIndex_ >= 0) node_->GetWorld().animateResting_[static_cast<size_t>(animateIndex_)] = resting;
 }
 
 void Behaviour::SetEnabled(bool enabled) {

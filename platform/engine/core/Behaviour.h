@@ -136,6 +136,9 @@ protected:
     // Engine behaviours that advance with the frame's animation step (animators, particles, timelines,
     // sounds) call this in their constructor; Animate then runs every frame while they are enabled.
     void JoinAnimationStep() { animated_ = true; }
+    // A behaviour of the step whose Animate has nothing to do for now (it does not play) rests: it keeps its
+    // place in the step, and the step passes over it without a call until it stops resting.
+    void RestInAnimationStep(bool resting);
     // Empty, and defined out of line on purpose: every behaviour that joins the step has a step of its own,
     // and with an empty body in sight the compiler makes the frame's walk test each listed behaviour for it
     // before the call.
@@ -155,6 +158,7 @@ private:
     bool started_ = false;
     bool destroyCalled_ = false;
     bool animated_ = false;
+    bool animateResting_ = false;  // see RestInAnimationStep
     // Which of Update and LateUpdate the class overrides (both for a behaviour not attached through Add):
     // only those behaviours are listed for the update steps.
     uint8_t steps_ = kUpdateStep | kLateUpdateStep;

@@ -98,7 +98,10 @@ void World::WakeAndEnable(Behaviour* b) {
     if (!b->started_) Register(startList_, b->startIndex_, b);
     if (b->steps_ & Behaviour::kUpdateStep) Register(updateList_, b->updateIndex_, b);
     if (b->steps_ & Behaviour::kLateUpdateStep) Register(lateList_, b->lateIndex_, b);
-    if (b->animated_) Register(animateList_, b->animateIndex_, b);
+    if (b->animated_) {
+        Register(animateList_, b->animateIndex_, b);
+        animateResting_.push_back(b->animateResting_);
+    }
     GuardedCall([b] { b->OnEnable(); });
 }
 
@@ -139,7 +142,12 @@ void World::CompactLists() {
     if (lists & ListBit(startList_)) compact(startList_, &Behaviour::startIndex_);
     if (lists & ListBit(updateList_)) compact(updateList_, &Behaviour::updateIndex_);
     if (lists & ListBit(lateList_)) compact(lateList_, &Behaviour::lateIndex_);
-    if (lists & ListBit(animateList_)) compact(animateList_, &Behaviour::animateIndex_);
+    if (lists & ListBit(animateList_)) {
+        compact(animateList_, &Behaviour::animateIndex_);
+        animateResting_.resize(animateList_.size());
+        for (size_t i = 0; i < animateList_.size(); ++i)
+            animateResting_[i] = animateList_[i]->animateResting_;
+    }
 }
 
 template <class F>
@@ -179,7 +187,16 @@ void World::RunLateUpdate() {
 }
 
 void World::RunAnimate(float deltaTime) {
-    RunPass(animateList_, [deltaTime](Behaviour* b) { b->Animate(deltaTime); });
+    // RunPass, passing over the resting behaviours without touching them; one that stops resting during the
+    // pass is met in its place.
+    ++iterating_;
+    const size_t n = animateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (animateResting_[i]) continue;
+        if (Behaviour* b = animateList_[i]) GuardedCall([&] { b->Animate(deltaTime); });
+    }
+    --iterating_;
+    CompactLists();
 }
 
 void World::Destroy(Object* object) {

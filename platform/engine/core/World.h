@@ -87,6 +87,8 @@ private:
     std::vector<Behaviour*> updateList_;
     std::vector<Behaviour*> lateList_;
     std::vector<Behaviour*> animateList_;
+    // Beside animateList_, entry for entry: the behaviour rests (see Behaviour::RestInAnimationStep).
+    std::vector<uint8_t> animateResting_;
     int iterating_ = 0;
     // The lists that hold gaps left by Unregister, by bit (see ListBit): compacting a list without any
     // would write back what it holds.

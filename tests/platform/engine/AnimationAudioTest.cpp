@@ -222,6 +222,29 @@ TEST_F(AnimationAudioTest, AnEffectPlayedInTheAnimationStepKeepsItsPlaceInTheSte
     }
 }
 
+// The step passes over effects that do not play without calling them; when the step's list closes up
+// over a destroyed one, what rests and what plays must move with the effects.
+TEST_F(AnimationAudioTest, EffectsKeepPlayingAndRestingWhenTheStepClosesUp) {
+    std::vector<Node*> nodes;
+    std::vector<ParticleEffect*> effects;
+    for (const char* name : {"gone", "playing", "resting"}) {
+        nodes.push_back(Build((std::string(R"({"name": ")") + name + R"("})").c_str()));
+        effects.push_back(nodes.back()->Add<ParticleEffect>());
+        effects.back()->duration = 10.0f;
+    }
+    effects[1]->Play(false);
+    world.Destroy(nodes[0]);
+    Frames(1);
+    effects[2]->Play(false);
+    Frames(1);
+    EXPECT_NEAR(effects[1]->Time(), 0.2f, 1e-5);
+    EXPECT_NEAR(effects[2]->Time(), 0.1f, 1e-5);
+    effects[1]->Stop(false);
+    Frames(1);
+    EXPECT_NEAR(effects[1]->Time(), 0.2f, 1e-5) << "a stopped effect stays where it stopped";
+    EXPECT_NEAR(effects[2]->Time(), 0.2f, 1e-5);
+}
+
 TEST_F(AnimationAudioTest, AudioSourcePlaysItsClipThroughTheBackend) {
     Node* player = Build(R"({"name": "音效模板", "c": [{"type": "AudioSource", "clip": "SE_吃金币"}]})");
     auto* source = player->Get<AudioSource>();
