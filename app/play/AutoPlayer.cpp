@@ -162,17 +162,23 @@ bool AutoPlayer::VisitTurn() {
 eng::Node* AutoPlayer::FindVisitStep(const VisitStep& step) {
     // The controls of that name, in tree order, each with whether its mark shows.
     std::vector<std::pair<eng::Node*, bool>> found;
-    std::function<void(eng::Node&, bool)> walk = [&](eng::Node& n, bool within) {
-        if (!n.ActiveInHierarchy()) return;
-        within = within || n.Name() == step.within;
-        if (within && n.Name() == step.name) {
-            auto* control = n.Get<eng::Selectable>();
-            const eng::Node* mark = step.mark.empty() ? nullptr : n.Find(step.mark);
-            if (control && control->IsInteractable())
-                found.emplace_back(&n, mark && mark->ActiveInHierarchy());
+    // A plain recursive call rather than a std::function: the walk meets every shown node of the scene.
+    struct Walk {
+        const VisitStep& step;
+        std::vector<std::pair<eng::Node*, bool>>& found;
+        void operator()(eng::Node& n, bool within) const {
+            if (!n.ActiveInHierarchy()) return;
+            within = within || n.Name() == step.within;
+            if (within && n.Name() == step.name) {
+                auto* control = n.Get<eng::Selectable>();
+                const eng::Node* mark = step.mark.empty() ? nullptr : n.Find(step.mark);
+                if (control && control->IsInteractable())
+                    found.emplace_back(&n, mark && mark->ActiveInHierarchy());
+            }
+            for (eng::Node* c : n.Children()) (*this)(*c, within);
         }
-        for (eng::Node* c : n.Children()) walk(*c, within);
     };
+    const Walk walk{step, found};
     for (eng::Node* root : driver_.GetWorld().Roots()) walk(*root, false);
     if (step.mark.empty()) return found.empty() ? nullptr : found.front().first;
     if (step.pick == VisitStep::Pick::Kept) {
