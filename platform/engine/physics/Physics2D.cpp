@@ -620,13 +620,17 @@ void Physics2D::DeliverHeard(const TriggerEvent& e, uint8_t step, Hearers& h) {
 // In line in the world's call, which hands out every side of every overlap in every step: a collider on its
 // rigid body's node or on none (a cart, a belt) whose node's list is as its ears found it is answered from
 // the ears alone, the way DeliverFully would answer it; the sides nobody hears cost no call of their own,
-// and a belt's one hearer is told without a walk of the ears.
+// and a belt's one hearer is told without a walk of the ears. A node where nothing listed hears the step
+// (a cart's) is passed by before its list is looked at: its last member sits elsewhere in memory, and the
+// ears are brought up to date whenever they are next used.
 [[gnu::always_inline]] inline void Physics2D::Deliver(const TriggerEvent& e) {
     const uint32_t index = e.self.index;
     if (index < hearers_.size() && hearers_[index].generation == e.self.generation) {
         Hearers& h = hearers_[index];
-        if ((!h.carrier || h.carrier == h.node) && Unchanged(h.ears, *h.node)) {
-            const uint8_t step = StepOf(e.phase);
+        const bool alone = !h.carrier || h.carrier == h.node;
+        const uint8_t step = StepOf(e.phase);
+        if (alone && !(h.node->TriggerSteps() & step)) return;
+        if (alone && Unchanged(h.ears, *h.node)) {
             if (!(h.ears.steps & step)) return;
             const Collider2D* collider = h.collider;
             const uint32_t otherIndex = e.other.index;

@@ -477,6 +477,8 @@ struct ForcedBodies {
     const b2World* world = nullptr;
     const std::vector<b2Body*>* movers = nullptr;
     const std::vector<b2Body*>* left = nullptr;
+    // The movers in the order of the world's list (see b2World::Solve).
+    const std::vector<b2Body*>* listed = nullptr;
     // By body slot (a body's user data): when Box2D made the slot's body, counting up. Box2D puts a new body
     // at the head of its list, so the list runs from the last made to the first.
     const std::vector<uint64_t>* made = nullptr;
@@ -495,7 +497,6 @@ ForcedBodies& SteppingForced() {
 // sweep of the fixtures, whose bodies are kept, in the same order, in `held`.
 struct ApartBodies {
     b2World* world = nullptr;
-    std::vector<b2Body*> movers;  // the step's movers in the order of the world's list
     std::vector<b2Body*> alone;
     std::vector<b2Body*> joined;  // the other movers
     std::vector<b2Body*> links;   // the list's own links of `joined`, while it is cut short
@@ -843,14 +844,12 @@ void b2World::Solve(const b2TimeStep& step) {
     apart.alone.clear();
     apart.joined.clear();
     apart.held.clear();
-    apart.movers.assign(stepping.movers->begin(), stepping.movers->end());
-    std::sort(apart.movers.begin(), apart.movers.end(), ListedBefore{*stepping.made});
     // Of Box2D's seeds (awake, switched on, not static), the dynamic simulated ones: alone when no joint
     // holds the body and no contact of it is a touching, switched-on one between two solid fixtures.
     constexpr uint16 kSeed = b2Body::e_awakeFlag | b2Body::e_enabledFlag;
     constexpr uint32 kSolid = b2Contact::e_enabledFlag | b2Contact::e_touchingFlag;
     const float h = step.dt;
-    for (b2Body* b : apart.movers) {
+    for (b2Body* b : *stepping.listed) {
         bool alone = (b->m_flags & kSeed) == kSeed && b->m_type == b2_dynamicBody && !b->m_jointList;
         for (const b2ContactEdge* ce = b->m_contactList; ce && alone; ce = ce->next) {
             const b2Contact* contact = ce->contact;
@@ -1083,6 +1082,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<b2Body*> moverBodies;
     std::vector<BodyId> leftMovers;
     std::vector<b2Body*> leftBodies;
+    // moverBodies in the order of Box2D's list, as of these body edits and makings: the order moves only
+    // when a body joins or leaves the movers or a body is made.
+    std::vector<b2Body*> listedMovers;
+    uint64_t listedEdits = UINT64_MAX;
+    uint64_t listedMade = UINT64_MAX;
     // By slot: when Box2D made the slot's body, counting up (see ForcedBodies).
     std::vector<uint64_t> made;
     uint64_t madeCount = 0;
@@ -1597,9 +1601,15 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
             if (const BodySlot* s = Get(id); s && s->body)
                 leftBodies.push_back(s->body);  // a parked one has none
         leftMovers.clear();
+        if (listedEdits != bodyEdits || listedMade != madeCount) {
+            listedMovers = moverBodies;
+            std::sort(listedMovers.begin(), listedMovers.end(), ListedBefore{made});
+            listedEdits = bodyEdits;
+            listedMade = madeCount;
+        }
         struct Forced {
             explicit Forced(Impl& m) : now(SteppingForced()) {
-                now = {&m.world, &m.moverBodies, &m.leftBodies, &m.made, &m.kinematicBodies};
+                now = {&m.world, &m.moverBodies, &m.leftBodies, &m.listedMovers, &m.made, &m.kinematicBodies};
             }
             ~Forced() { now = {}; }
             ForcedBodies& now;
