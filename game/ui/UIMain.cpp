@@ -1,5 +1,6 @@
 #include "game/ui/UIMain.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "boosts/model/BoostOfferEvents.h"
 #include "boosts/model/DoubleIncomeComponent.h"
 #include "boosts/model/WorldBoostComponents.h"
+#include "config/ConfigComponent.h"
 #include "game/model/BattleFieldSystem.h"
 #include "game/model/BattleGridSystem.h"
 #include "game/model/FeatureComponent.h"
@@ -645,8 +647,27 @@ void UIMainSystem::RefreshPerSecondTotalIncome(UIMain* self) {
     NumericalCalculationComponent* numbers = NumericalCalculationComponent::Instance();
     UIMainViewComponent* view = self->View();
     if (!world || !numbers || !view) return;
-    const FormatArg args[] = {Money(NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(numbers, world))};
-    TextFieldHelper::SetTextL10N(view->E_TotalIncomePerSecondTextText(), kIncomePerSecondKey, args);
+    eng::Text* text = view->E_TotalIncomePerSecondTextText();
+    if (!text) return;
+    const double income = NumericalCalculationComponentSystem::GetTotalIncomeInSecondPerWorld(numbers, world);
+    ConfigComponent* config = ConfigComponent::Instance();
+    UIMain::ShownIncome now{std::bit_cast<uint64_t>(income),
+                            config ? static_cast<int32_t>(config->CurrentLanguageType) : -1,
+                            config ? config->tables.get() : nullptr,
+                            {}};
+    // Only this refresh writes the element and its binder's key and arguments (a language change renders
+    // them again as they are), so the same total in the same language over the same text finds it showing
+    // what a new write would show.
+    if (const std::optional<UIMain::ShownIncome>& shown = self->shownIncome;
+        shown && shown->valueBits == now.valueBits && shown->language == now.language &&
+        shown->tables == now.tables && text->text == shown->rendered) {
+        auto* binder = text->Get<TextL10NBinder>();
+        if (!binder || binder->key == kIncomePerSecondKey) return;
+    }
+    const FormatArg args[] = {Money(income)};
+    TextFieldHelper::SetTextL10N(text, kIncomePerSecondKey, args);
+    now.rendered = text->text;
+    self->shownIncome = std::move(now);
 }
 
 void UIMainSystem::RefreshDoubleIncome(UIMain* self) {

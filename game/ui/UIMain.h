@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,15 @@ class UIMain final : public Entity, public IAwake<>, public IUpdate {
         Ref<Entity> view, speedUp, doubleIncome, worlds, crazy, reduce, clock;
     };
     CountDownSources countDownSources;
+    // The per-second income as last written into its text: a total that has not moved since (the common
+    // case after an item is finished) is neither formatted nor looked up in the language table again.
+    struct ShownIncome {
+        uint64_t valueBits = 0;
+        int32_t language = 0;
+        const void* tables = nullptr;
+        std::string rendered;
+    };
+    std::optional<ShownIncome> shownIncome;
 
     UIMainViewComponent* View() { return GetComponent<UIMainViewComponent>(); }
 };

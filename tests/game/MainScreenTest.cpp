@@ -393,7 +393,7 @@ class MainScreenRateTest : public MainScreenTest {
 protected:
     void EditTables(testing::TableFiles& files) override {
         files[std::string(TbL10N::kFileKey)] =
-            testing::KeyedFile(std::vector<DocL10N>{Row(kIncomePerSecondKey, "{0}/s")});
+            testing::KeyedFile(std::vector<DocL10N>{Row(kIncomePerSecondKey, "{0}/s", "每秒{0}")});
     }
 };
 
@@ -436,6 +436,30 @@ TEST_F(MainScreenRateTest, BoostsThatChangeTheIncomeRedrawItsRateAtTheirStartAnd
         c.stop();
         EXPECT_EQ(rate->text, base);
     }
+}
+
+// A refresh with the total unchanged leaves the rate as written, but still writes it again when what it
+// would show differs: another language, or a text that no longer says it.
+TEST_F(MainScreenRateTest, AnUnchangedRateIsWrittenAgainWhenItsTextWouldDiffer) {
+    WorldSystem::UnlockFirst(WorldOf(1));
+    Step(3);
+    eng::Text* rate = View()->E_TotalIncomePerSecondTextText();
+    ConfigComponent* config = ConfigComponent::Instance();
+    config->CurrentLanguageType = LanguageType::English;
+    UIMainSystem::RefreshPerSecondTotalIncome(main_);
+    const std::string english = rate->text;
+    ASSERT_TRUE(english.ends_with("/s")) << english;
+
+    config->CurrentLanguageType = LanguageType::ChineseSimplified;
+    UIMainSystem::RefreshPerSecondTotalIncome(main_);
+    EXPECT_TRUE(rate->text.starts_with("每秒")) << rate->text;
+
+    config->CurrentLanguageType = LanguageType::English;
+    UIMainSystem::RefreshPerSecondTotalIncome(main_);
+    EXPECT_EQ(rate->text, english);
+    rate->text = "stale";
+    UIMainSystem::RefreshPerSecondTotalIncome(main_);
+    EXPECT_EQ(rate->text, english);
 }
 
 TEST_F(MainScreenTest, TheSwitchButtonsShowOnlyWhenASwitchIsPossible) {
