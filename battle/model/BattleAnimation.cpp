@@ -38,6 +38,25 @@ const char* MotionName(MotionType type) {
     return "None";
 }
 
+namespace {
+
+// The animator id of a motion, hashed (and so remembered by name) on its first use, as the name overloads
+// would on every call: a walking unit sets its run speed every frame.
+int32_t MotionId(MotionType type) {
+    constexpr int32_t kCount = static_cast<int32_t>(MotionType::Exit) + 1;
+    static int32_t ids[kCount];
+    static bool known[kCount];
+    const auto i = static_cast<int32_t>(type);
+    if (i < 0 || i >= kCount) return eng::Animator::StringToHash(MotionName(type));
+    if (!known[i]) {
+        ids[i] = eng::Animator::StringToHash(MotionName(type));
+        known[i] = true;
+    }
+    return ids[i];
+}
+
+}  // namespace
+
 FORGE_AWAKE_SYSTEM(BattleAnimationComponentAwakeSystem, BattleAnimationComponent, eng::Animator* animator,
                    int32_t animationId) {
     self->animator = animator;
@@ -56,12 +75,12 @@ FORGE_AWAKE_SYSTEM(BattleAnimationComponentAwakeSystem, BattleAnimationComponent
 }
 
 void BattleAnimationComponentSystem::SetTrigger(BattleAnimationComponent* self, MotionType motionType) {
-    if (eng::Animator* animator = self->animator.Get()) animator->SetTrigger(MotionName(motionType));
+    if (eng::Animator* animator = self->animator.Get()) animator->SetTrigger(MotionId(motionType));
 }
 
 void BattleAnimationComponentSystem::SetFloat(BattleAnimationComponent* self, MotionType motionType,
                                               float v) {
-    if (eng::Animator* animator = self->animator.Get()) animator->SetFloat(MotionName(motionType), v);
+    if (eng::Animator* animator = self->animator.Get()) animator->SetFloat(MotionId(motionType), v);
 }
 
 void BattleAnimationComponentSystem::PlayIdle(BattleAnimationComponent* self) {

@@ -30,10 +30,17 @@ TimeScaleComponent* GameTime() {
 
 }  // namespace
 
+// Not a coroutine, nor are the move steps MoveDirection, Move and MoveAlongAxis below: they hand the timer's
+// own task to the waiter, so that a walking unit's frame resumes straight from the timer instead of through a
+// frame per layer.
 CoTask<> BattleWaitScaled(int64_t ms, std::shared_ptr<CoCancellationToken> token) {
     // A wait on a token that is cancelled already would fail; the waiter only wants to stop.
-    if (token && token->IsDispose()) co_return;
-    co_await GameTime()->ScaleTimerComponent->WaitAsync(ms, std::move(token));
+    if (token && token->IsDispose()) {
+        CoTask<> done = CoTask<>::Create(true);
+        done.SetResult();
+        return done;
+    }
+    return GameTime()->ScaleTimerComponent->WaitAsync(ms, std::move(token));
 }
 
 // --- the target lists
@@ -108,7 +115,7 @@ CoTask<> BattleMoveComponentSystem::MoveDirection(Ref<BattleMoveComponent> self,
                                        {from.x + step * direction.x, from.y + step * direction.y, from.z});
         }
     }
-    co_await BattleWaitScaled(TimeScaleComponentSystem::GetDeltaTimeMSLong(time), std::move(token));
+    return BattleWaitScaled(TimeScaleComponentSystem::GetDeltaTimeMSLong(time), std::move(token));
 }
 
 namespace {
@@ -123,13 +130,14 @@ eng::Vec3 UnitPosition(BattleMoveComponent* self) {
 CoTask<> BattleMoveComponentSystem::Move(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
                                          std::shared_ptr<CoCancellationToken> token) {
     const eng::Vec3 at = UnitPosition(self.get());
-    co_await MoveDirection(self, {targetPosition.x - at.x, targetPosition.y - at.y}, std::move(token));
+    return MoveDirection(std::move(self), {targetPosition.x - at.x, targetPosition.y - at.y},
+                         std::move(token));
 }
 
 CoTask<> BattleMoveComponentSystem::MoveAlongAxis(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
                                                   std::shared_ptr<CoCancellationToken> token) {
     const eng::Vec3 at = UnitPosition(self.get());
-    co_await MoveDirection(self, {0, targetPosition.y - at.y}, std::move(token));
+    return MoveDirection(std::move(self), {0, targetPosition.y - at.y}, std::move(token));
 }
 
 CoTask<> BattleMoveComponentSystem::MoveToPos(Ref<BattleMoveComponent> self, eng::Vec3 targetPosition,
@@ -173,11 +181,13 @@ bool BattleHelper::DetectionTargetsInRange(Scene* scene, const RangeInfo& rangeI
                                            const std::vector<int64_t>& unitList,
                                            std::vector<int64_t>& targetList) {
     float nearest = 3.4028235e38f;
+    // Nothing below moves the current chapter: its units are looked up once.
+    BattleUnitComponent* units = BattleUnitHelper::GetBattleUnitComponent(scene);
     for (int64_t id : unitList) {
-        BattleUnit* unit = BattleUnitHelper::Get(scene, id);
+        BattleUnit* unit = BattleUnitComponentSystem::Get(units, id);
         if (!unit) continue;
         auto* target = unit->GetComponent<BattleTargetComponent>();
-        if (!target || !target->CanBeDetected || CheckDead(scene, id)) continue;
+        if (!target || !target->CanBeDetected || IsDead(unit)) continue;
         const eng::Vec3 at = BattleUnitSystem::Position(unit);
         if (!MyMath::IsCircleIntersecting(rangeInfo.position, rangeInfo.range, at, unit->localScale.x))
             continue;
@@ -197,7 +207,10 @@ bool BattleHelper::CanHitTargetInRange(const RangeInfo& rangeInfo, BattleUnit* t
 }
 
 bool BattleHelper::CheckDead(Scene* scene, int64_t unitId) {
-    BattleUnit* unit = BattleUnitHelper::Get(scene, unitId);
+    return IsDead(BattleUnitHelper::Get(scene, unitId));
+}
+
+bool BattleHelper::IsDead(BattleUnit* unit) {
     if (!unit || unit->IsDisposed()) return true;
     auto* hp = unit->GetComponent<BattleHpComponent>();
     return !hp || hp->currentHp <= 0;
@@ -214,7 +227,9 @@ bool BattleTargetHelper::DetectionTargetsInEnemyBarrack(BattleUnit* unit) {
     auto* target = unit->GetComponent<BattleTargetComponent>();
     if (!target) return false;
     target->targetList.clear();
-    std::vector<int64_t> candidates;
+    // Asked every frame by every guard and marching soldier; nothing below comes back here.
+    static thread_local std::vector<int64_t> candidates;
+    candidates.clear();
     BattleHelper::CollectUnitWithSpawn(BattleCampHelper::GetEnemyBarrack(unit), candidates);
     return BattleHelper::DetectionTargetsInRange(
         SceneHelper::DomainScene(unit), {BattleUnitSystem::Position(unit), unit->unitProperty.detectScale.x},

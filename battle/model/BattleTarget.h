@@ -97,6 +97,8 @@ public:
     static bool CanHitTargetInRange(const RangeInfo& rangeInfo, BattleUnit* target);
     // The unit is missing, disposed or has no hit points left.
     static bool CheckDead(Scene* scene, int64_t unitId);
+    // The same test on a unit already looked up (null counts as dead).
+    static bool IsDead(BattleUnit* unit);
     // Removes every dead unit from the list.
     static void CheckDeads(Scene* scene, std::vector<int64_t>& unitIdList);
 

@@ -63,8 +63,8 @@ FORGE_LATE_UPDATE_SYSTEM(ESBarracksBloodBarLateUpdateSystem, ESBarracksBloodBar)
     if (self->current <= 0.01f && self->currentWhite <= 0.01f)
         ESBarracksBloodBarSystem::OnRemove(Ref<ESBarracksBloodBar>(self)).StartDetached();
     Scene* scene = SceneHelper::DomainScene(self);
-    if (BattleHelper::CheckDead(scene, self->Id)) return;
     BattleUnit* unit = BattleUnitHelper::Get(scene, self->Id);
+    if (BattleHelper::IsDead(unit)) return;
     auto* unitView = unit ? unit->GetComponent<BattleUnitView>() : nullptr;
     eng::Node* model = unitView ? unitView->templateTransform.Get() : nullptr;
     ESBarracksBloodBarViewComponent* view = self->View();
