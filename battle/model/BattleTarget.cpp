@@ -150,7 +150,12 @@ CoTask<> BattleMoveComponentSystem::MoveToPos(Ref<BattleMoveComponent> self, eng
 
 // --- camps and detection ----------------------------------------------------------------------------------
 
-BattleUnit* BattleCampHelper::GetEnemyBarrack(BattleUnit* unit) {
+namespace {
+
+// GetEnemyBarrack, giving also the current chapter's units (null with no chapter): both barracks are units of
+// the current chapter, so the chapter is found once instead of again for the barrack and for detection.
+BattleUnit* EnemyBarrackOf(BattleUnit* unit, BattleUnitComponent*& units) {
+    units = nullptr;
     auto* camp = unit->GetComponent<BattleCampComponent>();
     if (!camp) throw InvalidOperationException("battle unit " + std::to_string(unit->Id) + " has no camp");
     Scene* scene = SceneHelper::DomainScene(unit);
@@ -158,16 +163,50 @@ BattleUnit* BattleCampHelper::GetEnemyBarrack(BattleUnit* unit) {
         case EBattleCampType::None:
             return nullptr;
         case EBattleCampType::Player: {
-            BattleStage* stage = BattleStageHelper::GetCurrent(scene);
-            return stage ? BattleStageSystem::GetStageBarrack(stage) : nullptr;
+            BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
+            auto* stages = chapter ? chapter->GetComponent<BattleStageComponent>() : nullptr;
+            BattleStage* stage = stages ? BattleStageComponentSystem::GetCurrent(stages) : nullptr;
+            if (!stage) return nullptr;
+            units = chapter->GetComponent<BattleUnitComponent>();
+            return BattleUnitComponentSystem::Get(units, stage->stageBarrackId);
         }
         case EBattleCampType::Stage: {
             BattleChapter* chapter = BattleChapterHelper::GetCurrent(scene);
-            return chapter ? BattleChapterSystem::GetPlayerBarrack(chapter) : nullptr;
+            if (!chapter) return nullptr;
+            units = chapter->GetComponent<BattleUnitComponent>();
+            return BattleUnitComponentSystem::Get(units, chapter->playerBarrackId);
         }
     }
     throw ArgumentOutOfRangeException("campType",
                                       "camp " + std::to_string(static_cast<int32_t>(camp->campType)));
+}
+
+// DetectionTargetsInRange over the units of one chapter.
+bool DetectIn(BattleUnitComponent* units, const RangeInfo& rangeInfo, const std::vector<int64_t>& unitList,
+              std::vector<int64_t>& targetList) {
+    float nearest = 3.4028235e38f;
+    for (int64_t id : unitList) {
+        BattleUnit* unit = BattleUnitComponentSystem::Get(units, id);
+        if (!unit) continue;
+        auto* target = unit->GetComponent<BattleTargetComponent>();
+        if (!target || !target->CanBeDetected || BattleHelper::IsDead(unit)) continue;
+        const eng::Vec3 at = BattleUnitSystem::Position(unit);
+        if (!MyMath::IsCircleIntersecting(rangeInfo.position, rangeInfo.range, at, unit->localScale.x))
+            continue;
+        const float distance = MyMath::Distance(rangeInfo.position, at);
+        if (distance < nearest) {
+            targetList.insert(targetList.begin(), id);
+            nearest = distance;
+        }
+    }
+    return !targetList.empty();
+}
+
+}  // namespace
+
+BattleUnit* BattleCampHelper::GetEnemyBarrack(BattleUnit* unit) {
+    BattleUnitComponent* units = nullptr;
+    return EnemyBarrackOf(unit, units);
 }
 
 void BattleHelper::CollectUnitWithSpawn(BattleUnit* barrack, std::vector<int64_t>& unitList) {
@@ -180,24 +219,8 @@ void BattleHelper::CollectUnitWithSpawn(BattleUnit* barrack, std::vector<int64_t
 bool BattleHelper::DetectionTargetsInRange(Scene* scene, const RangeInfo& rangeInfo,
                                            const std::vector<int64_t>& unitList,
                                            std::vector<int64_t>& targetList) {
-    float nearest = 3.4028235e38f;
     // Nothing below moves the current chapter: its units are looked up once.
-    BattleUnitComponent* units = BattleUnitHelper::GetBattleUnitComponent(scene);
-    for (int64_t id : unitList) {
-        BattleUnit* unit = BattleUnitComponentSystem::Get(units, id);
-        if (!unit) continue;
-        auto* target = unit->GetComponent<BattleTargetComponent>();
-        if (!target || !target->CanBeDetected || IsDead(unit)) continue;
-        const eng::Vec3 at = BattleUnitSystem::Position(unit);
-        if (!MyMath::IsCircleIntersecting(rangeInfo.position, rangeInfo.range, at, unit->localScale.x))
-            continue;
-        const float distance = MyMath::Distance(rangeInfo.position, at);
-        if (distance < nearest) {
-            targetList.insert(targetList.begin(), id);
-            nearest = distance;
-        }
-    }
-    return !targetList.empty();
+    return DetectIn(BattleUnitHelper::GetBattleUnitComponent(scene), rangeInfo, unitList, targetList);
 }
 
 bool BattleHelper::CanHitTargetInRange(const RangeInfo& rangeInfo, BattleUnit* target) {
@@ -230,10 +253,10 @@ bool BattleTargetHelper::DetectionTargetsInEnemyBarrack(BattleUnit* unit) {
     // Asked every frame by every guard and marching soldier; nothing below comes back here.
     static thread_local std::vector<int64_t> candidates;
     candidates.clear();
-    BattleHelper::CollectUnitWithSpawn(BattleCampHelper::GetEnemyBarrack(unit), candidates);
-    return BattleHelper::DetectionTargetsInRange(
-        SceneHelper::DomainScene(unit), {BattleUnitSystem::Position(unit), unit->unitProperty.detectScale.x},
-        candidates, target->targetList);
+    BattleUnitComponent* units = nullptr;
+    BattleHelper::CollectUnitWithSpawn(EnemyBarrackOf(unit, units), candidates);
+    return DetectIn(units, {BattleUnitSystem::Position(unit), unit->unitProperty.detectScale.x}, candidates,
+                    target->targetList);
 }
 
 }  // namespace forge
