@@ -86,6 +86,8 @@ size_t QZCoDelegator::RunningCount() const {
 }
 
 void QZCoDelegator::Update() {
+    // Most of a run has no task: nothing to list or drop then.
+    if (tasks_.empty()) return;
     const float dt = eng::Time().unscaledDeltaTime;
     // The tasks listed when the pass starts; those started by a step wait for the next frame.
     std::vector<Task*> listed;

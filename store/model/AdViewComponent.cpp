@@ -68,10 +68,12 @@ void AdViewComponentSystem::Destroy(AdViewComponent* self) {
 }
 
 void AdViewComponentSystem::Update(AdViewComponent* self) {
-    const int64_t id = self->InstanceId();
+    // What the pump delivers may dispose the view: kept alive, it says so itself, without a lookup by id
+    // at every frame.
+    const Ref<AdViewComponent> keep(self);
     ADSdkWrapper::Pump();
-    self = FindLive<AdViewComponent>(id);
-    if (!self || self->pausedAtMs == 0) return;
+    if (self->IsDisposed() || self->pausedAtMs == 0) return;
+    const int64_t id = self->InstanceId();
     const int64_t waited = eng::DeviceClock().UtcNowMs() - self->pausedAtMs;
     if (waited <= eng::Ads().LongestAdMs() + kWatchdogMarginMs) return;
     ++self->watchdogRestarts;

@@ -66,10 +66,10 @@ void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32
     struct stat info {};
     // The open file must still be the one at the path: one removed since the last event would swallow the
     // lines unseen, and one moved away (kept by a tool that gathers logs, say) would grow past the bound in
-    // someone else's place.
-    struct stat named {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || ::stat(path_.c_str(), &named) != 0 ||
-                     named.st_dev != info.st_dev || named.st_ino != info.st_ino)) {
+    // someone else's place. Its number cannot go to another file while it is open, so the path's state alone
+    // tells, and is the open file's state when they match.
+    if (fd_ >= 0 && (::stat(path_.c_str(), &info) != 0 || static_cast<uint64_t>(info.st_dev) != dev_ ||
+                     static_cast<uint64_t>(info.st_ino) != ino_)) {
         Close();
     }
     if (fd_ < 0 && !Open(info)) return;
@@ -100,7 +100,11 @@ bool JsonLinesAnalytics::Open(struct stat& info) {
     // would hold the game in its open for ever (a quit signal only restarts the call).
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) return true;
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+        dev_ = static_cast<uint64_t>(info.st_dev);
+        ino_ = static_cast<uint64_t>(info.st_ino);
+        return true;
+    }
     Close();
     return false;
 }

@@ -81,6 +81,9 @@ private:
     int64_t rotateAt_;
     int64_t written_ = 0;
     int fd_ = -1;
+    // The open file's device and number, to tell whether the path still names it.
+    uint64_t dev_ = 0;
+    uint64_t ino_ = 0;
 };
 
 }  // namespace forge::eng

@@ -129,10 +129,11 @@ bool JsonLinesKitService::Append(std::string_view kind, std::string_view name, c
     }
     line += "}}\n";
     struct stat info {};
-    struct stat named {};
-    // The open file must still be the one at the path (the player may have removed or moved it).
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || ::stat(path_.c_str(), &named) != 0 ||
-                     named.st_dev != info.st_dev || named.st_ino != info.st_ino)) {
+    // The open file must still be the one at the path (the player may have removed or moved it). Its number
+    // cannot go to another file while it is open, so the path's state alone tells, and is the open file's
+    // state when they match.
+    if (fd_ >= 0 && (::stat(path_.c_str(), &info) != 0 || static_cast<uint64_t>(info.st_dev) != dev_ ||
+                     static_cast<uint64_t>(info.st_ino) != ino_)) {
         Close();
     }
     // The file is only where the service's calls are kept. One the data folder cannot hold (a folder in its
@@ -173,7 +174,11 @@ void JsonLinesKitService::Unwritable(const std::string& why) {
 bool JsonLinesKitService::Open(struct stat& info) {
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) return true;
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+        dev_ = static_cast<uint64_t>(info.st_dev);
+        ino_ = static_cast<uint64_t>(info.st_ino);
+        return true;
+    }
     // A folder, a fifo or a device in the file's place is no file to append to.
     Unwritable(fd_ < 0 ? std::strerror(errno) : "it is no regular file");
     Close();

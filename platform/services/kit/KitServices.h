@@ -111,6 +111,9 @@ private:
     std::string path_;
     int64_t rotateAt_;
     int fd_ = -1;
+    // The open file's device and number, to tell whether the path still names it.
+    uint64_t dev_ = 0;
+    uint64_t ino_ = 0;
     std::shared_ptr<bool> said_;
 };
 
