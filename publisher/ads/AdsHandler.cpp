@@ -63,7 +63,9 @@ AdInfo KitAdInfo(const eng::MediationAdInfo& info, const char* format) {
 }  // namespace
 
 eng::IAdService& AdsHandler::Network() {
-    if (started_ && network_.lock() != eng::InstalledAdService()) StartNetwork();
+    // Asked at every frame: while the started network lives, its address tells whether it is still the one
+    // installed, without taking a count of either.
+    if (started_ && (network_.expired() || networkAt_ != &eng::Ads())) StartNetwork();
     return eng::Ads();
 }
 
@@ -95,6 +97,7 @@ void AdsHandler::StartNetwork() {
     IsBannerLoad = BannerInitialize = false;
     ClearSubstitute();
     network_ = installed;
+    networkAt_ = installed.get();
     const bool personalised = PersonalisedAdsAllowed && PersonalisedAdsAllowed();
     network.SetHasUserConsent(!isAgeRestricted_ && personalised);
     network.SetDoNotSell(isAgeRestricted_ || !personalised);
@@ -489,6 +492,7 @@ void AdsHandler::Reset() {
     IsBannerLoad = IsSetBannerBG = IsInitSuccess = TryShowBanner = BannerInitialize = false;
     isAgeRestricted_ = started_ = false;
     network_.reset();
+    networkAt_ = nullptr;
     listenId_ = 0;
     ClearSubstitute();
     lastRewardAdInfo_.reset();

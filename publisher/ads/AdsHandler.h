@@ -112,6 +112,7 @@ private:
     bool isAgeRestricted_ = false;
     bool started_ = false;
     std::weak_ptr<eng::IAdService> network_;
+    const eng::IAdService* networkAt_ = nullptr;  // network_'s address, only compared while it lives
     int listenId_ = 0;
     RewardShowType currentRewardShowType_ = RewardShowType::None;
     bool interAsRewardDisplayed_ = false;
