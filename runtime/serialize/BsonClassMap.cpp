@@ -110,7 +110,9 @@ ObjectMaps& Maps() {
 
 using FieldListsByType = std::unordered_map<std::type_index, OwnFieldList>;
 
-const ClassMap& Build(const TypeInfo& type, FieldListsByType& lists) {
+// The class map of `type` and of its bases, each built once. `lists` holds the field lists not yet taken;
+// null when they are all taken (a class mapped at its first use declares none).
+const ClassMap& Build(const TypeInfo& type, FieldListsByType* lists) {
     ObjectMaps& maps = Maps();
     if (auto it = maps.byType.find(&type); it != maps.byType.end()) return *it->second;
     auto map = std::make_unique<ClassMap>();
@@ -121,14 +123,15 @@ const ClassMap& Build(const TypeInfo& type, FieldListsByType& lists) {
         map->own.push_back(std::make_unique<IdMember>());
         map->own.push_back(std::make_unique<SavedSetMember>("Children", &EntitySerializeAccess::ChildrenDB));
         map->own.push_back(std::make_unique<SavedSetMember>("C", &EntitySerializeAccess::ComponentsDB));
-    } else if (auto it = lists.find(type.typeIndex); it != lists.end()) {
-        map->own = std::move(it->second.members);
-        lists.erase(it);
+    } else if (lists) {
+        if (auto it = lists->find(type.typeIndex); it != lists->end()) {
+            map->own = std::move(it->second.members);
+            lists->erase(it);
+        }
     }
     map->Seal();
     const ClassMap& built = *map;
     maps.byType.emplace(&type, std::move(map));
-    if (&type != &Object::StaticType()) maps.byDiscriminator[type.shortName].push_back(&type);
     return built;
 }
 
@@ -143,8 +146,14 @@ void BuildAll() {
             throw BsonSerializationException("two field lists for " + DemangledTypeName(type));
         }
     }
+    // Every Object class is known by its name at once, as a document may name any of them. The maps of the
+    // classes that list fields (and of their bases) are built now, so that a bad list fails the set-up; a
+    // class that lists none has exactly its base's members, which sealed already, and is mapped at its first
+    // use: a start saves and loads some tens of the thousands of classes.
     for (const auto& [name, type] : ClassTable()) {
-        if (type != &Object::StaticType() && type->DerivesFrom(Object::StaticType())) Build(*type, lists);
+        if (type == &Object::StaticType() || !type->DerivesFrom(Object::StaticType())) continue;
+        maps.byDiscriminator[type->shortName].push_back(type);
+        if (type == &Entity::StaticType() || lists.contains(type->typeIndex)) Build(*type, &lists);
     }
     if (!lists.empty()) {
         throw BsonSerializationException("fields are listed for " + DemangledTypeName(*lists.begin()->second.type) +
@@ -194,12 +203,16 @@ void BuildObjectClassMaps() { BuildAll(); }
 const ClassMap& ObjectClassMap(const TypeInfo& type) {
     BuildAll();
     const ObjectMaps& maps = Maps();
-    auto it = maps.byType.find(&type);
-    if (it == maps.byType.end()) {
+    if (auto it = maps.byType.find(&type); it != maps.byType.end()) return *it->second;
+    // Mapped at its first use only when the documents know it by its name: a class left out of the class
+    // table could be written and never read back.
+    const auto named = maps.byDiscriminator.find(type.shortName);
+    if (!type.DerivesFrom(Object::StaticType()) || named == maps.byDiscriminator.end() ||
+        std::find(named->second.begin(), named->second.end(), &type) == named->second.end()) {
         throw BsonSerializationException("no class map for " + type.fullName +
                                          ": it does not derive from Object through declared classes");
     }
-    return *it->second;
+    return Build(type, nullptr);
 }
 
 // --- object documents ---------------------------------------------------------------------------------------
