@@ -49,7 +49,12 @@ void Catalog::AddJson(Json json, const std::filesystem::path& baseDir, const std
     auto fail = [&](const std::string& what) { throw AssetError(source + ": " + what); };
     if (!json.is_object() || !json.contains("assets") || !json["assets"].is_object())
         fail("a catalogue is {\"assets\": {address: entry, ...}}");
-    for (auto& item : json["assets"].get_ref<Json::object_t&>()) {
+    Json::object_t& assets = json["assets"].get_ref<Json::object_t&>();
+    // `baseDir / file` for the relative names of a catalogue, without taking the folder apart for each of its
+    // some hundreds of entries: the folder and a separator when it has a last name, as the operator does.
+    std::string folder = baseDir.native();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    for (auto& item : assets) {
         const std::string& address = item.first;
         Json& e = item.second;
         // The entry's address leads its messages.
@@ -78,7 +83,9 @@ void Catalog::AddJson(Json json, const std::filesystem::path& baseDir, const std
         if (!known) failAt("unknown kind \"" + kind + "\"");
         if (auto f = e.find("file"); f != e.end()) {
             if (!f->is_string() || f->get_ref<const std::string&>().empty()) failAt("\"file\" must be a file name");
-            entry.file = baseDir / f->get_ref<const std::string&>();
+            const std::string& name = f->get_ref<const std::string&>();
+            entry.file =
+                name.front() == '/' ? std::filesystem::path(name) : std::filesystem::path(folder + name);
         } else if (entry.kind != AssetKind::Sprite && entry.kind != AssetKind::Audio) {
             failAt("needs a \"file\"");
         }

@@ -300,6 +300,21 @@ TEST(CatalogTest, BadCataloguesNameTheProblem) {
                  AssetError);
 }
 
+// An entry's file is its name in the catalogue's folder, as `folder / name` makes it, whatever the folder's
+// spelling; an absolute name stands alone.
+TEST(CatalogTest, EntryFilesLieInTheCataloguesFolder) {
+    const char* folders[] = {"/content", "/content/", "content/sub", "", "/", "/content/."};
+    const char* names[] = {"a.bytes", "sprites/b.png", "/elsewhere/c.json", "../d.json"};
+    for (const char* folder : folders)
+        for (const char* name : names) {
+            Catalog catalog;
+            catalog.AddJson(Json{{"assets", {{"A", {{"kind", "text"}, {"file", name}}}}}}, folder,
+                            "catalog.json");
+            EXPECT_EQ(catalog.Find("A")->file.native(), (std::filesystem::path(folder) / name).native())
+                << "folder \"" << folder << "\", name \"" << name << "\"";
+        }
+}
+
 // A table or catalogue file replaced by a pipe, a device or a folder is refused at once with the file's name:
 // never waited on, never read until memory runs out.
 TEST(AssetFiles, OnlyRegularFilesAreRead) {
