@@ -17,7 +17,24 @@ SimulatedStore::SimulatedStore(SimulatedStoreConfig config, Clock clock)
     // of it left either.
     if (config_.files) config_.files->RemoveLeftovers(kAccountFile);
     // A new account, or one kept before accounts had a tag (its ids "sim-<n>" cannot meet the tagged ones).
-    if (accountTag_.empty()) accountTag_ = std::to_string(Now());
+    if (accountTag_.empty()) accountTag_ = FreeTag(Now());
+}
+
+// The clock's time, or the first time after it that no id the account holds is tagged with: an id of that
+// tag at or above the next number would be handed out again, and the account, written with its tag, could
+// not be read back.
+std::string SimulatedStore::FreeTag(int64_t from) const {
+    const auto taken = [&](const std::string& tag) {
+        const std::string prefix = "sim-" + tag + "-";
+        const auto holds = [&](const std::string& id) { return id.compare(0, prefix.size(), prefix) == 0; };
+        return std::any_of(owned_.begin(), owned_.end(),
+                           [&](const Owned& o) { return holds(o.transactionId); }) ||
+               std::any_of(unfinished_.begin(), unfinished_.end(),
+                           [&](const StoreTransaction& t) { return holds(t.transactionId); });
+    };
+    std::string tag = std::to_string(from);
+    while (taken(tag) && from < std::numeric_limits<int64_t>::max()) tag = std::to_string(++from);
+    return tag;
 }
 
 int64_t SimulatedStore::Now() const { return clock_ ? clock_() : DeviceClock().UtcNowMs(); }

@@ -191,6 +191,7 @@ private:
     std::optional<StoreTransaction> Charge(const std::string& productId, int32_t quantity);
     void Deliver(const StoreTransaction& transaction);
     void LoadAccount();
+    std::string FreeTag(int64_t from) const;
     // `flushFolder` false: the write may be lost to a power cut, for one that only settles what the account
     // owes (see FileWriteOptions).
     void SaveAccount(bool flushFolder = true);

@@ -296,6 +296,43 @@ TEST_F(PurchaseServiceTest, ADamagedAccountIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(store->Unfinished().size(), 1u) << "the good account still reads";
 }
 
+// An account kept before accounts had a tag gets one at its next start, and keeps what it owes under its old
+// ids. The tag is the clock's time, unless an id the account holds already bears it (an edited file, say):
+// written with that tag, the account would hold a number at or above its next one and never read again.
+TEST_F(PurchaseServiceTest, AnAccountWithoutATagGetsOneThatNoIdItHoldsBears) {
+    const int64_t start = now_;
+    const std::string clockTag = "sim-" + std::to_string(start) + "-";
+    const std::vector<std::pair<std::string, std::string>> accounts{
+        {"next 3\nowned forever sim-1\nunfinished sim-2 pack 1\n", "sim-2"},
+        {"next 2\nowned forever " + clockTag + "1\nunfinished " + clockTag + "7 pack 1\n", clockTag + "7"}};
+    for (const auto& [untagged, owed] : accounts) {
+        SCOPED_TRACE(untagged);
+        now_ = start;
+        files_->Write(SimulatedStore::kAccountFile,
+                      std::span(reinterpret_cast<const uint8_t*>(untagged.data()), untagged.size()));
+        std::string bought;
+        {
+            auto store = Open();
+            Start(*store);
+            ASSERT_EQ(store->Unfinished().size(), 1u);
+            EXPECT_EQ(store->Unfinished()[0].transactionId, owed);
+            store->Purchase("pack");
+            Run(*store);
+            bought = lastTransaction_;
+            EXPECT_NE(bought, owed);
+            store->Finish(bought);
+        }
+        auto again = Open();
+        ASSERT_EQ(again->Unfinished().size(), 1u) << "the account reads back";
+        EXPECT_EQ(again->Unfinished()[0].transactionId, owed);
+        Start(*again);
+        again->Purchase("pack");
+        Run(*again);
+        EXPECT_NE(lastTransaction_, bought) << "no id handed out twice";
+        EXPECT_NE(lastTransaction_, owed);
+    }
+}
+
 // Something at the account's place that is no file cannot be read either: it is refused, not taken for a new
 // account whose first charge would be written over it.
 TEST_F(PurchaseServiceTest, AnAccountThatIsNoFileIsRefusedAndLeftAsItWas) {
