@@ -4,12 +4,12 @@
 // folder writes them to a file there (JsonLinesAnalytics); otherwise the sink keeps the latest events in
 // memory, where tests read them.
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "platform/services/files/LineFile.h"
 
 namespace forge::eng {
 
@@ -51,39 +51,23 @@ private:
 // device or player id is written. An event with text values carries them as "texts": [...] after its values.
 // Used where the game runs with a data folder of its own. The file is kept bounded: a line that would take it
 // past `rotateAt` bytes first moves it to `<path>.1` (replacing the one before), so at most the last two
-// files' worth of events stay on the disk.
-//
-// The file stays open from one event to the next: a busy game sends a few events a second, and opening the
-// file by name for each one cost more than writing it. A file removed or moved away meanwhile (by the player,
-// say) is left, and a new one made at the path at the next event.
+// files' worth of events stay on the disk (see LineFile). An event the file does not take is lost.
 class JsonLinesAnalytics final : public IAnalytics {
 public:
-    static constexpr int64_t kRotateAt = 4 << 20;
+    static constexpr int64_t kRotateAt = LineFile::kRotateAt;
 
     explicit JsonLinesAnalytics(std::string path, int64_t rotateAt = kRotateAt)
-        : path_(std::move(path)), rotateAt_(rotateAt) {}
-    ~JsonLinesAnalytics() override;
-    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
-    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
+        : file_(std::move(path), rotateAt) {}
     void TrackCustomEvent(const std::string& name, std::vector<int32_t> values) override;
     void LevelTotalEvent() override;
     void TrackCustomTextEvent(const std::string& name, std::vector<std::string> texts) override;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
     int64_t Written() const { return written_; }
 
 private:
     void Append(const std::string& name, const std::vector<int32_t>& values, const std::vector<std::string>& texts = {});
-    // Opens the file at the path for appending and tells its state, when it is a regular file; false (and
-    // nothing open) otherwise.
-    bool Open(struct stat& info);
-    void Close();
-    std::string path_;
-    int64_t rotateAt_;
+    LineFile file_;
     int64_t written_ = 0;
-    int fd_ = -1;
-    // The open file's device and number, to tell whether the path still names it.
-    uint64_t dev_ = 0;
-    uint64_t ino_ = 0;
 };
 
 }  // namespace forge::eng

@@ -1,12 +1,7 @@
 #include "platform/services/kit/KitServices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "platform/engine/log/EngineLog.h"
 #include "platform/engine/time/DeviceClock.h"
@@ -128,70 +123,18 @@ bool JsonLinesKitService::Append(std::string_view kind, std::string_view name, c
         AppendJsonText(line, params[i].second);
     }
     line += "}}\n";
-    struct stat info {};
-    // The open file must still be the one at the path (the player may have removed or moved it). Its number
-    // cannot go to another file while it is open, so the path's state alone tells, and is the open file's
-    // state when they match.
-    if (fd_ >= 0 && (::stat(path_.c_str(), &info) != 0 || static_cast<uint64_t>(info.st_dev) != dev_ ||
-                     static_cast<uint64_t>(info.st_ino) != ino_)) {
-        Close();
-    }
     // The file is only where the service's calls are kept. One the data folder cannot hold (a folder in its
     // place, a full disk) loses them, said once, but the service takes them as it would with no network: a
     // call it refused would stop the kit's start, and so the game's, or be logged as an error each time.
-    if (fd_ < 0 && !Open(info)) return true;
-    if (info.st_size > 0 && info.st_size + static_cast<int64_t>(line.size()) > rotateAt_ &&
-        ::rename(path_.c_str(), (path_ + ".1").c_str()) == 0) {
-        Close();
-        if (!Open(info)) return true;
-    }
-    size_t done = 0;
-    int error = ENOSPC;  // a write that takes nothing, and says nothing, has found the disk full
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    if (done == line.size()) return true;
-    const std::string why = std::strerror(error);
-    // A line cut short is taken back, so the file stays whole lines.
-    if (done > 0 && ::ftruncate(fd_, info.st_size) != 0) {
-        // Nothing better can be done with a disk that refuses.
-    }
-    Unwritable(why);
+    if (auto why = file_.Append(line)) Unwritable(*why);
     return true;
 }
 
 void JsonLinesKitService::Unwritable(const std::string& why) {
     if (*said_) return;
     *said_ = true;
-    EngineLogWarning(path_ + " cannot be written (" + why +
+    EngineLogWarning(file_.Path() + " cannot be written (" + why +
                      "); the kit's calls are not kept where their files cannot be written");
-}
-
-bool JsonLinesKitService::Open(struct stat& info) {
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    fd_ = ::open(path_.c_str(), flags, 0644);
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-        dev_ = static_cast<uint64_t>(info.st_dev);
-        ino_ = static_cast<uint64_t>(info.st_ino);
-        return true;
-    }
-    // A folder, a fifo or a device in the file's place is no file to append to.
-    Unwritable(fd_ < 0 ? std::strerror(errno) : "it is no regular file");
-    Close();
-    return false;
-}
-
-void JsonLinesKitService::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
-JsonLinesKitService::~JsonLinesKitService() {
-    Close();
 }
 
 namespace {

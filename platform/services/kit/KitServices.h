@@ -9,8 +9,6 @@
 // one is installed a port records its calls in memory, where tests read them. Nothing here carries a key,
 // secret or device id.
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +16,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/services/files/LineFile.h"
 
 namespace forge::eng {
 
@@ -84,36 +84,24 @@ private:
 // whose line the file does not take is lost, not failed; the first such says why in one warning.
 class JsonLinesKitService final : public IKitServicePort {
 public:
-    static constexpr int64_t kRotateAt = 4 << 20;
+    static constexpr int64_t kRotateAt = LineFile::kRotateAt;
     // Ports given the same `said` say a failure once between them (the services of one data folder, say).
     explicit JsonLinesKitService(std::string path, int64_t rotateAt = kRotateAt,
                                  std::shared_ptr<bool> said = nullptr)
-        : path_(std::move(path)),
-          rotateAt_(rotateAt),
-          said_(said ? std::move(said) : std::make_shared<bool>()) {}
-    ~JsonLinesKitService() override;
-    JsonLinesKitService(const JsonLinesKitService&) = delete;
-    JsonLinesKitService& operator=(const JsonLinesKitService&) = delete;
+        : file_(std::move(path), rotateAt), said_(said ? std::move(said) : std::make_shared<bool>()) {}
 
     bool Start() override;
     bool Event(std::string_view name, const ServiceParams& params) override;
     bool Purchase(std::string_view currency, double amount, const ServiceParams& params) override;
     bool AdRevenue(const ServiceParams& params) override;
     bool SetUserProperty(std::string_view name, const std::optional<std::string>& value) override;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
 
 private:
     bool Append(std::string_view kind, std::string_view name, const ServiceParams& params);
-    bool Open(struct stat& info);
-    void Close();
     // Says once that the file cannot be written, and why.
     void Unwritable(const std::string& why);
-    std::string path_;
-    int64_t rotateAt_;
-    int fd_ = -1;
-    // The open file's device and number, to tell whether the path still names it.
-    uint64_t dev_ = 0;
-    uint64_t ino_ = 0;
+    LineFile file_;
     std::shared_ptr<bool> said_;
 };
 
