@@ -83,20 +83,33 @@ function(forge_link target scope)
   endforeach()
 endfunction()
 
-# forge_test(NAME <name> SOURCES_DIR <dir> DEPS <forge libraries...> [LIBS <other libs>])
-# One GoogleTest executable per tested folder, registered with CTest under the folder's name.
+# forge_test(NAME <name> DEPS <forge libraries...> [LIBS <other libs>] [SHARDS <n>])
+# One GoogleTest executable per tested folder, registered with CTest under the folder's name. With SHARDS, its
+# tests are split among n CTest entries <name>_1 .. <name>_n (GoogleTest's sharding: every n-th test), which
+# CTest runs side by side: for a folder of long whole-game runs, which would otherwise hold the whole run up.
 function(forge_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;SHARDS" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${ARG_NAME} ${sources})
   forge_target_options(${ARG_NAME})
   target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   forge_link(${ARG_NAME} PRIVATE ${ARG_DEPS})
   target_link_libraries(${ARG_NAME} PRIVATE forge_test_common GTest::gtest GTest::gmock ${ARG_LIBS})
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
-  set_tests_properties(${ARG_NAME} PROPERTIES
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    ENVIRONMENT "FORGE_SOURCE_DIR=${PROJECT_SOURCE_DIR};FORGE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(environment "FORGE_SOURCE_DIR=${PROJECT_SOURCE_DIR};FORGE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+    set_tests_properties(${ARG_NAME} PROPERTIES
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      ENVIRONMENT "${environment}")
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${ARG_NAME}_${shard} COMMAND ${ARG_NAME} --gtest_brief=1)
+    set_tests_properties(${ARG_NAME}_${shard} PROPERTIES
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # forge_uses_tables(<program>): the program reads this build's table files when it runs, so they are built

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
@@ -23,6 +22,7 @@
 #include "runtime/util/ProcessHelper.h"
 #include "store/StorePurchases.h"
 #include "store/model/InGameStoreComponent.h"
+#include "tests/common/ChildTest.h"
 #include "tests/common/TempFolder.h"
 
 namespace forge {
@@ -65,13 +65,8 @@ TEST(PurchaseKillTest, AGameKilledBetweenTheGrantAndTheFinishGrantsExactlyOnceAf
         SCOPED_TRACE(step);
         eng::testing::TempFolder folder;
         std::ofstream(folder.Path() / kKillStepFile) << step;
-        std::shared_ptr<HostProcess> child = ProcessHelper::Run(
-            "/proc/self/exe",
-            {"--gtest_also_run_disabled_tests", "--gtest_filter=PurchaseKillTest.DISABLED_ChildBuysAndIsKilled"},
-            folder.Path().string());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!child->HasExited() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::shared_ptr<HostProcess> child = testing::RunTestInChild(
+            "PurchaseKillTest.DISABLED_ChildBuysAndIsKilled", folder.Path(), std::chrono::minutes(2));
         ASSERT_TRUE(child->HasExited());
         ASSERT_EQ(child->ExitCode(), 128 + SIGKILL) << child->TakeStandardOutput() << child->TakeStandardError();
         const double before = std::stod(PurchaseKillRead(folder.Path() / kBaselineFile));

@@ -26,18 +26,18 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
 #include "game/save/PlayerInfoComponentSystem.h"
-#include "runtime/entity/Scene.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
+#include "runtime/entity/Scene.h"
 #include "runtime/util/CsFormat.h"
 #include "runtime/util/MD5Helper.h"
 #include "runtime/util/ProcessHelper.h"
+#include "tests/common/ChildTest.h"
 #include "tests/common/EventTrace.h"
 #include "tests/common/TempFolder.h"
 
@@ -148,13 +148,8 @@ std::string PlayAndTrace() {
 // The same run in a child process of this test program, which writes its trace to a file.
 std::string PlayInChildProcess() {
     eng::testing::TempFolder folder;
-    std::shared_ptr<HostProcess> child = ProcessHelper::Run(
-        "/proc/self/exe",
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=WholeGameTraceTest.DISABLED_ChildRunWritesItsTrace"},
-        folder.Path().string());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!child->HasExited() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::shared_ptr<HostProcess> child = testing::RunTestInChild(
+        "WholeGameTraceTest.DISABLED_ChildRunWritesItsTrace", folder.Path(), std::chrono::minutes(5));
     EXPECT_TRUE(child->HasExited()) << "the child run did not end within five minutes";
     EXPECT_EQ(child->ExitCode(), 0) << child->TakeStandardOutput() << child->TakeStandardError();
     return ReadFile(folder.Path() / kChildTraceName);
