@@ -9,8 +9,7 @@
 #define FORGE_HEAP_SANITIZED 1
 #endif
 
-// With tcmalloc (FORGE_TCMALLOC) the C library's allocator is not the one in use: nothing to set up.
-#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED) && !defined(FORGE_TCMALLOC)
+#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,7 +20,7 @@
 
 namespace forge::app {
 
-#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED) && !defined(FORGE_TCMALLOC)
+#if defined(__GLIBC__) && !defined(FORGE_HEAP_SANITIZED)
 
 namespace {
 

@@ -119,12 +119,3 @@ function(forge_uses_tables target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/tools/tablegen/tables.stamp")
 endfunction()
 
-# forge_uses_allocator(<program>): the program allocates through tcmalloc where the build has it (see
-# FORGE_TCMALLOC; its definitions in the program stand in for the C library's, for the libraries' calls too),
-# and the program's heap set-up (app/HeapSetUp.cpp) is told so.
-function(forge_uses_allocator target)
-  if(FORGE_TCMALLOC)
-    target_link_libraries(${target} PRIVATE "${FORGE_TCMALLOC_ARCHIVE}")
-    target_compile_definitions(${target} PRIVATE FORGE_TCMALLOC)
-  endif()
-endfunction()

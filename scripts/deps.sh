@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg libthai-dev
-  libbson-dev nlohmann-json3-dev libbox2d-dev libmd-dev libgoogle-perftools-dev
+  libbson-dev nlohmann-json3-dev libbox2d-dev libmd-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb  # an X server of their own for the tests that end a game's window from outside
 )
