@@ -27,7 +27,8 @@ wait "$p30" && wait "$p3h"
 
 for name in game-30m game-3h; do
     rm -f "$work/$name/forge.lock"
-    rm -f "$work/$name/analytics.jsonl"  # the run's event log: the game does not read it
+    # the run's event logs, the game's and those of the kit's service stand-ins: the game does not read them
+    rm -f "$work/$name/analytics.jsonl" "$work/$name"/kit_*.jsonl
     rm -rf "${top:?}/bench/fixtures/$name"
     mkdir -p "$top/bench/fixtures"
     cp -r "$work/$name" "$top/bench/fixtures/$name"
