@@ -56,7 +56,7 @@ std::vector<Entity*> ChildrenOf(Entity& e) { return Saved(EntitySerializeAccess:
 template <class T>
 T* ComponentOf(Entity& e) {
     for (Entity* c : Saved(EntitySerializeAccess::ComponentsDB(e))) {
-        if (auto* found = dynamic_cast<T*>(c)) return found;
+        if (auto* found = Entity::Cast<T>(c)) return found;
     }
     return nullptr;
 }
@@ -79,7 +79,7 @@ std::vector<T*> ChildrenWithIds(Entity& e, const std::string& owner, const char*
     std::vector<T*> out;
     std::set<int32_t> ids;
     for (Entity* child : ChildrenOf(e)) {
-        auto* typed = dynamic_cast<T*>(child);
+        auto* typed = Entity::Cast<T>(child);
         Require(typed != nullptr, owner + " holds a " + child->GetType().shortName + " among its " + kind + "s");
         OnceEach(ids, typed->configId, owner, kind);
         out.push_back(typed);
@@ -204,7 +204,7 @@ void CheckPlayer(PlayerInfoComponent& player) {
 template <class T>
 T& Top(const std::vector<Entity*>& top) {
     for (Entity* e : top) {
-        if (auto* found = dynamic_cast<T*>(e)) return *found;
+        if (auto* found = Entity::Cast<T>(e)) return *found;
     }
     throw Unusable{"it has no " + T::StaticType().shortName};
 }
@@ -213,7 +213,7 @@ T& Top(const std::vector<Entity*>& top) {
 // would fail the start-up after the file was taken, with no way back to the backup.
 template <class Node, class Table>
 void RowOf(Entity* e, const Table& table, const char* kind) {
-    if (auto* node = dynamic_cast<Node*>(e)) {
+    if (auto* node = Entity::Cast<Node>(e)) {
         Require(table.GetOrDefault(node->configId) != nullptr,
                 std::string(kind) + " " + std::to_string(node->configId) + " has no row in " + std::string(Table::kFileKey));
     }
@@ -224,7 +224,7 @@ void RowOf(Entity* e, const Table& table, const char* kind) {
 // tavern's payouts went beyond any amount; it is read as full.
 template <class Building>
 void Till(Entity* e, const char* name) {
-    if (auto* building = dynamic_cast<Building*>(e)) {
+    if (auto* building = Entity::Cast<Building>(e)) {
         Require(building->money >= 0,
                 std::string("the ") + name + "'s money is " + Number(building->money) + ", not an amount");
         Count(building->gem, std::string("the ") + name + "'s diamonds");
@@ -236,19 +236,19 @@ void Till(Entity* e, const char* name) {
 // twice.
 template <class Owner, class Node>
 void OncePerRow(Entity* e, const char* owner, const char* kind) {
-    if (!dynamic_cast<Owner*>(e)) return;
+    if (!Entity::Cast<Owner>(e)) return;
     std::set<int32_t> ids;
     for (Entity* child : ChildrenOf(*e)) {
-        if (auto* node = dynamic_cast<Node*>(child)) OnceEach(ids, node->configId, owner, kind);
+        if (auto* node = Entity::Cast<Node>(child)) OnceEach(ids, node->configId, owner, kind);
     }
 }
 
 // A world's research holds one page of each kind.
 void OnePagePerType(Entity* e) {
-    if (!dynamic_cast<ResearchComponent*>(e)) return;
+    if (!Entity::Cast<ResearchComponent>(e)) return;
     std::set<int32_t> types;
     for (Entity* child : ChildrenOf(*e)) {
-        auto* page = dynamic_cast<ResearchPage*>(child);
+        auto* page = Entity::Cast<ResearchPage>(child);
         const DocResearchPage* row =
             page ? GameTables().TbResearchPage.GetOrDefault(page->configId) : nullptr;
         if (row)
@@ -275,7 +275,7 @@ void CheckRows(Entity* e, int depth) {
     OncePerRow<WeaponShopResearchComponent, WeaponShopResearch>(e, "the weapon shop's upgrades", "row");
     OncePerRow<TavernResearchComponent, TavernResearch>(e, "the tavern's upgrades", "row");
     OncePerRow<RepairShopResearchComponent, RepairShopResearch>(e, "the repair shop's upgrades", "row");
-    if (auto* cask = dynamic_cast<CaskCurrencyInEnvironmentInfo*>(e)) {
+    if (auto* cask = Entity::Cast<CaskCurrencyInEnvironmentInfo>(e)) {
         Within(cask->currencyType, static_cast<int32_t>(CaskCurrencyType::Money),
                static_cast<int32_t>(CaskCurrencyType::Diamond), "a cask's currencyType");
         // A countdown that is not a finite number never comes down to 0: the cask would never come back.
@@ -283,16 +283,16 @@ void CheckRows(Entity* e, int depth) {
     }
     // These only run down, or grow, by steps, so one that is not a finite number stays so for good: an
     // automatic forge that never stops once started, a pass level never reached.
-    if (auto* daily = dynamic_cast<DailyForgingComponent*>(e)) {
+    if (auto* daily = Entity::Cast<DailyForgingComponent>(e)) {
         Finite(daily->actionRestTime, "the automatic forge's actionRestTime");
     }
     // Every strike of the daily forging reads the hammer's level row.
-    if (auto* hammer = dynamic_cast<ForgingHammerComponent*>(e)) {
+    if (auto* hammer = Entity::Cast<ForgingHammerComponent>(e)) {
         Require(t.TbLevelProgress.GetOrDefault(hammer->level) != nullptr,
                 "the daily forging hammer's level " + std::to_string(hammer->level) +
                     " has no row in TbLevelProgress");
     }
-    if (auto* level = dynamic_cast<DailyForgingBattlePass*>(e)) {
+    if (auto* level = Entity::Cast<DailyForgingBattlePass>(e)) {
         Finite(level->currentExp,
                "daily forging pass level " + std::to_string(level->configId) + "'s currentExp");
     }
@@ -325,7 +325,7 @@ void Check(Save& save, Scene* scene) {
     Count(Top<UnlockFeatureComponent>(top).forgingTableUnlockCount, "the count of tables bought");
     for (Entity* e : top) CheckRows(e, 0);
     for (Entity* e : top) {
-        if (auto* guide = dynamic_cast<GuideComponent*>(e)) {
+        if (auto* guide = Entity::Cast<GuideComponent>(e)) {
             Require(guide->curId == 0 || GameTables().TbGuide.GetOrDefault(guide->curId) != nullptr,
                     "the tutorial is at step " + std::to_string(guide->curId) + ", which has no row in TbGuide");
         }

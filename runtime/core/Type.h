@@ -132,6 +132,9 @@ AttributeList AttributesOf() {
 template <typename T, typename Base>
 TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t markers,
                       bool abstract = false) {
+    // The class casts (ClassCast, runtime/entity/Object.h) walk up `base`: it must be a base of the class.
+    static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>,
+                  "the declared base is not a base of the class");
     TypeInfo info;
     info.shortName = shortName;
     info.fullName = std::string(kTypeNamespace) + shortName;

@@ -240,8 +240,8 @@ class Entity : public DisposeObject {
         return Cast<T>(parent_);
     }
 
-    // dynamic_cast<T*>(e), answered by the class record when e is of the declared class T itself, as the
-    // parents and children looked up in every frame mostly are.
+    // dynamic_cast<T*>(e), answered by the class records (see ClassCast): at once when e is of the declared
+    // class T itself, as the parents and children looked up in every frame mostly are.
     template <typename T>
     static T* Cast(Entity* e) {
         if constexpr (std::is_base_of_v<Entity, T> && requires { typename T::ForgeSelf; }) {
@@ -249,6 +249,7 @@ class Entity : public DisposeObject {
                 if (!e) return nullptr;
                 if (&e->ExactType() == &T::StaticType()) return static_cast<T*>(e);
                 if constexpr (std::is_final_v<T>) return nullptr;
+                return ClassCast<T>(e, e->ExactType());
             }
         }
         return dynamic_cast<T*>(e);

@@ -188,7 +188,7 @@ Ref<Object> NewObject(const BsonValue& doc, const TypeInfo& type) {
         doc.Fail("cannot create an instance of " + type.shortName + ", which is abstract");
     }
     std::unique_ptr<TypedObject> made = type.CreateInstance();
-    auto* obj = dynamic_cast<Object*>(made.get());
+    auto* obj = ClassCast<Object>(made.get(), type);
     if (!obj) doc.Fail(type.shortName + " is not an Object class");
     made.release();
     return Ref<Object>(obj);
@@ -246,7 +246,7 @@ Ref<Object> ReadObject(const BsonValue& doc, const TypeInfo& declared) {
     const TypeInfo& type = discriminator ? Resolve(doc, *discriminator, declared) : declared;
     const ClassMap& map = ObjectClassMap(type);
     Ref<Object> obj = NewObject(doc, type);
-    auto* init = dynamic_cast<DisposeObject*>(obj.get());
+    auto* init = ClassCast<DisposeObject>(obj.get(), type);
     if (init) init->BeginInit();
     void* self = static_cast<Object*>(obj.get());
     doc.ForEach([&](const BsonValue& e) {

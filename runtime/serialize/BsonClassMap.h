@@ -354,7 +354,7 @@ void ReadValue(const BsonValue& element, T& out) {
             out = nullptr;
         } else {
             Ref<Object> obj = ReadObject(element, E::StaticType());
-            E* typed = dynamic_cast<E*>(obj.get());
+            E* typed = ClassCast<E>(obj.get(), obj->GetType());
             if (!typed) element.Fail("the document's class is not a " + E::StaticType().shortName);
             out = Ref<E>(typed);
         }

@@ -92,7 +92,7 @@ Result<T> ReadTop(const BsonValue& doc) {
     CheckTopLevel<T>();
     if constexpr (ObjectClass<T>) {
         Ref<Object> obj = ReadObject(doc, T::StaticType());
-        T* typed = dynamic_cast<T*>(obj.get());
+        T* typed = ClassCast<T>(obj.get(), obj->GetType());
         if (!typed) throw InvalidOperationException("the document's class is not a " + SimpleName<T>());
         return Ref<T>(typed);
     } else if constexpr (Record<T>) {

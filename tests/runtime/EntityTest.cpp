@@ -214,6 +214,25 @@ TEST_F(EntityTest, LookupsOnEmptyEntitiesAndExactClasses) {
     EXPECT_EQ(below->GetParent<EtPartB>(), nullptr);
 }
 
+TEST_F(EntityTest, ClassCastsAskTheLanguageWhereTheDeclaredBasesEndBeforeObject) {
+    // A record whose base is not declared ends the walk up the bases early: the walk cannot tell, and the
+    // answer is the language's (a walk that took the early end for a miss would find nothing here).
+    TypeInfo cut;
+    cut.shortName = "Cut";
+    Ref<EtPartDerived> made = ProcessScene()->AddChild<EtPartDerived>();
+    Entity* derived = made.get();
+    EXPECT_EQ(ClassCast<EtPartA>(derived, cut), derived);
+    EXPECT_EQ(ClassCast<EtPartDerived>(derived, cut), derived);
+    EXPECT_EQ(ClassCast<EtPartB>(derived, cut), nullptr);
+    // Through the whole line up to Object, the records answer: a class on the line, or none.
+    EXPECT_EQ(ClassCast<EtPartA>(derived, derived->GetType()), derived);
+    Object* object = derived;
+    EXPECT_EQ(ClassCast<DisposeObject>(object, derived->GetType()), static_cast<DisposeObject*>(derived));
+    EXPECT_EQ(ClassCast<EtPartA>(object, cut), derived);
+    EXPECT_EQ(ClassCast<EtNode>(derived, derived->GetType()), nullptr);
+    EXPECT_EQ(ClassCast<EtNode>(static_cast<Entity*>(nullptr), EtNode::StaticType()), nullptr);
+}
+
 // Component classes that fill an entity's map past the slots searched in place.
 #define ET_FILLER(N)                      \
     class EtFiller##N : public Entity {   \
