@@ -67,7 +67,9 @@ class BattlePropHandlerAttribute final : public BaseAttribute {};
 
 class ABattlePropHandler : public TypedObject {
 public:
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(BattlePropHandlerAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<BattlePropHandlerAttribute>();
+    }
     // What the prop does for the unit that uses it; started, not awaited. Reads the row before its first
     // wait.
     virtual CoTask<> Use(BattleProp* battleProp, Ref<BattleUnit> userUnit) = 0;

@@ -58,7 +58,9 @@ class StatusEffectSystemAttribute final : public BaseAttribute {};
 
 class AStatusEffectHandler : public TypedObject {
 public:
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(StatusEffectHandlerAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<StatusEffectHandlerAttribute>();
+    }
 
     // What the effect does once it is on its holder; started, not awaited.
     virtual CoTask<> Execute(StatusEffect* statusEffect, std::shared_ptr<CoCancellationToken> token) = 0;
@@ -112,7 +114,9 @@ template <class T, class A>
 class StatusEffectBeforeTakeDamageEventSystem : public TypedObject,
                                                 public IStatusEffectBeforeTakeDamageEventSystem<A> {
 public:
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(StatusEffectSystemAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<StatusEffectSystemAttribute>();
+    }
     void Run(AStatusEffectHandler* handler, StatusEffect* statusEffect, A& a) final {
         Trigger(detail::HandlerAs<T>(handler), statusEffect, a);
     }
@@ -124,7 +128,9 @@ template <class T, class A>
 class StatusEffectAfterTakeDamageEventSystem : public TypedObject,
                                                public IStatusEffectAfterTakeDamageEventSystem<A> {
 public:
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(StatusEffectSystemAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<StatusEffectSystemAttribute>();
+    }
     void Run(AStatusEffectHandler* handler, StatusEffect* statusEffect, A a) final {
         Trigger(detail::HandlerAs<T>(handler), statusEffect, std::move(a));
     }
@@ -136,7 +142,9 @@ template <class T, class A>
 class StatusEffectUnitSpawnUnitEventSystem : public TypedObject,
                                              public IStatusEffectUnitSpawnUnitEventSystem<A> {
 public:
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(StatusEffectSystemAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<StatusEffectSystemAttribute>();
+    }
     void Run(AStatusEffectHandler* handler, StatusEffect* statusEffect, A a) final {
         Trigger(detail::HandlerAs<T>(handler), statusEffect, std::move(a));
     }

@@ -45,6 +45,15 @@ AttributeList MakeAttributeList(A&&... attributes) {
     return AttributeList{std::make_shared<const std::decay_t<A>>(std::forward<A>(attributes))...};
 }
 
+// The list of a base that gives each of its classes the one attribute A, which holds no values: made once,
+// for the thousands of classes that share it, and kept to the end as the class records are (see
+// FORGE_TYPE_MEMBERS_).
+template <typename A>
+const AttributeList& SharedAttributeList() {
+    static const AttributeList* const list = new AttributeList(MakeAttributeList(A()));
+    return *list;
+}
+
 // Every full name is the game's namespace followed by the short class name.
 inline constexpr const char* kTypeNamespace = "Forge.";
 
@@ -111,18 +120,23 @@ const TypeInfo* DeclaredTypeOf() {
     return nullptr;
 }
 
+inline const AttributeList& NoAttributes() {
+    static const AttributeList* const none = new AttributeList();
+    return *none;
+}
+
 // What a base contributes to a class's attributes: a declared class gives all of its own; a base template
 // (the entity system bases) gives the ones it states in ForgeClassAttributes().
 template <typename B>
-AttributeList AttributesOf() {
+const AttributeList& AttributesOf() {
     if constexpr (std::is_void_v<B>) {
-        return {};
+        return NoAttributes();
     } else if constexpr (requires { B::ForgeClassAttributes(); }) {
         return B::ForgeClassAttributes();
     } else if (const TypeInfo* t = DeclaredTypeOf<B>()) {
         return t->attributes;
     } else {
-        return {};
+        return NoAttributes();
     }
 }
 
@@ -141,10 +155,11 @@ TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t ma
     info.typeIndex = typeid(T);
     if constexpr (!std::is_void_v<Base>) info.base = detail::DeclaredTypeOf<Base>();
     info.isAbstract = abstract || std::is_abstract_v<T>;
-    info.declaredAttributes = declared;
-    info.attributes = std::move(declared);
-    AttributeList inherited = detail::AttributesOf<Base>();
+    const AttributeList& inherited = detail::AttributesOf<Base>();
+    info.attributes.reserve(declared.size() + inherited.size());
+    info.attributes = declared;
     info.attributes.insert(info.attributes.end(), inherited.begin(), inherited.end());
+    info.declaredAttributes = std::move(declared);
     info.markers = markers;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         if (!info.isAbstract) info.create = &detail::CreateInstance<T>;
@@ -156,27 +171,29 @@ TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t ma
 
 // The members every declared class gets. `MakeExpr` builds its TypeInfo (parenthesised, commas allowed).
 // The record is made at the first call, out of line: StaticType is asked on every component look-up, and a
-// function-local static in it made each call save and restore registers around its guard check.
-#define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                            \
-public:                                                                                \
-    using ForgeSelf = Name;                                                            \
-    static const ::forge::TypeInfo& StaticType() {                                     \
+// function-local static in it made each call save and restore registers around its guard check. Records are
+// made on the heap and never destroyed: a start makes some four thousand of them at once, and as statics of
+// their own classes each would touch a page of its own and be torn down one by one at exit.
+#define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                             \
+public:                                                                                 \
+    using ForgeSelf = Name;                                                             \
+    static const ::forge::TypeInfo& StaticType() {                                      \
         const ::forge::TypeInfo* made = forgeTypeInfo_.load(std::memory_order_acquire); \
-        return made ? *made : ForgeMakeTypeInfo_();                                    \
-    }                                                                                  \
-    const ::forge::TypeInfo& GetType() const override {                                \
-        return StaticType();                                                           \
-    }                                                                                  \
-                                                                                       \
-private:                                                                               \
-    inline static std::atomic<const ::forge::TypeInfo*> forgeTypeInfo_{nullptr};      \
+        return made ? *made : ForgeMakeTypeInfo_();                                     \
+    }                                                                                   \
+    const ::forge::TypeInfo& GetType() const override {                                 \
+        return StaticType();                                                            \
+    }                                                                                   \
+                                                                                        \
+private:                                                                                \
+    inline static std::atomic<const ::forge::TypeInfo*> forgeTypeInfo_{nullptr};        \
     [[gnu::noinline, gnu::cold]] static const ::forge::TypeInfo& ForgeMakeTypeInfo_() { \
-        static const ::forge::TypeInfo made = MakeExpr;                                \
-        forgeTypeInfo_.store(&made, std::memory_order_release);                        \
-        return made;                                                                   \
-    }                                                                                  \
-    inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType}; \
-                                                                                       \
+        static const ::forge::TypeInfo* const made = new ::forge::TypeInfo(MakeExpr);   \
+        forgeTypeInfo_.store(made, std::memory_order_release);                          \
+        return *made;                                                                   \
+    }                                                                                   \
+    inline static const ::forge::TypeRegistrar forgeTypeRegistrar_{&Name::StaticType};  \
+                                                                                        \
 public:
 
 // Opens the declaration of a registered class with the given registration attributes (a parenthesised list,

@@ -93,7 +93,9 @@ public:
     // or frame of their own, and only a handler still waiting when its body returns is followed to its end.
     void Dispatch(Scene* scene, A a);
 
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(HandlerClassAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<HandlerClassAttribute>();
+    }
 
 protected:
     AEvent() = default;
@@ -166,7 +168,9 @@ public:
     const std::type_info& Type() const final { return typeid(A); }
     virtual void Handle(A a) = 0;
 
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(HandlerClassAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<HandlerClassAttribute>();
+    }
 
 protected:
     AInvokeHandler() = default;

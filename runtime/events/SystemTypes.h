@@ -86,7 +86,9 @@ public:
     const TypeInfo& Type() const final { return T::StaticType(); }
     std::type_index SystemType() const final { return typeid(Interface); }
     InstanceQueueIndex GetInstanceQueueIndex() const final { return Queue; }
-    static AttributeList ForgeClassAttributes() { return MakeAttributeList(ObjectSystemAttribute()); }
+    static const AttributeList& ForgeClassAttributes() {
+        return SharedAttributeList<ObjectSystemAttribute>();
+    }
 };
 
 }  // namespace detail

@@ -11,6 +11,44 @@ namespace {
 
 using ClassTableTest = test::RuntimeTest;
 
+class NumberAttribute final : public BaseAttribute {
+public:
+    explicit NumberAttribute(int n) : n(n) {}
+    int n;
+};
+
+class NumberedBase : public TypedObject {
+public:
+    static const AttributeList& ForgeClassAttributes() {
+        static const AttributeList attributes = MakeAttributeList(NumberAttribute(9));
+        return attributes;
+    }
+};
+
+class Numbered final : public NumberedBase {
+public:
+    const TypeInfo& GetType() const override { return Object::StaticType(); }
+};
+
+std::vector<int> Numbers(const std::vector<const NumberAttribute*>& attributes) {
+    std::vector<int> out;
+    for (const NumberAttribute* a : attributes) out.push_back(a->n);
+    return out;
+}
+
+// A record lists the class's own attributes in their order, then its base's; its declared ones alone stay
+// apart. Two records on one base each get the base's.
+TEST(ClassRecordTest, AttributesAreTheDeclaredOnesThenTheBases) {
+    for (int round = 0; round < 2; ++round) {
+        const TypeInfo info = MakeTypeInfo<Numbered, NumberedBase>(
+            "Numbered", MakeAttributeList(NumberAttribute(1), NumberAttribute(2)), 0);
+        EXPECT_EQ(Numbers(info.GetAttributes<NumberAttribute>()), (std::vector<int>{1, 2, 9}));
+        EXPECT_EQ(Numbers(info.GetAttributes<NumberAttribute>(false)), (std::vector<int>{1, 2}));
+        EXPECT_EQ(info.fullName, "Forge.Numbered");
+        EXPECT_NE(info.create, nullptr);
+    }
+}
+
 // Every declared class can be found and made as what it says it is, and every system class is filed where
 // the dispatch looks for it.
 TEST_F(ClassTableTest, EveryDeclaredClassIsFindableAndFiled) {
