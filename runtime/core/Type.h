@@ -173,7 +173,8 @@ TypeInfo MakeTypeInfo(const char* shortName, AttributeList declared, uint32_t ma
 // The record is made at the first call, out of line: StaticType is asked on every component look-up, and a
 // function-local static in it made each call save and restore registers around its guard check. Records are
 // made on the heap and never destroyed: a start makes some four thousand of them at once, and as statics of
-// their own classes each would touch a page of its own and be torn down one by one at exit.
+// their own classes they lay scattered over the program's data (a start touched some fifty pages for them)
+// and were torn down one by one at exit.
 #define FORGE_TYPE_MEMBERS_(Name, MakeExpr)                                             \
 public:                                                                                 \
     using ForgeSelf = Name;                                                             \
