@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fastest headless forge: profile-guided and link-time optimised, in build/release-pgo (forge and
-# the benchmarks; no tests). It builds an instrumented forge in build/pgo-train, lets its scripted player play
-# a training game in a data folder of its own (another seed than the benchmarks'), and builds build/release-pgo
-# from scratch with the profile that game wrote to build/pgo-profile. Play is the same as the release build's
-# to the bit: the optimiser only places and inlines code differently (no floating-point shortcuts), and the
-# script checks it on a run of both builds.
+# Builds the fastest headless forge: profile-guided, link-time optimised and at -O3, in build/release-pgo
+# (forge and the benchmarks; no tests). It builds an instrumented forge in build/pgo-train, lets its scripted
+# player play a training game in a data folder of its own (another seed than the benchmarks'), and builds
+# build/release-pgo from scratch with the profile that game wrote to build/pgo-profile. Play is the same as
+# the release build's to the bit: the optimiser only places, inlines, unrolls and clones code differently (no
+# floating-point shortcuts: no reordered sums, and no fused multiply-add on the baseline x86-64 the build
+# targets), and the script checks it on a run of both builds. -O3 takes a few per cent off the 1800 s run
+# here; the release build, which every test program links, stays at -O2, the quicker to build.
 #   scripts/build-pgo.sh        (the check needs a configured build/release: ./test.sh or ./play.sh makes it)
 #
 # Once profile data and the whole-program view change what GCC 12 inlines, it warns of copies inside
