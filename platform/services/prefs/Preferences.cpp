@@ -87,20 +87,30 @@ void Preferences::Load() {
         if (!isFile && !store_->IsFolder(path_) && store_->WhyNotReplaceable(path_).empty()) return;
         // Never lose what the file held: keep it beside for a person to look at, and start empty.
         loadError_ = e.what();
-        // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.
-        const std::string stem = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
-        std::string aside = stem;
-        for (int n = 2; store_->Present(aside); ++n) aside = stem + "-" + std::to_string(n);
-        // The game goes on without them, as with a save file that its backup replaced: a warning.
-        EngineLogWarning("the preferences file " + path_ + " cannot be read (" + loadError_ +
-                         "); started without it and kept it as " + aside);
+        damagedInPlace_ = true;
+        // The game goes on without them, as with a save file that its backup replaced: a warning, which says
+        // where the file is only once it is there.
         try {
-            store_->Rename(path_, aside);
+            const std::string aside = KeepDamagedAside();
+            EngineLogWarning("the preferences file " + path_ + " cannot be read (" + loadError_ +
+                             "); started without it and kept it as " + aside);
         } catch (const std::exception& renameError) {
-            EngineLogError(std::string("Preferences file cannot be kept aside: ") + renameError.what());
+            EngineLogWarning("the preferences file " + path_ + " cannot be read (" + loadError_ +
+                             "); started without it, but keeping it aside failed (" + renameError.what() +
+                             "), so the settings are not written over it");
         }
         values_.clear();
     }
+}
+
+std::string Preferences::KeepDamagedAside() {
+    // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.
+    const std::string stem = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
+    std::string aside = stem;
+    for (int n = 2; store_->Present(aside); ++n) aside = stem + "-" + std::to_string(n);
+    store_->Rename(path_, aside);
+    damagedInPlace_ = false;
+    return aside;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -164,9 +174,21 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Save() {
+    if (held_) return;
     if (!dirty_ || !store_) {
         dirty_ = false;
         return;
+    }
+    // A damaged file that could not be kept aside at the start is tried again, and never replaced while it
+    // stays in place (one removed since has nothing left to keep).
+    if (damagedInPlace_ && !store_->Present(path_)) damagedInPlace_ = false;
+    if (damagedInPlace_) {
+        try {
+            KeepDamagedAside();
+        } catch (const FileStoreError& e) {
+            throw FileStoreError("the damaged " + path_ + " is not written over: keeping it aside failed (" +
+                                 e.what() + ")");
+        }
     }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {

@@ -133,6 +133,39 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheStartIsEmpty) {
     EXPECT_EQ(sink->Count(LogLevel::Error), 0);
 }
 
+// A damaged file that the system will not let the game move aside at the start is said once, as it is, and
+// never written over: each save tries to keep it aside again and writes only once that has worked.
+TEST(Preferences, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    auto clock = std::make_shared<FakeDeviceClock>(1767225600000, "UTC0");
+    auto previousClock = SetDeviceClock(clock);
+    auto sink = std::make_shared<CapturingLogSink>();
+    auto previousSink = SetLogSink(sink);
+    TempFolder dir;
+    dir.WriteText("prefs.json", "{not json");
+    auto fs = std::make_shared<FaultyFileSystem>();
+    bool refused = true;
+    fs->beforeStep = [&](const std::string& step) {
+        if (refused && step.rfind("rename prefs.json -> ", 0) == 0)
+            throw FileStoreError("cannot rename prefs.json: Operation not permitted");
+    };
+    Preferences prefs(StoreAt(dir, fs));
+    SetLogSink(previousSink);
+    ASSERT_EQ(sink->entries.size(), 1u);
+    EXPECT_EQ(sink->entries[0].level, LogLevel::Warning);
+    EXPECT_NE(sink->entries[0].text.find("keeping it aside failed"), std::string::npos)
+        << sink->entries[0].text;
+    EXPECT_EQ(sink->entries[0].text.find("kept it as"), std::string::npos) << sink->entries[0].text;
+
+    prefs.SetInt("k", 1);
+    EXPECT_THROW(prefs.Save(), FileStoreError);
+    EXPECT_EQ(dir.ReadText("prefs.json"), "{not json");
+    refused = false;
+    prefs.Save();
+    SetDeviceClock(previousClock);
+    EXPECT_EQ(dir.ReadText("prefs.json.unreadable-1767225600"), "{not json");
+    EXPECT_EQ(Preferences(StoreAt(dir)).GetInt("k"), 1);
+}
+
 // A file the system will not let the game read (no permission) or reach (a loop of links, which no check of
 // "is there a file" sees through) may be whole: it is neither kept aside as damaged nor replaced by defaults;
 // the store's error is thrown, and nothing is logged or written.
