@@ -163,6 +163,9 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
                   "), though it may be whole; the game does not start, and leaves it as it is";
         return nullptr;
     }
+    // Written once the game's start-up has read the save (see ReleaseSaves): a start that fails, on a save
+    // that cannot be read, say, writes nothing, not even what the publisher's kit set on its way up.
+    prefs->HoldSaves();
     folder->previousFiles_ = eng::SetFiles(store);
     folder->previousPrefs_ = eng::SetPrefs(std::move(prefs));
     // Analytics of this folder's runs, one JSON line per event.

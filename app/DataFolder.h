@@ -29,8 +29,8 @@ public:
     // one): it would be written over one of the game's own files there (the save, the store's account,
     // which has no backup, the preferences, the logs, the kit's files), links followed. Empty when it may.
     static std::string WhyNotAReport(const std::string& dataDir, const std::string& reportFile);
-    // Saves the preferences (a failure is logged), puts the services that were installed before back and
-    // gives up the lock.
+    // Saves the preferences (a failure is logged; nothing when the game's start-up never finished, which
+    // holds their saves), puts the services that were installed before back and gives up the lock.
     ~DataFolder();
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;

@@ -34,6 +34,8 @@
 #include "live/WheelRules.h"
 #include "live/model/LiveSaveComponents.h"
 #include "platform/engine/time/DeviceClock.h"
+#include "platform/services/Services.h"
+#include "publisher/analytics/KitTypes.h"
 #include "publisher/startup/QZSDKBundleBehaviour.h"
 #include "publisher/support/MainThreadDispatcher.h"
 #include "runtime/core/EntryEvents.h"
@@ -286,6 +288,9 @@ FORGE_EVENT(AppStartInitFinish_Loading, SceneType::Client, AppStartInitFinish) {
     // the first pause.
     SaveFileIOComponentSytsem::StartUpFinished(io);
     SaveFileIOComponentSytsem::StartTimer(io);
+    // So are the preferences, with what the start-up set in them (a failure is said as the kit says its own).
+    eng::Prefs().ReleaseSaves();
+    kit::SaveKitPrefs("QZSDKBundle");
 }
 
 }  // namespace forge

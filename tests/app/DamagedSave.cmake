@@ -2,7 +2,7 @@
 #   - With a good backup: the game plays on from it and exits 0; standard error has the one warning that says
 #     what was kept aside, and the damaged file is kept whole.
 #   - With the backup damaged too: the start-up stops with exit 2 and one error line that names both files,
-#     and both stay as they were.
+#     both stay as they were, and nothing else is written.
 #   - With a damaged preferences file: the game plays on without it and exits 0, with one warning; with one
 #     behind a link to a folder that is not there, it plays on and says so, at the exit too, as the game.
 #   - With a preferences file the game may not read (a loop of links; no permission): exit 2 and one line; the
@@ -58,6 +58,8 @@ endif()
 
 file(WRITE "${save}" "damaged")
 file(WRITE "${save}.bak" "damaged too")
+# Nor is anything written beside them: not the preferences, which the kit sets on its way up.
+file(REMOVE "${DIR}/prefs.json")
 run_forge()
 if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT err MATCHES
    "^forge: error: [^\n]*the save file Save/SaveFile1.data cannot be read \\([^\n]*\\), and its backup Save/SaveFile1.data.bak cannot be read either \\([^\n]*\\); both are left as they are\n$")
@@ -67,6 +69,9 @@ file(READ "${save}" mainText)
 file(READ "${save}.bak" backupText)
 if(NOT mainText STREQUAL "damaged" OR NOT backupText STREQUAL "damaged too")
   message(FATAL_ERROR "the damaged files were changed")
+endif()
+if(EXISTS "${DIR}/prefs.json")
+  message(FATAL_ERROR "a start that stopped on the damaged files wrote the preferences")
 endif()
 
 # A damaged preferences file: the game plays on without it, with one warning that says where it was kept.

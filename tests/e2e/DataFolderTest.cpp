@@ -82,6 +82,8 @@ TEST(DataFolder, PreferencesSetInOneRunAreReadInTheNext) {
     {
         std::unique_ptr<DataFolder> run = DataFolder::Open(dir.Path().string(), problem);
         ASSERT_NE(run, nullptr) << problem;
+        // As the game's start-up does once it has read the save.
+        eng::Prefs().ReleaseSaves();
         eng::Prefs().SetString("language", "fr");
         eng::Prefs().SetInt("music", 0);
         EXPECT_FALSE(dir.Has(DataFolder::kPreferencesFile)) << "kept in memory until the run ends";
@@ -103,6 +105,7 @@ TEST(DataFolder, APreferencesSaveThatFailsAtTheEndIsLogged) {
     {
         std::unique_ptr<DataFolder> run = DataFolder::Open(dir.Path().string(), problem);
         ASSERT_NE(run, nullptr) << problem;
+        eng::Prefs().ReleaseSaves();
         eng::Prefs().SetInt("sound", 1);
         // A folder where the file should go: the write cannot replace it.
         fs::create_directories(dir.Path() / DataFolder::kPreferencesFile / "x");
