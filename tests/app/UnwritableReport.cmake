@@ -1,7 +1,7 @@
 # Runs forge with a --report file that cannot be written, over a data folder of its own:
-#   - a full device (/dev/full), a folder at the path, a path in a folder that does not exist: exit 4 and one
-#     line on standard error that names the file and says why; the game is saved all the same, and no folder
-#     is made;
+#   - a full device (/dev/full), a folder at the path, a path in a folder that does not exist, a named pipe
+#     that nothing reads (no wait for a reader that never comes): exit 4 and one line on standard error that
+#     names the file and says why; the game is saved all the same, and no folder is made;
 #   - a report file that a write cannot finish (a file-size limit smaller than the report): the report from
 #     before stays whole, no temporary file is left beside it;
 #   - a file of the player's beside the report, named as a temporary file, stays;
@@ -12,10 +12,11 @@
 file(REMOVE_RECURSE "${DIR}")
 file(MAKE_DIRECTORY "${DIR}/reports/a-folder")
 set(data "${DIR}/data")
+execute_process(COMMAND mkfifo "${DIR}/unread-pipe")
 
 function(run_forge report)
   execute_process(COMMAND ${ARGN} "${FORGE}" --headless --seconds 3 --data-dir "${data}" --report "${report}"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   message("report: ${report}\nexit: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
   string(REGEX MATCHALL "\n" breaks "${err}")
   list(LENGTH breaks lines)
@@ -28,7 +29,8 @@ endfunction()
 set(cases
   "/dev/full=No space left on device"
   "${DIR}/reports/a-folder=Is a directory"
-  "${DIR}/reports/missing/report.json=No such file or directory")
+  "${DIR}/reports/missing/report.json=No such file or directory"
+  "${DIR}/unread-pipe=it is a pipe that nothing reads")
 foreach(case IN LISTS cases)
   string(REGEX REPLACE "=.*" "" report "${case}")
   string(REGEX REPLACE "^[^=]*=" "" why "${case}")

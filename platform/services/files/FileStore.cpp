@@ -324,8 +324,14 @@ int WriteWhole(int fd, std::span<const uint8_t> bytes) {
 std::string WriteNamedFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) return std::strerror(errno);
+        // Opened without waiting: a pipe that nothing reads would hold the open, and the exit save behind it,
+        // for ever, deaf to the quit signals (their handler restarts the call).
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return errno == ENXIO && S_ISFIFO(st.st_mode) ? "it is a pipe that nothing reads"
+                                                          : std::strerror(errno);
+        // The write waits again, for a reader that takes its time.
+        if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         if (const int error = WriteWhole(fd, bytes)) {
             ::close(fd);
             return std::strerror(error);

@@ -120,7 +120,8 @@ private:
 // Writes a file named from outside the data folder (a report, a picture) whole or not at all: a regular
 // file, or a name with nothing there yet, is replaced through a temporary file beside it, so a failed write
 // leaves the file before or none, never part of one. A pipe, a terminal or a device takes the bytes as they
-// come: it holds nothing to keep, and nothing can be renamed over it. Returns why the write failed, or empty.
+// come: it holds nothing to keep, and nothing can be renamed over it; a named pipe that nothing reads yet is
+// a failure, not a wait. Returns why the write failed, or empty.
 std::string WriteNamedFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 // Writes all the bytes to an open descriptor, through short writes and interruptions; returns the error
 // number of a failure, or 0.
