@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,8 @@ bool ParseDouble(const std::string& text, double& out) {
 }
 
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    // strtoull skips leading blanks and then takes a minus sign as wrapping: " -5" would be 2^64 - 5.
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])) == 0) return false;
     char* end = nullptr;
     errno = 0;
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
