@@ -57,6 +57,17 @@ bool WaylandUnreachable(const EnvLookup& env) {
     return !set("XDG_RUNTIME_DIR") && !(display && display[0] == '/') && !set("WAYLAND_SOCKET");
 }
 
+std::string WithoutDriver(const std::string& asked, const std::string& driver) {
+    std::string kept;
+    std::istringstream list(asked);
+    for (std::string item; std::getline(list, item, ',');) {
+        if (item.empty() || Lower(item) == Lower(driver)) continue;
+        if (!kept.empty()) kept += ',';
+        kept += item;
+    }
+    return kept;
+}
+
 bool UnaskedUnseenDriver(const char* driver, const char* asked) {
     if (!driver) return false;
     const std::string name = Lower(driver);

@@ -25,6 +25,10 @@ std::string UnreachableDisplayMessage(const EnvLookup& env = {});
 // error, a line beside the game's own, as SDL goes on to the next driver.
 bool WaylandUnreachable(const EnvLookup& env = {});
 
+// The drivers of `asked` (SDL_VIDEODRIVER: a driver or a comma-separated list of them) other than `driver`,
+// in their order; names compare without case.
+std::string WithoutDriver(const std::string& asked, const std::string& driver);
+
 // Whether SDL's video driver `driver` shows nothing (offscreen, dummy), which SDL also takes when it can
 // reach no display, and `asked` (SDL_VIDEODRIVER: a driver or a list of them; null when unset) does not
 // name it. Such a window would be seen by nobody.

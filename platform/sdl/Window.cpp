@@ -34,13 +34,24 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     // The driver the player named in the environment, if any.
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string asked = named ? named : "";
-    // Where Wayland cannot be reached, SDL tries the others only, in its own order: Wayland's library would
-    // say on standard error why it cannot connect, a second line beside the game's one when no display can be
-    // opened at all.
-    const bool keptOffWayland = asked.empty() && WaylandUnreachable();
-    if (keptOffWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+    // Where Wayland cannot be reached, SDL tries the others only (in its own order, or in the one the player
+    // named): Wayland's library would say on standard error why it cannot connect, a second line beside the
+    // game's one when no display can be opened at all, and a stray error beside a window that opens on X.
+    const bool keptOffWayland = WaylandUnreachable();
+    const std::string tried = !keptOffWayland ? asked
+                              : asked.empty() ? std::string("x11,kmsdrm,offscreen,dummy")
+                                              : WithoutDriver(asked, "wayland");
+    if (tried.empty() && !asked.empty()) {
+        error =
+            "cannot start the display: SDL_VIDEODRIVER=\"" + asked +
+            "\" names Wayland only, which cannot be reached without XDG_RUNTIME_DIR; run forge --headless to "
+            "play without a window";
+        return nullptr;
+    }
+    // Over the player's own SDL_VIDEODRIVER too, for the start of the video only.
+    if (tried != asked) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, tried.c_str(), SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
-    if (keptOffWayland) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (tried != asked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!started) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         return nullptr;
@@ -350,6 +361,18 @@ bool Window::Fullscreen() const {
 }
 
 void Window::SetFullscreen(bool on) {
+    // On X only a window manager makes a window fullscreen. Where none keeps the state, SDL's request goes
+    // unanswered, yet SDL takes the window to be as large as the screen from then on, and keeps that size
+    // when it goes back: the frame would be drawn for a screen the window is not, black or cut off, with the
+    // clicks landing elsewhere, for the rest of the run. The window stays as it is.
+    if (onX11_ && !X11WindowManagerFullscreen(window_)) {
+        if (on && !unmanagedFullscreenReported_) {
+            unmanagedFullscreenReported_ = true;
+            eng::EngineLogWarning(
+                "no window manager on this display shows windows fullscreen; the window stays as it is");
+        }
+        return;
+    }
     // SDL drops a request for the state it believes the window is in, so a state that the window manager
     // changed behind its back is put right in SDL first (asking the window manager for what it shows).
     const bool now = Fullscreen();

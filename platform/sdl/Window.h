@@ -139,6 +139,7 @@ private:
     bool onX11_ = false;    // on SDL's X11 driver: the close is left to the server
     bool quit_ = false;
     bool lossReported_ = false;  // the display lost the window (X11Watch.h), and the log has said so
+    bool unmanagedFullscreenReported_ = false;  // the log has said that no window manager can go fullscreen
     bool paused_ = false;
     bool minimised_ = false;
     bool pressed_ = false;

@@ -325,13 +325,22 @@ TEST_F(ForgeRun, RefusalsAreOneClearLineAndAFailure) {
     };
     std::vector<Case> cases = {
         {{"--seconds", "1"}, noDisplay, "--headless"},
-        {{"--headless", "--screenshot", File("x.png")}, kHiddenWindow, "--screenshot needs the desktop window"},
+        {{"--headless", "--screenshot", File("x.png")},
+         kHiddenWindow,
+         "--screenshot needs the desktop window"},
         {{"--headless", "--village"}, kHiddenWindow, "--village and --store need the desktop window"},
         {{"--headless", "--store"}, kHiddenWindow, "--village and --store need the desktop window"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "NoSuchScene"}, kHiddenWindow, "NoSuchScene"},
         {{"--catalog", Fixture("catalog.json"), "--scene", "T_金币"},
          kHiddenWindow,
          "not a scene or a template"},
+        // Wayland named alone where its library can find no socket: it would add a line of its own.
+        {{"--seconds", "1"},
+         {{"SDL_VIDEODRIVER", "wayland"},
+          {"XDG_RUNTIME_DIR", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"WAYLAND_SOCKET", std::nullopt}},
+         "names Wayland only"},
     };
     // A display whose server is gone: SDL would fall back to a window that nobody sees. Not in the run that
     // names its driver (the sanitizer run), whose leak check reports what SDL's search for a display leaves
@@ -529,6 +538,51 @@ TEST_F(ForgeRun, F11TogglesFromWhatTheWindowManagerShows) {
     const Outcome o = Finish(game, 30);
     ASSERT_NE(window, 0u) << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
+}
+
+// A player's SDL_VIDEODRIVER that tries Wayland first, in a session without its runtime folder (over ssh, or
+// under sudo): the window opens on X, and nothing is said of the Wayland that could not be reached.
+TEST_F(ForgeRun, AnUnreachableWaylandNamedBeforeX11StaysQuiet) {
+    if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
+    test::TestXServer x;
+    if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    const Outcome o = Run({"--seconds", "1"}, {{"DISPLAY", x.Name()},
+                                               {"SDL_VIDEODRIVER", "wayland,x11"},
+                                               {"SDL_AUDIODRIVER", "dummy"},
+                                               {"XDG_RUNTIME_DIR", std::nullopt},
+                                               {"WAYLAND_DISPLAY", std::nullopt},
+                                               {"WAYLAND_SOCKET", std::nullopt}});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("frames"), std::string::npos) << o.out;
+    EXPECT_EQ(o.err, "");
+}
+
+// Where no window manager keeps fullscreen states, nothing can show the window fullscreen: F11 leaves it as
+// it is, still drawn and in its place, and says so once, however often it is pressed.
+TEST_F(ForgeRun, F11WithoutAWindowManagerLeavesTheWindowAsItIs) {
+    if (DriverNamed()) GTEST_SKIP() << "a window on X in a run that names its video driver";
+    test::TestXServer x;
+    if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    Outcome started;
+    const pid_t game = StartOn(x, started);
+    ASSERT_GT(game, 0) << started.err;
+    const unsigned long window = WindowAfterTheFirstSave(x, game, File("data/Save/SaveFile1.data"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long before = window ? x.LitPixels(window) : -1;
+    std::vector<long> after;
+    for (int press = 0; press < 2 && window; ++press) {
+        ASSERT_TRUE(x.PressKey(window, "F11"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        after.push_back(x.LitPixels(window));
+    }
+    kill(game, SIGTERM);
+    const Outcome o = Finish(game, 30);
+    ASSERT_NE(window, 0u) << o.err;
+    ASSERT_GT(before, 0) << o.err;
+    for (const long lit : after) EXPECT_GE(lit, before * 9 / 10) << "lit before the presses: " << before;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_NE(o.err.find("no window manager"), std::string::npos) << o.err;
 }
 
 }  // namespace

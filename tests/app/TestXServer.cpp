@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,6 +40,27 @@ bool OnDisplay(const std::string& name, const std::function<void(Display*)>& act
     XSetErrorHandler(before);
     XCloseDisplay(display);
     return !requestFailed;
+}
+
+// Sends a press and release of the key (an X keysym name such as "F11") to the window; false when the
+// display knows no such key.
+bool SendKey(Display* display, unsigned long window, const char* key) {
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+    if (code == 0) return false;
+    XKeyEvent k{};
+    k.display = display;
+    k.window = window;
+    k.root = DefaultRootWindow(display);
+    k.time = CurrentTime;
+    k.same_screen = True;
+    k.keycode = code;
+    for (const int type : {KeyPress, KeyRelease}) {
+        k.type = type;
+        XEvent e;
+        e.xkey = k;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    return true;
 }
 
 }  // namespace
@@ -140,6 +162,27 @@ bool TestXServer::Unmap(unsigned long window) const {
     return OnDisplay(name_, [&](Display* display) { XUnmapWindow(display, window); });
 }
 
+bool TestXServer::PressKey(unsigned long window, const char* key) const {
+    bool known = false;
+    return OnDisplay(name_, [&](Display* display) { known = SendKey(display, window, key); }) && known;
+}
+
+long TestXServer::LitPixels(unsigned long window) const {
+    long lit = -1;
+    OnDisplay(name_, [&](Display* display) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        if (!image) return;
+        lit = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
+        XDestroyImage(image);
+    });
+    return lit;
+}
+
 bool TestXServer::Focus(unsigned long window) const {
     return OnDisplay(name_, [&](Display* display) {
         XSetInputFocus(display, window ? window : PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -217,26 +260,12 @@ std::vector<bool> TestWindowManager::FullscreenRequests(unsigned long window, in
 bool TestWindowManager::PressKey(unsigned long window, const char* key) {
     if (!display_) return false;
     Display* display = static_cast<Display*>(display_);
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
-    if (code == 0) return false;
     requestFailed = false;
     const XErrorHandler before = XSetErrorHandler(NoteError);
-    XKeyEvent k{};
-    k.display = display;
-    k.window = window;
-    k.root = DefaultRootWindow(display);
-    k.time = CurrentTime;
-    k.same_screen = True;
-    k.keycode = code;
-    for (const int type : {KeyPress, KeyRelease}) {
-        k.type = type;
-        XEvent e;
-        e.xkey = k;
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-    }
+    const bool known = SendKey(display, window, key);
     XSync(display, False);
     XSetErrorHandler(before);
-    return !requestFailed;
+    return known && !requestFailed;
 }
 
 }  // namespace forge::test

@@ -35,6 +35,11 @@ public:
     bool Unmap(unsigned long window) const;
     // Gives the keyboard focus to the window, or with 0 takes it away from every window.
     bool Focus(unsigned long window) const;
+    // Sends a press and release of the key (an X keysym name such as "F11") to the window.
+    bool PressKey(unsigned long window, const char* key) const;
+    // The pixels of the window that are not black, as the server shows it; -1 when it cannot be read (gone
+    // or not shown).
+    long LitPixels(unsigned long window) const;
 
 private:
     pid_t server_ = 0;

@@ -277,6 +277,17 @@ TEST(DisplayCheck, WaylandIsUnreachableWithoutARuntimeFolderOrASocketOfItsOwn) {
     }
 }
 
+TEST(DisplayCheck, WithoutDriverKeepsTheOthersInTheirOrder) {
+    const struct {
+        const char* asked;
+        const char* kept;
+    } cases[] = {
+        {"wayland", ""}, {"wayland,x11", "x11"},           {"x11,Wayland,offscreen", "x11,offscreen"},
+        {"x11", "x11"},  {"waylandx,x11", "waylandx,x11"}, {",wayland,,x11,", "x11"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutDriver(c.asked, "wayland"), c.kept) << c.asked;
+}
+
 // SDL's fallback when it reaches no display is a driver that shows nothing: refused unless SDL_VIDEODRIVER
 // names it.
 TEST(DisplayCheck, AnUnseenDriverIsRefusedUnlessNamed) {
