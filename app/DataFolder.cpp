@@ -63,15 +63,16 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 
 }  // namespace
 
-std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::string& reportFile) {
-    if (reportFile.empty()) return {};
+std::string DataFolder::WhyNotAnOutput(const std::string& dataDir, const std::string& option,
+                                       const std::string& file) {
+    if (file.empty()) return {};
     std::filesystem::path folder = dataDir;
     if (folder.empty()) {
         const std::optional<std::filesystem::path> fallback = eng::DefaultDataFolder();
         if (!fallback) return {};  // Open says that there is none
         folder = *fallback;
     }
-    const std::filesystem::path report = Resolved(reportFile);
+    const std::filesystem::path report = Resolved(file);
     const std::filesystem::path root = Resolved(folder);
     if (report.empty() || root.empty()) return {};
     bool over = false;
@@ -92,9 +93,16 @@ std::string DataFolder::WhyNotAReport(const std::string& dataDir, const std::str
         names.push_back(KitServiceFile(static_cast<eng::KitService>(i)));
         names.push_back(names.back() + ".1");
     }
-    for (const std::string& name : names) over = over || report == Resolved(root / name);
+    // So is a damaged file kept aside beside them ("prefs.json.unreadable-<seconds>"): it may be the only
+    // copy of what the player had.
+    const bool besideThem = report.parent_path() == root;
+    const std::string leaf = report.filename().string();
+    for (const std::string& name : names) {
+        over = over || report == Resolved(root / name) ||
+               (besideThem && leaf.starts_with(name + ".unreadable-"));
+    }
     if (!over) return {};
-    return "--report " + reportFile + " would be written over the game's own files in " + folder.string() +
+    return option + " " + file + " would be written over the game's own files in " + folder.string() +
            "; give it another file";
 }
 

@@ -25,10 +25,12 @@ public:
     // Returns null with one line in `problem` when there is no folder to use, another game holds it or its
     // preferences file may not be read (its permissions, say); then nothing has been written.
     static std::unique_ptr<DataFolder> Open(const std::string& dataDir, std::string& problem);
-    // Why a run's --report file may not be `reportFile` with the data folder `dataDir` (empty: the default
-    // one): it would be written over one of the game's own files there (the save, the store's account,
-    // which has no backup, the preferences, the logs, the kit's files), links followed. Empty when it may.
-    static std::string WhyNotAReport(const std::string& dataDir, const std::string& reportFile);
+    // Why a file that the run writes at its exit (the `option` --report or --screenshot) may not be `file`
+    // with the data folder `dataDir` (empty: the default one): it would be written over one of the game's
+    // own files there (the save, the store's account, which has no backup, the preferences, the logs, the
+    // kit's files, a damaged file kept aside), links followed. Empty when it may.
+    static std::string WhyNotAnOutput(const std::string& dataDir, const std::string& option,
+                                      const std::string& file);
     // Saves the preferences (a failure is logged; nothing when the game's start-up never finished, which
     // holds their saves), puts the services that were installed before back and gives up the lock.
     ~DataFolder();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DataFolder.h"
@@ -77,8 +78,13 @@ int main(int argc, char** argv) {
         return Fail("--scene and --catalog need the desktop window");
     if (o.headless && (o.village || o.store))
         return Fail("--village and --store need the desktop window; run without --headless");
-    if (std::string why = forge::app::DataFolder::WhyNotAReport(o.dataDir, o.reportFile); !why.empty())
-        return Fail(why);
+    // The files written at the exit are never the game's own.
+    const std::pair<const char*, const std::string*> outputs[] = {{"--report", &o.reportFile},
+                                                                  {"--screenshot", &o.screenshotFile}};
+    for (const auto& [option, file] : outputs) {
+        if (std::string why = forge::app::DataFolder::WhyNotAnOutput(o.dataDir, option, *file); !why.empty())
+            return Fail(why);
+    }
     // The player's files (the save folder, the preferences) live under the data folder, which this run
     // holds until it returns: after the exit save.
     std::string problem;

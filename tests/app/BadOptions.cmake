@@ -63,20 +63,28 @@ foreach(case IN LISTS cases)
   expect_refused("${args}" "${expected}")
 endforeach()
 
-# A report over one of the game's own files would replace it: the store's account, which has no backup, say;
-# named so, or by a link (outside the folder) to where one of them is not there yet.
+# A report or a screenshot over one of the game's own files would replace it: the store's account, which has
+# no backup, say, or a damaged file kept aside; named so, or by a link (outside the folder) to where one of
+# them is not there yet. (The screenshot is refused before any window is asked for.)
 set(links "${DIR}-links")
 file(MAKE_DIRECTORY "${links}")
 file(CREATE_LINK "${DIR}/Store/SimulatedAccount.txt" "${links}/report.json" SYMBOLIC)
 foreach(report Store/SimulatedAccount.txt Save/SaveFile1.data.bak prefs.json Save/../prefs.json consent.json
                remote_config.json kit_game_analytics.jsonl kit_video_ad_revenue.jsonl analytics.jsonl.1
-               kit_game_analytics.jsonl.1 ${links}/report.json)
+               kit_game_analytics.jsonl.1 prefs.json.unreadable-1767225600 consent.json.unreadable-1767225600-2
+               ${links}/report.json)
   if(NOT IS_ABSOLUTE "${report}")
     set(report "${DIR}/${report}")
   endif()
-  execute_process(COMMAND "${FORGE}" --headless --data-dir "${DIR}" --seconds 1 --report "${report}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  expect_refused("--report ${report}" "--report ${report} would be written over the game's own files in ${DIR}")
+  foreach(option --report --screenshot)
+    set(headless --headless)
+    if(option STREQUAL "--screenshot")
+      set(headless "")
+    endif()
+    execute_process(COMMAND "${FORGE}" ${headless} --data-dir "${DIR}" --seconds 1 ${option} "${report}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    expect_refused("${option} ${report}" "${option} ${report} would be written over the game's own files in ${DIR}")
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${links}")
 
