@@ -310,8 +310,10 @@ void FirebaseMgr::LoadPendingRevenueEvents() {
             pendingRevenue_.push_back(std::move(event));
         }
     } catch (const std::exception& e) {
+        // Dropped, as a damaged queue of the lifetime value's tracker is.
         pendingRevenue_.clear();
-        QZLog::LogE(kFirebaseTag, std::string("Load pending revenue events failed: ") + e.what());
+        eng::Prefs().DeleteKey(QZPrefKeys::kPendingRevenueEvents);
+        QZLog::LogW(kFirebaseTag, std::string("Load pending revenue events failed: ") + e.what());
         return;
     }
     if (upgraded) SavePendingRevenueEvents();

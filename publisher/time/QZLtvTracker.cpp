@@ -47,8 +47,11 @@ void QZLtvTracker::LoadPending() {
             s_pending.push_back(std::move(event));
         }
     } catch (const std::exception& e) {
+        // A damaged queue (an edited preferences file) is dropped: it holds nothing the player has, and an
+        // error would stop the start-up, at every start.
         s_pending.clear();
-        QZLog::LogE(TAG, std::string("Load pending ltv events failed: ") + e.what());
+        eng::Prefs().DeleteKey(QZPrefKeys::kLtvPendingEvents);
+        QZLog::LogW(TAG, std::string("Load pending ltv events failed: ") + e.what());
     }
 }
 

@@ -132,6 +132,28 @@ TEST_F(KitTimeTest, ATierWaitsForEveryServiceItIsMeantForAcrossARestart) {
     EXPECT_TRUE(QZLtvTracker::Pending().empty());
 }
 
+// A pending queue that an edited preferences file damaged is dropped, with a warning: an error would stop the
+// game's start-up, at every start. The next event queues afresh.
+TEST_F(KitTimeTest, ADamagedPendingQueueIsDroppedWithAWarning) {
+    FirstOpenDaysAgo(0);
+    for (const char* text : {"not json", "[1]", "[{}]", R"([{"EventName":5}])", R"("a string")"}) {
+        SCOPED_TRACE(text);
+        sink_->entries.clear();
+        eng::Prefs().SetString(QZPrefKeys::kLtvPendingEvents, text);
+        eng::Prefs().SetString(QZPrefKeys::kPendingRevenueEvents, text);
+        Restart();
+        EXPECT_TRUE(QZLtvTracker::Pending().empty());
+        EXPECT_TRUE(FirebaseMgr::Instance().PendingRevenueEvents().empty());
+        EXPECT_FALSE(eng::Prefs().HasKey(QZPrefKeys::kLtvPendingEvents));
+        EXPECT_FALSE(eng::Prefs().HasKey(QZPrefKeys::kPendingRevenueEvents));
+        EXPECT_TRUE(Lines(eng::LogLevel::Error).empty());
+        EXPECT_TRUE(LogMentions("Load pending ltv events failed: "));
+        EXPECT_TRUE(LogMentions("Load pending revenue events failed: "));
+    }
+    QZLtvTracker::OnPaidEvent(Revenue(0.06));
+    EXPECT_EQ(PendingNames(), std::vector<std::string>{"qz_ltv_1d_5"});
+}
+
 TEST_F(KitTimeTest, LevelMilestonesFollowTheirWindowsAndWaitForTheirServices) {
     UsePersistedPrefs();
     FirstOpenDaysAgo(0);
