@@ -94,15 +94,6 @@ ReadAttempt ReadSaveFile(const std::string& path, int32_t slot, Scene* scene) {
     return attempt;
 }
 
-// "<name>.unreadable-<unix seconds>", or with "-2", "-3" ... when an earlier file of the same second holds
-// that name.
-std::string FreeAsideName(const std::string& name) {
-    const std::string stem = name + ".unreadable-" + std::to_string(TimeHelper::ClientNowSeconds());
-    std::string candidate = stem;
-    for (int n = 2; eng::Files().Present(candidate); ++n) candidate = stem + "-" + std::to_string(n);
-    return candidate;
-}
-
 // A backup that is no regular file (a folder, say) can never be replaced by the one the next write keeps, so
 // every write would fail on it and the game would never be saved again: once the main file has loaded, it is
 // kept aside as a damaged main file is. A link whose far end cannot be reached (a drive that is not mounted)
@@ -111,9 +102,8 @@ std::string FreeAsideName(const std::string& name) {
 void KeepAsideABackupNoWriteCanReplace(const std::string& backupName) {
     if (!eng::Files().Present(backupName) || eng::Files().Exists(backupName)) return;
     if (!eng::Files().WhyUnreachable(backupName).empty()) return;
-    const std::string aside = FreeAsideName(backupName);
     try {
-        eng::Files().Rename(backupName, aside);
+        const std::string aside = eng::Files().KeepAside(backupName, TimeHelper::ClientNowSeconds());
         Log::Warning("the backup " + backupName +
                      " is no regular file, so no save could replace it; kept it as " + aside);
     } catch (const std::exception& e) {
@@ -347,9 +337,8 @@ void SaveFileIOComponentSytsem::Load(SaveFileIOComponent* self) {
         if (main.missing) {
             Log::Warning("the save file " + name + " is missing; loaded its backup " + backupName);
         } else {
-            const std::string aside = FreeAsideName(name);
             try {
-                eng::Files().Rename(name, aside);
+                const std::string aside = eng::Files().KeepAside(name, TimeHelper::ClientNowSeconds());
                 Log::Warning("the save file " + name + " cannot be read (" + main.failure +
                              "); loaded its backup and kept the damaged file as " + aside);
             } catch (const std::exception& e) {

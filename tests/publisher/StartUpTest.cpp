@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -444,7 +446,8 @@ TEST(SimulatedConsentServiceTest, TheFormShowsOnlyWhereConsentIsNeededAndTheAnsw
 }
 
 // A consent.json of the wrong shape counts as nothing chosen, and a latency too large for the clock holds
-// the answer back for good, as a large one does, instead of wrapping round to an answer at once.
+// the answer back for good, as a large one does, instead of wrapping round to an answer at once. A file that
+// cannot be read is kept aside whole, and the choice the player makes then never goes over it.
 TEST(SimulatedConsentServiceTest, ADamagedOrOddStateFileIsReadSafely) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("forge-consent-odd-" + std::to_string(::getpid()));
@@ -488,6 +491,28 @@ TEST(SimulatedConsentServiceTest, ADamagedOrOddStateFileIsReadSafely) {
         if (answered) {
             EXPECT_EQ(service.Status(), c.asks ? ConsentStatus::Required : ConsentStatus::NotRequired);
         }
+        // Until the player's choice replaces it, the damaged file stays as it was, for the next start to ask
+        // again; the choice keeps it aside whole first.
+        const std::filesystem::path state = folder / eng::SimulatedConsentService::kStateFile;
+        const auto read = [](const std::filesystem::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(read(state), c.contents);
+        if (!c.asks) continue;
+        service.LoadAndShowFormIfRequired([](const std::optional<std::string>&) {});
+        service.Pump();
+        service.AnswerForm(true);
+        EXPECT_NE(read(state), c.contents);
+        EXPECT_NE(read(state).find("accept"), std::string::npos);
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with("consent.json.unreadable-"))
+                kept.push_back(entry);
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(read(kept[0]), c.contents);
+        std::filesystem::remove(kept[0]);
     }
     std::filesystem::remove_all(folder);
 }

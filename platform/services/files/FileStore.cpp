@@ -311,6 +311,14 @@ void FileStore::Rename(std::string_view from, std::string_view to) {
     if (a.parent_path() != b.parent_path()) fs_->SyncDirectory(a.parent_path());
 }
 
+std::string FileStore::KeepAside(std::string_view relativePath, int64_t unixSeconds) {
+    const std::string stem = std::string(relativePath) + ".unreadable-" + std::to_string(unixSeconds);
+    std::string aside = stem;
+    for (int n = 2; Present(aside); ++n) aside = stem + "-" + std::to_string(n);
+    Rename(relativePath, aside);
+    return aside;
+}
+
 int WriteWhole(int fd, std::span<const uint8_t> bytes) {
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -96,6 +96,10 @@ public:
     void RemoveLeftovers(std::string_view relativePath);
     // Renames a file within the data folder (replacing `to`), for keeping a damaged file aside.
     void Rename(std::string_view from, std::string_view to);
+    // Keeps a damaged file aside as "<path>.unreadable-<unixSeconds>", or with "-2", "-3" ... when an earlier
+    // file of the same second holds that name (never over a kept file), and returns the name it took;
+    // FileStoreError when the rename fails.
+    std::string KeepAside(std::string_view relativePath, int64_t unixSeconds);
 
     // The absolute path of a relative one (checked).
     std::filesystem::path FullPath(std::string_view relativePath) const;

@@ -74,8 +74,7 @@ SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, 
         const auto bytes = config_.files->Read(kStateFile, 64 * 1024);
         const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (!json.is_object()) {
-            EngineLogWarning(std::string(kStateFile) + " is no JSON object; consent is asked afresh");
-            unreadable_ = true;
+            Damaged("it holds no JSON object");
             return;
         }
         if (auto it = json.find("geography"); it != json.end() && it->is_string()) geography_ = *it;
@@ -88,10 +87,25 @@ SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, 
             if (*it == "decline") choice_ = false;
         }
         if (choice_) status_ = ConsentStatus::Obtained;
-    } catch (const std::exception&) {
-        EngineLogWarning(std::string(kStateFile) + " cannot be read; consent is asked afresh");
-        unreadable_ = true;
+    } catch (const std::exception& e) {
+        // A read the system refused (no permission, an input/output error) says nothing of what the file
+        // holds: it stays as it is, never written over.
+        if (const auto* io = dynamic_cast<const FileStoreError*>(&e); io && io->AccessFailed()) {
+            unreadable_ = true;
+            leftInPlace_ = true;
+            EngineLogWarning(std::string(kStateFile) + " cannot be read (" + e.what() +
+                             "); consent is asked afresh, and the file is left as it is");
+            return;
+        }
+        Damaged(e.what());
     }
+}
+
+void SimulatedConsentService::Damaged(const std::string& why) {
+    unreadable_ = true;
+    damagedInPlace_ = true;
+    EngineLogWarning(std::string(kStateFile) + " cannot be read (" + why +
+                     "); consent is asked afresh, and the file is kept aside once a choice is made");
 }
 
 int64_t SimulatedConsentService::Now() const {
@@ -171,7 +185,20 @@ void SimulatedConsentService::AnswerForm(bool accept) {
 }
 
 void SimulatedConsentService::Save() {
-    if (!config_.files) return;
+    if (!config_.files || leftInPlace_) return;
+    // The damaged file stays where it is until the choice replaces it (a run that ends before asks again at
+    // the next start); it goes aside first, or nothing is written over it. One removed since has nothing
+    // left to keep.
+    if (damagedInPlace_ && config_.files->Present(kStateFile)) {
+        try {
+            config_.files->KeepAside(kStateFile, Now() / 1000);
+        } catch (const std::exception& e) {
+            EngineLogWarning(std::string("the consent choice could not be kept: keeping the damaged ") +
+                             kStateFile + " aside failed (" + e.what() + ")");
+            return;
+        }
+    }
+    damagedInPlace_ = false;
     nlohmann::json json = nlohmann::json::object();
     if (geography_ != config_.geography) json["geography"] = geography_;
     if (latencyMs_ != 0) json["latencyMs"] = latencyMs_;

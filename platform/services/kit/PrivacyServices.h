@@ -105,7 +105,10 @@ public:
     static constexpr const char* kStateFile = "consent.json";
     using Clock = std::function<int64_t()>;
     // Reads consent.json at once; a missing or damaged file counts as nothing chosen, and a damaged one asks
-    // for consent again wherever the player is. `clock` in milliseconds; the device clock when empty.
+    // for consent again wherever the player is, at every start until a choice is made. The choice keeps a
+    // damaged file aside as "consent.json.unreadable-<unix seconds>" first, and is not kept where that fails;
+    // a file the system will not let it read is never written over. `clock` in milliseconds; the device
+    // clock when empty.
     explicit SimulatedConsentService(SimulatedConsentConfig config = {}, Clock clock = {});
 
     void Reset() override;
@@ -125,12 +128,16 @@ private:
     int64_t Now() const;
     void Later(std::function<void()> action);
     void Save();
+    // Takes note of a consent.json that cannot be read, and says `why`.
+    void Damaged(const std::string& why);
 
     SimulatedConsentConfig config_;
     Clock clock_;
     std::string geography_;
     std::string failWith_;  // the file's "error": every update fails with it
     bool unreadable_ = false;  // consent.json is there but cannot be read
+    bool damagedInPlace_ = false;  // ... and is still there, to be kept aside before a choice goes in
+    bool leftInPlace_ = false;     // ... and the system would not let it be read: never written over
     int64_t latencyMs_ = 0;
     ConsentStatus status_ = ConsentStatus::Unknown;
     std::optional<bool> choice_;

@@ -104,11 +104,7 @@ void Preferences::Load() {
 }
 
 std::string Preferences::KeepDamagedAside() {
-    // With "-2", "-3" ... when an earlier file of the same second holds the name: never over a kept file.
-    const std::string stem = path_ + ".unreadable-" + std::to_string(DeviceClock().UtcNowMs() / 1000);
-    std::string aside = stem;
-    for (int n = 2; store_->Present(aside); ++n) aside = stem + "-" + std::to_string(n);
-    store_->Rename(path_, aside);
+    std::string aside = store_->KeepAside(path_, DeviceClock().UtcNowMs() / 1000);
     damagedInPlace_ = false;
     return aside;
 }
