@@ -104,10 +104,22 @@ std::string Printable(const std::string& line) {
     return out;
 }
 
+// The line cut short after kLongestShown bytes, at the start of a character, with how much was left out: a
+// message that quotes a damaged file at length (a class name of a megabyte in an edited save) stays a line a
+// person can read.
+std::string Bounded(std::string line) {
+    if (line.size() <= ConsoleLogSink::kLongestShown) return line;
+    size_t cut = ConsoleLogSink::kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    const size_t left = line.size() - cut;
+    line.resize(cut);
+    return line + "... (" + std::to_string(left) + " more bytes)";
+}
+
 }  // namespace
 
 void ConsoleLogSink::Show(eng::LogLevel level, const std::string& text) {
-    const std::string line = Printable(text);
+    const std::string line = level == eng::LogLevel::Plain ? Printable(text) : Bounded(Printable(text));
     if (level != eng::LogLevel::Plain) {
         std::string seen = WithoutDrawnNames(line);
         if (shown_.contains(seen)) return;

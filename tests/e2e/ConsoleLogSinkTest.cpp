@@ -49,9 +49,17 @@ private:
     app::LogSinkScope scope_;
 };
 
+// A message that quotes a megabyte of a damaged file, cut inside a two-byte character.
+std::string AMegabyteQuoted() {
+    std::string text = "unknown discriminator \"";
+    while (text.size() < (1u << 20)) text += "\xc3\xa9";
+    return text;
+}
+
 // Every warning and error reaches standard error whole, once and on one line, however the text was put
 // together: a message that quotes a failure, a failure that wraps another, a message of several lines; and
-// what the terminal could not show or would take for its commands is a '?'.
+// what the terminal could not show or would take for its commands is a '?'. One that quotes a damaged file
+// at length is cut short, at a character, and says how much it left out.
 TEST(ConsoleLogSink, ShowsEachMessageWholeOnOneLine) {
     IOException cause("the disk is full");
     cause.SetWhere("file Save/SaveFile1.data.tmp");
@@ -85,6 +93,10 @@ TEST(ConsoleLogSink, ShowsEachMessageWholeOnOneLine) {
                  "last read: '\"PLAY\xc5R', '\x1b[2J', '\xc2\x9b' and '\xed\xa0\x80', not 'é' or '\t'");
          },
          "forge: warning: last read: '\"PLAY?R', '?[2J', '?' and '\?\?\?', not 'é' or '\t'\n"},
+        {"a message that quotes a megabyte", [](const Exception&, const std::string&) { Log::Warning(AMegabyteQuoted()); },
+         "forge: warning: " + AMegabyteQuoted().substr(0, app::ConsoleLogSink::kLongestShown - 1) + "... (" +
+             std::to_string(AMegabyteQuoted().size() - app::ConsoleLogSink::kLongestShown + 1) +
+             " more bytes)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -182,6 +182,13 @@ void FileStore::RemoveLeftovers(std::string_view relativePath) {
 FileWriteResult FileStore::Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                                  const FileWriteOptions& options) {
     const std::filesystem::path named = FullPath(relativePath);
+    // Nothing larger than a read takes back: the next start would find the file, and its backup after the
+    // next write, too large to load.
+    if (bytes.size() > kMaxGameFileBytes) {
+        throw FileStoreError("cannot write " + named.string() + ": " + std::to_string(bytes.size()) +
+                             " bytes, more than the " + std::to_string(kMaxGameFileBytes >> 20) +
+                             " MiB such a file may hold; the file is left as it was");
+    }
     const std::filesystem::path target = Destination(named);
     if (std::string why = WhyNotReplaceableAt(*fs_, named, target); !why.empty()) throw FileStoreError(why);
     const std::filesystem::path folder = target.parent_path();

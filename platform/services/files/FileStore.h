@@ -77,7 +77,8 @@ public:
     std::vector<uint8_t> Read(std::string_view relativePath, uint64_t maxBytes = kMaxGameFileBytes) const;
     // Replaces the file atomically, creating its folders; FileStoreError on failure, after which the old file
     // is still in place (or, when only the final folder flush failed, the new one). A backup whose place
-    // cannot be reached does not fail the write: the result says why it was not kept.
+    // cannot be reached does not fail the write: the result says why it was not kept. More bytes than Read
+    // takes by default (kMaxGameFileBytes) are refused at once.
     FileWriteResult Write(std::string_view relativePath, std::span<const uint8_t> bytes,
                           const FileWriteOptions& options = {});
     // Why a write could not reach the place of the path: the reason Write would give, e.g. a link into a

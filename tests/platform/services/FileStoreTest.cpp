@@ -538,6 +538,23 @@ TEST(FileStore, AFailedStepReportsTheErrorAndKeepsTheOldFile) {
     }
 }
 
+// A file larger than a read takes back is refused before anything is written: the old file and its backup
+// stay loadable.
+TEST(FileStore, AWriteLargerThanAReadTakesKeepsTheOldFile) {
+    TempFolder dir;
+    FileStore store(dir.Path());
+    const std::string old = "old content";
+    store.Write(kSave, Bytes(old), {.keepBackup = true});
+    const std::vector<uint8_t> large(kMaxGameFileBytes + 1, 'x');
+    EXPECT_THROW(store.Write(kSave, large, {.keepBackup = true}), FileStoreError);
+    EXPECT_EQ(dir.ReadText(kSave), old);
+    EXPECT_EQ(Temporaries(dir.Path() / "Save"), std::vector<std::string>{});
+    const std::vector<uint8_t> largest(kMaxGameFileBytes, 'x');
+    store.Write(kSave, largest, {.keepBackup = true});
+    EXPECT_EQ(store.Read(kSave).size(), kMaxGameFileBytes);
+    EXPECT_EQ(dir.ReadText(kBackup), old);
+}
+
 // Something other than a regular file at a path, or a file too large, is refused at once and never read. A
 // read that the system refuses (a loop of links, no permission) says so: it is no judgement of the file.
 TEST(FileStore, ReadsOnlyRegularFilesWithinTheirBound) {
