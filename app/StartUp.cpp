@@ -104,16 +104,20 @@ std::string Printable(const std::string& line) {
     return out;
 }
 
-// The line cut short after kLongestShown bytes, at the start of a character, with how much was left out: a
-// message that quotes a damaged file at length (a class name of a megabyte in an edited save) stays a line a
-// person can read.
-std::string Bounded(std::string line) {
+// The line with its middle left out when it is longer than kLongestShown bytes, cut at the starts of
+// characters, saying how much is missing: a message that quotes a damaged file at length (a class name of a
+// megabyte in an edited save) stays a line a person can read, and still ends with what the game did.
+std::string Bounded(const std::string& line) {
     if (line.size() <= ConsoleLogSink::kLongestShown) return line;
-    size_t cut = ConsoleLogSink::kLongestShown;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    const size_t left = line.size() - cut;
-    line.resize(cut);
-    return line + "... (" + std::to_string(left) + " more bytes)";
+    const auto startOfCharacter = [&line](size_t at) {
+        return (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80;
+    };
+    size_t head = ConsoleLogSink::kLongestShown * 3 / 4;
+    while (head > 0 && !startOfCharacter(head)) --head;
+    size_t tail = line.size() - ConsoleLogSink::kLongestShown / 4;
+    while (tail < line.size() && !startOfCharacter(tail)) ++tail;
+    return line.substr(0, head) + " ... (" + std::to_string(tail - head) + " bytes left out) ... " +
+           line.substr(tail);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string LoadBootScene(eng::AssetSystem& assets);
 // output the same way.
 class ConsoleLogSink final : public eng::ILogSink {
 public:
-    // What a warning or an error may take on the screen: the rest is left out, and the line says how much.
+    // What a warning or an error may take on the screen: a longer one loses its middle, and says how much.
     static constexpr size_t kLongestShown = 4096;
     explicit ConsoleLogSink(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
     // Shows what is still held back.

@@ -49,11 +49,18 @@ private:
     app::LogSinkScope scope_;
 };
 
-// A message that quotes a megabyte of a damaged file, cut inside a two-byte character.
+// A message that quotes a megabyte of a damaged file, each end of the cut inside a two-byte character, and
+// then says what the game did.
+std::string Repeated(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::string AMegabyteQuoted() {
     std::string text = "unknown discriminator \"";
     while (text.size() < (1u << 20)) text += "\xc3\xa9";
-    return text;
+    return text + "\"; both are left as they are";
 }
 
 // Every warning and error reaches standard error whole, once and on one line, however the text was put
@@ -93,10 +100,11 @@ TEST(ConsoleLogSink, ShowsEachMessageWholeOnOneLine) {
                  "last read: '\"PLAY\xc5R', '\x1b[2J', '\xc2\x9b' and '\xed\xa0\x80', not 'é' or '\t'");
          },
          "forge: warning: last read: '\"PLAY?R', '?[2J', '?' and '\?\?\?', not 'é' or '\t'\n"},
-        {"a message that quotes a megabyte", [](const Exception&, const std::string&) { Log::Warning(AMegabyteQuoted()); },
-         "forge: warning: " + AMegabyteQuoted().substr(0, app::ConsoleLogSink::kLongestShown - 1) + "... (" +
-             std::to_string(AMegabyteQuoted().size() - app::ConsoleLogSink::kLongestShown + 1) +
-             " more bytes)\n"},
+        {"a message that quotes a megabyte",
+         [](const Exception&, const std::string&) { Log::Warning(AMegabyteQuoted()); },
+         "forge: warning: unknown discriminator \"" + Repeated("\xc3\xa9", 1524) + " ... (" +
+             std::to_string(AMegabyteQuoted().size() - 3071 - 1024) + " bytes left out) ... " +
+             Repeated("\xc3\xa9", 498) + "\"; both are left as they are\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
