@@ -144,6 +144,18 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     }
     std::unique_ptr<DataFolder> folder(new DataFolder());
     folder->path_ = path;
+    const std::string inUse =
+        "the data folder " + path.string() + " is in use by another forge; close that one first";
+    // The folder itself is locked first: a lock file that something removed while a game ran would let a
+    // second game make a new one and take the folder, sweeping the first one's writes away as leftovers. (A
+    // folder the game may not open for reading, or a file system without such locks, keeps the file's lock
+    // alone.)
+    folder->folderFd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder->folderFd_ >= 0 && ::flock(folder->folderFd_, LOCK_EX | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK) {
+        problem = inUse;
+        return nullptr;
+    }
     const std::filesystem::path lockPath = path / kLockFile;
     folder->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (folder->lockFd_ < 0) {
@@ -153,10 +165,9 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
     // flock, not fcntl: its lock belongs to this open file, so a second open in the same process is refused
     // as well, and the kernel lets go of it when the process ends, however it ends.
     if (::flock(folder->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        problem =
-            errno == EWOULDBLOCK
-                ? "the data folder " + path.string() + " is in use by another forge; close that one first"
-                : "cannot lock the data folder " + path.string() + ": " + std::strerror(errno);
+        problem = errno == EWOULDBLOCK
+                      ? inUse
+                      : "cannot lock the data folder " + path.string() + ": " + std::strerror(errno);
         return nullptr;
     }
 
@@ -206,8 +217,9 @@ DataFolder::~DataFolder() {
         eng::SetPrefs(std::move(previousPrefs_));
         eng::SetFiles(std::move(previousFiles_));
     }
-    // Closing the file gives up its lock.
+    // Closing the file and the folder gives up their locks.
     if (lockFd_ >= 0) ::close(lockFd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 }  // namespace forge::app

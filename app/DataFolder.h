@@ -44,6 +44,7 @@ private:
 
     std::filesystem::path path_;
     int lockFd_ = -1;
+    int folderFd_ = -1;  // the folder, locked as well
     std::shared_ptr<eng::FileStore> previousFiles_;
     std::shared_ptr<eng::IPreferences> previousPrefs_;
     std::shared_ptr<eng::IAnalytics> previousAnalytics_;

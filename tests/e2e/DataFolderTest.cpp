@@ -69,6 +69,12 @@ TEST(DataFolder, OneGameHoldsTheFolderAtATime) {
               "the data folder " + data.string() + " is in use by another forge; close that one first");
     EXPECT_EQ(Listing(data), before) << "the refused game writes nothing";
     EXPECT_EQ(eng::Files().DataFolder(), data) << "and installs nothing";
+    // Nor does a lock file that something removed while the game runs let a second one in.
+    fs::remove(data / DataFolder::kLockFile);
+    EXPECT_EQ(DataFolder::Open(data.string(), problem), nullptr);
+    EXPECT_EQ(problem,
+              "the data folder " + data.string() + " is in use by another forge; close that one first");
+    EXPECT_EQ(Listing(data), std::set<std::string>{}) << "the refused game writes nothing";
 
     first.reset();
     EXPECT_THROW(eng::Files(), std::logic_error) << "the services before it are back";
