@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/loop/FrameLoop.h"
+
 namespace forge::app {
 namespace {
 
@@ -128,9 +130,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--step-ms") {
             double s = 0;
             if (!value(v)) return r;
-            // A step below a tenth of a millisecond would take the start-up's few seconds millions of frames.
-            if (!ParseDouble(v, s) || s < 0.1 || s > 1000) {
-                r.error = "--step-ms needs a step in milliseconds from 0.1 to 1000, not '" + v + "'";
+            // A step below a tenth of a millisecond would take the start-up's few seconds millions of frames;
+            // no frame moves the game more than a third of a second, so a longer step would not be kept.
+            if (!ParseDouble(v, s) || s < 0.1 || s > 1000.0 * eng::FrameLoop::kMaxDeltaSeconds) {
+                r.error =
+                    "--step-ms needs a step in milliseconds from 0.1 to 333.3 (no frame moves the game more "
+                    "than a third of a second), not '" +
+                    v + "'";
                 return r;
             }
             o.stepMs = s;

@@ -44,13 +44,15 @@ foreach(option --data-dir --report --tables --screenshot --catalog --scene)
   expect_refused("${option} --autoplay" "${option} needs ${what}, not the option --autoplay")
 endforeach()
 
-# A run too long or a step too short to count its frames, and a negative seed behind a blank (which would wrap
-# round to a huge one). Each case: the arguments (| between them) and the start of the line.
+# A run too long or a step too short to count its frames, a step longer than a frame may move the game, and a
+# negative seed behind a blank (which would wrap round to a huge one). Each case: the arguments (| between
+# them) and the start of the line.
 set(cases
   "--seconds|1e300=--seconds needs a number of seconds from 0 to 31536000000"
   "--seconds|-1=--seconds needs a number of seconds from 0 to 31536000000"
-  "--step-ms|1e-300=--step-ms needs a step in milliseconds from 0.1 to 1000"
-  "--step-ms|0.05=--step-ms needs a step in milliseconds from 0.1 to 1000"
+  "--step-ms|1e-300=--step-ms needs a step in milliseconds from 0.1 to 333.3"
+  "--step-ms|0.05=--step-ms needs a step in milliseconds from 0.1 to 333.3"
+  "--step-ms|500=--step-ms needs a step in milliseconds from 0.1 to 333.3"
   "--seed| -5=--seed needs a whole number, not ' -5'")
 foreach(case IN LISTS cases)
   string(FIND "${case}" "=" at)
