@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,6 +444,26 @@ TEST(SimulatedConsentServiceTest, TheFormShowsOnlyWhereConsentIsNeededAndTheAnsw
     headless.Pump();
     EXPECT_EQ(heard.back(), "answered");
     EXPECT_EQ(headless.Choice(), std::optional<bool>(true));
+    std::filesystem::remove_all(folder);
+}
+
+// A killed write of the choice leaves its temporary file: the next start removes it, and nothing else.
+TEST(SimulatedConsentServiceTest, TheNextStartRemovesAKilledWritesTemporaryFile) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("forge-consent-left-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string state = eng::SimulatedConsentService::kStateFile;
+    for (const std::string& name : {state, state + ".tmp-Q1w2E3", state + ".tmp-abc", state + ".old"})
+        std::ofstream(folder / name) << "{}";
+    eng::SimulatedConsentConfig config;
+    config.files = std::make_shared<eng::FileStore>(folder);
+    eng::SimulatedConsentService service(config, [] { return int64_t{1000}; });
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{state, state + ".old", state + ".tmp-abc"}));
     std::filesystem::remove_all(folder);
 }
 

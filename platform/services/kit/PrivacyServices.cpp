@@ -69,6 +69,9 @@ bool ScriptedConsentService::AnswerForm(bool accept, std::optional<std::string> 
 SimulatedConsentService::SimulatedConsentService(SimulatedConsentConfig config, Clock clock)
     : config_(std::move(config)), clock_(std::move(clock)), geography_(config_.geography) {
     if (!config_.files) return;
+    // The file is written only when a choice is made: the temporary file of a killed write would otherwise
+    // wait for that.
+    config_.files->RemoveLeftovers(kStateFile);
     try {
         if (!config_.files->Exists(kStateFile)) return;
         const auto bytes = config_.files->Read(kStateFile, 64 * 1024);
