@@ -364,6 +364,29 @@ TEST_F(BattleStageViewTest, AnOpenGateCopiesEachSoldierOncePerCrossingAndNeverAC
     EXPECT_EQ(list().size(), 3u) << "coming back is a new crossing";
 }
 
+// On the stage as it is laid out, the gate stands between the two barracks: a soldier that strikes close by
+// goes through it on its way to the enemy barrack (one that strikes from afar stays behind it).
+TEST_F(BattleStageViewTest, ASoldierWalkingOnTheEnemyBarrackCrossesTheOpenGate) {
+    DeathsBefore(Offered());
+    Ref<BattleStageView> view = ShowCurrentStage();
+    BattleStageViewHelper::SetCamera(game_);
+    BattleDoubleGateSystem::OpenAll(GateOf(view.get())->Model());
+    BattleDoubleGateViewHelper::RefreshCurrentGateView(game_);
+    UnitInfo info;
+    info.configId = 103;
+    CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromPlayerBarrack(game_, info);
+    ASSERT_TRUE(driver_->RunUntil([&] { return made.IsCompleted(); }, 50));
+    ASSERT_TRUE(made.GetResult());
+    const auto copied = [&] {
+        for (int64_t id : Spawner()->battleUnitIdList) {
+            BattleUnit* unit = BattleUnitHelper::Get(game_, id);
+            if (unit && unit->GetComponent<BattleDoubleGateToken>()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(driver_->RunUntil(copied, 1500)) << "the soldier never went through the gate";
+}
+
 TEST_F(BattleStageViewTest, TheWatchEndsWhenTheChapterHasNoPlayerBarrack) {
     DeathsBefore(Offered());
     Ref<BattleStageView> view = ShowCurrentStage();
