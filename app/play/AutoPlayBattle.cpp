@@ -95,6 +95,7 @@ bool AutoPlayer::BattleTurn() {
         battleLooks_ = 0;
         battleIdleLooks_ = 0;
         bagOpened_ = false;
+        gateAdAsked_ = false;
         return true;
     }
     const bool leaving = now >= battleLeaveFrame_;
@@ -158,6 +159,20 @@ bool AutoPlayer::BattleTurn() {
             battleIdleLooks_ = 0;
             return true;
         }
+    }
+    // The stage's double gate, offered once enough soldiers have fallen: opened before the next set-out, for
+    // free the first time (or with ads bought off), else for a rewarded ad once a visit.
+    if (tap(FindShownButton({"E_DoubleGateGetBtn", "ES_DoubleGateADBtn", ""}))) {
+        ++battleStats_.gateTaps;
+        battleIdleLooks_ = 0;
+        return true;
+    }
+    if (!gateAdAsked_ && tap(FindShownButton({"E_DoubleGateADBtn", "ES_DoubleGateADBtn", ""}))) {
+        gateAdAsked_ = true;
+        ++battleStats_.gateTaps;
+        ++adsAsked_;
+        battleIdleLooks_ = 0;
+        return true;
     }
     if (++battlePropLooks_ % kBattlePropEveryLooks == 0 &&
         tap(FindShownButton({"E_PropsBtn", "ES_PropsGroup", ""}))) {

@@ -277,6 +277,7 @@ public:
         int64_t stageRewardsClaimed = 0;
         int64_t weaponsEquipped = 0;
         int64_t propsUsed = 0;
+        int64_t gateTaps = 0;
     };
     const BattleCounts& BattleStats() const { return battleStats_; }
     // Ten minutes: a player away in battle buys nothing meanwhile, and visits every five minutes cost the
@@ -498,6 +499,7 @@ private:
     BattleCounts battleStats_;
     bool inBattle_ = false;
     bool bagOpened_ = false;
+    bool gateAdAsked_ = false;  // in this visit
     int64_t nextBattleFrame_ = 0;
     int64_t battleLeaveFrame_ = 0;
     int battleLooks_ = 0;

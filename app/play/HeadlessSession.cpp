@@ -134,6 +134,7 @@ RunReport HeadlessSession::Report() const {
         report.battleStageRewardsClaimed = battle.stageRewardsClaimed;
         report.battleWeaponsEquipped = battle.weaponsEquipped;
         report.battlePropsUsed = battle.propsUsed;
+        report.battleGateTaps = battle.gateTaps;
     }
     report.ReadLive(scenes ? ClientSceneManagerComponentSystem::Get(scenes, 1) : nullptr);
     report.autoplayTutorialTaps = player_ ? player_->TutorialTaps() : 0;

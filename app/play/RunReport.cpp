@@ -12,6 +12,7 @@
 #include "battle/model/BattleFieldComponent.h"
 #include "battle/model/BattleProgress.h"
 #include "battle/model/BattlePropHelper.h"
+#include "battle/model/BattleStageIdle.h"
 #include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponent.h"
 #include "game/model/ForgingTableEvents.h"
@@ -134,7 +135,12 @@ void RunReport::ReadBattle(Scene* scene) {
         for (auto& [chapterId, chapter] : chapters->dict) {
             auto* stages = chapter ? chapter->GetComponent<BattleStageComponent>() : nullptr;
             if (!stages) continue;
-            for (auto& [stageId, stage] : stages->dict) battleStagesWon += stage && stage->isComplete;
+            for (auto& [stageId, stage] : stages->dict) {
+                if (!stage) continue;
+                battleStagesWon += stage->isComplete;
+                auto* gate = stage->GetComponent<BattleDoubleGate>();
+                battleGatesOpen += gate && BattleDoubleGateSystem::IsOpen(gate);
+            }
         }
     }
 }
@@ -293,6 +299,8 @@ std::string RunReport::ToJson() const {
     j["battleStageRewardsClaimed"] = battleStageRewardsClaimed;
     j["battleWeaponsEquipped"] = battleWeaponsEquipped;
     j["battlePropsUsed"] = battlePropsUsed;
+    j["battleGateTaps"] = battleGateTaps;
+    j["battleGatesOpen"] = battleGatesOpen;
     j["adsAsked"] = adsAsked;
     j["rewardedAdsWatched"] = rewardedAdsWatched;
     j["interstitialsShown"] = interstitialsShown;

@@ -54,14 +54,17 @@ struct RunReport {
     int64_t tavernResearchBought = 0;
     int64_t repairShopResearchBought = 0;
     // Battle mode: the scripted player's visits (taps on the main screen's battle button), its holds of the
-    // set-out button, the reward windows of won stages it claimed, the weapons it equipped and the props it
-    // used; and the stages complete at the end (the save's too).
+    // set-out button, the reward windows of won stages it claimed, the weapons it equipped, the props it
+    // used and its taps on a double gate's buttons (free or for an ad); and the stages complete and the
+    // stages whose double gate stands open at the end (the save's too).
     int64_t battleVisits = 0;
     int64_t battleSetOuts = 0;
     int64_t battleStageRewardsClaimed = 0;
     int64_t battleWeaponsEquipped = 0;
     int64_t battlePropsUsed = 0;
+    int64_t battleGateTaps = 0;
     int64_t battleStagesWon = 0;
+    int64_t battleGatesOpen = 0;
     // Ads: the scripted player's taps on ad buttons, rewarded ads watched to their reward, interstitials shown
     // to their close (the simulated network's own counts), and game-time restarts by the ad watchdog.
     int64_t adsAsked = 0;

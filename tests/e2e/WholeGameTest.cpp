@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,15 +10,17 @@
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
+#include "battle/model/GameStatComponent.h"
+#include "config/ConfigComponent.h"
 #include "game/model/ForgingTableComponentSystem.h"
 #include "game/model/NumericalCalculationComponent.h"
 #include "game/model/ProductionLineComponentSystem.h"
 #include "game/model/ResearchSystem.h"
 #include "game/model/WorldComponent.h"
+#include "game/save/PlayerInfoComponent.h"
 #include "game/save/PlayerInfoEvents.h"
 #include "game/ui/UIMain.h"
 #include "live/model/UnlockFeatureComponent.h"
-#include "game/save/PlayerInfoComponent.h"
 #include "platform/services/Services.h"
 #include "runtime/core/ClientSceneManagerComponent.h"
 #include "runtime/core/Entry.h"
@@ -113,7 +116,9 @@ protected:
     }
     void TearDown() override { eng::SetFiles(nullptr); }
 
-    RunReport Play(double seconds, uint64_t seed = 7) {
+    // `atStart`, when given, sets the game up once the start-up has ended, before the scripted player's first
+    // look.
+    RunReport Play(double seconds, uint64_t seed = 7, const std::function<void(Scene*)>& atStart = {}) {
         app::Options options;
         options.headless = true;
         options.autoplay = true;
@@ -129,6 +134,7 @@ protected:
         g_research = ResearchWatch{};
         g_research.on = true;
         Scene* scene = ClientSceneManagerComponentSystem::Get(ClientSceneManagerComponent::Instance, 1);
+        if (atStart) atStart(scene);
         // The balances the run starts from: its first purchase may come before any other change.
         if (auto* wallet = scene ? scene->GetComponent<PlayerInfoComponent>() : nullptr) {
             g_research.money = wallet->money;
@@ -305,6 +311,25 @@ TEST_F(WholeGameTest, TheBattleIsReachedByTapsAndAWonStageStaysWonInTheSave) {
     const RunReport second = Play(20, 6);
     EXPECT_EQ(second.errorsLogged, 0);
     EXPECT_GE(second.battleStagesWon, first.battleStagesWon) << "the won stages came back with the save";
+}
+
+// The double gate as a player reaches it: once enough soldiers have fallen (a long game's worth, set here),
+// the stage offers its gate, the scripted player opens it with the free button and then for an ad, and the
+// gates stay open in the save.
+TEST_F(WholeGameTest, TheDoubleGateIsOpenedByTapsOnceEnoughSoldiersHaveFallen) {
+    const RunReport run = Play(1800, 1, [](Scene* scene) {
+        auto* stats = scene ? scene->GetComponent<GameStatComponent>() : nullptr;
+        ASSERT_TRUE(stats);
+        stats->deadPlayerUnitCount =
+            ConfigComponent::Instance()->tables->TbBattleFieldConfig.DoubleGateDeadUnitCount();
+    });
+    EXPECT_EQ(run.errorsLogged, 0);
+    EXPECT_GE(run.battleVisits, 1);
+    EXPECT_GE(run.battleGateTaps, 1) << "the gate's buttons were tapped";
+    EXPECT_GE(run.battleGatesOpen, 1) << "and a gate opened";
+
+    const RunReport second = Play(20, 6);
+    EXPECT_EQ(second.battleGatesOpen, run.battleGatesOpen) << "the open gates came back with the save";
 }
 
 // Ctrl-C while the game starts: the start-up runs to its end and the quit then writes a whole game, rather
