@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/model/BattleDamage.h"
@@ -364,27 +365,51 @@ TEST_F(BattleStageViewTest, AnOpenGateCopiesEachSoldierOncePerCrossingAndNeverAC
     EXPECT_EQ(list().size(), 3u) << "coming back is a new crossing";
 }
 
-// On the stage as it is laid out, the gate stands between the two barracks: a soldier that strikes close by
-// goes through it on its way to the enemy barrack (one that strikes from afar stays behind it).
+// On both stage layouts (the first chapter's, and the second's that stage 2-1 opens with) the gate stands
+// between the two barracks: a soldier of any kind that walks on the enemy barrack goes through it.
 TEST_F(BattleStageViewTest, ASoldierWalkingOnTheEnemyBarrackCrossesTheOpenGate) {
     DeathsBefore(Offered());
-    Ref<BattleStageView> view = ShowCurrentStage();
-    BattleStageViewHelper::SetCamera(game_);
-    BattleDoubleGateSystem::OpenAll(GateOf(view.get())->Model());
-    BattleDoubleGateViewHelper::RefreshCurrentGateView(game_);
-    UnitInfo info;
-    info.configId = 103;
-    CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromPlayerBarrack(game_, info);
-    ASSERT_TRUE(driver_->RunUntil([&] { return made.IsCompleted(); }, 50));
-    ASSERT_TRUE(made.GetResult());
-    const auto copied = [&] {
-        for (int64_t id : Spawner()->battleUnitIdList) {
-            BattleUnit* unit = BattleUnitHelper::Get(game_, id);
-            if (unit && unit->GetComponent<BattleDoubleGateToken>()) return true;
+    for (const char* layout : {"BattleStage_1", "BattleStage_2"}) {
+        SCOPED_TRACE(layout);
+        if (std::string_view(layout) == "BattleStage_2") {
+            // The first chapter cleared and left: the second becomes the map's current chapter.
+            chapter_->isComplete = true;
+            BattleChapterComponentSystem::ToNext(chapter_->GetParent<BattleChapterComponent>());
+            chapter_ = BattleChapterHelper::GetCurrent(game_);
+            ASSERT_TRUE(chapter_);
+            Run(BattleChapterHelper::EnterChapter(chapter_));
         }
-        return false;
-    };
-    EXPECT_TRUE(driver_->RunUntil(copied, 1500)) << "the soldier never went through the gate";
+        BattleStage* stage = BattleStageHelper::GetCurrent(game_);
+        ASSERT_TRUE(stage);
+        ASSERT_EQ(BattleStageSystem::DocData(stage).TemplatePath, layout);
+        for (int32_t kind : {101, 106, 111, 115}) {
+            SCOPED_TRACE(kind);
+            Ref<BattleStageView> view = ShowStage(stage);
+            BattleStageViewHelper::SetCamera(game_);
+            BattleDoubleGateSystem::OpenAll(GateOf(view.get())->Model());
+            BattleDoubleGateViewHelper::RefreshCurrentGateView(game_);
+            UnitInfo info;
+            info.configId = kind;
+            CoTask<Ref<BattleUnit>> made = BattleSpawnHelper::CreateUnitFromPlayerBarrack(game_, info);
+            ASSERT_TRUE(driver_->RunUntil([&] { return made.IsCompleted(); }, 50));
+            ASSERT_TRUE(made.GetResult());
+            const auto copied = [&] {
+                for (int64_t id : Spawner()->battleUnitIdList) {
+                    BattleUnit* unit = BattleUnitHelper::Get(game_, id);
+                    if (unit && unit->GetComponent<BattleDoubleGateToken>()) return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(driver_->RunUntil(copied, 1500)) << "the soldier never went through the gate";
+            // The field cleared for the next soldier.
+            BattleSpawnComponentSystem::StopAllUnitsAI(Spawner());
+            for (int64_t id : std::vector<int64_t>(Spawner()->battleUnitIdList))
+                if (Ref<BattleUnit> unit = BattleUnitHelper::Get(game_, id)) unit->Dispose();
+            Spawner()->battleUnitIdList.clear();
+        }
+        // Its gate stops watching with it.
+        stage->RemoveComponent<BattleStageView>();
+    }
 }
 
 TEST_F(BattleStageViewTest, TheWatchEndsWhenTheChapterHasNoPlayerBarrack) {
