@@ -11,6 +11,7 @@
 #include "app/play/AutoPlayer.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/ui/PointerDispatcher.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace forge::app {
@@ -86,12 +87,16 @@ bool AutoPlayer::PickupTurn() {
     if (driver_.FramesRun() < pickupRestUntil_) return false;
     eng::Camera* camera = eng::Camera::Main();
     if (!camera) return false;
-    // Only what shows on the screen can be tapped; a pickup out of sight hides none after it.
+    // Only what shows on the screen can be tapped, and not through the interface lying over it (a table's
+    // upgrade panel, the main screen's buttons): the tap would press what covers it. A pickup out of sight
+    // or covered hides none after it.
+    const eng::PointerDispatcher* pointer = eng::PointerDispatcher::Current();
     eng::Vec3 at;
     const auto onScreen = [&](const eng::Node& pickup) {
         at = camera->WorldToScreenPoint(pickup.Position());
         return at.z >= 0 && at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(camera->PixelWidth()) &&
-               at.y < static_cast<float>(camera->PixelHeight());
+               at.y < static_cast<float>(camera->PixelHeight()) &&
+               !(pointer && pointer->Raycast({at.x, at.y}));
     };
     for (eng::Node* root : driver_.GetWorld().Roots()) {
         eng::Node* pickup = FindShownPickup(root, onScreen);

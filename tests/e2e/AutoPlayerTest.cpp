@@ -218,7 +218,8 @@ TEST_F(AutoPlayerResearchTest, AWindowOverTheResearchWindowGetsItsTurn) {
     EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"], 1) << "the research window does not hold every turn";
 }
 
-// Casks float about the world, some out of sight: one out of sight does not hide one in sight after it.
+// Casks float about the world, some out of sight: one out of sight does not hide one in sight after it. One
+// under the interface is not tapped through it (the tap would press the window's buttons).
 TEST_F(AutoPlayerTest, TapsAPickupInSightWhereAnotherIsOutOfSight) {
     eng::Node* camera = eng::Node::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -230,6 +231,10 @@ TEST_F(AutoPlayerTest, TapsAPickupInSightWhereAnotherIsOutOfSight) {
     far->SetPosition({500, 0, 0});
     eng::Node* near = eng::Node::Create("cask near", world);
     near->SetTag("桶钱");
+    Step();
+    EXPECT_FALSE(AutoPlayer(*driver_).PickupTurn()) << "the test screen's windows lie over the near one";
+    EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"], 0);
+    screen_->SetActive(false);
     Step();
     AutoPlayer player(*driver_);
     EXPECT_TRUE(player.PickupTurn());
