@@ -36,8 +36,10 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "game/save/SaveComponent.h"
+#include "runtime/entity/Markers.h"
 #include "runtime/entity/Scene.h"
 
 namespace forge {
@@ -65,6 +67,9 @@ public:
     // Adds a T to the scene and registers it with slot 1 (created when missing); no write.
     template <class T>
     static T* AddSaved(Scene* scene) {
+        // The load refuses a save that holds a class without the marker, and every later write would hold it.
+        static_assert(std::is_base_of_v<ISerializeToEntity, T>,
+                      "a component of the save derives from ISerializeToEntity");
         Ref<T> component = scene->AddComponent<T>();
         AddSaveEntity(scene, component.get());
         return component.get();
