@@ -87,9 +87,9 @@ bool AutoPlayer::PickupTurn() {
     if (driver_.FramesRun() < pickupRestUntil_) return false;
     eng::Camera* camera = eng::Camera::Main();
     if (!camera) return false;
-    // Only what shows on the screen can be tapped, and not through the interface lying over it (a table's
-    // upgrade panel, the main screen's buttons): the tap would press what covers it. A pickup out of sight
-    // or covered hides none after it.
+    // Only what shows on the screen can be tapped, and not where the interface lies over it (a table's
+    // upgrade panel, the main screen's buttons): a player does not see it there, and the tap would press
+    // what lies over it where that is a button. A pickup out of sight or covered hides none after it.
     const eng::PointerDispatcher* pointer = eng::PointerDispatcher::Current();
     eng::Vec3 at;
     const auto onScreen = [&](const eng::Node& pickup) {

@@ -218,26 +218,37 @@ TEST_F(AutoPlayerResearchTest, AWindowOverTheResearchWindowGetsItsTurn) {
     EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/E_YesButton"], 1) << "the research window does not hold every turn";
 }
 
-// Casks float about the world, some out of sight: one out of sight does not hide one in sight after it. One
-// under the interface is not tapped through it (the tap would press the window's buttons).
+// Casks float about the world, some out of sight, some under the interface: neither hides one in sight after
+// it. One under a window is not tapped through it: a player does not see it there, and the tap would press
+// what lies over it.
 TEST_F(AutoPlayerTest, TapsAPickupInSightWhereAnotherIsOutOfSight) {
     eng::Node* camera = eng::Node::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
-    camera->Add<eng::Camera>()->orthographicSize = 10.0f;
+    auto* lens = camera->Add<eng::Camera>();
+    lens->orthographicSize = 10.0f;
     eng::Node* world = eng::Node::Create("World");
     eng::Node* far = eng::Node::Create("cask far", world);
     far->SetTag("桶钱");
     far->SetPosition({500, 0, 0});
+    Step();
+    const char* yes = "UI_ForgeTableUnlock/E_Bg/Image/E_YesButton";
+    const std::optional<eng::Vec2> onYes = driver_->ClickPoint(*Node(yes));
+    ASSERT_TRUE(onYes);
+    eng::Node* under = eng::Node::Create("cask under the window's button", world);
+    under->SetTag("桶钱");
+    const eng::Vec3 at = lens->ScreenToWorldPoint({onYes->x, onYes->y, 10});
+    under->SetPosition({at.x, at.y, 0});
     eng::Node* near = eng::Node::Create("cask near", world);
     near->SetTag("桶钱");
     Step();
-    EXPECT_FALSE(AutoPlayer(*driver_).PickupTurn()) << "the test screen's windows lie over the near one";
-    EXPECT_EQ(taps_["UI_ForgeTableUnlock/E_Bg/Image/E_YesButton"], 0);
+    EXPECT_FALSE(AutoPlayer(*driver_).PickupTurn()) << "the test screen's window lies over the two in sight";
+    EXPECT_EQ(taps_[yes], 0) << "tapped through the window";
     screen_->SetActive(false);
     Step();
     AutoPlayer player(*driver_);
     EXPECT_TRUE(player.PickupTurn());
+    under->SetActive(false);
     near->SetActive(false);
     AutoPlayer other(*driver_);
     EXPECT_FALSE(other.PickupTurn()) << "only the one out of sight is left";
