@@ -97,6 +97,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& warning) {
     }
     audio->channels_ = Mix_AllocateChannels(kFirstChannels);
     audio->owners_.assign(static_cast<size_t>(audio->channels_), 0);
+    audio->loops_.assign(static_cast<size_t>(audio->channels_), false);
     return audio;
 }
 
@@ -166,13 +167,21 @@ int SdlAudio::Acquire(uint64_t owner, Mix_Chunk* chunk, bool loop, int volume) {
     // Channels only ever fall free behind our back, never become busy, so a free one stays free here. A
     // playing channel is never taken over.
     int channel = -1;
-    for (int c = 0; c < channels_ && channel < 0; ++c) {
-        if (!Mix_Playing(c)) channel = c;
+    int voices = 0;  // of this sound, not fading out
+    for (int c = 0; c < channels_; ++c) {
+        if (!Mix_Playing(c)) {
+            if (channel < 0) channel = c;
+        } else if (!loops_[static_cast<size_t>(c)] && Mix_GetChunk(c) == chunk &&
+                   Mix_FadingChannel(c) != MIX_FADING_OUT) {
+            ++voices;
+        }
     }
+    if (!loop && voices >= kVoicesPerSound) return -1;
     if (channel < 0 && channels_ < kMaxChannels) {
         const int before = channels_;
         channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
         owners_.resize(static_cast<size_t>(channels_), 0);
+        loops_.resize(static_cast<size_t>(channels_), false);
         if (channels_ > before) channel = before;
     }
     if (channel < 0) return -1;
@@ -180,6 +189,7 @@ int SdlAudio::Acquire(uint64_t owner, Mix_Chunk* chunk, bool loop, int volume) {
     Mix_Volume(channel, volume);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
     owners_[static_cast<size_t>(channel)] = owner;
+    loops_[static_cast<size_t>(channel)] = loop;
     return channel;
 }
 
@@ -190,8 +200,19 @@ bool SdlAudio::Owns(uint64_t owner, int channel) const {
 void SdlAudio::Release(uint64_t owner, int channel) {
     // A channel handed to another source since must not be stopped on this one's behalf.
     if (!Owns(owner, channel)) return;
-    Mix_HaltChannel(channel);
+    // Paused, a fade would only run out while nothing is heard, and end the sound at the resume.
+    if (paused_ || Mix_FadeOutChannel(channel, kStopFadeMs) == 0) Mix_HaltChannel(channel);
     owners_[static_cast<size_t>(channel)] = 0;
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
 }
 
 SoundSource::~SoundSource() {
@@ -241,6 +262,7 @@ void SoundSource::SetLoop(bool loop) {
     if (length <= 0.0) return;
     const double played = static_cast<double>(SDL_GetTicks64() - startedMs_) / 1000.0;
     const double left = length - std::fmod(played, length);
+    audio_.loops_[static_cast<size_t>(channel_)] = false;  // a one-shot now, in its last pass
     Mix_ExpireChannel(channel_, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
 }
 

@@ -98,6 +98,19 @@ public:
 
     int Channels() const { return channels_; }  // channels in the pool at present
     static constexpr int kMaxChannels = 64;     // when every one of these plays, a new sound is dropped
+    // A sound played once (not looping) is heard on at most this many channels at a time; one more such
+    // play of it while they all sound is dropped (a loop always plays, and is not counted). Every forging
+    // table strikes with one of three clips, so a busy forge would otherwise lay a copy of a clip over the
+    // last for each table, past what the mix can hold.
+    static constexpr int kVoicesPerSound = 2;
+    // A sound stopped before its end fades out over this long rather than stopping dead (a click), and a
+    // one-shot handed back just as it ends keeps its last few milliseconds.
+    static constexpr int kStopFadeMs = 60;
+
+    // Holds every channel where it is (the window minimised: the game stands still, and so does its sound)
+    // and lets them go on again.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
 
 private:
     friend class SoundSource;
@@ -108,7 +121,9 @@ private:
     void Release(uint64_t owner, int channel);
 
     int channels_ = 0;
+    bool paused_ = false;
     std::vector<uint64_t> owners_;  // the source on each channel, 0 for none
+    std::vector<bool> loops_;       // whether each channel's sound was started looping
     uint64_t nextId_ = 1;
     std::unordered_map<std::string, std::weak_ptr<const DecodedSound>> files_;
 };

@@ -59,7 +59,11 @@ std::unique_ptr<DesktopDriver> DesktopDriver::Open(const DesktopConfig& config, 
 
     WindowCallbacks callbacks;
     callbacks.focus = [self](bool focus) { self->SetFocus(focus); };
-    callbacks.pause = [self](bool paused) { self->Loop().Pause(paused); };
+    callbacks.pause = [self](bool paused) {
+        // The game stands still while minimised, and its sound with it: the music too.
+        if (self->audio_) self->audio_->SetPaused(paused);
+        self->Loop().Pause(paused);
+    };
     callbacks.quit = [self] { self->Loop().Quit(); };
     callbacks.pointer = [self](const PointerEvent& e) {
         // The consent form, a purchase sheet or an ad on screen takes the touches.

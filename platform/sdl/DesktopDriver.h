@@ -3,7 +3,7 @@
 // window's events (the mouse is finger 0 and so the interface pointer, its wheel a scroll; focus,
 // minimising and closing reach the frame loop's focus, pause and quit notifications), runs the engine's frame
 // with the measured delta (capped at 1/3 s) or a fixed step, draws the scene in the frame's draw phase and
-// shows it. While the window is minimised the game is paused and no frames run.
+// shows it. While the window is minimised the game is paused, no frames run and every sound is held.
 
 #include <cstdint>
 #include <filesystem>

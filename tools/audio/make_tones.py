@@ -37,7 +37,7 @@ def notes(seq, **kw):
 def strike(pitch, seed):
     rnd = random.Random(seed)
     n = int(RATE * 0.18)
-    return [0.6 * math.exp(-30 * i / RATE) * (rnd.uniform(-1, 1) * 0.6 + math.sin(2 * math.pi * pitch * i / RATE))
+    return [0.3 * math.exp(-30 * i / RATE) * (rnd.uniform(-1, 1) * 0.6 + math.sin(2 * math.pi * pitch * i / RATE))
             for i in range(n)]
 
 

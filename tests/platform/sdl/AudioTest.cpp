@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -110,6 +111,58 @@ TEST_F(AudioTest, PlayingVoicesKeepTheirChannelsAndThePoolGrowsToItsCap) {
     for (int i = 0; i < SdlAudio::kMaxChannels - 1; ++i)
         EXPECT_TRUE(sounds[static_cast<size_t>(i)]->IsPlaying()) << i;
     EXPECT_FALSE(sounds.back()->IsPlaying());
+}
+
+// Many tables strike with one clip: a few copies of a one-shot sound at a time, however many are asked for,
+// where a loop or another clip still plays. A copy stopped early fades out, and no longer counts.
+TEST_F(AudioTest, OneShotsOfASoundShareAFewChannels) {
+    SoundRef strike = Clip("strike", 5.0f);
+    std::vector<std::unique_ptr<SoundSource>> strikes;
+    for (int i = 0; i <= SdlAudio::kVoicesPerSound; ++i) {
+        strikes.push_back(audio_->CreateSource());
+        strikes.back()->SetClip(strike);
+        strikes.back()->Play();
+    }
+    for (int i = 0; i < SdlAudio::kVoicesPerSound; ++i)
+        EXPECT_TRUE(strikes[static_cast<size_t>(i)]->IsPlaying()) << i;
+    EXPECT_FALSE(strikes.back()->IsPlaying());
+
+    auto looped = audio_->CreateSource();
+    looped->SetClip(strike);
+    looped->SetLoop(true);
+    looped->Play();
+    EXPECT_TRUE(looped->IsPlaying());
+    auto coin = audio_->CreateSource();
+    coin->SetClip(Clip("coin", 5.0f));
+    coin->Play();
+    EXPECT_TRUE(coin->IsPlaying());
+
+    strikes.front()->Stop();
+    strikes.back()->Play();
+    EXPECT_TRUE(strikes.back()->IsPlaying());
+    // The stopped copy fades out on its channel, and then lets it go.
+    for (int i = 0; i < 500 && Mix_Playing(-1) > 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Mix_Playing(-1), 4);
+}
+
+// Minimised, the game holds its sounds where they are, the music too, and lets them go on when shown again.
+TEST_F(AudioTest, PausedTheMixerHoldsEveryVoice) {
+    auto music = audio_->CreateSource();
+    music->SetClip(Clip("bgm", 2.0f));
+    music->SetLoop(true);
+    music->Play();
+    auto hit = audio_->CreateSource();
+    hit->SetClip(Clip("hit", 5.0f));
+    hit->Play();
+    audio_->SetPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(music->IsPlaying());
+    hit->Stop();  // nothing fades while held: the voice ends at once
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio_->SetPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(music->IsPlaying());
 }
 
 TEST_F(AudioTest, LoopTurnedOffEndsTheSoundAfterItsPass) {

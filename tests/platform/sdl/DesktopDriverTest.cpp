@@ -1,15 +1,19 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/input/Fingers.h"
 #include "platform/engine/ui/PointerDispatcher.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/sdl/Audio.h"
 #include "platform/services/Services.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
@@ -70,6 +74,38 @@ TEST_F(DesktopTest, WindowFocusMinimiseAndCloseReachTheFrameLoop) {
     EXPECT_FALSE(driver_->RunFrame());
     driver_->Run(std::nullopt);  // over already: it only confirms the quit, once
     EXPECT_EQ(calls, (std::vector<std::string>{"focus", "blur", "pause", "resume", "focus", "quit"}));
+}
+
+class DesktopSoundTest : public DesktopTest {
+protected:
+    DesktopSoundTest() { sound = true; }
+};
+
+// Minimised, the game stands still, and so does its sound: the music is held with the rest, and goes on
+// when the window is shown again.
+TEST_F(DesktopSoundTest, MinimisedTheMusicIsHeldWithTheGame) {
+    TempDir dir;
+    const std::string path = dir.File("music.wav");
+    std::vector<int16_t> samples(22050, 4000);
+    const std::vector<uint8_t> wav = WavBytes(samples, 22050);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    auto* music = eng::Node::Create("音乐模板")->Add<eng::AudioSource>();
+    music->SetClip(std::make_shared<eng::AudioClip>("BGM", path, 1.0f));
+    music->SetLoop(true);
+    music->Play();
+    Frame();
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    Window& w = driver_->GetWindow();
+    w.Inject({K::Minimised});
+    EXPECT_TRUE(driver_->RunFrame());
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    w.Inject({K::Restored});
+    Frame();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 // The wheel is a scroll where the mouse is, as the drag it stands for: a step up (away from the user) shows

@@ -62,7 +62,7 @@ void DesktopTest::SetUp() {
     config.window.vsync = false;
     config.window.maxFramesPerSecond = 0;
     config.fixedStepSeconds = 0.02f;
-    config.sound = false;
+    config.sound = sound;
     std::string error;
     driver_ = DesktopDriver::Open(config, error);
     ASSERT_TRUE(driver_) << error;

@@ -47,8 +47,8 @@ protected:
     std::unique_ptr<Window> window_;
 };
 
-// The desktop driver on a 540 x 960 offscreen window, without sound, at a fixed 20 ms step. Scenes are built
-// in code; `catalogs` (set before SetUp) are read by the engine.
+// The desktop driver on a 540 x 960 offscreen window, without sound unless asked, at a fixed 20 ms step.
+// Scenes are built in code; `catalogs` (set before SetUp) are read by the engine.
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -66,6 +66,7 @@ protected:
     void Tap(Vec2 logical);
 
     std::vector<std::filesystem::path> catalogs;
+    bool sound = false;  // set before SetUp: the driver opens the (silent) sound device
     std::unique_ptr<DesktopDriver> driver_;
 };
 
