@@ -241,6 +241,9 @@ bool WorldSystem::CanReset(World* world) {
 CoTask<bool> WorldSystem::Reset(Ref<World> world) {
     if (!CanReset(world)) co_return false;
     PlayerInfoComponent* wallet = PlayerInfoComponentSystem::Get(world);
+    // The sale money waiting on the sale button is the player's: it is collected, as the button would,
+    // rather than lost with the world's tables.
+    if (world->saleMoney > 0) PlayerInfoComponentSystem::AddMoneyFromSaleMoney(wallet, world);
     PlayerInfoComponentSystem::AddMoney(wallet, -GetResetMoneyCost(world));
     RemoveComponents(world);
     AddComponents(world);

@@ -120,7 +120,7 @@ TEST_F(WorldTest, AResetNeedsEveryTableAndThePriceAndTakesEverythingBack) {
     EXPECT_FALSE(Table(101)->isUnlock);
     EXPECT_EQ(Table(101)->level, 1);
     EXPECT_EQ(world->GetComponent<WorldProgressComponent>()->currentProgress, 0);
-    EXPECT_EQ(wallet_->money, 5000);
+    EXPECT_EQ(wallet_->money, 5077);  // the waiting sale money collected, not lost
     EXPECT_EQ(WorldSystem::GetMulValue(world), 10);
     EXPECT_EQ(test::EventTrace().back(), "WorldResetEvent 1");
 }
