@@ -106,15 +106,20 @@ void PickupClaimBigger(UICaskMoney* self) {
     Ref<UICaskMoney> keep = self;
     self->claimed = true;
     const CaskCurrencyType kind = info->Kind();
-    CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(info);
+    if (self->offeredBigger) {
+        CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(info, *self->offeredBigger);
+    } else {
+        CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(info);
+    }
     if (keep->IsDisposed()) return;
     PickupFlyIcons(self, kind, true);
     PublishInScene(self, GoldenSlimeFoundEvent{});
     if (!keep->IsDisposed()) UICaskMoneySystem::OnClose(self);
 }
 
-// The offer of a later cask: the bigger reward for an ad, or at once with ads bought off.
-void PickupOfferBigger(UICaskMoneyViewComponent* view, CaskCurrencyInEnvironmentInfo* kind) {
+// The offer of a later cask: the bigger reward for an ad, or at once with ads bought off. Gives the bigger
+// reward it wrote.
+double PickupOfferBigger(UICaskMoneyViewComponent* view, CaskCurrencyInEnvironmentInfo* kind) {
     const CaskCurrencyType currency = kind->Kind();
     const double base = CaskCurrencyInEnvironmentInfoSystem::GetRewardValue(kind);
     const double bigger = CaskCurrencyInEnvironmentInfoSystem::GetAdRewardValue(kind);
@@ -132,6 +137,7 @@ void PickupOfferBigger(UICaskMoneyViewComponent* view, CaskCurrencyInEnvironment
         OfferWindowSetText(view->E_AdRewardValueText(), PickupAmount(currency, bigger));
         OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
     }
+    return bigger;
 }
 
 bool PickupShown(eng::Behaviour* b) {
@@ -186,6 +192,7 @@ void UICaskMoneySystem::ShowWindow(UICaskMoney* self, Entity* context) {
     self->caskCurrencyInEnvironmentViewComponent = dynamic_cast<CaskCurrencyInEnvironmentViewComponent*>(context);
     self->claimed = false;
     self->showing += 1;
+    self->offeredBigger.reset();
     OfferWindowStartAnimations(view->E_BigImageImage(), view->E_BigImageBgImage());
     CameraHelper::SetCanMove(self, false);
     Show(Ref<UICaskMoney>(self)).StartDetached();
@@ -225,7 +232,7 @@ CoTask<> UICaskMoneySystem::Show(Ref<UICaskMoney> self) {
         OfferWindowSetText(view->E_RewardValueText(), PickupAmount(currency, base));
         co_return;
     }
-    PickupOfferBigger(view, kind.get());
+    self->offeredBigger = PickupOfferBigger(view, kind.get());
     PickupRevealNoThanks(self, view->E_NoThanksButton(), view->E_NoThanksText()).StartDetached();
 }
 
@@ -239,7 +246,7 @@ void UICaskMoneySystem::FollowAds(UICaskMoney* self) {
     CaskCurrencyInEnvironmentInfo* info = PickupKindOf(self->Cask());
     const bool offered = PickupShown(view->E_AdButton()) || PickupShown(view->E_RemoveAdButton());
     if (!info || info->isFirstTime || !offered) return;
-    PickupOfferBigger(view, info);
+    self->offeredBigger = PickupOfferBigger(view, info);
     PickupDeclineFollowsAds(self, view->E_NoThanksButton(), view->E_NoThanksText());
 }
 

@@ -12,6 +12,7 @@
 // after 2.5 s (never on a free claim), gives the boost up and starts the next clock cycle.
 
 #include <cstdint>
+#include <optional>
 
 #include "boosts/PickupViews.h"
 #include "platform/engine/ui/Graphic.h"
@@ -63,6 +64,10 @@ class UICaskMoney final : public Entity, public IAwake<> {
     bool claimed = true;
     // Counts the showings, so that an ad's success pays only the showing that asked for it.
     int32_t showing = 0;
+    // The bigger reward as this showing wrote it on its button, which is what the button pays: the world's
+    // income moves on while the window is open (rare items come and go), so that reading it again later
+    // would pay more or less than the player was shown. Unset until the offer is shown.
+    std::optional<double> offeredBigger;
 
     // The cask of the held view while both are alive, else null.
     forge::CaskCurrencyInEnvironment* Cask();

@@ -203,7 +203,11 @@ void CaskCurrencyInEnvironmentInfoSystem::ClaimReward(CaskCurrencyInEnvironmentI
 }
 
 void CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(CaskCurrencyInEnvironmentInfo* self) {
-    PickupPay(self, self->Kind(), GetAdRewardValue(self));
+    ClaimAdReward(self, GetAdRewardValue(self));
+}
+
+void CaskCurrencyInEnvironmentInfoSystem::ClaimAdReward(CaskCurrencyInEnvironmentInfo* self, double offered) {
+    PickupPay(self, self->Kind(), offered);
     self->cacheRewardValue = 0;
 }
 

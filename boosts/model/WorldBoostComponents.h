@@ -101,6 +101,8 @@ public:
     static double GetAdRewardValue(CaskCurrencyInEnvironmentInfo* self);
     static void ClaimReward(CaskCurrencyInEnvironmentInfo* self);
     static void ClaimAdReward(CaskCurrencyInEnvironmentInfo* self);
+    // Pays `offered`, the bigger reward as an offer showed it earlier, in place of the one of this moment.
+    static void ClaimAdReward(CaskCurrencyInEnvironmentInfo* self, double offered);
 };
 
 // One clock pickup.

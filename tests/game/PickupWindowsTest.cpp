@@ -193,6 +193,27 @@ TEST_F(PickupWindowsTest, AnAdSuccessPaysOnlyTheShowingThatAskedAndACaskGoneMean
     EXPECT_EQ(wallet_->money, base);
 }
 
+// The world's income moves on while the window is open and its ad plays: the ad button pays what it showed.
+TEST_F(PickupWindowsTest, TheBiggerRewardPaysWhatItsButtonShowed) {
+    Kind(CaskCurrencyType::Money)->isFirstTime = false;
+    Kind(CaskCurrencyType::Money)->cacheSpawnPointIndexList = {0, 1, 2, 3};
+    CaskCurrencyInEnvironmentViewComponent* view = FloatingCask(CaskCurrencyType::Money, 0);
+    wallet_->money = 0;
+    const double shown = Income() * 10;
+    ASSERT_GT(shown, 0);
+    Open<UICaskMoney>(view);
+    PastTheReveal();
+    Tap(kCaskRoot, "E_Ad");
+    auto* lines = WorldOf(1)->GetComponent<ProductionLineComponent>();
+    ForgingTable* table = lines->childWithConfigIdDictIsUnlock.begin()->second->GetComponent<ForgingTableComponent>()
+                              ->childWithConfigIdDictIsUnlock.begin()->second;
+    table->level += 5;
+    ASSERT_GT(Income() * 10, shown);
+    ThroughAnAd();
+    EXPECT_DOUBLE_EQ(wallet_->money, std::nearbyint(shown));
+    EXPECT_FALSE(Visible<UICaskMoney>());
+}
+
 // Ads bought off, or a timed removal running out, while a later cask or clock is offered: the offer follows
 // at once, and a tap pays as the shown button says (the remove-ad button never pays the bigger reward without
 // the ad that is due again), with the decline there exactly while ads are on.
