@@ -8,6 +8,7 @@
 #include "game/ui/UIMain.h"
 #include "game/views/ViewServices.h"
 #include "live/model/UnlockFeatureComponent.h"
+#include "platform/engine/time/FrameTime.h"
 #include "runtime/entity/LiveEntity.h"
 #include "runtime/entity/Scene.h"
 #include "runtime/events/AEvent.h"
@@ -91,6 +92,7 @@ void Vibrate(Entity* from) {
 // A purchase happened: the window's dot and rows are rebuilt.
 void AfterPurchase(UIResearch* window) {
     if (!window || window->IsDisposed()) return;
+    window->purchasedAt = eng::Time().unscaledTime;
     UIResearchSystem::RefreshRedDot(window);
     UIResearchSystem::RefreshItems(window);
 }
@@ -105,7 +107,11 @@ void SetAction(Scroll_Item_ResearchInfo* row, Research* research, Buy buy, bool 
     Ref<Research> item(research);
     button->onClick.AddListener([rowId, item, buy, withSound]() {
         auto* row = FindLive<Scroll_Item_ResearchInfo>(rowId);
-        if (!row || !item || item->IsDisposed() || !buy(item.get())) return;
+        if (!row || !item || item->IsDisposed()) return;
+        if (UIResearch* window = WindowOf(row); window && window->purchasedAt >= 0 &&
+                                                eng::Time().unscaledTime - window->purchasedAt < UIResearch::kSettleSeconds)
+            return;
+        if (!buy(item.get())) return;
         if (withSound) {
             if (AudioViewComponent* audio = AudioViewComponentSystem::Of(row))
                 AudioViewComponentSystem::PlaySoundByDefault(audio, kResearchSound).StartDetached();

@@ -55,6 +55,13 @@ class UIResearch final : public Entity, public IAwake<> {
     // The world shown: the current world when the window opened.
     Ref<World> world;
     ResearchPageType currentPageType = ResearchPageType::One;
+    // When a purchase here last rebuilt the rows (the frame clock's unscaled seconds), or below 0 before
+    // any: for a moment after, a tap buys nothing (see kSettleSeconds).
+    double purchasedAt = -1;
+
+    // A purchase moves the next item under the finger (and into the diamond offer): the second tap of a
+    // double tap, this soon after, would buy an item its player has not seen.
+    static constexpr double kSettleSeconds = 0.15;
 
     UIResearchViewComponent* View() { return GetComponent<UIResearchViewComponent>(); }
 };

@@ -161,6 +161,36 @@ TEST_F(ResearchWindowTest, ARowBuysItsItemOnceAndTheDiamondOfferStandsInForTheCh
     EXPECT_TRUE(CameraCanMove());
 }
 
+// A purchase moves the next item under the finger: the second tap of a double tap buys nothing, and a tap a
+// moment later buys what the row shows by then.
+TEST_F(ResearchWindowTest, TheSecondTapOfADoubleTapBuysNothing) {
+    LevelUp(101);
+    SetWallet(1e9 * m_, 0);
+    driver_->Click(std::string(kResearchMainRoot) + "E_BottomGroup/E_ResearchButton");
+    Step(5);
+    ASSERT_TRUE(Visible<UIResearch>());
+    auto unlocked = [&] {
+        int count = 0;
+        auto* research = WorldOf(1)->GetComponent<ResearchComponent>();
+        for (const Ref<Research>& item : ResearchComponentSystem::GetPage(research, ResearchPageType::One)->researchList)
+            count += item->isUnlock ? 1 : 0;
+        return count;
+    };
+    const int before = unlocked();
+    eng::Node* button = Rows()[1]->Find("E_Panel/E_UpgradeButton");
+    driver_->Click(*button);
+    Step(1);
+    ASSERT_EQ(unlocked(), before + 1);
+    ASSERT_EQ(Face(Rows()[1]), "T_研究_按钮") << "the next item, affordable, under the finger";
+    driver_->Click(*button);
+    Step(5);
+    EXPECT_EQ(unlocked(), before + 1);
+    Step(5);
+    driver_->Click(*button);
+    Step(1);
+    EXPECT_EQ(unlocked(), before + 2);
+}
+
 // With the game's own texts: the money page's tab says what it is, inside the tab and beside its red dot.
 class ResearchWindowInGameTest : public test::NewGameTest {};
 
