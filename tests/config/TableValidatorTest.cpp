@@ -96,6 +96,8 @@ const Broken kBroken[] = {
      [](Sources& s) { Row(s, "store_tbstorepropbox", 0)["Rewards"][1]["Reward"]["Type"] = 9; }},
     {"reward-type", "tbturntablereward.json", "rows[0]", "Rewards[2].Reward.Type",
      [](Sources& s) { Row(s, "tbturntablereward", 0)["Rewards"][2]["Reward"]["Type"] = 5; }},
+    {"reward-type", "tbturntablereward.json", "rows[0]", "Rewards[4].Reward.Type",
+     [](Sources& s) { Row(s, "tbturntablereward", 0)["Rewards"][4]["Reward"]["Type"] = "Prop"; }},
     {"list-length", "store_tbstorepropcombobundle.json", "rows[1] (Id 2)", "Rewards",
      [](Sources& s) {
          Json& rewards = Row(s, "store_tbstorepropcombobundle", 1)["Rewards"];

@@ -27,7 +27,7 @@ const std::vector<ValidationRule> kRules = {
     {"refresh-hour", "a refresh hour lies in 0..23"},
     {"positive-interval", "intervals, durations and speeds that readers divide or wait by are above 0"},
     {"positive-count", "counts that readers loop or divide by are at least 1"},
-    {"reward-type", "a reward's type is one its feature can pay (no hammer coins outside daily forging)"},
+    {"reward-type", "a reward's type is one its feature can pay (no hammer coins outside daily forging, no props on a wheel)"},
     {"reward-amount", "no reward, payout factor, wheel slot or world progress reward pays less than nothing"},
     {"list-length", "lists that readers index hold the elements they read"},
     {"weights", "weighted draws have no negative weight and a sum above 0"},
@@ -927,6 +927,10 @@ void Checker::Live() {
             if (!IsEnumMember(slot.Reward.Type)) {
                 Report("reward-type", t_.TbTurntableReward, i, "Rewards[" + std::to_string(k) + "].Reward.Type",
                        "a wheel cannot pay this type");
+            } else if (slot.Reward.Type == TurntableRewardType::Prop) {
+                // The wheel would stop on the prop and show it won, and grant nothing.
+                Report("reward-type", t_.TbTurntableReward, i, "Rewards[" + std::to_string(k) + "].Reward.Type",
+                       "a wheel pays nothing for a Prop slot");
             }
             if (!(slot.Reward.Count >= 0)) {
                 Report("reward-amount", t_.TbTurntableReward, i,
