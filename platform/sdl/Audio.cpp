@@ -209,10 +209,17 @@ void SdlAudio::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
+        pausedAtMs_ = SDL_GetTicks64();
         Mix_Pause(-1);
     } else {
+        heldMs_ += SDL_GetTicks64() - pausedAtMs_;
         Mix_Resume(-1);
     }
+}
+
+uint64_t SdlAudio::SoundingMs() const {
+    const uint64_t now = SDL_GetTicks64();
+    return now - heldMs_ - (paused_ ? now - pausedAtMs_ : 0);
 }
 
 SoundSource::~SoundSource() {
@@ -247,7 +254,7 @@ void SoundSource::Play() {
     if (!clip_ || !clip_->Chunk()) return;
     Stop();
     channel_ = audio_.Acquire(id_, clip_->Chunk(), loop_, MixVolume());
-    startedMs_ = SDL_GetTicks64();
+    startedMs_ = audio_.SoundingMs();
 }
 
 void SoundSource::SetLoop(bool loop) {
@@ -260,7 +267,7 @@ void SoundSource::SetLoop(bool loop) {
     }
     const double length = static_cast<double>(clip_->Length());
     if (length <= 0.0) return;
-    const double played = static_cast<double>(SDL_GetTicks64() - startedMs_) / 1000.0;
+    const double played = static_cast<double>(audio_.SoundingMs() - startedMs_) / 1000.0;
     const double left = length - std::fmod(played, length);
     audio_.loops_[static_cast<size_t>(channel_)] = false;  // a one-shot now, in its last pass
     Mix_ExpireChannel(channel_, std::max(1, static_cast<int>(std::lround(left * 1000.0))));

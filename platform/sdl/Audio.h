@@ -75,7 +75,7 @@ private:
     bool mute_ = false;
     float volume_ = 1.0f;
     int channel_ = -1;
-    uint64_t startedMs_ = 0;  // when the current sound started, on SDL's clock
+    uint64_t startedMs_ = 0;  // when the current sound started, on SdlAudio::SoundingMs
 };
 
 class SdlAudio {
@@ -111,6 +111,8 @@ public:
     // and lets them go on again.
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
+    // SDL's clock with the time held left out: how far the sounds have played, whatever was held between.
+    uint64_t SoundingMs() const;
 
 private:
     friend class SoundSource;
@@ -122,6 +124,8 @@ private:
 
     int channels_ = 0;
     bool paused_ = false;
+    uint64_t pausedAtMs_ = 0;  // on SDL's clock
+    uint64_t heldMs_ = 0;      // all the time held so far
     std::vector<uint64_t> owners_;  // the source on each channel, 0 for none
     std::vector<bool> loops_;       // whether each channel's sound was started looping
     uint64_t nextId_ = 1;

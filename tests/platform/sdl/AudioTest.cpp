@@ -158,6 +158,10 @@ TEST_F(AudioTest, PausedTheMixerHoldsEveryVoice) {
     audio_->SetPaused(true);
     EXPECT_EQ(Mix_Paused(-1), 2);
     EXPECT_TRUE(music->IsPlaying());
+    // The time held is not played (a loop turned off later still ends with the pass it is in).
+    const uint64_t held = audio_->SoundingMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(audio_->SoundingMs(), held);
     hit->Stop();  // nothing fades while held: the voice ends at once
     EXPECT_EQ(Mix_Playing(-1), 1);
     audio_->SetPaused(false);
