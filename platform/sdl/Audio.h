@@ -110,7 +110,6 @@ public:
     // Holds every channel where it is (the window minimised: the game stands still, and so does its sound)
     // and lets them go on again.
     void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
     // SDL's clock with the time held left out: how far the sounds have played, whatever was held between.
     uint64_t SoundingMs() const;
 
