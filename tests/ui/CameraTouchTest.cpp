@@ -15,6 +15,7 @@
 #include "ui/camera/CameraTouchMove.h"
 #include "ui/camera/TouchComponent.h"
 #include "ui/camera/TriggerEnter2DBinder.h"
+#include "ui/helper/UIButton.h"
 #include "ui/pool/ViewObjectEntityIdComponent.h"
 #include "ui/window/IAUIEventHandler.h"
 
@@ -206,7 +207,8 @@ TEST_F(CameraTouchTest, NestedWindowsKeepPanningLockedUntilTheLastCloses) {
 
 // A drag that starts on the screen's interface (a button, a list, whether or not its window locks panning)
 // is the interface's: the world behind it stays put. One that starts on the world, or on a button of the
-// world's own canvas, pans, even when it goes on over the interface.
+// world's own canvas, pans, even when it goes on over the interface; and a pan is no tap: the world's button
+// that moved along under the finger neither clicks nor takes the release.
 TEST_F(CameraTouchTest, ADragThatStartsOnTheScreensInterfacePansNothing) {
     auto box = [](const char* name, eng::Node* parent, eng::Vec2 centre, eng::Vec2 size) {
         eng::Node* n = eng::Node::Create(name, parent);
@@ -223,7 +225,13 @@ TEST_F(CameraTouchTest, ADragThatStartsOnTheScreensInterfacePansNothing) {
     eng::Node* worldCanvas = eng::Node::Create("3DCanvas");
     worldCanvas->EnsureRect().sizeDelta = {20, 20};
     worldCanvas->Add<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
-    box("UnlockSign", worldCanvas, {0, 0}, {2, 2})->Add<eng::Button>();
+    worldCanvas->SetPosition({0, 0, 0});  // where the screen's layout put it while it was still an overlay
+    eng::Node* sign = box("UnlockSign", worldCanvas, {0, 0}, {2, 2});
+    std::vector<std::string> signHeard;
+    sign->Add<eng::Button>()->onClick.AddListener([&] { signHeard.push_back("click"); });
+    auto* press = sign->Add<UIButton>();
+    press->pointUpAction.push_back([&] { signHeard.push_back("up"); });
+    press->pointCancelAction.push_back([&] { signHeard.push_back("cancel"); });
     Step();
 
     // Screen points at the camera's start: the world canvas's button lies at the screen's centre.
@@ -244,6 +252,13 @@ TEST_F(CameraTouchTest, ADragThatStartsOnTheScreensInterfacePansNothing) {
         driver_->Drag(c.at, c.at - eng::Vec2{400, 0}, 8);
         EXPECT_EQ(move_->CameraTargetPos().x > 0.0f, c.pans) << move_->CameraTargetPos().x;
     }
+    EXPECT_EQ(signHeard, std::vector<std::string>{"cancel"}) << "the pan that started on the world's button";
+
+    signHeard.clear();
+    move_->SetOriginData();
+    Step(200);
+    driver_->Tap({540, 960});
+    EXPECT_EQ(signHeard, (std::vector<std::string>{"up", "click"})) << "a tap on it";
 }
 
 TEST_F(CameraTouchTest, MoveToBottomAimsAtTheMiddleOfTheLowerBound) {

@@ -72,17 +72,32 @@ TEST_F(HoldButtonTest, AHoldRepeatsAfter300MsAndThenEvery100MsUntilRelease) {
     EXPECT_EQ(events_, (std::vector<std::string>{"down", "up"}));
 }
 
-TEST_F(HoldButtonTest, DraggingOffTheButtonStopsTheRepeatWithoutTheUpCallback) {
-    Press();
-    HoldFor(400);
-    ASSERT_FALSE(holds_.empty());
-    eng::Fingers().Move(0, centre_ + eng::Vec2{0, 400});
-    Step();
-    const size_t fired = holds_.size();
-    HoldFor(400);
-    EXPECT_EQ(holds_.size(), fired);
-    EXPECT_EQ(events_, std::vector<std::string>{"down"});
-    EXPECT_FALSE(button_->IsLongPress());
+// A finger slid off the button has changed its mind: the repeat stops there, and the release, wherever it
+// comes, cancels the press instead of calling the up callbacks (an upgrade bought on it would spend the
+// money the player just declined to).
+TEST_F(HoldButtonTest, DraggingOffTheButtonCancelsThePressAndItsRelease) {
+    button_->pointCancelAction.push_back([this] { events_.push_back("cancel"); });
+    for (const bool backOnTheButton : {false, true}) {
+        SCOPED_TRACE(backOnTheButton ? "released back on the button" : "released off it");
+        events_.clear();
+        holds_.clear();
+        Press();
+        HoldFor(400);
+        ASSERT_FALSE(holds_.empty());
+        eng::Fingers().Move(0, centre_ + eng::Vec2{0, 400});
+        Step();
+        const size_t fired = holds_.size();
+        HoldFor(400);
+        EXPECT_EQ(holds_.size(), fired);
+        EXPECT_FALSE(button_->IsLongPress());
+        const eng::Vec2 release = backOnTheButton ? centre_ : centre_ + eng::Vec2{0, 400};
+        eng::Fingers().Move(0, release);
+        Step();
+        eng::Fingers().Up(0, release);
+        Step(30);
+        EXPECT_EQ(holds_.size(), fired);
+        EXPECT_EQ(events_, (std::vector<std::string>{"down", "cancel"}));
+    }
 }
 
 TEST_F(HoldButtonTest, DeactivationUnderAPressingFingerCallsTheCancelCallbacksOnce) {

@@ -8,6 +8,7 @@
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
 #include "platform/engine/time/FrameTime.h"
+#include "platform/engine/ui/PointerDispatcher.h"
 #include "ui/helper/UIHelpers.h"
 
 namespace forge {
@@ -142,6 +143,12 @@ void CameraTouchMove::OnFingerMove(const eng::Finger& finger) {
     if (!PanFor(finger.screenPosition - _pointDownPos, horizontal, vertical)) return;
     _cameraTargetPos = _cameraPointDownPos + horizontal + vertical;
     MoveCamera();
+    // Once the finger has gone as far as a list's drag would, the pan is the world's drag and no tap: the
+    // button of a table that it started on moves along under the finger, and must not take the release.
+    eng::PointerDispatcher* pointer = eng::PointerDispatcher::Current();
+    if (pointer && IsActiveAndEnabled() &&
+        (finger.screenPosition - _pointDownPos).Length() >= pointer->dragThreshold)
+        pointer->WorldTookDrag();
 }
 
 void CameraTouchMove::OnScroll(const eng::ScrollEvent& scroll) {

@@ -1,5 +1,7 @@
 #include "ui/helper/UIButton.h"
 
+#include <utility>
+
 #include "platform/engine/core/Guard.h"
 #include "platform/engine/template/BehaviourRegistry.h"
 #include "platform/engine/template/FieldReader.h"
@@ -42,6 +44,7 @@ UIButton::UIButton(const UIButton& other)
 
 void UIButton::OnPointerDown(eng::PointerEventData&) {
     _isPressed = true;
+    _hasLeft = false;
     CallAll(pointDownAction);
     if (!enableLongPress) return;
     auto token = std::make_shared<CoCancellationToken>();
@@ -64,14 +67,16 @@ void UIButton::Update() {
     StartHoldAfter(this, longPressActionTime, token, [](UIButton& b) { b._isLongPressAction = true; }).StartDetached();
 }
 
-void UIButton::OnPointerUp(eng::PointerEventData&) {
-    _isPressed = false;
-    CallAll(pointUpAction);
+void UIButton::OnPointerUp(eng::PointerEventData& event) {
     if (enableLongPress) EndHold();
+    if (!std::exchange(_isPressed, false)) return;
+    // A finger that left the button, or whose drag a list or the world took, has changed its mind.
+    CallAll(event.eligibleForClick && !_hasLeft ? pointUpAction : pointCancelAction);
 }
 
 void UIButton::OnPointerExit(eng::PointerEventData&) {
     if (enableLongPress) EndHold();
+    if (_isPressed) _hasLeft = true;
 }
 
 void UIButton::OnDisable() {

@@ -2,9 +2,11 @@
 // Press-and-hold on a button: placed next to a button in a layout, it calls its down and up callbacks on
 // every press and, with long press enabled, repeats the hold action while the pointer stays down: first in
 // the first frame after longPressTime ms of holding, then in the first frame after each longPressActionTime
-// ms pause. Release, dragging the pointer off the button, or deactivation end the hold (only a release
-// calls the up callbacks; the button deactivated under a pressing finger gets no release, and calls its
-// cancel callbacks instead). The waits are on the real-time timers.
+// ms pause. Release, dragging the pointer off the button, or deactivation end the hold. Only the release of
+// a press that stayed on the button calls the up callbacks; a press that ends otherwise calls the cancel
+// callbacks instead: released after the pointer was dragged off the button (back on it or not), its drag
+// taken by a list or by the world's pan (at once), or the button deactivated under the pressing finger,
+// which then gets no release (at once). The waits are on the real-time timers.
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,7 @@ public:
     int64_t longPressActionTime = 100;  // ms between two repeats
     std::vector<Action> pointDownAction;
     std::vector<Action> pointUpAction;
-    // Run when the button is deactivated between a press and its release, which then never comes.
+    // Run when a press ends without a release on the button (see above).
     std::vector<Action> pointCancelAction;
 
     UIButton() = default;
@@ -54,6 +56,7 @@ private:
     bool _isLongPress = false;
     bool _isLongPressAction = false;
     bool _isPressed = false;
+    bool _hasLeft = false;  // the pointer left the button during this press
     std::shared_ptr<CoCancellationToken> _longPressCancelToken;
     std::shared_ptr<CoCancellationToken> _longPressActionCancelToken;
 };

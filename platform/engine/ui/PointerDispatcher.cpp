@@ -192,14 +192,20 @@ void PointerDispatcher::Move(Vec2 position) {
     if (!data_.dragging && (position - data_.pressPosition).Length() >= dragThreshold) {
         SendPointerEvent(*drag, pointer_event::kBeginDrag, data_);
         data_.dragging = true;
-        if (data_.pointerPress != data_.pointerDrag) {
-            if (Node* press = data_.pointerPress.Get()) SendPointerEvent(*press, pointer_event::kUp, data_);
-            data_.eligibleForClick = false;
-            data_.pointerPress.Reset();
-        }
+        if (data_.pointerPress != data_.pointerDrag) EndPressWithoutClick();
     }
     if (data_.dragging)
         if (Node* d = data_.pointerDrag.Get()) SendPointerEvent(*d, pointer_event::kDrag, data_);
+}
+
+void PointerDispatcher::EndPressWithoutClick() {
+    data_.eligibleForClick = false;
+    if (Node* press = data_.pointerPress.Get()) SendPointerEvent(*press, pointer_event::kUp, data_);
+    data_.pointerPress.Reset();
+}
+
+void PointerDispatcher::WorldTookDrag() {
+    if (pressed_ && data_.eligibleForClick && !data_.dragging) EndPressWithoutClick();
 }
 
 void PointerDispatcher::Up(Vec2 position) {

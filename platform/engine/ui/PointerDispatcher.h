@@ -9,6 +9,8 @@
 //             common ancestor); once the finger has moved dragThreshold pixels from the press, begin drag and
 //             then a drag per move to the drag handler. A drag taken by another node than the press ends the
 //             press at once (pointer up, no click): dragging a list from one of its buttons clicks nothing;
+//             so does a drag that the world takes (WorldTookDrag: the camera pans from a button of a
+//             world-space canvas, which moves along under the finger);
 //   up     -> pointer up to the press node; a click to the node that the press would click when the finger
 //             is still over it; end drag; exit for everything the pointer was over.
 // The selected object stays selected until the next press.
@@ -53,6 +55,8 @@ public:
     // Whether the interface keeps a drag or a scroll that starts at the screen point from the world: a list
     // is under it, or any graphic of a screen canvas.
     bool TakesDragAt(Vec2 screen) const;
+    // The world pans with finger 0's drag: the press ends at once without a click (see above).
+    void WorldTookDrag();
     // One scroll; whether the interface took it (see above).
     bool Scroll(const ScrollEvent& event);
     // Ends a scroll's drag that no scroll has moved for kScrollHoldSeconds (the input step calls it).
@@ -73,6 +77,7 @@ private:
     void Down(Vec2 position);
     void Move(Vec2 position);
     void Up(Vec2 position);
+    void EndPressWithoutClick();
     void UpdateHover(Node* target);
     void Aim(Vec2 position);
     void EndScroll();
