@@ -177,8 +177,10 @@ void UIBattlefieldSystem::RefreshSelectItemTip(UIBattlefield* self) {
     BattleFieldComponent* field = BattlefieldModel(self);
     auto* house = BattlefieldPart<BattleWareHouseComponent>(self);
     if (!view || !field || !house) return;
+    // It asks for the bag: not before the bag can show.
     Ext::SetActiveEx(view->EG_SelectItemGuideRect(),
-                     field->isOpenGuideComplete && field->hasAddItemToGridByMove && !house->hasSelectedGuide);
+                     field->isOpenGuideComplete && field->hasAddItemToGridByMove &&
+                         !house->hasSelectedGuide && FeatureComponentSystem::IsUnlockOf(house));
 }
 
 void UIBattlefieldSystem::RefreshStore(UIBattlefield* self) {
@@ -297,7 +299,10 @@ FORGE_EVENT(BattleGridGateOpenEventUIRefresh, SceneType::Client, BattleGridGateO
 }
 
 FORGE_EVENT(BattleWareHouseGateOpenEventUIRefresh, SceneType::Client, BattleWareHouseGateOpenEvent) {
-    if (UIBattlefield* window = BattlefieldWindow(scene)) UIBattlefieldSystem::RefreshWareHouse(window);
+    if (UIBattlefield* window = BattlefieldWindow(scene)) {
+        UIBattlefieldSystem::RefreshWareHouse(window);
+        UIBattlefieldSystem::RefreshSelectItemTip(window);
+    }
     co_return;
 }
 

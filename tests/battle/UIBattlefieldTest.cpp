@@ -183,14 +183,18 @@ TEST_F(UIBattlefieldTest, AHoldStopsWhenTheFingerLiftsOffTheButtonOrTheWindowHid
 }
 
 TEST_F(UIBattlefieldTest, TheTipsAndTheStoreFollowTheIntroduction) {
+    // The select tip asks the player to open the bag: it waits for the warehouse's gate too.
     struct Case {
-        bool guide, arrived, selected, usedProp;
+        bool guide, arrived, selected, usedProp, gate;
         bool waitTip, selectTip, store;
     };
     const Case cases[] = {
-        {false, false, false, false, false, false, false}, {true, false, false, false, true, false, false},
-        {true, true, false, false, false, true, false},    {true, true, true, false, false, false, false},
-        {false, true, false, true, false, false, true},
+        {false, false, false, false, true, false, false, false},
+        {true, false, false, false, true, true, false, false},
+        {true, true, false, false, true, false, true, false},
+        {true, true, false, false, false, false, false, false},
+        {true, true, true, false, true, false, false, false},
+        {false, true, false, true, true, false, false, true},
     };
     Open<UIBattlefield>();
     for (const Case& c : cases) {
@@ -198,10 +202,12 @@ TEST_F(UIBattlefieldTest, TheTipsAndTheStoreFollowTheIntroduction) {
         field_->hasAddItemToGridByMove = c.arrived;
         House()->hasSelectedGuide = c.selected;
         field_->GetComponent<BattlePropComponent>()->hasUsePropGuideComplete = c.usedProp;
+        SetWareHouseGate(c.gate);
         UIComponentSystem::HideWindow<UIBattlefield>(UI());
         Open<UIBattlefield>();
         const std::string label = std::to_string(c.guide) + std::to_string(c.arrived) +
-                                  std::to_string(c.selected) + std::to_string(c.usedProp);
+                                  std::to_string(c.selected) + std::to_string(c.usedProp) +
+                                  std::to_string(c.gate);
         EXPECT_EQ(Shown(kRoot + "EG_WaitingForSlimeTip"), c.waitTip) << label;
         EXPECT_EQ(Shown(kRoot + "EG_SelectItemGuide"), c.selectTip) << label;
         EXPECT_EQ(Shown(kRoot + "E_StoreButton"), c.store) << label;
@@ -247,6 +253,7 @@ TEST_F(UIBattlefieldTest, TheUnlockCheckThatOpensTheWareHouseGateRedrawsTheBag) 
     EventSystem::Instance()->Publish(client_.get(), WareHouseItemArriveEvent{});
     Step();
     EXPECT_FALSE(Shown(kBag));
+    EXPECT_FALSE(Shown(kRoot + "EG_SelectItemGuide")) << "no bag to open yet";
 
     Ref<UnlockFeatureViewComponent> check =
         client_->AddComponent<UnlockFeatureComponent>()->AddComponent<UnlockFeatureViewComponent>();
@@ -256,6 +263,7 @@ TEST_F(UIBattlefieldTest, TheUnlockCheckThatOpensTheWareHouseGateRedrawsTheBag) 
     Step();
     EXPECT_TRUE(Shown(kBag));
     EXPECT_TRUE(Shown(kBagFinger));
+    EXPECT_TRUE(Shown(kRoot + "EG_SelectItemGuide"));
 }
 
 TEST_F(UIBattlefieldTest, AStageWonWhileTheWindowIsHiddenOpensNoRewardWindow) {
