@@ -94,7 +94,8 @@ void UIBattlefieldSystem::RegisterUIEvent(UIBattlefield* self) {
     if (UIButton* press = view->E_Battlefield_SetOutBtnUIButton()) {
         press->pointDownAction.push_back(WhileAlive(self, [](UIBattlefield* w) { OnSetOut(w); }));
         press->pointUpAction.push_back(WhileAlive(self, [](UIBattlefield* w) { StopSetOut(w); }));
-        // Hidden under the finger (the window hides as the next stage comes): no release will come.
+        // The press ended otherwise: the finger slid off the button before it lifted, or the window hid
+        // under it (as the next stage comes) and no release will come.
         press->pointCancelAction.push_back(WhileAlive(self, [](UIBattlefield* w) { StopSetOut(w); }));
     }
     OnBattlefieldClick(view->E_Battlefield_BagBtnButton(), self, &OnWareHouse);

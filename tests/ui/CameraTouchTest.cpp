@@ -254,10 +254,24 @@ TEST_F(CameraTouchTest, ADragThatStartsOnTheScreensInterfacePansNothing) {
     }
     EXPECT_EQ(signHeard, std::vector<std::string>{"cancel"}) << "the pan that started on the world's button";
 
+    // A pan there and back ends with the world where it was and the button under the finger again.
     signHeard.clear();
     move_->SetOriginData();
     Step(200);
-    driver_->Tap({540, 960});
+    const eng::Vec2 onSign{540, 960};
+    eng::Fingers().Down(0, onSign);
+    Step();
+    for (const float x : {-100.0f, -300.0f, -100.0f, 0.0f}) {
+        eng::Fingers().Move(0, onSign + eng::Vec2{x, 0});
+        Step();
+    }
+    Step(200);
+    eng::Fingers().Up(0, onSign);
+    Step();
+    EXPECT_EQ(signHeard, std::vector<std::string>{"cancel"}) << "a pan there and back";
+
+    signHeard.clear();
+    driver_->Tap(onSign);
     EXPECT_EQ(signHeard, (std::vector<std::string>{"up", "click"})) << "a tap on it";
 }
 

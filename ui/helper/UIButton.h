@@ -1,8 +1,8 @@
 #pragma once
-// Press-and-hold on a button: placed next to a button in a layout, it calls its down and up callbacks on
-// every press and, with long press enabled, repeats the hold action while the pointer stays down: first in
-// the first frame after longPressTime ms of holding, then in the first frame after each longPressActionTime
-// ms pause. Release, dragging the pointer off the button, or deactivation end the hold. Only the release of
+// Press-and-hold on a button: placed next to a button in a layout, it calls its down callbacks on every
+// press and, with long press enabled, repeats the hold action while the pointer stays down: first in the
+// first frame after longPressTime ms of holding, then in the first frame after each longPressActionTime ms
+// pause. Release, dragging the pointer off the button, or deactivation end the hold. Only the release of
 // a press that stayed on the button calls the up callbacks; a press that ends otherwise calls the cancel
 // callbacks instead: released after the pointer was dragged off the button (back on it or not), its drag
 // taken by a list or by the world's pan (at once), or the button deactivated under the pressing finger,
