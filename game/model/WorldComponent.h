@@ -42,11 +42,13 @@ class World final : public Entity, public IAwake<int32_t>, public ISerializeToEn
     // Pending sale money: a whole number, never below 0.
     double saleMoney = 0;
 
+    // Saved: whole seconds spent unlocked and hidden since the world was last shown, paid when it is shown
+    // next; kept over a restart, so that what a world earned hidden while the player was elsewhere is not
+    // lost when the game closes (saves of earlier builds lack it: 0).
+    int32_t hideRevenueSeconds = 0;
     // Not saved: the world is the current one.
     bool isShow = false;
-    // Not saved: whole seconds spent unlocked and hidden since the world was last shown.
-    int32_t hideRevenueSeconds = 0;
-    FORGE_FIELDS(configId, isUnlock, resetTimes, saleMoney)
+    FORGE_FIELDS(configId, isUnlock, resetTimes, saleMoney, hideRevenueSeconds)
 };
 
 // A component of World: the stars earned in the world towards the next one.

@@ -131,6 +131,7 @@ TEST_F(SaveTest, ANewGameSavedAndLoadedGivesBackEverySavedField) {
     second->isUnlock = true;
     second->resetTimes = 3;
     second->saleMoney = 4096;
+    second->hideRevenueSeconds = 90;
     second->GetComponent<WorldProgressComponent>()->currentProgress = 2;
     ProductionLine* line = Line(1, 2);
     line->isUnlock = true;
@@ -174,6 +175,7 @@ TEST_F(SaveTest, ANewGameSavedAndLoadedGivesBackEverySavedField) {
     EXPECT_EQ(worlds_->worlds.Count(), 2u);
     EXPECT_EQ(worlds_->currentWorld.get(), WorldOf(1));
     EXPECT_EQ(WorldOf(2)->saleMoney, 4096);
+    EXPECT_EQ(WorldOf(2)->hideRevenueSeconds, 90) << "what it earned hidden waits for its next show";
     EXPECT_EQ(WorldOf(2)->GetComponent<WorldProgressComponent>()->rewardIndexList, (std::vector<int32_t>{0}));
     EXPECT_NE(Table(302)->GetComponent<ForgingTableProducingComponent>(), nullptr);
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
