@@ -264,8 +264,8 @@ CoTask<> WeaponRackPointViewComponentSystem::AddItem(Ref<WeaponRackPointViewComp
         item->Dispose();
         co_return;
     }
-    // Items still in their placement wait are not counted: two arriving together share a place until the
-    // next sale re-lays the stack.
+    // Items still in their placement wait are not counted; the item takes its true place when it joins the
+    // stack (below).
     const size_t k = self->itemQueue.size();
     itemObject->SetLocalScale({1.0f, 1.0f, 1.0f});
     if (eng::Node* ground = view->groundItemObject.Get()) ground->SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -292,6 +292,18 @@ CoTask<> WeaponRackPointViewComponentSystem::AddItem(Ref<WeaponRackPointViewComp
     if (item->Parent() != self.get()) {
         self->AddChild(item.get());
         self->itemQueue.push_back(item);
+        // Its place was counted before the wait: a sale meanwhile took an item from under it (it would hang
+        // over an empty place), and an item landing just before it joined the stack first (the two would lie
+        // in one place). Both stay so until the next sale re-lays the stack; it goes to its place now.
+        const size_t at = self->itemQueue.size() - 1;
+        if (at != k) {
+            if (at < kVisibleStack) {
+                root->SetPosition(StackPlace(pointNode, at));
+                root->SetActive(true);
+            } else {
+                root->SetActive(false);
+            }
+        }
     }
     // Hidden in the stack it needs no view object until a sale brings it up.
     if (!root->ActiveSelf()) {

@@ -106,7 +106,9 @@ TEST_F(WeaponRackTest, ItemsStackUpwardsTheSeventhOnHiddenAndSellInArrivalOrder)
     EXPECT_EQ(SalesSeen(), 8);
 }
 
-TEST_F(WeaponRackTest, ItemsLandingTogetherShareAPlaceUntilTheNextSale) {
+// An item's place is counted as it lands, before its placement wait; as it joins the stack after the wait
+// it takes its true place: above one that landed with it, and down onto the place a sale emptied meanwhile.
+TEST_F(WeaponRackTest, AnItemJoiningTheStackTakesItsTruePlace) {
     WeaponRackPointViewComponent* point = PointAt(1, 0);
     Place(101);
     Place(101);
@@ -114,13 +116,32 @@ TEST_F(WeaponRackTest, ItemsLandingTogetherShareAPlaceUntilTheNextSale) {
     EXPECT_EQ(Point::GetCount(point), 0) << "an item is counted only after its placement wait";
     RunMs(220);
     ASSERT_EQ(Point::GetCount(point), 2);
-    EXPECT_NEAR(Height(items_[1], point), 0.0f, 1e-4f);
+    EXPECT_NEAR(Height(items_[0], point), 0.0f, 1e-4f);
+    EXPECT_NEAR(Height(items_[1], point), 0.3f, 1e-4f) << "landed together, one above the other";
+
     Place(101);
-    RunMs(420);
-    EXPECT_NEAR(Height(items_[2], point), 0.6f, 1e-4f);
-    Point::SaleItem(point);
+    RunMs(200);
+    EXPECT_EQ(Point::SaleItem(point), items_[0]) << "a sale while the third waits";
     EXPECT_NEAR(Height(items_[1], point), 0.0f, 1e-4f);
-    EXPECT_NEAR(Height(items_[2], point), 0.3f, 1e-4f);
+    RunMs(220);
+    ASSERT_EQ(Point::GetCount(point), 2);
+    EXPECT_NEAR(Height(items_[2], point), 0.3f, 1e-4f) << "no gap under it";
+
+    // The seventh place and above hide; an item counted there that joins lower comes into view.
+    for (int i = 0; i < 5; ++i) {
+        Place(101);
+        RunMs(420);
+    }
+    ASSERT_EQ(Point::GetCount(point), 7);
+    EXPECT_FALSE(Shown(items_[7])) << "the seventh of the stack";
+    Place(101);
+    RunMs(200);
+    Point::SaleItem(point);
+    Point::SaleItem(point);
+    RunMs(220);
+    ASSERT_EQ(Point::GetCount(point), 6);
+    EXPECT_TRUE(Shown(items_[8])) << "counted eighth, joined sixth";
+    EXPECT_NEAR(Height(items_[8], point), 1.5f, 1e-4f);
 }
 
 // What an item on a rack shows of itself.
