@@ -297,6 +297,9 @@ CoTask<> WeaponRackPointViewComponentSystem::AddItem(Ref<WeaponRackPointViewComp
         // in one place). Both stay so until the next sale re-lays the stack; it goes to its place now.
         const size_t at = self->itemQueue.size() - 1;
         if (at != k) {
+            // A long frame ends the wait and the slide to the counted place together: finished first, the
+            // slide cannot take it back there afterwards.
+            eng::KillTweens(*root, true);
             if (at < kVisibleStack) {
                 root->SetPosition(StackPlace(pointNode, at));
                 root->SetActive(true);

@@ -144,6 +144,27 @@ TEST_F(WeaponRackTest, AnItemJoiningTheStackTakesItsTruePlace) {
     EXPECT_NEAR(Height(items_[8], point), 1.5f, 1e-4f);
 }
 
+// A frame long enough to end the placement wait and the slide to the counted place at once (a stutter, or
+// a long --step-ms) leaves the item in its true place too.
+TEST_F(WeaponRackTest, ALongFrameAtTheEndOfThePlacementWaitLeavesTheItemInItsPlace) {
+    WeaponRackPointViewComponent* point = PointAt(1, 0);
+    auto longFrame = [this] { driver_->GetEngine().RunFrame(0.25f); };
+    Place(101);
+    Place(101);
+    RunMs(280);
+    longFrame();
+    ASSERT_EQ(Point::GetCount(point), 2);
+    EXPECT_NEAR(Height(items_[1], point), 0.3f, 1e-4f);
+
+    Place(101);
+    RunMs(200);
+    Point::SaleItem(point);
+    longFrame();
+    longFrame();
+    ASSERT_EQ(Point::GetCount(point), 2);
+    EXPECT_NEAR(Height(items_[2], point), 0.3f, 1e-4f);
+}
+
 // What an item on a rack shows of itself.
 struct ItemLook {
     bool shown = false, colourShown = false, groundShown = false;
