@@ -293,8 +293,8 @@ CoTask<> WeaponRackPointViewComponentSystem::AddItem(Ref<WeaponRackPointViewComp
         self->AddChild(item.get());
         self->itemQueue.push_back(item);
         // Its place was counted before the wait: a sale meanwhile took an item from under it (it would hang
-        // over an empty place), and an item landing just before it joined the stack first (the two would lie
-        // in one place). Both stay so until the next sale re-lays the stack; it goes to its place now.
+        // over an empty place), or an item landing just before it joined the stack first (the two would lie
+        // in one place), and the next sale would be the first to re-lay the stack. It goes to its place now.
         const size_t at = self->itemQueue.size() - 1;
         if (at != k) {
             // A long frame ends the wait and the slide to the counted place together: finished first, the
