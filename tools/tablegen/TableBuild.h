@@ -17,7 +17,7 @@ struct BuildResult {
 };
 
 // Compiles SOURCE_DIR/<file key>.json for every table and validates them against the templates of the asset
-// catalogue `assetCatalog` (empty: the content's catalogue.json beside SOURCE_DIR). A missing source, a
+// catalogue `assetCatalog` (empty: catalog.json in the folder above SOURCE_DIR). A missing source, a
 // source that is no table, a source that does not compile or a catalogue that cannot be read throws
 // SourceError; the validator's findings are returned.
 BuildResult BuildTables(const std::string& sourceDir, const std::string& assetCatalog = "");

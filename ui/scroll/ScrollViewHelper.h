@@ -4,13 +4,15 @@
 //
 //     list->SetRenderCellAction([id = self->InstanceId()](int index, eng::Node* cell) {
 //         auto* window = dynamic_cast<UIResearch*>(Root::Instance()->Get(id));
-//         if (auto* item = window ? ScrollViewHelper::ItemAt(window->items, index) : nullptr)
-//             Scroll_Item_ResearchSystem::Refresh(item->BindTrans(cell));
+//         if (auto* item = window ? ScrollViewHelper::ItemAt(window->scrollItemResearchInfos, index) :
+//         nullptr)
+//             Scroll_Item_ResearchInfoSystem::RefreshInScrollView(item->BindTrans(cell), index);
 //     });
 //     list->ClearCells();                                                // to show or refresh
-//     ScrollViewHelper::AddUIScrollItems(window, window->items, count);
+//     ScrollViewHelper::AddUIScrollItems(window, window->scrollItemResearchInfos, count);
 //     ScrollViewHelper::SetVisible(list, true, count);
-//     ScrollViewHelper::RemoveUIScrollItems(window->items);              // when hidden, with ClearCells
+//     ScrollViewHelper::RemoveUIScrollItems(window->scrollItemResearchInfos);  // when hidden, with
+//     ClearCells
 
 #include <memory>
 

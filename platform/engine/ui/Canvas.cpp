@@ -483,7 +483,7 @@ public:
     const std::optional<GraphicHit>& Found() const { return found_; }
 
 private:
-    // SearchTopDown of the generic walk: the last child's branch first, the node's own graphics last;
+    // Top-down: the last child's branch first, the node's own graphics last;
     // branches of nested units that sort on their own are theirs. A branch with no raycast target and no
     // mask is passed over: nothing in it would be tested or placed (MaySearch, asked before the call).
     static bool MaySearch(const Node& node) {
