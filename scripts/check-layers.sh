@@ -46,11 +46,15 @@ done < <(git ls-files -- '*.h' '*.cpp' '*.hpp')
 # 2. Every library's undefined symbols are defined by itself or by what it declares, transitively.
 declare -A archive deps
 libs=()
-while read -r kind name file rest; do
+while IFS=$'\t' read -r kind name file rest; do
   [ "$kind" = library ] || continue
   libs+=("$name"); archive[$name]=$file; deps[$name]=${rest//;/ }
 done <"$map"
 for lib in "${libs[@]}"; do
+  if [ ! -f "${archive[$lib]}" ]; then
+    echo "check-layers: the archive of $lib, ${archive[$lib]}, is missing; build first" >&2
+    exit 2
+  fi
   nm -g --defined-only "${archive[$lib]}" 2>/dev/null | awk 'NF>=3 {print $3}' | sort -u >"$work/$lib.def"
   nm -g --undefined-only "${archive[$lib]}" 2>/dev/null | awk '{print $NF}' | sort -u >"$work/$lib.undef"
 done
