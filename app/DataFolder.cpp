@@ -125,7 +125,7 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
          !error && up.has_relative_path() && !std::filesystem::exists(up, error); up = up.parent_path()) {
         made.push_back(up);
     }
-    std::filesystem::create_directories(path, error);
+    eng::CreatePrivateDirectories(path, error);
     if (error) {
         const std::string nothing = LinkToNothing(path);
         problem = "cannot make the data folder " + path.string() + ": " +

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -80,6 +82,22 @@ TEST(DataFolder, OneGameHoldsTheFolderAtATime) {
     EXPECT_THROW(eng::Files(), std::logic_error) << "the services before it are back";
     std::unique_ptr<DataFolder> again = DataFolder::Open(data.string(), problem);
     EXPECT_NE(again, nullptr) << "the lock is given up with the folder: " << problem;
+}
+
+// A data folder the game makes, and the folders it makes above it, are the player's alone (XDG asks the same
+// of the data home): the save and the purchases in them are nobody else's to read.
+TEST(DataFolder, TheFoldersItMakesAreOpenToTheirOwnerAlone) {
+    TempFolder dir;
+    const mode_t before = ::umask(022);
+    std::string problem;
+    std::unique_ptr<DataFolder> folder = DataFolder::Open((dir.Path() / "home/forge").string(), problem);
+    ::umask(before);
+    ASSERT_NE(folder, nullptr) << problem;
+    for (const char* made : {"home", "home/forge"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.Path() / made).c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
 }
 
 TEST(DataFolder, PreferencesSetInOneRunAreReadInTheNext) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/core/RegularFile.h"
 
@@ -26,9 +27,26 @@ std::filesystem::path PosixFileSystem::PathOf(int handle) const {
     return it == open_.end() ? std::filesystem::path("file") : it->second;
 }
 
+void CreatePrivateDirectories(const std::filesystem::path& dir, std::error_code& error) {
+    // Each missing folder is made with the owner's bits alone, outermost first; whatever stops that (a file
+    // in the way, no permission, a folder made meanwhile) is left to create_directories, which makes what
+    // is still missing or says why it cannot.
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (std::filesystem::path up = std::filesystem::absolute(dir, ec);
+         !ec && up.has_relative_path() && !std::filesystem::exists(up, ec); up = up.parent_path()) {
+        missing.push_back(up);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0) break;
+    }
+    error.clear();
+    std::filesystem::create_directories(dir, error);
+}
+
 void PosixFileSystem::CreateDirectories(const std::filesystem::path& dir) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    CreatePrivateDirectories(dir, ec);
     if (ec) throw FileStoreError("cannot create folder " + dir.string() + ": " + ec.message());
 }
 
@@ -144,6 +162,10 @@ bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& path) {
+    return FollowOwnLinks(path);
+}
+
+std::filesystem::path FollowOwnLinks(const std::filesystem::path& path) {
     // As many links as the kernel itself follows before it gives up with ELOOP.
     constexpr int kMaxLinks = 40;
     std::filesystem::path at = path;
@@ -151,13 +173,14 @@ std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& 
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
         if (followed == kMaxLinks) Throw("cannot follow the link", path, ELOOP);
-        // The kernel's own rule for links in a folder everyone may write to and only owners may delete from
-        // (/tmp): a link there is followed only when it is the follower's or the folder owner's. Anyone could
-        // have put it there, leading to a file of ours.
+        // In a folder everyone may write to (/tmp, or one left open to all, with or without the bit that lets
+        // only owners delete), anyone could have put the link there, leading to a file of ours: it is
+        // followed only when it is ours or root's. (The kernel keeps a like rule for /tmp where it is turned
+        // on.)
         const std::filesystem::path folder = at.has_parent_path() ? at.parent_path() : ".";
         struct stat dir {};
-        if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
-            st.st_uid != ::geteuid() && st.st_uid != dir.st_uid) {
+        if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWOTH) && st.st_uid != ::geteuid() &&
+            st.st_uid != 0) {
             Throw("will not follow another user's link", at, EACCES);
         }
         char target[PATH_MAX];
