@@ -43,6 +43,7 @@
 #include "runtime/events/AEvent.h"
 #include "runtime/events/ScenePublish.h"
 #include "runtime/time/TimeScaleComponent.h"
+#include "runtime/util/CsFormat.h"
 #include "store/model/ADSdkWrapper.h"
 #include "store/model/AdComponent.h"
 #include "store/model/AdNames.h"
@@ -162,6 +163,14 @@ void OnClick(eng::Button* button, UIMain* self, F action) {
     button->onClick.AddListener(WhileAlive(self, action));
 }
 
+// A boost's time left as the main screen shows it: minutes and seconds, with the hours before them once
+// there are any. Ads stack a boost past the hour, where minutes and seconds alone read 03:59 for 1:03:59.
+std::string BoostTimeLeft(float seconds) {
+    const int64_t whole = TimeFormat::WholeSecondsOf(seconds);
+    if (whole < 3600) return TimeFormat::MinuteSecondFormat(seconds);
+    return CsFormat("{0:D2}:{1:D2}:{2:D2}", whole / 3600, whole / 60 % 60, whole % 60);
+}
+
 // The boost countdown of one element: shown with its time left (ms) while it runs, hidden otherwise.
 // It runs every frame, but the element is switched on or off only when the count-down starts or ends, so
 // the element is looked up only then. The text is looked up only while the count-down runs: most of them
@@ -184,7 +193,7 @@ void CountDown(ImageOf imageOf, TextOf textOf, bool running, float restMs,
     const float seconds = restMs / 1000.0f;
     const int64_t whole = TimeFormat::WholeSecondsOf(seconds);
     if (!shown.printed || shown.wholeSeconds != whole) {
-        shown.text = TimeFormat::MinuteSecondFormat(seconds);
+        shown.text = BoostTimeLeft(seconds);
         shown.wholeSeconds = whole;
         shown.printed = true;
     }

@@ -342,6 +342,17 @@ TEST_F(MainScreenTest, TheCountdownsShowTheTimeLeftOfRunningBoostsEachFrame) {
         EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, TimeFormat::MinuteSecondFormat(f.restMs / 1000.0f))
             << f.restMs << (f.overwritten ? " overwritten" : "");
     }
+    // Past the hour (ads stack a boost) the hours come first, also past a day.
+    const struct {
+        float restMs;
+        const char* text;
+    } clocks[] = {
+        {3599999.0f, "59:59"}, {3600000.0f, "01:00:00"}, {3789000.0f, "01:03:09"}, {90061000.0f, "25:01:01"}};
+    for (const auto& c : clocks) {
+        boost->restTime = c.restMs;
+        Step();
+        EXPECT_EQ(View()->E_DoubleIncomeCountDownTextText()->text, c.text) << c.restMs;
+    }
     // A count-down that ends hides its element, and one that starts again shows it again.
     boost->restTime = 0;
     Step();
