@@ -162,10 +162,6 @@ bool PosixFileSystem::IsPresent(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PosixFileSystem::FollowLinks(const std::filesystem::path& path) {
-    return FollowOwnLinks(path);
-}
-
-std::filesystem::path FollowOwnLinks(const std::filesystem::path& path) {
     // As many links as the kernel itself follows before it gives up with ELOOP.
     constexpr int kMaxLinks = 40;
     std::filesystem::path at = path;
@@ -173,14 +169,13 @@ std::filesystem::path FollowOwnLinks(const std::filesystem::path& path) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
         if (followed == kMaxLinks) Throw("cannot follow the link", path, ELOOP);
-        // In a folder everyone may write to (/tmp, or one left open to all, with or without the bit that lets
-        // only owners delete), anyone could have put the link there, leading to a file of ours: it is
-        // followed only when it is ours or root's. (The kernel keeps a like rule for /tmp where it is turned
-        // on.)
+        // The kernel's own rule for links in a folder everyone may write to and only owners may delete from
+        // (/tmp): a link there is followed only when it is the follower's or the folder owner's. Anyone could
+        // have put it there, leading to a file of ours.
         const std::filesystem::path folder = at.has_parent_path() ? at.parent_path() : ".";
         struct stat dir {};
-        if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWOTH) && st.st_uid != ::geteuid() &&
-            st.st_uid != 0) {
+        if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+            st.st_uid != ::geteuid() && st.st_uid != dir.st_uid) {
             Throw("will not follow another user's link", at, EACCES);
         }
         char target[PATH_MAX];

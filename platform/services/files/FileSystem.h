@@ -74,12 +74,6 @@ public:
     virtual std::vector<uint8_t> ReadAll(const std::filesystem::path& file, uint64_t maxBytes) = 0;
 };
 
-// Where a symbolic link at the path leads, as PosixFileSystem::FollowLinks: followed on through links to
-// links, and the path itself when it is no link. A link in a folder that every user may write to (/tmp, or a
-// folder left open to all) is followed only when it is the player's own or root's: anyone could have put it
-// there, leading to a file of the player's (FileStoreError, "will not follow another user's link").
-std::filesystem::path FollowOwnLinks(const std::filesystem::path& path);
-
 // Makes the folder and those above it that are missing, each open to its owner alone (the player's data
 // is nobody else's to read); the errors are std::filesystem::create_directories's.
 void CreatePrivateDirectories(const std::filesystem::path& dir, std::error_code& error);

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/services/files/FileSystem.h"
-
 namespace forge::eng {
 
 std::optional<std::string> LineFile::Append(std::string_view line) {
@@ -51,12 +49,6 @@ std::optional<std::string> LineFile::Open(struct stat& info) {
     // Not blocking, and only into a regular file: a named pipe in the file's place, with nobody reading it,
     // would hold the game in its open for ever (a quit signal only restarts the call). A folder or a device
     // there is no file to append to either.
-    // Nor through another user's link in a folder open to all (see FollowOwnLinks).
-    try {
-        FollowOwnLinks(path_);
-    } catch (const FileStoreError& e) {
-        return std::string(e.what());
-    }
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     fd_ = ::open(path_.c_str(), flags, 0644);
     if (fd_ < 0) return std::string(std::strerror(errno));

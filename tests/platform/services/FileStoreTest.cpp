@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/services/files/FileStore.h"
-#include "platform/services/files/LineFile.h"
 #include "tests/common/FaultyFileSystem.h"
 #include "tests/common/TempFolder.h"
 
@@ -302,38 +300,29 @@ TEST(FileStore, AFileThatIsALinkIsWrittenThroughAndStaysALink) {
     }
 }
 
-// In a folder everyone may write to (/tmp, or one a careless user left open), anyone may have put a link at a
-// file's name, leading to a file of ours: only the writer's own links, or root's, are followed there, by the
-// store and by the files that take lines alike. It takes another user's link, so root alone can set it up.
+// In a folder everyone may write to and only owners may delete from (/tmp), anyone may have put a link at a
+// file's name, leading to a file of ours: only the writer's own links, or the folder owner's, are followed
+// there, as the kernel follows them. It takes another user's link, so root alone can set it up.
 TEST(FileStore, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user's needs root";
-    for (const mode_t mode : {01777, 0777}) {
-        SCOPED_TRACE(mode);
-        TempFolder dir;
-        dir.WriteText("mine/.profile", "keep");
-        const std::filesystem::path open = dir.Path() / "open";
-        std::filesystem::create_directories(open);
-        ASSERT_EQ(::chmod(open.c_str(), mode), 0);
-        for (const char* name : {"theirs.json", "theirs.jsonl"}) {
-            std::filesystem::create_symlink(dir.Path() / "mine/.profile", open / name);
-            ASSERT_EQ(::lchown((open / name).c_str(), 65534, 65534), 0);
-        }
-        std::filesystem::create_symlink(dir.Path() / "mine/own.json", open / "own.json");
+    TempFolder dir;
+    dir.WriteText("mine/.profile", "keep");
+    const std::filesystem::path open = dir.Path() / "open";
+    std::filesystem::create_directories(open);
+    ASSERT_EQ(::chmod(open.c_str(), 01777), 0);
+    std::filesystem::create_symlink(dir.Path() / "mine/.profile", open / "theirs.json");
+    ASSERT_EQ(::lchown((open / "theirs.json").c_str(), 65534, 65534), 0);
+    std::filesystem::create_symlink(dir.Path() / "mine/own.json", open / "own.json");
 
-        FileStore store(open);
-        EXPECT_THROW(store.Write("theirs.json", Bytes("report"), {.makeFolders = false, .ownFolder = false}),
-                     FileStoreError);
-        LineFile lines((open / "theirs.jsonl").string());
-        const std::optional<std::string> refused = lines.Append("{}\n");
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_NE(refused->find("will not follow another user's link"), std::string::npos) << *refused;
-        EXPECT_EQ(dir.ReadText("mine/.profile"), "keep");
-        EXPECT_TRUE(std::filesystem::is_symlink(open / "theirs.json"));
-        EXPECT_TRUE(Temporaries(open).empty());
-        // The writer's own link there is followed as anywhere else.
-        store.Write("own.json", Bytes("report"), {.makeFolders = false, .ownFolder = false});
-        EXPECT_EQ(dir.ReadText("mine/own.json"), "report");
-    }
+    FileStore store(open);
+    EXPECT_THROW(store.Write("theirs.json", Bytes("report"), {.makeFolders = false, .ownFolder = false}),
+                 FileStoreError);
+    EXPECT_EQ(dir.ReadText("mine/.profile"), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(open / "theirs.json"));
+    EXPECT_TRUE(Temporaries(open).empty());
+    // The writer's own link there is followed as anywhere else.
+    store.Write("own.json", Bytes("report"), {.makeFolders = false, .ownFolder = false});
+    EXPECT_EQ(dir.ReadText("mine/own.json"), "report");
 }
 
 // The folders the store makes for its files are the player's alone, whatever the umask lets others have.
