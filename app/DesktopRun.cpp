@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ProcessLimits.h"
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "game/model/VillageSystem.h"
@@ -135,12 +136,17 @@ int RunInWindow(const Options& o) {
     bool toVillage = o.village && o.scene.empty();
     bool toStore = o.store && o.scene.empty();
     driver->Run(o.seconds, [&] {
+        // Memory that ran out quits at once (a start-up not ended writes nothing).
+        if (OutOfMemory::Short()) return true;
         // A quit signal waits for the end of the start-up, so that the quit saves a whole game; but a
         // minimised window runs no frames, and its start-up would never end: it quits at once, as its close
-        // does. A scene shown in place of the game has no start-up to wait for.
+        // does. A scene shown in place of the game has no start-up to wait for. A start-up that has logged an
+        // error has failed, whether or not its chain ends (one waiting for an asset that failed to load
+        // never does): the window closes, as a headless run stops.
         if (o.scene.empty() && !startUp.Ended())
-            return QuitSignals::Received() != 0 && driver->GetWindow().Paused();
+            return startUp.ErrorLogged() || (QuitSignals::Received() != 0 && driver->GetWindow().Paused());
         console->EndHoldBack(startUp.Failed());
+        if (o.scene.empty() && startUp.Failed()) return true;
         if (toVillage && !startUp.Failed()) {
             toVillage = false;
             GoToTheVillage();
@@ -151,8 +157,11 @@ int RunInWindow(const Options& o) {
         }
         return QuitSignals::Received() != 0;
     });
-    console->EndHoldBack(o.scene.empty() && startUp.Failed());
-    if (o.scene.empty() && startUp.Failed()) return 2;
+    const bool startFailed =
+        o.scene.empty() && (startUp.Failed() || (!startUp.Ended() && startUp.ErrorLogged()));
+    console->EndHoldBack(startFailed);
+    if (OutOfMemory::Short()) return SayOutOfMemory();
+    if (startFailed) return 2;
     // The quit at the end of the run has written the game; a failed write has logged its one line.
     if (SaveFileIOComponentSytsem::ExitSaveFailed()) return kExitSaveFailed;
     std::printf("forge: %lld frames, %.2f game seconds\n", static_cast<long long>(driver->FramesRun()),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProcessLimits.h"
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 #include "app/play/HeadlessSession.h"
@@ -46,7 +47,9 @@ int RunHeadless(const Options& o) {
                      startedAt.tv_nsec);
     if (!started) return problem.empty() ? 2 : Fail(problem);
     // A quit signal ends the run here, as its last frame would: the session then quits the game, which saves.
-    while (session->Driver().FramesRun() < frames && !QuitSignals::Received()) session->Step(frames);
+    // So does memory that ran out.
+    while (session->Driver().FramesRun() < frames && !QuitSignals::Received() && !OutOfMemory::Short())
+        session->Step(frames);
 
     // A report that cannot be written is said at once; the game is still closed, and so saved, as usual.
     bool reportFailed = false;
@@ -61,6 +64,7 @@ int RunHeadless(const Options& o) {
                 Entry::State() == EntryState::Finished ? "finished" : "not finished");
     // The close writes the game; a failed write has logged its one line.
     session.reset();
+    if (OutOfMemory::Short()) return SayOutOfMemory();
     if (SaveFileIOComponentSytsem::ExitSaveFailed()) return kExitSaveFailed;
     return reportFailed ? kExitReportFailed : 0;
 }

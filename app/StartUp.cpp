@@ -149,6 +149,10 @@ bool StartUpWatch::Ended() const {
     return Entry::State() == EntryState::Finished || Entry::State() == EntryState::Failed;
 }
 
+bool StartUpWatch::ErrorLogged() const {
+    return eng::LoggedCount(eng::LogLevel::Error) > errorsBefore_;
+}
+
 bool StartUpWatch::Failed() const {
     if (failed_) return *failed_;
     if (!Ended()) return false;

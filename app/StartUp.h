@@ -81,6 +81,8 @@ public:
     // Decided the first time it is asked after the chain ended: an error the game logs later, while it
     // plays or quits, is no failure of the start.
     bool Failed() const;
+    // An error was logged since the watch began: the start-up has failed, though its chain may not end.
+    bool ErrorLogged() const;
 
 private:
     int errorsBefore_;

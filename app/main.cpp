@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/ProcessLimits.h"
 #include "app/QuitSignals.h"
 #include "app/StartUp.h"
 
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
         if (std::string why = forge::app::DataFolder::WhyNotAnOutput(o.dataDir, option, *file); !why.empty())
             return Fail(why);
     }
+    if (std::string why = forge::app::EnsureOpenFiles(); !why.empty()) return Fail(why);
+    forge::app::OutOfMemory::Install();
     // The player's files (the save folder, the preferences) live under the data folder, which this run
     // holds until it returns: after the exit save.
     std::string problem;
@@ -95,7 +100,16 @@ int main(int argc, char** argv) {
         data = forge::app::DataFolder::Open(o.dataDir, problem);
     }
     if (!data) return Fail(problem);
-    const int rc = o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
+    int rc = 0;
+    try {
+        rc = o.headless ? forge::app::RunHeadless(o) : forge::app::RunDesktop(o);
+    } catch (const std::bad_alloc&) {
+        // An allocation that failed and that nothing caught: said in words that need no memory, and the
+        // process ends here (the save on disk is the last one written).
+        static constexpr char kLine[] = "forge: out of memory; the game ended without its exit save\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        std::_Exit(forge::app::kExitOutOfMemory);
+    }
     // Giving the folder up saves the preferences; what that says reads like the run's lines too.
     forge::app::LogSinkScope console(std::make_shared<forge::app::ConsoleLogSink>());
     data.reset();
