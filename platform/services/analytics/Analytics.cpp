@@ -1,5 +1,7 @@
 #include "platform/services/analytics/Analytics.h"
 
+#include "platform/engine/log/EngineLog.h"
+
 #include "platform/engine/time/DeviceClock.h"
 
 namespace forge::eng {
@@ -57,7 +59,17 @@ void JsonLinesAnalytics::Append(const std::string& name, const std::vector<int32
         line += "]";
     }
     line += "}\n";
-    if (!file_.Append(line)) ++written_;
+    // A file the data folder cannot hold (a full disk, a folder in its place) loses the events, said once
+    // until a line goes on it again: the game plays on without them.
+    if (auto why = file_.Append(line)) {
+        if (!unwritableSaid_)
+            EngineLogWarning(file_.Path() + " cannot be written (" + *why +
+                             "); the game's analytics events are not kept while it cannot");
+        unwritableSaid_ = true;
+        return;
+    }
+    unwritableSaid_ = false;
+    ++written_;
 }
 
 }  // namespace forge::eng

@@ -68,6 +68,7 @@ private:
     void Append(const std::string& name, const std::vector<int32_t>& values, const std::vector<std::string>& texts = {});
     LineFile file_;
     int64_t written_ = 0;
+    bool unwritableSaid_ = false;
 };
 
 }  // namespace forge::eng

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/log/EngineLog.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/files/FileStore.h"
 #include "platform/services/purchase/PurchaseService.h"
@@ -583,11 +584,18 @@ TEST(JsonLinesAnalyticsTest, ALineTheDiskCutsShortIsTakenBack) {
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = before;
     limited.rlim_cur = size + 10;
+    auto log = std::make_shared<CapturingLogSink>();
+    auto previousLog = SetLogSink(log);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    sink.TrackCustomEvent("KDV_Ad_Reward_2", {2});
     sink.TrackCustomEvent("KDV_Ad_Reward_2", {2});
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
     sink.TrackCustomEvent("KDV_Ad_Reward_3", {3});
+    SetLogSink(previousLog);
+    // Said once, with why.
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_NE(log->entries[0].text.find("File too large"), std::string::npos) << log->entries[0].text;
     EXPECT_EQ(sink.Written(), 2);
     const std::vector<std::string> lines = LinesOf(path);
     ASSERT_EQ(lines.size(), 2u);
