@@ -44,9 +44,9 @@ void GiveBack(void* kept) {
     if (kept) ::munmap(kept, kReserve);
 }
 
-// Address space that nothing may touch, apart from the allocator's heap (so that the game's blocks still
-// start where the heap was set up for them) and costing no memory: room where room is counted (a limit of
-// the address space, as `ulimit -v` sets), which given back is there for the blocks that follow.
+// Address space outside the allocator's heap (so that the game's blocks still start where the heap was set
+// up for them), which nothing may touch and which costs no memory: room where room is counted (a limit of
+// the address space, as `ulimit -v` sets), there for the blocks that follow once it is given back.
 bool TakeReserve() {
     void* kept = ::mmap(nullptr, kReserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (kept == MAP_FAILED) return false;
