@@ -119,13 +119,8 @@ std::unique_ptr<DataFolder> DataFolder::Open(const std::string& dataDir, std::st
 
     // The folders made here: each one's entry in its parent is flushed too, as a save's own folder is, or a
     // power cut soon after the first save could take the whole data folder away.
-    std::vector<std::filesystem::path> made;
     std::error_code error;
-    for (std::filesystem::path up = std::filesystem::absolute(path, error);
-         !error && up.has_relative_path() && !std::filesystem::exists(up, error); up = up.parent_path()) {
-        made.push_back(up);
-    }
-    eng::CreatePrivateDirectories(path, error);
+    const std::vector<std::filesystem::path> made = eng::CreatePrivateDirectories(path, error);
     if (error) {
         const std::string nothing = LinkToNothing(path);
         problem = "cannot make the data folder " + path.string() + ": " +

@@ -156,7 +156,7 @@ bool StartUpWatch::ErrorLogged() const {
 bool StartUpWatch::Failed() const {
     if (failed_) return *failed_;
     if (!Ended()) return false;
-    failed_ = Entry::State() == EntryState::Failed || eng::LoggedCount(eng::LogLevel::Error) > errorsBefore_;
+    failed_ = Entry::State() == EntryState::Failed || ErrorLogged();
     return *failed_;
 }
 

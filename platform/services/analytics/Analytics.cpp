@@ -1,7 +1,6 @@
 #include "platform/services/analytics/Analytics.h"
 
 #include "platform/engine/log/EngineLog.h"
-
 #include "platform/engine/time/DeviceClock.h"
 
 namespace forge::eng {

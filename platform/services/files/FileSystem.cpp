@@ -27,7 +27,8 @@ std::filesystem::path PosixFileSystem::PathOf(int handle) const {
     return it == open_.end() ? std::filesystem::path("file") : it->second;
 }
 
-void CreatePrivateDirectories(const std::filesystem::path& dir, std::error_code& error) {
+std::vector<std::filesystem::path> CreatePrivateDirectories(const std::filesystem::path& dir,
+                                                            std::error_code& error) {
     // Each missing folder is made with the owner's bits alone, outermost first; whatever stops that (a file
     // in the way, no permission, a folder made meanwhile) is left to create_directories, which makes what
     // is still missing or says why it cannot.
@@ -42,6 +43,7 @@ void CreatePrivateDirectories(const std::filesystem::path& dir, std::error_code&
     }
     error.clear();
     std::filesystem::create_directories(dir, error);
+    return missing;
 }
 
 void PosixFileSystem::CreateDirectories(const std::filesystem::path& dir) {

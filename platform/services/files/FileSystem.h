@@ -75,8 +75,10 @@ public:
 };
 
 // Makes the folder and those above it that are missing, each open to its owner alone (the player's data
-// is nobody else's to read); the errors are std::filesystem::create_directories's.
-void CreatePrivateDirectories(const std::filesystem::path& dir, std::error_code& error);
+// is nobody else's to read), and returns those that were missing, the innermost first; the errors are
+// std::filesystem::create_directories's.
+std::vector<std::filesystem::path> CreatePrivateDirectories(const std::filesystem::path& dir,
+                                                            std::error_code& error);
 
 // The machine's file system through POSIX calls.
 class PosixFileSystem final : public IFileSystem {
